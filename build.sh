@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# One script for the whole set-up on a Debian 12 machine.
+#
+#   ./build.sh run    install what is missing, build, start Glossa: the window
+#                     where a display exists, otherwise the command line on
+#                     data/sample.txt
+#   ./build.sh test   install what is missing, build, run every test: the
+#                     suite, the suite again under AddressSanitizer and
+#                     UndefinedBehaviorSanitizer, and a short fuzzing run
+#   ./build.sh build  install what is missing and build only
+#
+# The Debian packages needed are listed in tools/deps/*.txt.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS=${GLOSSA_FUZZ_SECONDS:-20}
+
+install_deps() {
+  local wanted missing=()
+  wanted=$(grep -hv '^\s*#' tools/deps/*.txt | awk 'NF {print $1}' | sort -u)
+  for pkg in $wanted; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_default() {
+  cmake --preset default >/dev/null
+  cmake --build --preset default -j "$JOBS"
+}
+
+run_tests() {
+  build_default
+  ctest --preset default -j "$JOBS"
+
+  echo "== engine and command line under ASan and UBSan"
+  cmake --preset sanitize >/dev/null
+  cmake --build --preset sanitize -j "$JOBS"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$JOBS"
+
+  echo "== fuzzing, ${FUZZ_SECONDS} s a target"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$JOBS"
+  local target corpus
+  for target in build-fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    corpus=$(mktemp -d)
+    echo "-- $(basename "$target")"
+    "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" 2>&1 | tail -n 2
+    rm -rf "$corpus"
+  done
+  echo "All tests passed."
+}
+
+run_main() {
+  build_default
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/bin/glossa ]; then
+    [ -x tools/install-font.sh ] && tools/install-font.sh --if-missing || true
+    exec build/bin/glossa
+  fi
+  echo "No display: annotating data/sample.txt with the command line."
+  build/bin/glossa-annotate data/sample.txt -o PMOUTPUT.pm6
+  build/bin/glossa-annotate --inspect PMOUTPUT.pm6
+}
+
+install_deps
+case "${1:-}" in
+  run) run_main ;;
+  test) run_tests ;;
+  build) build_default ;;
+  *) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+esac
