@@ -18,4 +18,11 @@ TextEncoding DetectTextEncoding(std::string_view bytes);
 // chosen, so decoding never fails.
 std::u16string DecodeUserText(std::string_view bytes);
 
+// UTF-8 for showing a text: a lone surrogate (a kept raw byte, a cut pair)
+// becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+
+// The UTF-16 text of UTF-8 bytes; invalid sequences become U+FFFD.
+std::u16string FromUtf8(std::string_view bytes);
+
 }  // namespace glossa
