@@ -1,0 +1,38 @@
+// Message boxes: every prompt of the system is a modal box titled "系统提示"
+// with an information or a warning icon and a single OK button.
+//
+// Each box is shown by the process's MessageAnswerer: a real QMessageBox
+// unless a test has installed one of its own, which sees the text and closes
+// the box by returning.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace glossa {
+
+inline constexpr char16_t kMessageTitle[] = u"系统提示";
+
+enum class MessageIcon { kInformation, kWarning };
+
+struct MessageRequest {
+  QString text;
+  MessageIcon icon = MessageIcon::kInformation;
+  QWidget* parent = nullptr;
+};
+
+class MessageAnswerer {
+ public:
+  virtual ~MessageAnswerer() = default;
+  // Shows the box and returns when it has been closed.
+  virtual void Show(const MessageRequest& request) = 0;
+};
+
+// Installs `answerer` for every message of the process (nullptr: real boxes
+// again) and returns the one it replaces. The caller keeps ownership.
+MessageAnswerer* SetMessageAnswerer(MessageAnswerer* answerer);
+
+// Shows the box and waits until the user closes it.
+void ShowMessage(QWidget* parent, const QString& text, MessageIcon icon);
+
+}  // namespace glossa

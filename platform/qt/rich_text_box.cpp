@@ -1,0 +1,166 @@
+#include "platform/qt/rich_text_box.h"
+
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+
+#include <string>
+#include <string_view>
+
+#include "engine/user_text.h"
+#include "platform/qt/rtf_reader.h"
+
+namespace glossa {
+namespace {
+
+int ButtonCode(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return kLeftButton;
+    case Qt::RightButton:
+      return kRightButton;
+    case Qt::MiddleButton:
+      return kMiddleButton;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) { setAcceptRichText(true); }
+
+Status RichTextBox::LoadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return Status::NotFound("无法打开文件 " + path.toStdString() + "：" +
+                            file.errorString().toStdString());
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    return Status::IoError("无法读取文件 " + path.toStdString() + "：" +
+                           file.errorString().toStdString());
+  }
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (IsRtf(view)) {
+    // Read into a document of our own so that a failure leaves the box as it was.
+    QTextDocument loaded;
+    loaded.setDefaultFont(document()->defaultFont());
+    Status status = ReadRtf(view, &loaded);
+    if (!status.ok()) {
+      return Status::InvalidData("无法读取 RTF 文件 " + path.toStdString() + "：" +
+                                 status.message());
+    }
+    document()->clear();
+    QTextCursor(document()).insertFragment(QTextDocumentFragment(&loaded));
+    return Status::Ok();
+  }
+  setPlainText(QString::fromStdU16String(DecodeUserText(view)));
+  return Status::Ok();
+}
+
+QString RichTextBox::Text() const { return toPlainText(); }
+
+int RichTextBox::SelStart() const { return textCursor().selectionStart(); }
+
+void RichTextBox::SetSelStart(int start) {
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(start);
+  setTextCursor(cursor);
+}
+
+int RichTextBox::SelLength() const {
+  const QTextCursor cursor = textCursor();
+  return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void RichTextBox::SetSelLength(int length) {
+  QTextCursor cursor = textCursor();
+  const int start = cursor.selectionStart();
+  const int last = document()->characterCount() - 1;  // the document's closing separator
+  cursor.setPosition(start);
+  cursor.setPosition(std::min(start + std::max(length, 0), last), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+}
+
+QString RichTextBox::SelText() const {
+  // QTextCursor marks paragraph ends with U+2029; the box's text uses line feeds.
+  QString text = textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  text.replace(QChar::LineSeparator, u'\n');
+  return text;
+}
+
+void RichTextBox::SetSelText(const QString& text) {
+  QTextCursor cursor = textCursor();
+  cursor.insertText(text);
+  setTextCursor(cursor);
+}
+
+QString RichTextBox::FontName() const { return font().family(); }
+float RichTextBox::FontSize() const { return static_cast<float>(font().pointSizeF()); }
+bool RichTextBox::FontBold() const { return font().bold(); }
+bool RichTextBox::FontItalic() const { return font().italic(); }
+
+void RichTextBox::SetFontName(const QString& name) {
+  QFont f = font();
+  f.setFamily(name);
+  QTextCharFormat format;
+  format.setFontFamilies({name});
+  ApplyToWholeBox(format, f);
+}
+
+void RichTextBox::SetFontSize(float points) {
+  if (points <= 0) return;  // a font has a positive size; nothing else can be shown
+  QFont f = font();
+  f.setPointSizeF(points);
+  QTextCharFormat format;
+  format.setFontPointSize(points);
+  ApplyToWholeBox(format, f);
+}
+
+void RichTextBox::SetFontBold(bool bold) {
+  QFont f = font();
+  f.setBold(bold);
+  QTextCharFormat format;
+  format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+  ApplyToWholeBox(format, f);
+}
+
+void RichTextBox::SetFontItalic(bool italic) {
+  QFont f = font();
+  f.setItalic(italic);
+  QTextCharFormat format;
+  format.setFontItalic(italic);
+  ApplyToWholeBox(format, f);
+}
+
+void RichTextBox::ApplyToWholeBox(const QTextCharFormat& format, const QFont& font) {
+  setFont(font);
+  document()->setDefaultFont(font);
+  QTextCursor all(document());
+  all.select(QTextCursor::Document);
+  all.mergeCharFormat(format);
+  // Text typed from now on takes the same font.
+  mergeCurrentCharFormat(format);
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent* event) {
+  QTextEdit::mouseReleaseEvent(event);
+  emit MouseUp(ButtonCode(event->button()));
+}
+
+void RichTextBox::contextMenuEvent(QContextMenuEvent* event) {
+  if (own_context_menu_) {
+    QTextEdit::contextMenuEvent(event);
+  } else {
+    event->accept();
+  }
+}
+
+}  // namespace glossa
