@@ -113,18 +113,19 @@ DialogSettings ParseDialogSettings(const std::vector<std::u16string>& lines) {
     return index < lines.size() ? std::u16string_view(lines[index]) : std::u16string_view();
   };
   settings.reserved = ValueFrom(line(0), 1);
+  const bool dialog_form = line(1).starts_with(kScriptKey);
   const struct {
     std::size_t index;
     int position;
     QString* box;
   } boxes[] = {
-      {1, kScriptPosition, &settings.script_path},
-      {2, kSavePosition, &settings.save_dir},
+      {1, kScriptPosition, dialog_form ? &settings.script_path : &settings.save_dir},
+      {2, kSavePosition, dialog_form ? &settings.save_dir : nullptr},
       {3, kEnterPosition, &settings.enter_flag},
       {4, kLinePosition, &settings.line_flag},
   };
   for (const auto& b : boxes) {
-    if (!line(b.index).empty()) *b.box = ValueFrom(line(b.index), b.position);
+    if (b.box != nullptr && !line(b.index).empty()) *b.box = ValueFrom(line(b.index), b.position);
   }
   return settings;
 }

@@ -62,6 +62,10 @@ struct DialogSettings {
 // The dialog's reading of the lines of a settings file: line 1 is the reserved
 // line; each of lines 2 to 5 that is not empty sets its box to the line from
 // its value position; an empty or missing line leaves the box at its default.
+// A file in the older form (line 2 does not begin with "dictpath=") is read
+// the way the start-up reads it: line 2 gives the save folder, the script box
+// stays empty and line 3 is not read, so that OK turns it into the dialog's
+// form without moving the save folder into the script path.
 DialogSettings ParseDialogSettings(const std::vector<std::u16string>& lines);
 
 // The five lines that the dialog's OK writes: the reserved line, "dictpath="

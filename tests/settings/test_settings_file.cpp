@@ -1,0 +1,275 @@
+#include "app/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+
+#include "platform/gbk_codec.h"
+
+namespace glossa {
+namespace {
+
+// An application folder with a data/ folder, removed after the test.
+class AppFolder {
+ public:
+  AppFolder() { QDir(dir_.path()).mkdir(QStringLiteral("data")); }
+  QString path() const { return dir_.path(); }
+  QString Data(const QString& name) const { return dir_.path() + u"/data/"_qs + name; }
+
+  // Writes `text` as GBK bytes to data/`name`.
+  void Write(const QString& name, const std::u16string& text) const {
+    Result<std::string> bytes = gbk::Encode(text);
+    ASSERT_TRUE(bytes.ok()) << bytes.status().message();
+    WriteBytes(name, bytes.value());
+  }
+  void WriteBytes(const QString& name, const std::string& bytes) const {
+    QFile f(Data(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+  std::string ReadBytes(const QString& name) const {
+    QFile f(Data(name));
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll().toStdString();
+  }
+  QStringList DataEntries() const {
+    return QDir(dir_.path() + u"/data"_qs).entryList(QDir::Files | QDir::Hidden);
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+std::string Gbk(const std::u16string& text) { return gbk::Encode(text).value(); }
+
+// ---- the file name ----
+
+TEST(SettingsFilePath, BothSpellingsReachTheOneFile) {
+  AppFolder app;
+  EXPECT_EQ(SettingsFilePath(app.path()), app.Data(u"sysset.dat"_qs)) << "default when none";
+
+  app.Write(u"Sysset.dat"_qs, u"");
+  EXPECT_EQ(SettingsFilePath(app.path()), app.Data(u"Sysset.dat"_qs));
+  EXPECT_EQ(SettingsFilePath(app.path() + u"/"_qs), app.Data(u"Sysset.dat"_qs))
+      << "a folder with its trailing separator";
+
+  app.Write(u"sysset.dat"_qs, u"");
+  EXPECT_EQ(SettingsFilePath(app.path()), app.Data(u"sysset.dat"_qs)) << "the exact name wins";
+}
+
+TEST(SettingsFilePath, IgnoresFoldersAndHiddenFiles) {
+  AppFolder app;
+  QDir(app.path() + u"/data"_qs).mkdir(u"SYSSET.DAT"_qs);
+  app.Write(u".sysset.dat"_qs, u"");
+  EXPECT_EQ(SettingsFilePath(app.path()), app.Data(u"sysset.dat"_qs));
+}
+
+// ---- what the start-up reads ----
+
+struct StartupCase {
+  const char* name;
+  const char16_t* file;  // nullptr: no file
+  bool found;
+  const char16_t* save_dir;
+  const char16_t* script_path;
+};
+
+class StartupRead : public testing::TestWithParam<StartupCase> {};
+
+TEST_P(StartupRead, GivesSaveFolderAndScript) {
+  const StartupCase& c = GetParam();
+  AppFolder app;
+  if (c.file != nullptr) app.Write(u"Sysset.dat"_qs, c.file);
+  const StartupSettings s = ReadStartupSettings(app.path(), u"/opt/glossa"_qs);
+  EXPECT_EQ(s.found, c.found);
+  EXPECT_EQ(s.save_dir, QString::fromUtf16(c.save_dir));
+  EXPECT_EQ(s.script_path, QString::fromUtf16(c.script_path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, StartupRead,
+    testing::Values(
+        StartupCase{"Missing", nullptr, false, u"", u""},
+        StartupCase{"Empty", u"", false, u"", u""},
+        StartupCase{"OneLine", u"savepath=/out\r\n", false, u"", u""},
+        // The older form: line 2 from its 10th character, whatever its key.
+        StartupCase{"OldForm", u"xx\r\nsavepath=/srv/out/\r\n", true, u"/srv/out", u""},
+        StartupCase{"OldFormOtherKey", u"\r\nabcdefgh=/a b\r\n", true, u"/a b", u""},
+        StartupCase{"OldFormKeyOnly", u"\r\nsavepath=", true, u"/opt/glossa", u""},
+        StartupCase{"OldFormShortLine", u"\r\nx\r\n", true, u"/opt/glossa", u""},
+        StartupCase{"OldFormRootIsTestedBeforeTrimming", u"\r\nsavepath=/\r\n", true, u"", u""},
+        StartupCase{"OldFormLoneCr", u"a\rsavepath=/srv\rmore", true, u"/srv", u""},
+        // The dialog's form: savepath= on line 3, dictpath= on line 2.
+        StartupCase{"DialogForm",
+                    u"\r\ndictpath=/home/u/my.dat\r\nsavepath=/home/u/out/\r\nenterflag=\r\n"
+                    u"lineflag=Text4\r\n",
+                    true, u"/home/u/out", u"/home/u/my.dat"},
+        StartupCase{"DialogFormEmptyValues",
+                    u"dictpath=/x\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n", true,
+                    u"/opt/glossa", u""},
+        StartupCase{"DialogFormTwoLines", u"\r\ndictpath=/s.dat\r\n", true, u"/opt/glossa",
+                    u"/s.dat"},
+        StartupCase{"DialogFormChinese", u"保留\r\ndictpath=/数据/脚本.dat\r\nsavepath=/输出\r\n",
+                    true, u"/输出", u"/数据/脚本.dat"}),
+    [](const testing::TestParamInfo<StartupCase>& p) { return p.param.name; });
+
+#ifndef _WIN32
+TEST(StartupReadOnLinux, BackslashIsAnOrdinaryCharacter) {
+  AppFolder app;
+  app.Write(u"sysset.dat"_qs, u"\r\nsavepath=/a\\\r\n");
+  EXPECT_EQ(ReadStartupSettings(app.path(), u"/app"_qs).save_dir, u"/a\\"_qs);
+}
+#endif
+
+// ---- the dialog's reading and writing ----
+
+const std::u16string kDefaultLines =
+    u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=Text4\r\n";
+
+TEST(DialogSettings, NoFileGivesDefaultsAndOkCreatesTheFiveDefaultLines) {
+  AppFolder app;
+  Result<DialogSettings> loaded = LoadDialogSettings(app.path());
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(loaded->reserved, u""_qs);
+  EXPECT_EQ(loaded->script_path, u""_qs);
+  EXPECT_EQ(loaded->save_dir, u""_qs);
+  EXPECT_EQ(loaded->enter_flag, u""_qs);
+  EXPECT_EQ(loaded->line_flag, u"Text4"_qs);
+
+  ASSERT_TRUE(SaveDialogSettings(app.path(), loaded.value()).ok());
+  EXPECT_EQ(app.ReadBytes(u"sysset.dat"_qs), Gbk(kDefaultLines));
+}
+
+struct RoundTripCase {
+  const char* name;
+  const char16_t* file;
+  const char16_t* written;
+};
+
+class DialogRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+// Loading the dialog and pressing OK without changes.
+TEST_P(DialogRoundTrip, OkWritesBack) {
+  const RoundTripCase& c = GetParam();
+  AppFolder app;
+  app.Write(u"Sysset.dat"_qs, c.file);
+  Result<DialogSettings> loaded = LoadDialogSettings(app.path());
+  ASSERT_TRUE(loaded.ok());
+  ASSERT_TRUE(SaveDialogSettings(app.path(), loaded.value()).ok());
+  EXPECT_EQ(app.ReadBytes(u"Sysset.dat"_qs), Gbk(c.written));
+  EXPECT_EQ(app.DataEntries(), QStringList{u"Sysset.dat"_qs}) << "one file, no temporary left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DialogRoundTrip,
+    testing::Values(
+        RoundTripCase{"SameFiveLines",
+                      u"版本 1.8 保留行\r\ndictpath=/数据/RUBETA.DAT\r\nsavepath=/home/用户/\r\n"
+                      u"enterflag= § \r\nlineflag=\\n\r\n",
+                      u"版本 1.8 保留行\r\ndictpath=/数据/RUBETA.DAT\r\nsavepath=/home/用户/\r\n"
+                      u"enterflag= § \r\nlineflag=\\n\r\n"},
+        RoundTripCase{"BlanksAfterKeysDropped",
+                      u"r\r\ndictpath=  /a b  \r\nsavepath=\t/o \r\n"
+                      u"enterflag=  \r\nlineflag= x \r\n",
+                      u"r\r\ndictpath=/a b\r\nsavepath=/o\r\nenterflag=  \r\nlineflag= x \r\n"},
+        RoundTripCase{"EmptyFifthLineGivesTheDefaultMark",
+                      u"\r\ndictpath=/s\r\nsavepath=/o\r\nenterflag=e\r\n\r\n",
+                      u"\r\ndictpath=/s\r\nsavepath=/o\r\nenterflag=e\r\nlineflag=Text4\r\n"},
+        RoundTripCase{"KeyAloneOnFifthLineGivesEmptyMark",
+                      u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n",
+                      u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"},
+        RoundTripCase{"ValuesTakenByPositionNotKey",
+                      u"\r\ndictpath=\r\nabcdefgh=/o\r\nabcdefghi=e\r\nabcdefgh=l\r\n",
+                      u"\r\ndictpath=\r\nsavepath=/o\r\nenterflag=e\r\nlineflag=l\r\n"},
+        RoundTripCase{"ShortFileReadsMissingLinesAsEmpty", u"keep me\r\ndictpath=/s",
+                      u"keep me\r\ndictpath=/s\r\nsavepath=\r\nenterflag=\r\nlineflag=Text4\r\n"},
+        // The older form keeps its save folder where the start-up found it.
+        RoundTripCase{"OlderFormBecomesTheDialogForm", u"old\r\nsavepath=/old\r\nzzz\r\n",
+                      u"old\r\ndictpath=\r\nsavepath=/old\r\nenterflag=\r\nlineflag=Text4\r\n"},
+        RoundTripCase{"OlderFormShortLine2", u"\r\nx\r\n",
+                      u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=Text4\r\n"}),
+    [](const testing::TestParamInfo<RoundTripCase>& p) { return p.param.name; });
+
+TEST(DialogSettings, KeepsBytesOutsideGbkInTheReservedLine) {
+  AppFolder app;
+  const std::string raw = "\x80\xff" + Gbk(u"中\r\ndictpath=/s\r\nsavepath=/o\r\nenterflag=\r\n"
+                                           u"lineflag=l\r\n");
+  app.WriteBytes(u"sysset.dat"_qs, raw);
+  Result<DialogSettings> loaded = LoadDialogSettings(app.path());
+  ASSERT_TRUE(loaded.ok());
+  ASSERT_TRUE(SaveDialogSettings(app.path(), loaded.value()).ok());
+  EXPECT_EQ(app.ReadBytes(u"sysset.dat"_qs), raw);
+}
+
+TEST(DialogSettings, UnwritableValueFailsAndKeepsTheFormerFile) {
+  AppFolder app;
+  app.Write(u"sysset.dat"_qs, kDefaultLines);
+  DialogSettings s;
+  s.script_path = u"/home/\U0001F600/x.dat"_qs;  // no GBK form
+  const Status status = SaveDialogSettings(app.path(), s);
+  EXPECT_FALSE(status.ok());
+  EXPECT_FALSE(status.message().empty());
+  EXPECT_EQ(app.ReadBytes(u"sysset.dat"_qs), Gbk(kDefaultLines));
+  EXPECT_EQ(app.DataEntries(), QStringList{u"sysset.dat"_qs});
+}
+
+TEST(DialogSettings, MissingDataFolderIsAnError) {
+  QTemporaryDir dir;
+  EXPECT_FALSE(SaveDialogSettings(dir.path(), DialogSettings()).ok());
+}
+
+TEST(DialogSettings, ApplyTrimsPathsKeepsMarksAndFillsEmptyPathsWithDefaults) {
+  ModParameter state;
+  state.AppDir = u"/opt/glossa"_qs;
+  DialogSettings s;
+  s.script_path = u"  /s/r.dat \t"_qs;
+  s.save_dir = u"\u3000/out/ "_qs;
+  s.enter_flag = u" e "_qs;
+  s.line_flag = u""_qs;
+  ApplyDialogSettings(s, u"/opt/glossa/"_qs, state);
+  EXPECT_EQ(state.ScriptPath, u"/s/r.dat"_qs);
+  EXPECT_EQ(state.SaveDir, u"/out/"_qs) << "the dialog keeps a trailing separator";
+  EXPECT_EQ(state.EnterFlag, u" e "_qs);
+  EXPECT_EQ(state.LineFlag, u""_qs);
+
+  s.script_path = u"  "_qs;
+  s.save_dir = u""_qs;
+  ApplyDialogSettings(s, u"/opt/glossa/"_qs, state);
+  EXPECT_EQ(state.ScriptPath, u"/opt/glossa/data/RUBETA.DAT"_qs);
+  EXPECT_EQ(state.SaveDir, u"/opt/glossa/"_qs);
+}
+
+// What the dialog writes is what the next start uses.
+TEST(DialogSettings, NextStartReadsWhatOkWrote) {
+  AppFolder app;
+  DialogSettings s;
+  s.script_path = u"/home/u/词典.dat"_qs;
+  s.save_dir = u"/home/u/输出/"_qs;
+  ASSERT_TRUE(SaveDialogSettings(app.path(), s).ok());
+  const StartupSettings start = ReadStartupSettings(app.path(), u"/app"_qs);
+  EXPECT_TRUE(start.found);
+  EXPECT_EQ(start.save_dir, u"/home/u/输出"_qs);
+  EXPECT_EQ(start.script_path, u"/home/u/词典.dat"_qs);
+}
+
+// The settings file shipped in data/ starts without the warning, saves into
+// the application folder and keeps the default script.
+TEST(ShippedSettings, StartsWithDefaults) {
+  QFile shipped(QStringLiteral(GLOSSA_SOURCE_DATA_DIR "/sysset.dat"));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  AppFolder app;
+  app.WriteBytes(u"sysset.dat"_qs, shipped.readAll().toStdString());
+  const StartupSettings start = ReadStartupSettings(app.path(), u"/app"_qs);
+  EXPECT_TRUE(start.found);
+  EXPECT_EQ(start.save_dir, u"/app"_qs);
+  EXPECT_EQ(start.script_path, u""_qs);
+  Result<DialogSettings> loaded = LoadDialogSettings(app.path());
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(DialogSettingsLines(loaded.value()).size(), 5u);
+}
+
+}  // namespace
+}  // namespace glossa
