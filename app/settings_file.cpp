@@ -1,6 +1,7 @@
 #include "app/settings_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
@@ -37,8 +38,13 @@ QString JoinName(const QString& folder, const QString& name) {
   return folder + QChar(kPathSeparator) + name;
 }
 
-std::filesystem::path ToFsPath(const QString& path) {
-  return std::filesystem::path(path.toStdU16String());
+// A path in the file system's own encoding of names, as QFile uses it.
+std::filesystem::path FsPath(const QString& path) {
+#ifdef _WIN32
+  return std::filesystem::path(path.toStdWString());
+#else
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
 }
 
 bool EqualsIgnoringAsciiCase(const QString& a, QStringView b) {
@@ -90,7 +96,7 @@ QString DefaultScriptPath(const QString& app_dir) {
 
 StartupSettings ReadStartupSettings(const QString& app_dir, const QString& reported_app_folder) {
   StartupSettings settings;
-  Result<std::u16string> text = ReadTextFile(ToFsPath(SettingsFilePath(app_dir)));
+  Result<std::u16string> text = ReadTextFile(FsPath(SettingsFilePath(app_dir)));
   if (!text.ok()) return settings;
   const std::vector<std::u16string> lines = SplitLines(text.value());
   if (lines.size() < 2) return settings;
@@ -143,7 +149,7 @@ std::vector<std::u16string> DialogSettingsLines(const DialogSettings& settings) 
 }
 
 Result<DialogSettings> LoadDialogSettings(const QString& app_folder) {
-  Result<std::u16string> text = ReadTextFile(ToFsPath(SettingsFilePath(app_folder)));
+  Result<std::u16string> text = ReadTextFile(FsPath(SettingsFilePath(app_folder)));
   if (!text.ok()) {
     if (text.status().code() == Status::Code::kNotFound) return DialogSettings();
     return text.status();
@@ -152,7 +158,7 @@ Result<DialogSettings> LoadDialogSettings(const QString& app_folder) {
 }
 
 Status SaveDialogSettings(const QString& app_folder, const DialogSettings& settings) {
-  return WriteTextFile(ToFsPath(SettingsFilePath(app_folder)), DialogSettingsLines(settings));
+  return WriteTextFile(FsPath(SettingsFilePath(app_folder)), DialogSettingsLines(settings));
 }
 
 void ApplyDialogSettings(const DialogSettings& settings, const QString& reported_app_folder,
