@@ -1,0 +1,166 @@
+// The fast pass and fill against the plain transcriptions, on random scripts,
+// texts and templates drawn from small alphabets so that matches, overlaps,
+// markers inside data, placed placeholders and exhausted cells all happen.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/script_pass.h"
+#include "engine/template_fill.h"
+#include "tests/engine/literal_algorithms.h"
+
+namespace glossa {
+namespace {
+
+class Draw {
+ public:
+  explicit Draw(std::uint32_t seed) : rng_(seed) {}
+  std::size_t Below(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
+  }
+  bool Chance(int percent) { return Below(100) < static_cast<std::size_t>(percent); }
+  std::u16string Tokens(const std::vector<std::u16string>& alphabet, std::size_t max_count) {
+    std::u16string s;
+    for (std::size_t n = Below(max_count + 1); n > 0; --n) s += alphabet[Below(alphabet.size())];
+    return s;
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+const std::vector<std::u16string> kTextTokens = {
+    u"银", u"行", u"中", u"a", u"b", u"[F]", u"[C]", u"[HK]", u" ", u"\r\n", u"ab", u"[Found]"};
+
+std::u16string LineEnd(Draw& d) { return d.Chance(90) ? u"\r\n" : (d.Chance(50) ? u"\r" : u"\n"); }
+
+// A script of random sections with junk around them, sometimes cut short.
+std::u16string RandomScript(Draw& d) {
+  static const std::vector<std::u16string> kMarkers = {u"[Found]", u"  [Found] ", u"[found]",
+                                                       u"\t[Found]", u"[Found]x"};
+  std::u16string script;
+  for (std::size_t n = d.Below(30); n > 0; --n) {
+    if (d.Chance(15)) script += d.Tokens(kTextTokens, 3) + LineEnd(d);
+    script +=
+        (d.Chance(85) ? kMarkers[d.Below(2)] : kMarkers[d.Below(kMarkers.size())]) + LineEnd(d);
+    script += d.Tokens(kTextTokens, 3) + LineEnd(d);
+    script += d.Tokens(kTextTokens, 2) + LineEnd(d);
+    script += d.Tokens(kTextTokens, 5) + LineEnd(d);
+  }
+  if (d.Chance(15) && !script.empty()) script.resize(d.Below(script.size()));
+  return script;
+}
+
+// A miniature dictionary as a real script is laid out: one section per
+// character, then word sections on the marked-up forms, some of which turn a
+// reading into another.
+std::u16string DictionaryScript(Draw& d, const std::u16string& characters) {
+  static const std::vector<std::u16string> kReadings = {u"yin2", u"xing2", u"hang2", u"zhong1",
+                                                        u"guo2", u"ren2",  u"da4",   u"de5"};
+  std::vector<std::u16string> forms;
+  std::u16string script = u"; dictionary\r\n";
+  for (char16_t c : characters) {
+    const std::u16string form =
+        u"[F]" + std::u16string(1, c) + u"[C]" + kReadings[d.Below(kReadings.size())] + u"[HK]";
+    forms.push_back(form);
+    script += u"[Found]\r\n" + std::u16string(1, c) + u"\r\n-\r\n" + form + u"\r\n";
+  }
+  for (std::size_t n = 40; n > 0; --n) {
+    std::u16string word;
+    for (std::size_t k = 2 + d.Below(2); k > 0; --k) word += forms[d.Below(forms.size())];
+    std::u16string changed = word;
+    const std::size_t at = changed.find(u"[C]");
+    changed.replace(at + 3, changed.find(u"[HK]") - at - 3, kReadings[d.Below(kReadings.size())]);
+    script += u"[Found]\r\n" + word + u"\r\nword\r\n" + changed + u"\r\n";
+  }
+  return script;
+}
+
+void ExpectSamePass(std::u16string_view script, const std::u16string& text, std::uint32_t seed,
+                    int* compared) {
+  literal::PassOutcome want = literal::RunScriptPass(script, text, 4000);
+  if (want.too_long) return;
+  ++*compared;
+  ScriptPassResult got = RunScriptPassOnText(script, text, nullptr);
+  ASSERT_EQ(got.work_text, want.work_text) << "seed " << seed;
+  ASSERT_EQ(got.sections, want.sections) << "seed " << seed;
+  ASSERT_EQ(got.incomplete_section, want.incomplete_section) << "seed " << seed;
+}
+
+TEST(Differential, PassOnRandomScriptsMatchesThePlainAlgorithm) {
+  int compared = 0;
+  for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+    Draw d(seed);
+    const std::u16string text = d.Tokens(kTextTokens, 40);
+    ExpectSamePass(RandomScript(d), text, seed, &compared);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_GT(compared, 2500);  // the length limit may only rarely discard a case
+}
+
+TEST(Differential, PassOnDictionaryScriptsMatchesThePlainAlgorithm) {
+  const std::u16string characters = u"银行中国人大的";
+  int compared = 0;
+  for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+    Draw d(seed);
+    std::u16string text;
+    for (std::size_t n = d.Below(60); n > 0; --n) {
+      text += d.Chance(80) ? std::u16string(1, characters[d.Below(characters.size())])
+                           : std::u16string(d.Chance(50) ? u"，" : u"a");
+    }
+    ExpectSamePass(DictionaryScript(d, characters), text, seed, &compared);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_EQ(compared, 400);
+}
+
+TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {
+  const std::vector<std::u16string> marked_tokens = {u"[F]",
+                                                     u"[C]",
+                                                     u"[HK]",
+                                                     u"银",
+                                                     u"囗",
+                                                     u"a",
+                                                     u"rubeta",
+                                                     u"r",
+                                                     std::u16string(1, u'\x06'),
+                                                     std::u16string(1, u'\0'),
+                                                     u"\xD83D",
+                                                     u"abcdefg",
+                                                     u" ",
+                                                     u"[F]银[C]yin2[HK]"};
+  const std::vector<std::u16string> template_tokens = {u"囗",
+                                                       std::u16string(kPinyinPlaceholder),
+                                                       std::u16string(u"\x06\0rub", 5),
+                                                       u"eta",
+                                                       u"\x06",
+                                                       std::u16string(1, u'\0'),
+                                                       u"x",
+                                                       u"银"};
+  for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+    Draw d(seed);
+    const std::u16string marked_up = d.Tokens(marked_tokens, 30);
+    const std::u16string template_text = d.Tokens(template_tokens, 30);
+    const std::size_t box_length = 1 + d.Below(10000);
+    literal::FillOutcome want = literal::FillTemplate(marked_up, template_text, box_length);
+    ProgressValue bar;
+    bar.SetMaximum(1e9f);
+    FillResult got = FillTemplate(marked_up, template_text, box_length, &bar);
+    ASSERT_EQ(got.image_text, want.image_text) << "seed " << seed;
+    const FillCounts& g = got.counts;
+    const FillCounts& w = want.counts;
+    ASSERT_EQ(g.triples, w.triples) << "seed " << seed;
+    ASSERT_EQ(g.characters_placed, w.characters_placed) << "seed " << seed;
+    ASSERT_EQ(g.characters_dropped, w.characters_dropped) << "seed " << seed;
+    ASSERT_EQ(g.triples_skipped, w.triples_skipped) << "seed " << seed;
+    ASSERT_EQ(g.pinyin_blanked, w.pinyin_blanked) << "seed " << seed;
+    ASSERT_EQ(g.malformed_end, w.malformed_end) << "seed " << seed;
+    ASSERT_EQ(g.dropped, w.dropped) << "seed " << seed;
+    ASSERT_EQ(g.skipped, w.skipped) << "seed " << seed;
+    ASSERT_EQ(bar.Value(), static_cast<float>(want.progress)) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace glossa

@@ -1,0 +1,128 @@
+#include "tests/engine/literal_algorithms.h"
+
+#include "platform/gbk_codec.h"
+
+namespace glossa::literal {
+namespace {
+
+constexpr std::size_t npos = std::u16string::npos;
+
+std::u16string_view NextLine(std::u16string_view text, std::size_t& pos) {
+  const std::size_t start = pos;
+  while (pos < text.size() && text[pos] != u'\r') ++pos;
+  std::u16string_view line = text.substr(start, pos - start);
+  if (pos < text.size()) {
+    ++pos;
+    if (pos < text.size() && text[pos] == u'\n') ++pos;
+  }
+  return line;
+}
+
+std::u16string TrimSpaces(std::u16string_view line) {
+  std::u16string s(line);
+  while (!s.empty() && s.front() == u' ') s.erase(s.begin());
+  while (!s.empty() && s.back() == u' ') s.pop_back();
+  return s;
+}
+
+// Replaces the first occurrence of `pattern`, searched from the start.
+void ReplaceFirst(std::u16string& text, std::u16string_view pattern, std::u16string_view by) {
+  const std::size_t at = text.find(pattern);
+  if (at != npos) text.replace(at, pattern.size(), by);
+}
+
+}  // namespace
+
+std::u16string ReplaceAll(std::u16string work_text, std::u16string_view find,
+                          std::u16string_view replacement) {
+  if (find.empty()) return work_text;
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t at = work_text.find(find, pos);
+    if (at == npos) return work_text;
+    work_text.replace(at, find.size(), replacement);
+    pos = at + replacement.size();
+  }
+}
+
+PassOutcome RunScriptPass(std::u16string_view script_text, std::u16string work_text,
+                          std::size_t length_limit) {
+  PassOutcome out;
+  std::size_t pos = 0;
+  while (pos < script_text.size()) {
+    if (TrimSpaces(NextLine(script_text, pos)) != u"[Found]") continue;
+    std::u16string_view lines[3];
+    int read = 0;
+    for (; read < 3 && pos < script_text.size(); ++read) lines[read] = NextLine(script_text, pos);
+    if (read < 3) {
+      out.incomplete_section = true;
+      break;
+    }
+    work_text = ReplaceAll(std::move(work_text), lines[0], lines[2]);
+    ++out.sections;
+    if (work_text.size() > length_limit) {
+      out.too_long = true;
+      break;
+    }
+  }
+  out.work_text = std::move(work_text);
+  return out;
+}
+
+FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image,
+                         std::size_t box_text_length) {
+  FillOutcome out;
+  const int step = ProgressStep(box_text_length);
+  std::size_t open = marked_up.find(u"[F]");
+  while (open != npos) {
+    const std::size_t sep = marked_up.find(u"[C]", open);
+    if (sep == npos) {
+      out.counts.malformed_end = true;
+      break;
+    }
+    const std::size_t close = marked_up.find(u"[HK]", sep);
+    if (close == npos) {
+      out.counts.malformed_end = true;
+      break;
+    }
+    ++out.counts.triples;
+    const char16_t character = marked_up[open + 3];
+    if (gbk::ByteLength(character) != 2) {
+      ++out.counts.triples_skipped;
+      out.counts.skipped.push_back(character);
+    } else {
+      if (image.find(kCharacterPlaceholder) == npos) {
+        ++out.counts.characters_dropped;
+        out.counts.dropped.push_back(character);
+      } else {
+        ++out.counts.characters_placed;
+      }
+      ReplaceFirst(image, std::u16string(1, kCharacterPlaceholder), std::u16string(1, character));
+      const std::u16string_view pinyin = marked_up.substr(sep + 3, close - sep - 3);
+      std::u16string record(8, u'\0');
+      bool ok = pinyin.size() <= 6;
+      for (char16_t c : pinyin) ok = ok && gbk::ByteLength(c) == 1;
+      if (ok) {
+        record[0] = static_cast<char16_t>(pinyin.size());
+        record.replace(2, pinyin.size(), pinyin);
+      } else {
+        ++out.counts.pinyin_blanked;
+      }
+      ReplaceFirst(image, kPinyinPlaceholder, record);
+    }
+    out.progress += step;
+    open = marked_up.find(u"[F]", sep);
+  }
+  for (std::size_t at = image.find(kCharacterPlaceholder); at != npos;
+       at = image.find(kCharacterPlaceholder, at + 2)) {
+    image.replace(at, 1, 2, u'\0');
+  }
+  for (std::size_t at = image.find(kPinyinPlaceholder); at != npos;
+       at = image.find(kPinyinPlaceholder, at + kPinyinPlaceholder.size())) {
+    image.replace(at, kPinyinPlaceholder.size(), kPinyinPlaceholder.size(), u'\0');
+  }
+  out.image_text = std::move(image);
+  return out;
+}
+
+}  // namespace glossa::literal

@@ -1,0 +1,39 @@
+// Plain transcriptions of the pass and the fill, written for clarity and not
+// for speed: every replacement searches the whole text again from its start.
+// The tests hold the engine's fast versions to exactly these results.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/template_fill.h"
+
+namespace glossa::literal {
+
+struct PassOutcome {
+  std::u16string work_text;
+  std::size_t sections = 0;
+  bool incomplete_section = false;
+  bool too_long = false;  // the text outgrew the limit; the pass was stopped
+};
+
+// Every occurrence of `find`, leftmost first, without overlap, resuming after
+// the replacement; an empty `find` changes nothing.
+std::u16string ReplaceAll(std::u16string work_text, std::u16string_view find,
+                          std::u16string_view replacement);
+
+// Stops as soon as the text is longer than `length_limit`, so that a random
+// script that keeps doubling its text cannot exhaust the test's memory.
+PassOutcome RunScriptPass(std::u16string_view script_text, std::u16string work_text,
+                          std::size_t length_limit = std::u16string::npos);
+
+struct FillOutcome {
+  std::u16string image_text;
+  FillCounts counts;
+  double progress = 0;  // the sum of the steps added
+};
+
+FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string template_text,
+                         std::size_t box_text_length);
+
+}  // namespace glossa::literal

@@ -1,0 +1,101 @@
+#include "engine/script_pass.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gbk_codec.h"
+#include "tests/engine/scratch_dir.h"
+
+namespace glossa {
+namespace {
+
+struct PassCase {
+  const char* name;
+  std::u16string script;
+  std::u16string text;
+  std::u16string expected;
+  std::size_t sections;
+  bool incomplete = false;
+};
+
+class ScriptPassCases : public ::testing::TestWithParam<PassCase> {};
+
+TEST_P(ScriptPassCases, RewritesTheTextAndCountsEachSection) {
+  const PassCase& c = GetParam();
+  ProgressValue bar;
+  bar.SetMaximum(100000);
+  ScriptPassResult r = RunScriptPassOnText(c.script, c.text, &bar);
+  EXPECT_EQ(r.work_text, c.expected);
+  EXPECT_EQ(r.sections, c.sections);
+  EXPECT_EQ(bar.Value(), static_cast<float>(c.sections));
+  EXPECT_EQ(r.incomplete_section, c.incomplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, ScriptPassCases,
+    ::testing::Values(
+        PassCase{"MarkerWithSpacesAroundOpensASection", u"  [Found]   \r\na\r\n\r\nb\r\n", u"aXa",
+                 u"bXb", 1},
+        PassCase{"MarkerVariantsOpenNothing",
+                 u"[found]\r\na\r\n\r\nb\r\n[Found]x\r\na\r\n\r\nb\r\n\t[Found]\r\na\r\n\r\nb\r\n"
+                 u"[Found]\t\r\na\r\n\r\nb\r\n",
+                 u"aaa", u"aaa", 0},
+        PassCase{"TrailingSpaceOfTheFindTextCounts", u"[Found]\r\n银 \r\n\r\nX\r\n", u"银 银银 ",
+                 u"X银X", 1},
+        PassCase{"EmptyFindChangesNothingButCounts", u"[Found]\r\n\r\n\r\nZ\r\n", u"abc", u"abc",
+                 1},
+        PassCase{"EmptyReplacementDeletes", u"[Found]\r\nab\r\n\r\n\r\n", u"xabyabab", u"xy", 1},
+        PassCase{"ChainedSectionsApplyInFileOrder",
+                 u"[Found]\r\nA\r\nA to B\r\nB\r\n[Found]\r\nB\r\nB to C\r\nC\r\n", u"ABA", u"CCC",
+                 2},
+        PassCase{"ReversedChainStopsHalfway", u"[Found]\r\nB\r\n\r\nC\r\n[Found]\r\nA\r\n\r\nB\r\n",
+                 u"ABA", u"BCB", 2},
+        PassCase{"InsertedTextIsNotSearchedAgain", u"[Found]\r\nX\r\n\r\nXX\r\n", u"XaX", u"XXaXX",
+                 1},
+        PassCase{"MatchesDoNotOverlap", u"[Found]\r\naa\r\n\r\nb\r\n", u"aaaaa", u"bba", 1},
+        PassCase{"MarkerAsSectionDataIsData",
+                 u"[Found]\r\n[Found]\r\n[Found]\r\n[Found]\r\n[Found]\r\nq\r\n[Found]\r\nr\r\n",
+                 u"[Found]q", u"[Found]r", 2},
+        PassCase{"LinesOutsideSectionsAndTheThirdLineHaveNoEffect",
+                 u"heading a\r\nb\r\n\r\n[Found]\r\na\r\n[Found]\r\nb\r\n; comment\r\n", u"ab",
+                 u"bb", 1},
+        PassCase{"NoMarkerLeavesTheText", u"a\r\nb\r\n", u"ab", u"ab", 0},
+        PassCase{"LoneCrEndsALineLoneLfBelongsToIt", u"[Found]\ra\nb\r\r\nc", u"a\nb a", u"c a", 1},
+        PassCase{"LastLineWithoutItsEnd", u"[Found]\r\na\r\n\r\nb", u"a", u"b", 1},
+        PassCase{"UnfinishedSectionIsNotApplied",
+                 u"[Found]\r\na\r\n\r\nb\r\n[Found]\r\nb\r\nignored\r\n", u"a", u"b", 1, true},
+        PassCase{"MarkerAsLastLine", u"[Found]\r\na\r\n\r\nb\r\n[Found]", u"a", u"b", 1, true}),
+    [](const ::testing::TestParamInfo<PassCase>& param) { return std::string(param.param.name); });
+
+TEST(ScriptPass, ProgressIsHeldAtTheBarsMaximum) {
+  std::u16string script;
+  for (int i = 0; i < 12; ++i) script += u"[Found]\r\nq\r\n\r\nr\r\n";
+  ProgressValue bar;
+  bar.SetMaximum(10);
+  ScriptPassResult r = RunScriptPassOnText(script, u"q", &bar);
+  EXPECT_EQ(r.sections, 12u);
+  EXPECT_EQ(bar.Value(), 10.0f);
+}
+
+TEST(ScriptPass, ReadsTheScriptFileAsGbk) {
+  testing::ScratchDir dir;
+  Result<std::string> bytes =
+      gbk::Encode(u"[Found]\r\n银\r\n\r\n[F]银[C]yin2[HK]\r\n[Found]\r\n行\r\n");
+  ASSERT_TRUE(bytes.ok());
+  testing::WriteBytes(dir / "RUBETA.DAT", bytes.value());
+  Result<ScriptPassResult> r = RunScriptPass(dir / "RUBETA.DAT", u"银行", nullptr);
+  ASSERT_TRUE(r.ok()) << r.status().message();
+  EXPECT_EQ(r->work_text, u"[F]银[C]yin2[HK]行");
+  EXPECT_TRUE(r->incomplete_section);
+}
+
+TEST(ScriptPass, MissingScriptIsAnErrorNamingThePath) {
+  testing::ScratchDir dir;
+  const auto path = dir / "no-such-script.DAT";
+  Result<ScriptPassResult> r = RunScriptPass(path, u"x", nullptr);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.status().code(), Status::Code::kNotFound);
+  EXPECT_NE(r.status().message().find(path.string()), std::string::npos) << r.status().message();
+}
+
+}  // namespace
+}  // namespace glossa

@@ -1,0 +1,127 @@
+#include "engine/template_fill.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gbk_codec.h"
+
+namespace glossa {
+namespace {
+
+const std::u16string kCell(1, kCharacterPlaceholder);
+const std::u16string kSlot(kPinyinPlaceholder);
+const std::u16string kBlankCell(2, u'\0');
+const std::u16string kBlankSlot(8, u'\0');
+
+// The 8-character record of a pinyin of at most six letters.
+std::u16string Record(std::u16string_view pinyin) {
+  std::u16string r(8, u'\0');
+  r[0] = static_cast<char16_t>(pinyin.size());
+  r.replace(2, pinyin.size(), pinyin);
+  return r;
+}
+
+struct FillCase {
+  const char* name;
+  std::u16string marked_up;
+  std::u16string template_text;
+  std::u16string expected;
+  std::size_t triples;
+  std::size_t placed;
+  std::size_t dropped;
+  std::size_t skipped;
+  std::size_t blanked;
+  bool malformed_end = false;
+};
+
+class FillCases : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillCases, FillsTheCellsInTemplateOrder) {
+  const FillCase& c = GetParam();
+  ProgressValue bar;
+  bar.SetMaximum(1e9f);
+  FillResult r = FillTemplate(c.marked_up, c.template_text, 4700, &bar);
+  EXPECT_EQ(r.image_text, c.expected);
+  EXPECT_EQ(r.counts.triples, c.triples);
+  EXPECT_EQ(r.counts.characters_placed, c.placed);
+  EXPECT_EQ(r.counts.characters_dropped, c.dropped);
+  EXPECT_EQ(r.counts.triples_skipped, c.skipped);
+  EXPECT_EQ(r.counts.pinyin_blanked, c.blanked);
+  EXPECT_EQ(r.counts.malformed_end, c.malformed_end);
+  EXPECT_EQ(bar.Value(), 11.0f * static_cast<float>(c.triples));  // step for 4700 characters
+}
+
+const std::u16string kTwoCells = u"<" + kCell + kSlot + u"|" + kCell + kSlot + u">";
+
+INSTANTIATE_TEST_SUITE_P(
+    Template, FillCases,
+    ::testing::Values(
+        FillCase{"NoTripleBlanksEveryCell", u"银行 abc", kTwoCells,
+                 u"<" + kBlankCell + kBlankSlot + u"|" + kBlankCell + kBlankSlot + u">", 0, 0, 0, 0,
+                 0},
+        FillCase{"TriplesFillCellsInOrder", u"x[F]银[C]yin2[HK], [F]行[C]xing2[HK]\r\n", kTwoCells,
+                 u"<银" + Record(u"yin2") + u"|行" + Record(u"xing2") + u">", 2, 2, 0, 0, 0},
+        FillCase{"EmptySixAndOneLetterPinyin", u"[F]银[C][HK][F]行[C]zhuang[HK][F]中[C]a[HK]",
+                 kCell + kSlot + kCell + kSlot + kCell + kSlot,
+                 u"银" + kBlankSlot + u"行" + Record(u"zhuang") + u"中" + Record(u"a"), 3, 3, 0, 0,
+                 0},
+        FillCase{"MoreTriplesThanCellsDropsTheRest", u"[F]银[C]a[HK][F]行[C]b[HK][F]中[C]c[HK]",
+                 kCell + kSlot + kCell, u"银" + Record(u"a") + u"行", 3, 2, 1, 0, 0},
+        FillCase{"FewerPinyinCellsAreFilledIndependently", u"[F]银[C]a[HK][F]行[C]b[HK]",
+                 kCell + kCell + kSlot, u"银行" + Record(u"a"), 2, 2, 0, 0, 0},
+        FillCase{"OnlyTheFirstCharacterAfterTheOpenerCounts", u"[F]银行[C]a[HK]", kCell + kCell,
+                 u"银" + kBlankCell, 1, 1, 0, 0, 0},
+        FillCase{"APlacedPlaceholderTakesTheSameCellAgain", u"[F]囗[C]a[HK][F]银[C]b[HK]",
+                 kCell + kCell + kSlot + kSlot, u"银" + kBlankCell + Record(u"a") + Record(u"b"), 2,
+                 2, 0, 0, 0},
+        FillCase{"APinyinRubetaTakesTheSameSlotAgain", u"[F]银[C]rubeta[HK][F]行[C]b[HK]",
+                 kCell + kCell + kSlot + kSlot, u"银行" + Record(u"b") + kBlankSlot, 2, 2, 0, 0, 0},
+        FillCase{"SingleByteOrUnencodableCharacterSkipsTheTriple",
+                 u"[F]a[C]x[HK][F]\xD83D[C]y[HK][F]\x0E01[C]z[HK][F]银[C]w[HK]", kCell + kSlot,
+                 u"银" + Record(u"w"), 4, 1, 0, 3, 0},
+        FillCase{"LongOrWideLetterPinyinLeavesABlankSlot", u"[F]银[C]abcdefg[HK][F]行[C]ab银[HK]",
+                 kCell + kSlot + kCell + kSlot, u"银" + kBlankSlot + u"行" + kBlankSlot, 2, 2, 0, 0,
+                 2},
+        FillCase{"OpenerWithoutSeparatorEndsTheTriples", u"[F]银[C]a[HK][F]行 [HK]", kCell + kCell,
+                 u"银" + kBlankCell, 1, 1, 0, 0, 0, true},
+        FillCase{"SeparatorWithoutCloserEndsTheTriples", u"[F]银[C]a[HK][F]行[C]b", kCell + kCell,
+                 u"银" + kBlankCell, 1, 1, 0, 0, 0, true},
+        FillCase{"NextOpenerIsSearchedFromTheSeparator", u"[F]银[C]a[F]行[C]b[HK]",
+                 kCell + kSlot + kCell + kSlot, u"银" + kBlankSlot + u"行" + Record(u"b"), 2, 2, 0,
+                 0, 1}),
+    [](const ::testing::TestParamInfo<FillCase>& param) { return std::string(param.param.name); });
+
+TEST(ProgressStep, RoundsHalfToEvenWithAFloorOfTen) {
+  const std::pair<std::size_t, int> cases[] = {{1, 47001}, {2, 23501}, {3, 15668},  {2000, 24},
+                                               {4700, 11}, {6000, 10}, {10000, 10}, {94000, 10},
+                                               {3916, 13}, {1880, 26}, {3760, 14},  {400, 118}};
+  for (auto [length, step] : cases) EXPECT_EQ(ProgressStep(length), step) << length;
+}
+
+TEST(FillTemplate, KeepsTheTemplatesBytesAtTheirOffsets) {
+  // Bytes around the cells that a text box would upset: NUL, 06, CR, LF, a
+  // lead byte with no trail byte and a lone 80..FF byte.
+  const std::string head("\x00\x06\r\n\x81\x20\xff\x80", 8);
+  std::string template_bytes = head;
+  for (int i = 0; i < 3; ++i)
+    template_bytes += std::string("\xe0\xed") + "ab" + std::string("\x06\x00rubeta", 8);
+  template_bytes += head;
+  const std::u16string text = gbk::Decode(template_bytes);
+  FillResult r = FillTemplate(u"[F]银[C]yin2[HK][F]，[C]x[HK]", text, 10, nullptr);
+  Result<std::string> filled = gbk::Encode(r.image_text);
+  ASSERT_TRUE(filled.ok());
+  ASSERT_EQ(filled->size(), template_bytes.size());
+  std::string expected = template_bytes;
+  Result<std::string> yin = gbk::Encode(u"银");
+  Result<std::string> comma = gbk::Encode(u"，");
+  const std::size_t cell0 = head.size(), cell1 = cell0 + 12, cell2 = cell1 + 12;
+  expected.replace(cell0, 2, yin.value());
+  expected.replace(cell0 + 4, 8, std::string("\x04\x00yin2\x00\x00", 8));
+  expected.replace(cell1, 2, comma.value());
+  expected.replace(cell1 + 4, 8, std::string("\x01\x00x\x00\x00\x00\x00\x00", 8));
+  expected.replace(cell2, 2, std::string(2, '\0'));
+  expected.replace(cell2 + 4, 8, std::string(8, '\0'));
+  EXPECT_EQ(filled.value(), expected);
+}
+
+}  // namespace
+}  // namespace glossa
