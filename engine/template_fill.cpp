@@ -1,0 +1,168 @@
+#include "engine/template_fill.h"
+
+#include <algorithm>
+
+#include "engine/file_io.h"
+#include "platform/gbk_codec.h"
+
+namespace glossa {
+namespace {
+
+constexpr std::u16string_view kOpen = u"[F]";
+constexpr std::u16string_view kSeparator = u"[C]";
+constexpr std::u16string_view kClose = u"[HK]";
+constexpr std::size_t kNotFound = std::u16string_view::npos;
+
+// Finds `pattern` at or after `from`, remembering the last answer: the
+// searches of the triples only move forward, and while `from` has not passed
+// the remembered hit that hit is still the first one.
+class ForwardSearch {
+ public:
+  ForwardSearch(std::u16string_view text, std::u16string_view pattern)
+      : text_(text), pattern_(pattern) {}
+  std::size_t From(std::size_t from) {
+    if (searched_ && from >= searched_from_ && (hit_ == kNotFound || from <= hit_)) return hit_;
+    searched_ = true;
+    searched_from_ = from;
+    hit_ = text_.find(pattern_, from);
+    return hit_;
+  }
+
+ private:
+  std::u16string_view text_;
+  std::u16string_view pattern_;
+  bool searched_ = false;
+  std::size_t searched_from_ = 0;
+  std::size_t hit_ = kNotFound;
+};
+
+// The pinyin as its 8-character record: its length, U+0000, the letters, and
+// U+0000 up to eight; a pinyin that would not take one byte a letter in GBK,
+// or is longer than six, gives the blank record of eight U+0000.
+std::u16string PinyinRecord(std::u16string_view pinyin, bool* blanked) {
+  std::u16string record(kPinyinPlaceholder.size(), u'\0');
+  *blanked =
+      pinyin.size() > kMaxPinyinLength ||
+      std::any_of(pinyin.begin(), pinyin.end(), [](char16_t c) { return gbk::ByteLength(c) != 1; });
+  if (*blanked) return record;
+  record[0] = static_cast<char16_t>(pinyin.size());
+  std::copy(pinyin.begin(), pinyin.end(), record.begin() + 2);
+  return record;
+}
+
+}  // namespace
+
+int ProgressStep(std::size_t box_text_length) {
+  const std::size_t length = std::max<std::size_t>(box_text_length, 1);
+  // 47000 / L + 1 = (47000 + L) / L, rounded to the nearest integer with
+  // halves going to the even one, in exact integer arithmetic.
+  const std::size_t numerator = 47000 + length;
+  std::size_t step = numerator / length;
+  const std::size_t twice_rest = 2 * (numerator % length);
+  if (twice_rest > length || (twice_rest == length && step % 2 == 1)) ++step;
+  return static_cast<int>(std::max<std::size_t>(step, 10));
+}
+
+FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_text,
+                        std::size_t box_text_length, ProgressBar* progress) {
+  FillResult result;
+  FillCounts& counts = result.counts;
+  std::u16string& image = template_text;
+  const auto step = static_cast<float>(ProgressStep(box_text_length));
+
+  // Each placeholder search resumes where the last replacement could first
+  // have made a new placeholder: at its own position for "囗", since a placed
+  // "囗" is found there again, and up to seven characters before it for a
+  // pinyin record.
+  std::size_t next_character = 0;
+  std::size_t next_pinyin = 0;
+  ForwardSearch separators(marked_up, kSeparator);
+  ForwardSearch closers(marked_up, kClose);
+
+  std::size_t open = marked_up.find(kOpen);
+  while (open != kNotFound) {
+    const std::size_t separator = separators.From(open);
+    if (separator == kNotFound) {
+      counts.malformed_end = true;
+      break;
+    }
+    const std::size_t close = closers.From(separator);
+    if (close == kNotFound) {
+      counts.malformed_end = true;
+      break;
+    }
+    ++counts.triples;
+    const char16_t character = marked_up[open + kOpen.size()];
+    if (gbk::ByteLength(character) != 2) {
+      ++counts.triples_skipped;
+      counts.skipped.push_back(character);
+    } else {
+      const std::size_t cell = next_character == kNotFound
+                                   ? kNotFound
+                                   : image.find(kCharacterPlaceholder, next_character);
+      next_character = cell;
+      if (cell == kNotFound) {
+        ++counts.characters_dropped;
+        counts.dropped.push_back(character);
+      } else {
+        image[cell] = character;
+        ++counts.characters_placed;
+      }
+      const std::size_t pinyin_first = separator + kSeparator.size();
+      bool blanked = false;
+      const std::u16string record =
+          PinyinRecord(marked_up.substr(pinyin_first, close - pinyin_first), &blanked);
+      if (blanked) ++counts.pinyin_blanked;
+      const std::size_t slot =
+          next_pinyin == kNotFound ? kNotFound : image.find(kPinyinPlaceholder, next_pinyin);
+      if (slot == kNotFound) {
+        next_pinyin = kNotFound;
+      } else {
+        image.replace(slot, record.size(), record);
+        next_pinyin =
+            slot >= kPinyinPlaceholder.size() - 1 ? slot - (kPinyinPlaceholder.size() - 1) : 0;
+      }
+    }
+    if (progress != nullptr) Advance(*progress, step);
+    open = marked_up.find(kOpen, separator);
+  }
+
+  // Cells that no triple reached are blanked: a pinyin placeholder becomes
+  // eight U+0000 in place, then each "囗" two U+0000, which keeps its two
+  // bytes. Neither kind of blank can form or break a placeholder of the other.
+  if (next_pinyin != kNotFound) {
+    for (std::size_t i = image.find(kPinyinPlaceholder, next_pinyin); i != kNotFound;
+         i = image.find(kPinyinPlaceholder, i + kPinyinPlaceholder.size())) {
+      std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(i), kPinyinPlaceholder.size(), u'\0');
+    }
+  }
+  if (next_character != kNotFound &&
+      image.find(kCharacterPlaceholder, next_character) != kNotFound) {
+    std::u16string blanked;
+    blanked.reserve(image.size() + 4096);
+    blanked.append(image, 0, next_character);
+    for (std::size_t i = next_character; i < image.size(); ++i) {
+      if (image[i] == kCharacterPlaceholder) {
+        blanked.append(2, u'\0');
+      } else {
+        blanked.push_back(image[i]);
+      }
+    }
+    image.swap(blanked);
+  }
+  result.image_text = std::move(image);
+  return result;
+}
+
+Result<std::u16string> LoadTemplateText(const std::filesystem::path& template_path) {
+  Result<std::string> bytes = ReadFileBytes(template_path);
+  if (!bytes.ok()) {
+    const Status& error = bytes.status();
+    const std::string message = "cannot read the template: " + error.message();
+    return error.code() == Status::Code::kNotFound ? Status::NotFound(message)
+                                                   : Status::IoError(message);
+  }
+  return gbk::Decode(bytes.value());
+}
+
+}  // namespace glossa
