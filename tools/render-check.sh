@@ -10,6 +10,9 @@
 #   options: --out DIR        where the PDF and the pages go
 #                             (default out/render-check)
 #            --annotate PROG  the command line program to annotate with
+#                             (default build/bin/glossa-annotate)
+#            --script FILE, --template FILE
+#                             passed on to the command line program
 #            --help           this text
 #
 # LibreOffice Draw (package libreoffice-draw) converts the document to PDF in a
@@ -23,7 +26,7 @@ set -euo pipefail
 PROG="render-check.sh"
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-usage() { sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,23p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
 fail() {
   echo "$PROG: $*" >&2
   exit 1
@@ -36,18 +39,20 @@ input=""
 document=""
 out_dir="$repo/out/render-check"
 annotate="$repo/build/bin/glossa-annotate"
+annotate_options=()
 while [ $# -gt 0 ]; do
   case "$1" in
     -h | --help)
       usage
       exit 0
       ;;
-    --document | --out | --annotate)
+    --document | --out | --annotate | --script | --template)
       [ $# -ge 2 ] || fail "$1 needs a value"
       case "$1" in
         --document) document=$2 ;;
         --out) out_dir=$2 ;;
         --annotate) annotate=$2 ;;
+        *) annotate_options+=("$1" "$2") ;;
       esac
       shift 2
       ;;
@@ -64,6 +69,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ -z "$input" ] || [ -z "$document" ] || fail "give an input text or --document, not both"
+[ -z "$document" ] || [ ${#annotate_options[@]} -eq 0 ] ||
+  fail "--script and --template are for annotating, not for --document"
 
 need soffice libreoffice-draw
 need pdftoppm poppler-utils
@@ -77,7 +84,7 @@ if [ -z "$document" ]; then
   [ -f "$input" ] || fail "input text not found: $input"
   [ -x "$annotate" ] || fail "the command line program is not built: $annotate (./build.sh build)"
   document="$work/PMOUTPUT.pm6"
-  "$annotate" "$input" -o "$document" || fail "annotating $input failed"
+  "$annotate" "${annotate_options[@]}" "$input" -o "$document" || fail "annotating $input failed"
   echo "Annotated $input"
 fi
 [ -f "$document" ] || fail "document not found: $document"
