@@ -1,0 +1,25 @@
+// The code pages an RTF document's text bytes are written in, and their
+// decoding to UTF-16.
+//
+// Two code pages are decoded as such: 936 (GBK, through the byte-preserving
+// GBK codec) and 1252 (Windows Western). Every other code page is read as
+// 1252, which keeps ASCII right and turns each other byte into one character.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace glossa::rtf {
+
+constexpr int kCodePageGbk = 936;
+constexpr int kCodePageWestern = 1252;
+
+// The code page of a font's \fcharset value, or 0 for "the document's code
+// page" (charset 1, DEFAULT_CHARSET, and values this reader does not know).
+int CodePageOfCharset(std::int32_t charset);
+
+// Decodes `bytes` written in `code_page`. Total: every byte string decodes.
+std::u16string DecodeBytes(std::string_view bytes, int code_page);
+
+}  // namespace glossa::rtf

@@ -1,0 +1,838 @@
+#include "platform/qt/rtf_reader.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/qt/rtf_charset.h"
+#include "platform/qt/rtf_tokenizer.h"
+
+namespace glossa {
+namespace {
+
+using rtf::Token;
+using rtf::TokenKind;
+
+// Groups nested deeper than this share the state of the deepest one kept, so
+// a file of a million "{" costs no more memory than a sensible one.
+constexpr std::size_t kMaxGroupDepth = 256;
+
+// Indents and spacing beyond 22 inches (the largest page RTF knows) make no
+// sense in a text box and are cut to it.
+constexpr std::int32_t kMaxTwips = 31680;
+// \fs beyond 1638 points is cut to it, as word processors do.
+constexpr std::int32_t kMaxHalfPoints = 3276;
+
+enum class Destination { kBody, kFontTable, kColorTable, kSkip };
+
+// \loch, \hich, \dbch: which kind of character the following text is.
+enum class Script { kLow, kHigh, kDouble };
+
+// Which text the associated properties (\af \ab \ai \afs) describe: the most
+// recent of \dbch, \loch, \hich, \rtlch and \ltrch decides. Only double-byte
+// text takes them; for right-to-left and single-byte text the ordinary
+// properties hold.
+enum class AssociatedWith { kNone, kDouble, kOther };
+
+struct CharState {
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strike = false;
+  bool hidden = false;
+  int vertical = 0;              // -1 subscript, 0 none, 1 superscript
+  std::int32_t half_points = 0;  // 0: not given, the box's size holds
+  std::int32_t color = 0;        // index into the colour table; 0 is the default colour
+  std::int32_t font = -1;        // index into the font table; -1: none given
+  Script script = Script::kLow;
+  AssociatedWith associated = AssociatedWith::kNone;
+  // Properties of double-byte text; -1 or 0: as the ordinary ones.
+  std::int32_t double_font = -1;
+  int double_bold = -1;
+  int double_italic = -1;
+  std::int32_t double_half_points = 0;
+};
+
+struct ParagraphState {
+  Qt::Alignment alignment = Qt::AlignLeft;
+  std::int32_t left = 0;  // twips, as all of these
+  std::int32_t right = 0;
+  std::int32_t first = 0;
+  std::int32_t before = 0;
+  std::int32_t after = 0;
+};
+
+struct GroupState {
+  CharState chars;
+  ParagraphState paragraph;
+  Destination destination = Destination::kBody;
+  std::int32_t unicode_skip = 1;  // \ucN: fallback characters after each \uN
+};
+
+// The character format a run of text is shown in, with the associated
+// properties already resolved. Runs of equal format are inserted at once.
+struct RunFormat {
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strike = false;
+  int vertical = 0;
+  std::int32_t half_points = 0;
+  std::int32_t color = 0;
+  std::int32_t font = -1;
+  bool operator==(const RunFormat&) const = default;
+};
+
+struct FontEntry {
+  QString name;
+  int code_page = 0;  // 0: the document's code page
+};
+
+enum class Word {
+  kPar,
+  kPard,
+  kPlain,
+  kBold,
+  kItalic,
+  kUnderline,
+  kUnderlineNone,
+  kStrike,
+  kSuper,
+  kSub,
+  kNoSuperSub,
+  kHidden,
+  kFontSize,
+  kColor,
+  kFont,
+  kDefaultFont,
+  kAnsiCodePage,
+  kFontTable,
+  kColorTable,
+  kRed,
+  kGreen,
+  kBlue,
+  kCharset,
+  kCodePage,
+  kUnicode,
+  kUnicodeSkip,
+  kLowChars,
+  kHighChars,
+  kDoubleChars,
+  kRtlChars,
+  kLtrChars,
+  kAssocFont,
+  kAssocBold,
+  kAssocItalic,
+  kAssocSize,
+  kAlignLeft,
+  kAlignCenter,
+  kAlignRight,
+  kAlignJustify,
+  kLeftIndent,
+  kRightIndent,
+  kFirstIndent,
+  kSpaceBefore,
+  kSpaceAfter,
+  kTab,
+  kLine,
+  kCell,
+  kRow,
+  kSection,
+  kPage,
+  kEmDash,
+  kEnDash,
+  kLeftQuote,
+  kRightQuote,
+  kLeftDoubleQuote,
+  kRightDoubleQuote,
+  kBullet,
+  kSpace,
+  kSkipDestination,
+};
+
+const std::unordered_map<std::string_view, Word>& Words() {
+  static const auto* words = new std::unordered_map<std::string_view, Word>{
+      {"par", Word::kPar},
+      {"pard", Word::kPard},
+      {"plain", Word::kPlain},
+      {"b", Word::kBold},
+      {"i", Word::kItalic},
+      {"ul", Word::kUnderline},
+      {"uld", Word::kUnderline},
+      {"uldb", Word::kUnderline},
+      {"uldash", Word::kUnderline},
+      {"uldashd", Word::kUnderline},
+      {"uldashdd", Word::kUnderline},
+      {"ulth", Word::kUnderline},
+      {"ulw", Word::kUnderline},
+      {"ulwave", Word::kUnderline},
+      {"ulnone", Word::kUnderlineNone},
+      {"strike", Word::kStrike},
+      {"striked", Word::kStrike},
+      {"super", Word::kSuper},
+      {"sub", Word::kSub},
+      {"nosupersub", Word::kNoSuperSub},
+      {"v", Word::kHidden},
+      {"fs", Word::kFontSize},
+      {"cf", Word::kColor},
+      {"f", Word::kFont},
+      {"deff", Word::kDefaultFont},
+      {"ansicpg", Word::kAnsiCodePage},
+      {"fonttbl", Word::kFontTable},
+      {"colortbl", Word::kColorTable},
+      {"red", Word::kRed},
+      {"green", Word::kGreen},
+      {"blue", Word::kBlue},
+      {"fcharset", Word::kCharset},
+      {"cpg", Word::kCodePage},
+      {"u", Word::kUnicode},
+      {"uc", Word::kUnicodeSkip},
+      {"loch", Word::kLowChars},
+      {"hich", Word::kHighChars},
+      {"dbch", Word::kDoubleChars},
+      {"rtlch", Word::kRtlChars},
+      {"ltrch", Word::kLtrChars},
+      {"af", Word::kAssocFont},
+      {"ab", Word::kAssocBold},
+      {"ai", Word::kAssocItalic},
+      {"afs", Word::kAssocSize},
+      {"ql", Word::kAlignLeft},
+      {"qc", Word::kAlignCenter},
+      {"qr", Word::kAlignRight},
+      {"qj", Word::kAlignJustify},
+      {"qd", Word::kAlignJustify},
+      {"li", Word::kLeftIndent},
+      {"ri", Word::kRightIndent},
+      {"fi", Word::kFirstIndent},
+      {"sb", Word::kSpaceBefore},
+      {"sa", Word::kSpaceAfter},
+      {"tab", Word::kTab},
+      {"line", Word::kLine},
+      {"cell", Word::kCell},
+      {"nestcell", Word::kCell},
+      {"row", Word::kRow},
+      {"nestrow", Word::kRow},
+      {"sect", Word::kSection},
+      {"page", Word::kPage},
+      {"column", Word::kPage},
+      {"emdash", Word::kEmDash},
+      {"endash", Word::kEnDash},
+      {"lquote", Word::kLeftQuote},
+      {"rquote", Word::kRightQuote},
+      {"ldblquote", Word::kLeftDoubleQuote},
+      {"rdblquote", Word::kRightDoubleQuote},
+      {"bullet", Word::kBullet},
+      {"emspace", Word::kSpace},
+      {"enspace", Word::kSpace},
+      {"qmspace", Word::kSpace},
+      // Destinations whose content is not text of the document.
+      {"stylesheet", Word::kSkipDestination},
+      {"info", Word::kSkipDestination},
+      {"pict", Word::kSkipDestination},
+      {"object", Word::kSkipDestination},
+      {"nonshppict", Word::kSkipDestination},
+      {"shp", Word::kSkipDestination},
+      {"header", Word::kSkipDestination},
+      {"headerl", Word::kSkipDestination},
+      {"headerr", Word::kSkipDestination},
+      {"headerf", Word::kSkipDestination},
+      {"footer", Word::kSkipDestination},
+      {"footerl", Word::kSkipDestination},
+      {"footerr", Word::kSkipDestination},
+      {"footerf", Word::kSkipDestination},
+      {"footnote", Word::kSkipDestination},
+      {"annotation", Word::kSkipDestination},
+      {"fldinst", Word::kSkipDestination},
+      {"xe", Word::kSkipDestination},
+      {"tc", Word::kSkipDestination},
+      {"txe", Word::kSkipDestination},
+      {"rxe", Word::kSkipDestination},
+      {"template", Word::kSkipDestination},
+      {"filetbl", Word::kSkipDestination},
+      {"listtable", Word::kSkipDestination},
+      {"listoverridetable", Word::kSkipDestination},
+      {"revtbl", Word::kSkipDestination},
+      {"rsidtbl", Word::kSkipDestination},
+      {"generator", Word::kSkipDestination},
+      {"pgdsctbl", Word::kSkipDestination},
+      {"ftnsep", Word::kSkipDestination},
+      {"ftnsepc", Word::kSkipDestination},
+      {"aftnsep", Word::kSkipDestination},
+      {"aftnsepc", Word::kSkipDestination},
+      {"bkmkstart", Word::kSkipDestination},
+      {"bkmkend", Word::kSkipDestination},
+      {"userprops", Word::kSkipDestination},
+      {"docvar", Word::kSkipDestination},
+      {"themedata", Word::kSkipDestination},
+      {"colorschememapping", Word::kSkipDestination},
+      {"latentstyles", Word::kSkipDestination},
+      {"datastore", Word::kSkipDestination},
+      {"xmlnstbl", Word::kSkipDestination},
+  };
+  return *words;
+}
+
+std::int32_t Twips(const Token& t) { return std::clamp(t.param, -kMaxTwips, kMaxTwips); }
+bool Flag(const Token& t) { return !t.has_param || t.param != 0; }
+
+// Interprets the tokens of one document and writes its text into a cursor.
+class Reader {
+ public:
+  explicit Reader(QTextDocument* document) : cursor_(document) {}
+
+  void Run(std::string_view bytes) {
+    cursor_.beginEditBlock();
+    rtf::Tokenizer tokens(bytes);
+    for (Token t = tokens.Next(); t.kind != TokenKind::kEnd; t = tokens.Next()) {
+      if (!OnToken(t)) break;
+    }
+    Finish();
+    cursor_.endEditBlock();
+  }
+
+ private:
+  GroupState& state() { return stack_.back(); }
+
+  // Text bytes, which wait to be decoded together: plain bytes, \'hh, and the
+  // escaped \ { } (a GBK trail byte may be 0x5C, 0x7B or 0x7D).
+  static bool IsTextByte(const Token& t) {
+    if (t.kind == TokenKind::kText || t.kind == TokenKind::kHexByte) return true;
+    return t.kind == TokenKind::kControlSymbol &&
+           (t.text[0] == '\\' || t.text[0] == '{' || t.text[0] == '}');
+  }
+
+  // False once the outermost group has closed: the document ends there.
+  bool OnToken(const Token& t) {
+    if (!IsTextByte(t)) FlushBytes();
+    if (stack_.empty() && t.kind != TokenKind::kGroupStart) return true;
+    switch (t.kind) {
+      case TokenKind::kGroupStart:
+        fallback_left_ = 0;
+        if (stack_.size() >= kMaxGroupDepth) {
+          ++overflow_depth_;
+        } else {
+          stack_.push_back(stack_.empty() ? GroupState{} : state());
+        }
+        return true;
+      case TokenKind::kGroupEnd:
+        fallback_left_ = 0;
+        if (overflow_depth_ > 0) {
+          --overflow_depth_;
+          return true;
+        }
+        if (state().destination == Destination::kFontTable) FinishFontEntry();
+        // The outermost group ends the document; its state stays for Finish.
+        if (stack_.size() == 1) return false;
+        stack_.pop_back();
+        return true;
+      case TokenKind::kText:
+        OnBytes(t.text);
+        return true;
+      case TokenKind::kHexByte: {
+        const char b = static_cast<char>(t.byte);
+        OnBytes(std::string_view(&b, 1));
+        return true;
+      }
+      case TokenKind::kBinary:
+        if (fallback_left_ > 0) --fallback_left_;  // the data stands for one character
+        return true;
+      case TokenKind::kControlSymbol:
+      case TokenKind::kControlWord:
+        if (fallback_left_ > 0) {
+          --fallback_left_;  // part of the fallback of \uN: dropped
+          return true;
+        }
+        if (t.kind == TokenKind::kControlSymbol) {
+          OnSymbol(t.text[0]);
+        } else {
+          OnWord(t);
+        }
+        return true;
+      case TokenKind::kEnd:
+        return false;
+    }
+    return true;
+  }
+
+  void OnSymbol(char c) {
+    switch (c) {
+      case '\\':
+      case '{':
+      case '}':
+        OnBytes(std::string_view(&c, 1));
+        break;
+      case '~':
+        Emit(u"\u00A0");
+        break;
+      case '-':
+        Emit(u"\u00AD");
+        break;
+      case '_':
+        Emit(u"\u2011");
+        break;
+      case '*':
+        state().destination = Destination::kSkip;
+        break;
+      default:
+        break;  // \: \| and symbols of no meaning here
+    }
+  }
+
+  void OnWord(const Token& t) {
+    const auto found = Words().find(t.text);
+    if (found == Words().end()) return;  // words this reader does not know change nothing
+    GroupState& s = state();
+    CharState& c = s.chars;
+    ParagraphState& p = s.paragraph;
+    switch (found->second) {
+      case Word::kPar:
+        EndParagraph();
+        break;
+      case Word::kPard:
+        p = ParagraphState{};
+        break;
+      case Word::kPlain:
+        c = CharState{};
+        c.font = default_font_;
+        break;
+      case Word::kBold:
+        c.bold = Flag(t);
+        break;
+      case Word::kItalic:
+        c.italic = Flag(t);
+        break;
+      case Word::kUnderline:
+        c.underline = Flag(t);
+        break;
+      case Word::kUnderlineNone:
+        c.underline = false;
+        break;
+      case Word::kStrike:
+        c.strike = Flag(t);
+        break;
+      case Word::kSuper:
+        c.vertical = 1;
+        break;
+      case Word::kSub:
+        c.vertical = -1;
+        break;
+      case Word::kNoSuperSub:
+        c.vertical = 0;
+        break;
+      case Word::kHidden:
+        c.hidden = Flag(t);
+        break;
+      case Word::kFontSize:
+        c.half_points = t.has_param && t.param > 0 ? std::min(t.param, kMaxHalfPoints) : 0;
+        break;
+      case Word::kColor:
+        c.color = t.param;
+        break;
+      case Word::kFont:
+        if (s.destination == Destination::kFontTable) {
+          FinishFontEntry();
+          font_entry_ = t.param;
+        } else {
+          c.font = t.param;
+        }
+        break;
+      case Word::kDefaultFont:
+        default_font_ = t.param;
+        for (GroupState& g : stack_) {
+          if (g.chars.font < 0) g.chars.font = t.param;
+        }
+        break;
+      case Word::kAnsiCodePage:
+        ansi_code_page_ = t.param;
+        break;
+      case Word::kFontTable:
+        s.destination = Destination::kFontTable;
+        break;
+      case Word::kColorTable:
+        s.destination = Destination::kColorTable;
+        break;
+      case Word::kRed:
+        SetColorPart(red_, t);
+        break;
+      case Word::kGreen:
+        SetColorPart(green_, t);
+        break;
+      case Word::kBlue:
+        SetColorPart(blue_, t);
+        break;
+      case Word::kCharset:
+        if (s.destination == Destination::kFontTable && font_code_page_ == 0) {
+          font_code_page_ = rtf::CodePageOfCharset(t.param);
+        }
+        break;
+      case Word::kCodePage:
+        if (s.destination == Destination::kFontTable) font_code_page_ = t.param;
+        break;
+      case Word::kUnicode:
+        OnUnicode(t.param);
+        break;
+      case Word::kUnicodeSkip:
+        s.unicode_skip = std::clamp(t.param, 0, 1000);
+        break;
+      case Word::kLowChars:
+      case Word::kHighChars:
+        c.script = found->second == Word::kLowChars ? Script::kLow : Script::kHigh;
+        c.associated = AssociatedWith::kOther;
+        break;
+      case Word::kDoubleChars:
+        c.script = Script::kDouble;
+        c.associated = AssociatedWith::kDouble;
+        break;
+      case Word::kRtlChars:
+      case Word::kLtrChars:
+        c.associated = AssociatedWith::kOther;
+        break;
+      case Word::kAssocFont:
+        if (c.associated == AssociatedWith::kDouble) c.double_font = t.param;
+        break;
+      case Word::kAssocBold:
+        if (c.associated == AssociatedWith::kDouble) c.double_bold = Flag(t) ? 1 : 0;
+        break;
+      case Word::kAssocItalic:
+        if (c.associated == AssociatedWith::kDouble) c.double_italic = Flag(t) ? 1 : 0;
+        break;
+      case Word::kAssocSize:
+        if (c.associated == AssociatedWith::kDouble) {
+          c.double_half_points = t.param > 0 ? std::min(t.param, kMaxHalfPoints) : 0;
+        }
+        break;
+      case Word::kAlignLeft:
+        p.alignment = Qt::AlignLeft;
+        break;
+      case Word::kAlignCenter:
+        p.alignment = Qt::AlignHCenter;
+        break;
+      case Word::kAlignRight:
+        p.alignment = Qt::AlignRight;
+        break;
+      case Word::kAlignJustify:
+        p.alignment = Qt::AlignJustify;
+        break;
+      case Word::kLeftIndent:
+        p.left = Twips(t);
+        break;
+      case Word::kRightIndent:
+        p.right = Twips(t);
+        break;
+      case Word::kFirstIndent:
+        p.first = Twips(t);
+        break;
+      case Word::kSpaceBefore:
+        p.before = Twips(t);
+        break;
+      case Word::kSpaceAfter:
+        p.after = Twips(t);
+        break;
+      case Word::kTab:
+      case Word::kCell:
+        Emit(u"\t");
+        break;
+      case Word::kLine:
+        Emit(u"\u2028");
+        break;
+      case Word::kRow:
+        EndParagraph();
+        break;
+      case Word::kSection:
+      case Word::kPage:
+        // A break ends the paragraph it stands in; right after \par it
+        // adds no empty one.
+        if (paragraph_has_text_) EndParagraph();
+        break;
+      case Word::kEmDash:
+        Emit(u"\u2014");
+        break;
+      case Word::kEnDash:
+        Emit(u"\u2013");
+        break;
+      case Word::kLeftQuote:
+        Emit(u"\u2018");
+        break;
+      case Word::kRightQuote:
+        Emit(u"\u2019");
+        break;
+      case Word::kLeftDoubleQuote:
+        Emit(u"\u201C");
+        break;
+      case Word::kRightDoubleQuote:
+        Emit(u"\u201D");
+        break;
+      case Word::kBullet:
+        Emit(u"\u2022");
+        break;
+      case Word::kSpace:
+        Emit(u" ");
+        break;
+      case Word::kSkipDestination:
+        s.destination = Destination::kSkip;
+        break;
+    }
+  }
+
+  // \uN: N is a signed 16-bit number; characters beyond U+FFFF, which no
+  // writer should send this way, are taken whole. Then the next \ucN
+  // characters are the fallback for readers without Unicode and are dropped.
+  void OnUnicode(std::int32_t value) {
+    std::int64_t code = value < 0 ? std::int64_t{value} + 0x10000 : value;
+    if (code > 0 && code <= 0xFFFF) {
+      const char16_t unit = static_cast<char16_t>(code);
+      Emit(std::u16string_view(&unit, 1));
+    } else if (code > 0xFFFF && code <= 0x10FFFF) {
+      code -= 0x10000;
+      const char16_t pair[2] = {static_cast<char16_t>(0xD800 + (code >> 10)),
+                                static_cast<char16_t>(0xDC00 + (code & 0x3FF))};
+      Emit(std::u16string_view(pair, 2));
+    }
+    fallback_left_ = state().unicode_skip;
+  }
+
+  // Text bytes wait until the run ends, so that the two bytes of a GBK
+  // character given as \'hh\'hh, or as plain bytes, decode as one.
+  void OnBytes(std::string_view bytes) {
+    if (fallback_left_ > 0) {
+      const std::size_t dropped = std::min<std::size_t>(bytes.size(), fallback_left_);
+      fallback_left_ -= static_cast<std::int32_t>(dropped);
+      bytes.remove_prefix(dropped);
+      if (bytes.empty()) return;
+    }
+    const int code_page = CurrentCodePage();
+    if (!bytes_.empty() && code_page != bytes_code_page_) FlushBytes();
+    bytes_code_page_ = code_page;
+    bytes_.append(bytes);
+  }
+
+  void FlushBytes() {
+    if (bytes_.empty()) return;
+    const std::u16string text = rtf::DecodeBytes(bytes_, bytes_code_page_);
+    bytes_.clear();
+    Emit(text);
+  }
+
+  int ResolveCodePage(int code_page) const { return code_page != 0 ? code_page : ansi_code_page_; }
+
+  const FontEntry* FindFont(std::int32_t index) const {
+    const auto it = fonts_.find(index);
+    return it == fonts_.end() ? nullptr : &it->second;
+  }
+
+  int CurrentCodePage() {
+    if (stack_.empty()) return ResolveCodePage(0);
+    const GroupState& s = state();
+    if (s.destination == Destination::kFontTable) return ResolveCodePage(font_code_page_);
+    const FontEntry* font = FindFont(CurrentRunFormat().font);
+    return ResolveCodePage(font ? font->code_page : 0);
+  }
+
+  RunFormat CurrentRunFormat() const {
+    const CharState& c = stack_.back().chars;
+    RunFormat f{c.bold,     c.italic,      c.underline, c.strike,
+                c.vertical, c.half_points, c.color,     c.font};
+    if (c.script == Script::kDouble) {
+      if (c.double_bold >= 0) f.bold = c.double_bold != 0;
+      if (c.double_italic >= 0) f.italic = c.double_italic != 0;
+      if (c.double_half_points > 0) f.half_points = c.double_half_points;
+      if (c.double_font >= 0 && FindFont(c.double_font)) f.font = c.double_font;
+    }
+    return f;
+  }
+
+  // Sends decoded text to the current destination.
+  void Emit(std::u16string_view text) {
+    if (stack_.empty()) return;
+    GroupState& s = state();
+    switch (s.destination) {
+      case Destination::kBody: {
+        if (s.chars.hidden) return;
+        const RunFormat format = CurrentRunFormat();
+        if (!run_.empty() && !(format == run_format_)) FlushRun();
+        run_format_ = format;
+        run_.append(text);
+        paragraph_has_text_ = true;
+        return;
+      }
+      case Destination::kFontTable:
+        for (const char16_t ch : text) {
+          if (ch == u';') {
+            FinishFontEntry();
+          } else if (font_entry_ >= 0) {
+            font_name_.push_back(ch);
+          }
+        }
+        return;
+      case Destination::kColorTable:
+        for (const char16_t ch : text) {
+          if (ch == u';') FinishColor();
+        }
+        return;
+      case Destination::kSkip:
+        return;
+    }
+  }
+
+  void FinishFontEntry() {
+    if (font_entry_ >= 0) {
+      QString name = QString::fromStdU16String(font_name_).trimmed();
+      fonts_[font_entry_] = FontEntry{name, font_code_page_};
+    }
+    font_entry_ = -1;
+    font_name_.clear();
+    font_code_page_ = 0;
+  }
+
+  void SetColorPart(int& part, const Token& t) {
+    if (state().destination != Destination::kColorTable) return;
+    part = std::clamp(t.param, 0, 255);
+    color_given_ = true;
+  }
+
+  void FinishColor() {
+    colors_.push_back(color_given_ ? std::optional<QColor>(QColor(red_, green_, blue_))
+                                   : std::nullopt);
+    red_ = green_ = blue_ = 0;
+    color_given_ = false;
+  }
+
+  QTextCharFormat CharFormat(const RunFormat& f) const {
+    QTextCharFormat format;
+    format.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(f.italic);
+    format.setFontUnderline(f.underline);
+    format.setFontStrikeOut(f.strike);
+    if (f.vertical != 0) {
+      format.setVerticalAlignment(f.vertical > 0 ? QTextCharFormat::AlignSuperScript
+                                                 : QTextCharFormat::AlignSubScript);
+    }
+    if (f.half_points > 0) format.setFontPointSize(f.half_points / 2.0);
+    if (f.color > 0 && static_cast<std::size_t>(f.color) < colors_.size() && colors_[f.color]) {
+      format.setForeground(*colors_[f.color]);
+    }
+    if (const FontEntry* font = FindFont(f.font); font && !font->name.isEmpty()) {
+      format.setFontFamilies(QStringList{font->name});
+    }
+    return format;
+  }
+
+  QTextBlockFormat BlockFormat(const ParagraphState& p) const {
+    QTextBlockFormat format;
+    format.setAlignment(p.alignment);
+    // A paragraph never starts left of the box: the first line may hang out
+    // of the indent only as far as the indent reaches.
+    const std::int32_t left = std::max(p.left, 0);
+    format.setLeftMargin(left / 20.0);
+    format.setRightMargin(std::max(p.right, 0) / 20.0);
+    format.setTextIndent(std::max(p.first, -left) / 20.0);
+    format.setTopMargin(std::max(p.before, 0) / 20.0);
+    format.setBottomMargin(std::max(p.after, 0) / 20.0);
+    return format;
+  }
+
+  void FlushRun() {
+    if (run_.empty()) return;
+    cursor_.insertText(QString::fromStdU16String(run_), CharFormat(run_format_));
+    run_.clear();
+  }
+
+  // The paragraph properties in force at \par are those of the paragraph it
+  // ends.
+  void EndCurrentBlock() {
+    FlushRun();
+    cursor_.setBlockFormat(BlockFormat(state().paragraph));
+    cursor_.setBlockCharFormat(CharFormat(CurrentRunFormat()));
+  }
+
+  void EndParagraph() {
+    if (state().destination != Destination::kBody) return;
+    EndCurrentBlock();
+    cursor_.insertBlock();
+    paragraph_has_text_ = false;
+    ended_paragraphs_ = true;
+  }
+
+  // The last \par of a document ends its last paragraph; it opens no new,
+  // empty one.
+  void Finish() {
+    FlushBytes();
+    if (stack_.empty()) return;  // no group was ever opened
+    FlushRun();
+    if (ended_paragraphs_ && !paragraph_has_text_ && cursor_.block().length() == 1) {
+      cursor_.deletePreviousChar();
+    } else {
+      EndCurrentBlock();
+    }
+  }
+
+  QTextCursor cursor_;
+  std::vector<GroupState> stack_;
+  std::size_t overflow_depth_ = 0;
+  std::int32_t fallback_left_ = 0;
+
+  int ansi_code_page_ = rtf::kCodePageWestern;
+  std::int32_t default_font_ = -1;
+  std::map<std::int32_t, FontEntry> fonts_;
+  std::vector<std::optional<QColor>> colors_;
+
+  // The font table entry being read.
+  std::int32_t font_entry_ = -1;
+  std::u16string font_name_;
+  int font_code_page_ = 0;
+
+  // The colour table entry being read.
+  int red_ = 0;
+  int green_ = 0;
+  int blue_ = 0;
+  bool color_given_ = false;
+
+  // Text bytes not yet decoded, and the code page they are in.
+  std::string bytes_;
+  int bytes_code_page_ = 0;
+
+  // Decoded text not yet inserted, and its format.
+  std::u16string run_;
+  RunFormat run_format_;
+  bool paragraph_has_text_ = false;
+  bool ended_paragraphs_ = false;
+};
+
+}  // namespace
+
+bool IsRtf(std::string_view bytes) {
+  const std::size_t start = bytes.find_first_not_of(" \t\r\n\f\v");
+  return start != std::string_view::npos && bytes.substr(start).starts_with("{\\rtf");
+}
+
+Status ReadRtf(std::string_view bytes, QTextDocument* document) {
+  if (document == nullptr) return Status::InvalidData("no document to read RTF into");
+  // Reading replaces the content as a whole: nothing of it is to be undone.
+  const bool undo = document->isUndoRedoEnabled();
+  document->setUndoRedoEnabled(false);
+  document->clear();
+  Status status;
+  if (IsRtf(bytes)) {
+    Reader(document).Run(bytes.substr(bytes.find('{')));
+  } else {
+    status = Status::InvalidData("not an RTF document: it does not begin with {\\rtf");
+  }
+  document->setUndoRedoEnabled(undo);
+  return status;
+}
+
+}  // namespace glossa
