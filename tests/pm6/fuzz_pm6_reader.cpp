@@ -1,0 +1,12 @@
+// Fuzz target: the document reader must reject or list any bytes without a
+// crash, a leak or undefined behaviour.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/pm6_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  glossa::InspectPm6(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}

@@ -1,0 +1,93 @@
+// An independent reader of PageMaker files, pmd2odg (libpagemaker), must
+// convert the template and a filled document. It drops every byte from 0x80
+// on, so of a filled document only the ASCII pinyin shows in its text spans.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/file_io.h"
+#include "tests/pm6/pm6_fixtures.h"
+
+namespace glossa {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FindOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    fs::path candidate = fs::path(dirs.substr(start, end - start)) / program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return {};
+}
+
+class Pmd2odg : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tool_ = FindOnPath("pmd2odg");
+    if (tool_.empty()) GTEST_SKIP() << "pmd2odg is not installed (Debian package pmd2odg)";
+    dir_ = fs::temp_directory_path() /
+           ("glossa-pm6-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Converts `document` to an ODG file and to ODG XML; returns the text of
+  // every <text:span> in the XML, in order.
+  std::vector<std::string> Convert(const std::string& document) {
+    const fs::path in = dir_ / "doc.pm6", odg = dir_ / "doc.odg", xml = dir_ / "doc.xml";
+    EXPECT_TRUE(WriteFileAtomically(in, document).ok());
+    const std::string quiet = " 2>'" + (dir_ / "stderr.txt").string() + "'";
+    int rc = std::system(
+        ("'" + tool_ + "' '" + in.string() + "' '" + odg.string() + "'" + quiet).c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "pmd2odg exit status " << rc;
+    Result<std::string> zip = ReadFileBytes(odg);
+    EXPECT_TRUE(zip.ok() && zip->rfind("PK", 0) == 0) << "no ODG written";
+    rc = std::system(
+        ("'" + tool_ + "' --stdout '" + in.string() + "' >'" + xml.string() + "'" + quiet).c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "pmd2odg --stdout exit status " << rc;
+    Result<std::string> text = ReadFileBytes(xml);
+    if (!text.ok()) return {};
+    std::vector<std::string> spans;
+    static const std::regex span("<text:span[^>]*>([^<]*)</text:span>");
+    for (auto it = std::sregex_iterator(text->begin(), text->end(), span);
+         it != std::sregex_iterator(); ++it)
+      spans.push_back((*it)[1]);
+    return spans;
+  }
+
+  std::string tool_;
+  fs::path dir_;
+};
+
+TEST_F(Pmd2odg, ConvertsTheTemplate) {
+  const std::vector<std::string> spans = Convert(pm6_test::TemplateBytes());
+  EXPECT_EQ(std::count(spans.begin(), spans.end(), "rubeta"), 2350);
+}
+
+TEST_F(Pmd2odg, ConvertsAFilledDocumentAndShowsItsPinyin) {
+  const std::string doc =
+      pm6_test::FilledDocument(pm6_test::MarkUp(u"中华人民", {"zhong", "hua", "ren", "min"}));
+  const std::vector<std::string> spans = Convert(doc);
+  std::vector<std::string> shown;
+  for (const std::string& s : spans)
+    if (!s.empty()) shown.push_back(s);
+  EXPECT_EQ(shown, (std::vector<std::string>{"zhong", "hua", "ren", "min"}));
+}
+
+}  // namespace
+}  // namespace glossa

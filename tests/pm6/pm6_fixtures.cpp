@@ -1,0 +1,45 @@
+#include "tests/pm6/pm6_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/document_assembly.h"
+#include "engine/template_fill.h"
+#include "platform/gbk_codec.h"
+#include "tools/pm6/template_design.h"
+
+namespace glossa::pm6_test {
+
+const std::string& TemplateBytes() {
+  static const std::string bytes = [] {
+    Result<std::string> built = pm6::BuildTemplate();
+    EXPECT_TRUE(built.ok()) << built.status().message();
+    return built.ok() ? built.value() : std::string();
+  }();
+  return bytes;
+}
+
+std::string FilledDocument(std::u16string_view marked_up) {
+  const std::string& tmpl = TemplateBytes();
+  FillResult filled = FillTemplate(marked_up, gbk::Decode(tmpl), marked_up.size() + 1, nullptr);
+  Result<std::string> image = gbk::Encode(filled.image_text);
+  EXPECT_TRUE(image.ok()) << image.status().message();
+  if (!image.ok()) return {};
+  Result<std::string> doc = SpliceDocumentBytes(image.value() + "\r\n", tmpl);
+  EXPECT_TRUE(doc.ok()) << doc.status().message();
+  return doc.ok() ? doc.value() : std::string();
+}
+
+std::u16string MarkUp(std::u16string_view characters, const std::vector<std::string>& pinyin) {
+  std::u16string out;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    out += u"[F]";
+    out += characters[i];
+    out += u"[C]";
+    if (i < pinyin.size())
+      for (char c : pinyin[i]) out += static_cast<char16_t>(c);
+    out += u"[HK]";
+  }
+  return out;
+}
+
+}  // namespace glossa::pm6_test
