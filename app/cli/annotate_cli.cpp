@@ -1,0 +1,250 @@
+#include "app/cli/annotate_cli.h"
+
+#include <unistd.h>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "app/cli/cli_options.h"
+#include "app/cli/document_listing.h"
+#include "engine/glossa_engine.h"
+#include "engine/user_text.h"
+
+namespace glossa::cli {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kProgram[] = "glossa-annotate";
+constexpr char kVersion[] = "1.8.0";
+
+void Fail(const Environment& env, const std::string& message) {
+  *env.err << kProgram << ": " << message << "\n";
+}
+
+std::string Quote(const fs::path& p) { return PathForMessage(p); }
+
+// Where one input's document goes.
+struct Job {
+  fs::path input;   // "-" for standard input
+  fs::path output;  // empty in markup mode
+};
+
+fs::path DefaultDocumentName(const fs::path& input) {
+  if (input == "-") return "PMOUTPUT.pm6";
+  fs::path name = input.filename();
+  name.replace_extension(".pm6");
+  return name;
+}
+
+// Plans every output before anything is written, so that a bad combination
+// fails without half a batch done.
+Result<std::vector<Job>> PlanJobs(const Options& options) {
+  std::vector<fs::path> inputs = options.inputs;
+  if (inputs.empty()) inputs.emplace_back("-");
+  std::vector<Job> jobs;
+  std::error_code ec;
+  const bool output_is_dir = !options.output.empty() && fs::is_directory(options.output, ec);
+  if (inputs.size() > 1 && !options.output.empty() && !output_is_dir) {
+    return Status::InvalidData("with several inputs, -o must name an existing folder: " +
+                               Quote(options.output));
+  }
+  std::map<fs::path, fs::path> seen;  // normalised output -> input
+  for (const fs::path& input : inputs) {
+    Job job{input, {}};
+    if (options.mode == Mode::kAnnotate) {
+      if (output_is_dir) {
+        job.output = options.output / DefaultDocumentName(input);
+      } else if (!options.output.empty()) {
+        job.output = options.output;
+      } else if (input == "-") {
+        job.output = DefaultDocumentName(input);
+      } else {
+        job.output = input.parent_path() / DefaultDocumentName(input);
+      }
+      const fs::path key = fs::weakly_canonical(job.output, ec);
+      if (input != "-" && key == fs::weakly_canonical(input, ec)) {
+        return Status::InvalidData("the document would replace its own input: " + Quote(input));
+      }
+      if (auto it = seen.find(key); it != seen.end()) {
+        return Status::InvalidData(Quote(it->second) + " and " + Quote(input) +
+                                   " would both be written to " + Quote(job.output));
+      }
+      seen.emplace(key, input);
+    }
+    jobs.push_back(std::move(job));
+  }
+  return jobs;
+}
+
+Result<std::u16string> ReadInputText(const fs::path& input, const Environment& env) {
+  std::string bytes;
+  if (input == "-") {
+    bytes.assign(std::istreambuf_iterator<char>(*env.in), std::istreambuf_iterator<char>());
+    if (env.in->bad()) return Status::IoError("cannot read standard input");
+  } else {
+    Result<std::string> read = ReadFileBytes(input);
+    if (!read.ok()) return read.status();
+    bytes = std::move(read).value();
+  }
+  std::u16string text = DecodeUserText(bytes);
+  if (text.empty()) {
+    return Status::InvalidData((input == "-" ? std::string("standard input") : Quote(input)) +
+                               ": the text is empty");
+  }
+  return text;
+}
+
+std::string InputName(const fs::path& input) {
+  return input == "-" ? std::string("standard input") : Quote(input);
+}
+
+// Notes on what did not reach the document, for the user to see.
+void ReportNotes(const AnnotateReport& report, std::size_t text_length, const Job& job,
+                 const Environment& env) {
+  const std::string where = InputName(job.input) + ": ";
+  if (text_length > kTextLimit) {
+    *env.err << where << "note: only the first " << kTextLimit << " of " << text_length
+             << " characters were annotated\n";
+  }
+  if (report.script_incomplete) {
+    *env.err << where << "note: the script ends inside a section, which was not applied\n";
+  }
+  const FillCounts& c = report.counts;
+  if (c.characters_dropped > 0) {
+    *env.err << where << "note: " << c.characters_dropped
+             << " characters found no free cell in the template and were left out: "
+             << ToUtf8(c.dropped) << "\n";
+  }
+  if (c.triples_skipped > 0) {
+    *env.err << where << "note: " << c.triples_skipped
+             << " characters cannot be placed (not a two-byte GBK character): " << ToUtf8(c.skipped)
+             << "\n";
+  }
+  if (c.pinyin_blanked > 0) {
+    *env.err << where << "note: " << c.pinyin_blanked
+             << " readings longer than six characters or not ASCII were left blank\n";
+  }
+  if (c.malformed_end) {
+    *env.err << where
+             << "note: the marked-up text has an unclosed triple; what follows it was "
+                "not placed\n";
+  }
+}
+
+struct Defaults {
+  fs::path script;
+  fs::path template_path;
+};
+
+Defaults ResolveDefaults(const Options& options, const Environment& env) {
+  const fs::path data = FindDataDir(env);
+  return {options.script.empty() ? data / "RUBETA.DAT" : options.script,
+          options.template_path.empty() ? data / "RUBETA.PRO" : options.template_path};
+}
+
+bool RunJob(const Job& job, const Options& options, const Defaults& defaults,
+            const Environment& env) {
+  Result<std::u16string> text = ReadInputText(job.input, env);
+  if (!text.ok()) {
+    Fail(env, text.status().message());
+    return false;
+  }
+  if (options.mode == Mode::kMarkup) {
+    std::u16string work = text->substr(0, kTextLimit);
+    Result<ScriptPassResult> pass = RunScriptPass(defaults.script, std::move(work), nullptr);
+    if (!pass.ok()) {
+      Fail(env, pass.status().message());
+      return false;
+    }
+    std::string utf8 = ToUtf8(pass->work_text);
+    *env.out << utf8;
+    if (utf8.empty() || utf8.back() != '\n') *env.out << "\n";
+    if (!options.quiet && text->size() > kTextLimit) {
+      *env.err << InputName(job.input) << ": note: only the first " << kTextLimit << " of "
+               << text->size() << " characters were marked up\n";
+    }
+    return true;
+  }
+
+  AnnotateRequest request;
+  request.text = std::move(text).value();
+  request.script_path = defaults.script;
+  request.template_path = defaults.template_path;
+  request.output_path = job.output;
+  const fs::path folder = job.output.has_parent_path() ? job.output.parent_path() : fs::path(".");
+  request.text_image_path = folder / ("." + job.output.filename().string() + "." +
+                                      std::to_string(::getpid()) + ".output.pm6");
+  ProgressValue bar;
+  DocumentStore store;
+  Result<AnnotateReport> report = Annotate(request, bar, store);
+  if (!report.ok()) {
+    Fail(env, report.status().message());
+    return false;
+  }
+  if (!options.quiet) {
+    ReportNotes(report.value(), request.text.size(), job, env);
+    *env.out << "wrote " << Quote(job.output) << ": " << report->counts.characters_placed
+             << " characters with their pinyin\n";
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path FindDataDir(const Environment& env) {
+  std::error_code ec;
+  const fs::path beside = env.program_dir / "data";
+  if (fs::exists(beside / "RUBETA.DAT", ec)) return beside;
+  if (!env.source_data_dir.empty() && fs::is_directory(env.source_data_dir, ec)) {
+    return env.source_data_dir;
+  }
+  return beside;
+}
+
+int RunCli(const std::vector<std::string>& args, const Environment& env) {
+  Result<Options> parsed = ParseOptions(args);
+  if (!parsed.ok()) {
+    Fail(env, parsed.status().message());
+    return 2;
+  }
+  const Options& options = parsed.value();
+  switch (options.mode) {
+    case Mode::kHelp:
+      *env.out << UsageText();
+      return 0;
+    case Mode::kVersion:
+      *env.out << kProgram << " " << kVersion << "\n";
+      return 0;
+    case Mode::kInspect: {
+      bool all_ok = true;
+      for (const fs::path& document : options.inputs) {
+        Result<std::string> listing = ListDocument(document);
+        if (!listing.ok()) {
+          Fail(env, listing.status().message());
+          all_ok = false;
+          continue;
+        }
+        if (options.inputs.size() > 1) *env.out << Quote(document) << ":\n";
+        *env.out << listing.value();
+      }
+      return all_ok ? 0 : 1;
+    }
+    case Mode::kAnnotate:
+    case Mode::kMarkup:
+      break;
+  }
+  Result<std::vector<Job>> jobs = PlanJobs(options);
+  if (!jobs.ok()) {
+    Fail(env, jobs.status().message());
+    return 2;
+  }
+  const Defaults defaults = ResolveDefaults(options, env);
+  bool all_ok = true;
+  for (const Job& job : jobs.value()) all_ok = RunJob(job, options, defaults, env) && all_ok;
+  return all_ok ? 0 : 1;
+}
+
+}  // namespace glossa::cli

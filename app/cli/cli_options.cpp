@@ -1,0 +1,99 @@
+#include "app/cli/cli_options.h"
+
+namespace glossa::cli {
+
+std::string UsageText() {
+  return R"(Usage: glossa-annotate [OPTIONS] [INPUT.txt ...]
+       glossa-annotate --inspect DOCUMENT.pm6 ...
+
+Annotates Chinese text with pinyin into PageMaker 6 documents, through the
+replacement script and the template that the window program uses.
+
+Input files are read as UTF-8 when they start with a byte-order mark or are
+valid UTF-8 with non-ASCII characters, as GBK otherwise. Without INPUT, or with
+"-", the text is read from standard input. Only the first 4700 characters of a
+text are annotated.
+
+Options:
+  -o, --output PATH    the document to write; with several inputs, the folder
+                       to write them into (default: INPUT.pm6 beside each
+                       input, PMOUTPUT.pm6 for standard input)
+      --script PATH    the replacement script (default: data/RUBETA.DAT)
+      --template PATH  the template document (default: data/RUBETA.PRO)
+      --markup         print the marked-up text (UTF-8) instead of writing a
+                       document
+      --inspect        list the cells of the given documents: each character
+                       with its pinyin, and how many cells are filled
+  -q, --quiet          print nothing but errors
+  -h, --help           show this text
+      --version        show the version
+
+The data folder is the "data" folder beside the program or, when the program
+runs from its build tree, the source tree's.
+Exit status: 0 on success, 1 when a file could not be annotated or read,
+2 on a usage error.
+)";
+}
+
+Result<Options> ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  bool markup = false;
+  bool inspect = false;
+  auto needs_value = [&](std::size_t& i, const std::string& name) -> Result<std::string> {
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+      return Status::InvalidData("option " + name + " needs a value");
+    }
+    return args[++i];
+  };
+  bool only_inputs = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (only_inputs || a == "-" || a.empty() || a[0] != '-') {
+      if (a.empty()) return Status::InvalidData("an empty file name was given");
+      options.inputs.emplace_back(a);
+      continue;
+    }
+    if (a == "--") {
+      only_inputs = true;
+    } else if (a == "-h" || a == "--help") {
+      options.mode = Mode::kHelp;
+      return options;
+    } else if (a == "--version") {
+      options.mode = Mode::kVersion;
+      return options;
+    } else if (a == "--markup") {
+      markup = true;
+    } else if (a == "--inspect") {
+      inspect = true;
+    } else if (a == "-q" || a == "--quiet") {
+      options.quiet = true;
+    } else if (a == "-o" || a == "--output" || a == "--script" || a == "--template") {
+      Result<std::string> value = needs_value(i, a);
+      if (!value.ok()) return value.status();
+      std::filesystem::path& target = (a == "--script")     ? options.script
+                                      : (a == "--template") ? options.template_path
+                                                            : options.output;
+      if (!target.empty()) return Status::InvalidData("option " + a + " was given twice");
+      target = value.value();
+    } else {
+      return Status::InvalidData("unknown option " + a + " (see --help)");
+    }
+  }
+  if (markup && inspect) return Status::InvalidData("--markup and --inspect exclude each other");
+  if (inspect) {
+    if (options.inputs.empty()) return Status::InvalidData("--inspect needs a document");
+    if (!options.output.empty() || !options.script.empty() || !options.template_path.empty()) {
+      return Status::InvalidData("--inspect takes no -o, --script or --template");
+    }
+    options.mode = Mode::kInspect;
+  } else if (markup) {
+    if (!options.output.empty()) return Status::InvalidData("--markup prints; it takes no -o");
+    options.mode = Mode::kMarkup;
+  }
+  std::size_t stdin_count = 0;
+  for (const auto& input : options.inputs) stdin_count += input == "-";
+  if (stdin_count > 1) return Status::InvalidData("standard input can be read only once");
+  return options;
+}
+
+}  // namespace glossa::cli

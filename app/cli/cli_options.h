@@ -1,0 +1,29 @@
+// The command line of glossa-annotate, parsed into values.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/status.h"
+
+namespace glossa::cli {
+
+enum class Mode { kAnnotate, kMarkup, kInspect, kHelp, kVersion };
+
+struct Options {
+  Mode mode = Mode::kAnnotate;
+  std::vector<std::filesystem::path> inputs;  // "-" is standard input; none means standard input
+  std::filesystem::path output;               // -o: a file (one input) or a folder (several)
+  std::filesystem::path script;               // --script; empty: the default
+  std::filesystem::path template_path;        // --template; empty: the default
+  bool quiet = false;
+};
+
+// Parses argv[1..]. Fails with a message that says what is wrong.
+Result<Options> ParseOptions(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string UsageText();
+
+}  // namespace glossa::cli

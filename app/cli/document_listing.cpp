@@ -1,0 +1,17 @@
+#include "app/cli/document_listing.h"
+
+#include "engine/file_io.h"
+#include "engine/pm6_reader.h"
+
+namespace glossa::cli {
+
+Result<std::string> ListDocument(const std::filesystem::path& document) {
+  Result<std::string> bytes = ReadFileBytes(document);
+  if (!bytes.ok()) return bytes.status();
+  Result<std::string> listing = InspectPm6(bytes.value());
+  if (!listing.ok())
+    return Status::InvalidData(PathForMessage(document) + ": " + listing.status().message());
+  return listing;
+}
+
+}  // namespace glossa::cli

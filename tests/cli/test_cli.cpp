@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/cli/annotate_cli.h"
+#include "app/cli/cli_options.h"
+#include "platform/gbk_codec.h"
+
+namespace glossa::cli {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr std::size_t kCharCells = 8;
+constexpr std::size_t kCharStart = 29760;    // first character cell
+constexpr std::size_t kPinyinStart = 34880;  // first pinyin cell, one every 64 bytes
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& p, std::string_view bytes) {
+  std::ofstream(p, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Gbk(std::u16string_view text) { return gbk::Encode(text).value(); }
+
+// A folder with a data/ of a two-character script and a template of eight
+// cells, and the streams of one run.
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("glossa-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "prog" / "data");
+    std::string templ(185232 + 100, '\0');
+    for (std::size_t k = 0; k < kCharCells; ++k) {
+      templ.replace(kCharStart + 2 * k, 2, "\xE0\xED");
+      templ.replace(kPinyinStart + 64 * k, 8, std::string("\x06\x00rubeta", 8));
+    }
+    templ.replace(templ.size() - 4, 4, "TAIL");
+    WriteAll(data() / "RUBETA.PRO", templ);
+    WriteAll(data() / "RUBETA.DAT",
+             Gbk(u"sample script\r\n[Found]\r\n中\r\n-\r\n[F]中[C]zho1ng[HK]\r\n"
+                 u"[Found]\r\n文\r\n-\r\n[F]文[C]we2n[HK]\r\n"));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path data() const { return dir_ / "prog" / "data"; }
+
+  int Run(std::vector<std::string> args, const std::string& stdin_text = "") {
+    in_.str(stdin_text);
+    out_.str("");
+    err_.str("");
+    Environment env{dir_ / "prog", "", &in_, &out_, &err_};
+    return RunCli(args, env);
+  }
+
+  // Files in `folder` other than the ones named.
+  std::vector<std::string> Listing(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+  std::istringstream in_;
+  std::ostringstream out_, err_;
+};
+
+TEST(CliOptions, RejectsBadCommandLines) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frobnicate"},
+      {"-o"},
+      {"--script"},
+      {"--markup", "-o", "x.pm6", "a.txt"},
+      {"--inspect"},
+      {"--inspect", "--markup", "a.pm6"},
+      {"-", "-"},
+      {"-o", "a.pm6", "-o", "b.pm6", "x.txt"},
+      {"--inspect", "--script", "s", "a.pm6"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args.front());
+    EXPECT_FALSE(ParseOptions(args).ok());
+  }
+  Result<Options> ok = ParseOptions({"--script", "s.dat", "a.txt", "--", "-b.txt"});
+  ASSERT_TRUE(ok.ok());
+  EXPECT_EQ(ok->script, "s.dat");
+  EXPECT_EQ(ok->inputs, (std::vector<fs::path>{"a.txt", "-b.txt"}));
+}
+
+TEST_F(CliTest, AnnotatesGbkAndUtf8FilesIntoDocuments) {
+  WriteAll(dir_ / "gbk.txt", Gbk(u"中文"));
+  WriteAll(dir_ / "utf8.txt", "\xE6\x96\x87\xE4\xB8\xAD");  // 文中
+  ASSERT_EQ(Run({(dir_ / "gbk.txt").string(), (dir_ / "utf8.txt").string()}), 0) << err_.str();
+
+  const std::string templ = ReadAll(data() / "RUBETA.PRO");
+  const std::string doc = ReadAll(dir_ / "gbk.pm6");
+  ASSERT_EQ(doc.size(), templ.size());
+  EXPECT_EQ(doc.substr(kCharStart, 6), Gbk(u"中文") + std::string(2, '\0'));
+  EXPECT_EQ(doc.substr(kPinyinStart, 8), std::string("\x06\x00zho1ng", 8));
+  EXPECT_EQ(doc.substr(kPinyinStart + 64, 8), std::string("\x04\x00we2n\0\0", 8));
+  EXPECT_EQ(doc.substr(doc.size() - 4), "TAIL");
+  EXPECT_EQ(ReadAll(dir_ / "utf8.pm6").substr(kCharStart, 4), Gbk(u"文中"));
+  EXPECT_NE(out_.str().find("wrote"), std::string::npos);
+  // Nothing but inputs and documents: the text images are gone.
+  EXPECT_EQ(Listing(dir_),
+            (std::vector<std::string>{"gbk.pm6", "gbk.txt", "prog", "utf8.pm6", "utf8.txt"}));
+}
+
+TEST_F(CliTest, ReadsStandardInputAndPrintsMarkup) {
+  ASSERT_EQ(Run({"--markup"}, "\xE4\xB8\xAD!"), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "[F]\xE4\xB8\xAD[C]zho1ng[HK]!\n");
+
+  const fs::path out = dir_ / "from-stdin.pm6";
+  ASSERT_EQ(Run({"-o", out.string()}, Gbk(u"文")), 0) << err_.str();
+  EXPECT_EQ(ReadAll(out).substr(kCharStart, 2), Gbk(u"文"));
+}
+
+TEST_F(CliTest, TellsWhatDidNotReachTheDocument) {
+  // Nine annotated characters for eight cells; "x" has no section at all.
+  WriteAll(dir_ / "long.txt", Gbk(u"中文中文中文中文中x"));
+  ASSERT_EQ(Run({(dir_ / "long.txt").string()}), 0) << err_.str();
+  EXPECT_NE(err_.str().find("1 characters found no free cell"), std::string::npos) << err_.str();
+}
+
+TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
+  WriteAll(dir_ / "a.txt", Gbk(u"中"));
+  const std::string before = "previous document";
+  WriteAll(dir_ / "a.pm6", before);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {"missing script", {"--script", (dir_ / "none.dat").string(), (dir_ / "a.txt").string()}, 1},
+      {"missing template",
+       {"--template", (dir_ / "none.pro").string(), (dir_ / "a.txt").string()},
+       1},
+      {"missing input", {(dir_ / "none.txt").string()}, 1},
+      {"empty input", {"-o", (dir_ / "a.pm6").string(), "-"}, 1},
+      {"two inputs, one output file",
+       {"-o", (dir_ / "a.pm6").string(), (dir_ / "a.txt").string(), "-"},
+       2},
+      {"output replaces its input",
+       {"-o", (dir_ / "a.txt").string(), (dir_ / "a.txt").string()},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.args), c.status);
+    const std::string err = err_.str();
+    EXPECT_EQ(err.rfind("glossa-annotate: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(ReadAll(dir_ / "a.pm6"), before);
+    EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"a.pm6", "a.txt", "prog"}));
+  }
+}
+
+TEST_F(CliTest, CollidingOutputsFailBeforeAnythingIsWritten) {
+  fs::create_directories(dir_ / "x");
+  fs::create_directories(dir_ / "y");
+  fs::create_directories(dir_ / "out");
+  WriteAll(dir_ / "x" / "t.txt", Gbk(u"中"));
+  WriteAll(dir_ / "y" / "t.txt", Gbk(u"文"));
+  EXPECT_EQ(Run({"-o", (dir_ / "out").string(), (dir_ / "x" / "t.txt").string(),
+                 (dir_ / "y" / "t.txt").string()}),
+            2);
+  EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+}
+
+}  // namespace
+}  // namespace glossa::cli
