@@ -1,8 +1,9 @@
 # Included from app/CMakeLists.txt when the window program is built.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
-# Application state and the settings file: no windows here, so the tests and
-# the windows share it. Every app/*.cpp except glossa_main.cpp.
+# Application state, the start-up's folder rules and the settings file: no
+# windows here, so the tests and the windows share it. Every app/*.cpp except
+# glossa_main.cpp.
 file(GLOB GLOSSA_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
 list(FILTER GLOSSA_APP_SOURCES EXCLUDE REGEX "/glossa_main\\.cpp$")
 if(GLOSSA_APP_SOURCES)
@@ -15,9 +16,23 @@ else()
   target_link_libraries(glossa_app_state INTERFACE glossa_engine Qt6::Core)
 endif()
 
+# The pictures the program carries (splash, toolbar, icon), drawn by
+# tools/pictures/draw.sh. An object library, so that every program linking it
+# (the window program, the window tests) registers them at start.
+add_library(glossa_pictures OBJECT)
+qt_add_resources(glossa_pictures glossa_pictures PREFIX /pictures BASE resources
+                 FILES resources/splash.jpg resources/glossa.png resources/tb_exit.png
+                       resources/tb_open.png resources/tb_save.png resources/tb_notate.png
+                       resources/tb_help.png)
+target_link_libraries(glossa_pictures PRIVATE Qt6::Core)
+
+# face.gif lies beside the program, where the main window looks for it.
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/resources/face.gif ${CMAKE_BINARY_DIR}/bin/face.gif
+               COPYONLY)
+
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/glossa_main.cpp)
-  set(CMAKE_AUTORCC ON)
-  file(GLOB GLOSSA_APP_RESOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  add_executable(glossa WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/glossa_main.cpp ${GLOSSA_APP_RESOURCES})
-  target_link_libraries(glossa PRIVATE glossa_forms glossa_app_state glossa_warnings)
+  add_executable(glossa WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/glossa_main.cpp)
+  target_link_libraries(glossa PRIVATE glossa_forms glossa_app_state glossa_pictures
+                                       glossa_warnings)
+  add_dependencies(glossa glossa_data)
 endif()
