@@ -1,0 +1,151 @@
+// The annotate command run from the window against a generated template.
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <memory>
+
+#include "forms/main_window.h"
+#include "tests/shell/shell_fixtures.h"
+
+namespace glossa {
+namespace {
+
+using testing::AppFolder;
+using testing::RecordingMessages;
+using testing::ScriptedDialogs;
+
+class AnnotateTest : public ::testing::Test {
+ protected:
+  AnnotateTest() {
+    state.AppDir = folder.path();
+    state.SaveDir = folder.save_dir();
+    window = std::make_unique<Frmain>(state, folder.path());
+    window->Load();
+    window->show();
+  }
+
+  bool NotateEnabled() const {
+    return window->MenuNotate()->isEnabled() &&
+           window->Tbar()->widgetForAction(window->TbarButton(6))->isEnabled();
+  }
+  QString Output() const { return folder.save_dir() + QStringLiteral("/PMOUTPUT.pm6"); }
+  QString TextImage() const { return folder.File(QStringLiteral("output.pm6")); }
+
+  AppFolder folder;
+  ModParameter state;
+  RecordingMessages messages;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<Frmain> window;
+};
+
+TEST_F(AnnotateTest, RunWritesTheDocumentAndReportsWhereItLies) {
+  window->RTB()->setPlainText(QStringLiteral("汉字"));
+  QSignalSpy values(window->PB1(), &QProgressBar::valueChanged);
+  struct {
+    int bar = -1;
+    bool enabled = true;
+    std::size_t shown_before_retry = 0;
+    std::size_t shown_after_retry = 0;
+  } during;
+  messages.on_show = [&](const MessageRequest&) {
+    during.bar = window->PB1()->value();
+    during.enabled = NotateEnabled();
+    // Neither the button nor the menu item starts a second run meanwhile.
+    during.shown_before_retry = messages.shown.size();
+    window->TbarButtonClick(QStringLiteral("TbNotate"));
+    window->MenuNotateClick();
+    during.shown_after_retry = messages.shown.size();
+  };
+  window->TbarButtonClick(QStringLiteral("TbNotate"));
+
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, QStringLiteral("替换结束。文件保存在") + Output());
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::kInformation);
+  EXPECT_EQ(during.bar, 100000);
+  EXPECT_FALSE(during.enabled);
+  EXPECT_EQ(during.shown_after_retry, during.shown_before_retry);
+
+  // The bar advanced through the run and came back to 0.
+  std::vector<int> seen;
+  for (const QList<QVariant>& change : values) seen.push_back(change[0].toInt());
+  ASSERT_GE(seen.size(), 5u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end() - 1));
+  EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](int v) { return v > 0 && v < 100000; }), 3);
+  EXPECT_EQ(seen.back(), 0);
+  EXPECT_EQ(window->PB1()->value(), 0);
+  EXPECT_TRUE(NotateEnabled());
+
+  // The document: the template's length, the characters and pinyin in their cells.
+  const std::string document = testing::ReadBytes(Output());
+  ASSERT_EQ(document.size(), testing::kTemplateSize);
+  EXPECT_EQ(document.substr(testing::kFirstCharacterCell, 4), testing::Gbk(u"汉字"));
+  EXPECT_EQ(document.substr(testing::kFirstPinyinCell, 16),
+            std::string("\x04\x00han4\x00\x00\x03\x00zi4\x00\x00\x00", 16));
+  EXPECT_FALSE(QFile::exists(TextImage()));
+  EXPECT_EQ(window->RTB()->Text(), QStringLiteral("汉字")) << "the box keeps its text";
+  EXPECT_EQ(window->Document().DocumentBytes, document);
+
+  // Save As writes the same document under exactly the name given.
+  const QString copy = folder.File(QStringLiteral("copy"));
+  dialogs.files = {copy};
+  window->MenuSave()->trigger();
+  EXPECT_EQ(dialogs.file_requests.at(0).qt_filter, QStringLiteral("PageMake文件(*.pm6)"));
+  EXPECT_EQ(testing::ReadBytes(copy), document);
+  EXPECT_FALSE(QFile::exists(copy + QStringLiteral(".pm6")));
+  EXPECT_TRUE(window->CDlg().FileName.isEmpty());
+}
+
+TEST_F(AnnotateTest, EmptyTextDoesNothing) {
+  QSignalSpy values(window->PB1(), &QProgressBar::valueChanged);
+  window->MenuNotate()->trigger();
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(values.count(), 0);
+  EXPECT_TRUE(NotateEnabled());
+  EXPECT_FALSE(QFile::exists(Output()));
+  EXPECT_FALSE(QFile::exists(TextImage()));
+}
+
+TEST_F(AnnotateTest, CharactersThatFoundNoCellAreNamedInTheClosingMessage) {
+  // Three cells: 字汉 find none, and x is no two-byte character.
+  window->RTB()->setPlainText(QStringLiteral("汉x字汉字汉"));
+  window->MenuNotate()->trigger();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  const QStringList lines = messages.shown[0].text.split(u'\n');
+  ASSERT_EQ(lines.size(), 2) << messages.shown[0].text.toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("替换结束。文件保存在") + Output());
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("2 个字"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("字汉")));
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("1 个字")));
+  EXPECT_TRUE(lines[1].contains(u'x'));
+  EXPECT_TRUE(QFile::exists(Output())) << "the document is still written";
+}
+
+TEST_F(AnnotateTest, EngineErrorIsShownAndTheCommandComesBack) {
+  ASSERT_TRUE(QFile::remove(state.TemplatePath));
+  window->RTB()->setPlainText(QStringLiteral("汉字"));
+  window->MenuNotate()->trigger();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::kWarning);
+  EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("RUBETA.PRO")))
+      << messages.shown[0].text.toStdString();
+  EXPECT_EQ(window->PB1()->value(), 0);
+  EXPECT_TRUE(NotateEnabled());
+  EXPECT_FALSE(QFile::exists(Output()));
+  EXPECT_FALSE(QFile::exists(TextImage()));
+  EXPECT_TRUE(window->Document().empty());
+}
+
+TEST(LostCharactersLineTest, ShortensLongListsAndIsEmptyWhenNothingWasLost) {
+  FillCounts counts;
+  EXPECT_TRUE(LostCharactersLine(counts).isEmpty());
+  counts.characters_dropped = 50;
+  counts.dropped = std::u16string(50, u'汉');
+  const QString line = LostCharactersLine(counts);
+  EXPECT_TRUE(line.startsWith(QStringLiteral("50 个字"))) << line.toStdString();
+  EXPECT_TRUE(line.endsWith(QStringLiteral("……")));
+  EXPECT_EQ(line.count(u'汉'), 40);
+}
+
+}  // namespace
+}  // namespace glossa

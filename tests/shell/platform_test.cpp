@@ -1,0 +1,207 @@
+// The platform layers: rich text box, common dialog, progress bar, twips,
+// the start-up's folder rule.
+#include <gtest/gtest.h>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/app_dir.h"
+#include "platform/qt/common_dialog.h"
+#include "platform/qt/progress_bar.h"
+#include "platform/qt/rich_text_box.h"
+#include "platform/qt/twips.h"
+#include "tests/shell/shell_fixtures.h"
+
+namespace glossa {
+namespace {
+
+using testing::Gbk;
+using testing::ScriptedDialogs;
+using testing::WriteBytes;
+
+TEST(RichTextBoxTest, LoadFileReadsGbkUtf8AndRtfAndKeepsTheTextOnFailure) {
+  QTemporaryDir dir;
+  const QString gbk = dir.filePath("gbk.txt");
+  const QString utf8 = dir.filePath("utf8.txt");
+  const QString rtf = dir.filePath("doc.rtf");
+  WriteBytes(gbk, Gbk(u"汉字\r\nabc"));
+  WriteBytes(utf8, "\xE6\xB1\x89\xE5\xAD\x97 utf");
+  WriteBytes(rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 plain {\\b bold}\\par}");
+
+  RichTextBox box;
+  box.setPlainText("before");
+  ASSERT_TRUE(box.LoadFile(gbk).ok());
+  EXPECT_EQ(box.Text(), QStringLiteral("汉字\nabc"));
+  ASSERT_TRUE(box.LoadFile(utf8).ok());
+  EXPECT_EQ(box.Text(), QStringLiteral("汉字 utf"));
+  ASSERT_TRUE(box.LoadFile(rtf).ok());
+  EXPECT_TRUE(box.Text().startsWith(QStringLiteral("plain bold"))) << box.Text().toStdString();
+  QTextCursor cursor(box.document());
+  cursor.setPosition(static_cast<int>(box.Text().indexOf(u'b')) + 1);
+  EXPECT_TRUE(cursor.charFormat().font().bold()) << "the RTF keeps its formatting";
+
+  const Status missing = box.LoadFile(dir.filePath("missing.txt"));
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.message().find("missing.txt"), std::string::npos);
+  EXPECT_TRUE(box.Text().startsWith(QStringLiteral("plain bold")));
+}
+
+TEST(RichTextBoxTest, SelectionReadsAndReplacesInUtf16Units) {
+  RichTextBox box;
+  box.setPlainText(QStringLiteral("第一行\n第二行"));
+  box.SetSelStart(2);
+  box.SetSelLength(3);
+  EXPECT_EQ(box.SelStart(), 2);
+  EXPECT_EQ(box.SelLength(), 3);
+  EXPECT_EQ(box.SelText(), QStringLiteral("行\n第"));  // a line end reads as "\n"
+  box.SetSelText(QStringLiteral("X"));
+  EXPECT_EQ(box.Text(), QStringLiteral("第一X二行"));
+
+  box.SetSelStart(0);
+  box.SetSelLength(1000);  // past the end: up to the end
+  EXPECT_EQ(box.SelText(), box.Text());
+  box.SetSelStart(1);
+  box.SetSelLength(0);
+  box.SetSelText(QStringLiteral("+"));  // nothing selected: inserted at the caret
+  EXPECT_EQ(box.Text(), QStringLiteral("第+一X二行"));
+}
+
+TEST(RichTextBoxTest, FontAppliesToTheWholeBoxIncludingFormattedText) {
+  RichTextBox box;
+  box.setHtml(QStringLiteral("<p>a<b>b</b><span style='font-size:20pt'>c</span></p>"));
+  box.SetFontName(QStringLiteral("Noto Serif CJK SC"));
+  box.SetFontSize(12.5f);
+  box.SetFontBold(false);
+  box.SetFontItalic(true);
+  EXPECT_EQ(box.FontName(), QStringLiteral("Noto Serif CJK SC"));
+  EXPECT_FLOAT_EQ(box.FontSize(), 12.5f);
+  EXPECT_FALSE(box.FontBold());
+  EXPECT_TRUE(box.FontItalic());
+  for (int position = 1; position <= 3; ++position) {
+    QTextCursor cursor(box.document());
+    cursor.setPosition(position);
+    const QFont font = cursor.charFormat().font();
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), 12.5) << position;
+    EXPECT_FALSE(font.bold()) << position;
+    EXPECT_TRUE(font.italic()) << position;
+  }
+}
+
+TEST(RichTextBoxTest, MouseUpGivesTheButtonCode) {
+  RichTextBox box;
+  box.resize(200, 100);
+  box.show();
+  QSignalSpy spy(&box, &RichTextBox::MouseUp);
+  QTest::mouseClick(box.viewport(), Qt::LeftButton);
+  QTest::mouseClick(box.viewport(), Qt::RightButton);
+  QTest::mouseClick(box.viewport(), Qt::MiddleButton);
+  ASSERT_EQ(spy.count(), 3);
+  EXPECT_EQ(spy[0][0].toInt(), kLeftButton);
+  EXPECT_EQ(spy[1][0].toInt(), kRightButton);
+  EXPECT_EQ(spy[2][0].toInt(), kMiddleButton);
+}
+
+TEST(CommonDialogTest, FilterBecomesQtNameFilter) {
+  const struct {
+    const char16_t* filter;
+    const char16_t* qt;
+  } cases[] = {
+      {u"文本文件(*.txt)|*.txt", u"文本文件(*.txt)"},
+      {u"PageMake文件(*.pm6)|*.pm6", u"PageMake文件(*.pm6)"},
+      {u"Text|*.txt;*.text", u"Text (*.txt *.text)"},
+      {u"A|*.a|B (*.b)|*.b", u"A (*.a);;B (*.b)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QtNameFilter(QString::fromUtf16(c.filter)), QString::fromUtf16(c.qt))
+        << QString::fromUtf16(c.filter).toStdString();
+  }
+}
+
+TEST(CommonDialogTest, FileNameIsTheAnswerOrEmptyAfterCancel) {
+  ScriptedDialogs dialogs;
+  dialogs.files = {QStringLiteral("/tmp/a.txt")};
+  CommonDialog dialog;
+  dialog.Filter = QStringLiteral("文本文件(*.txt)|*.txt");
+  dialog.FileName = QStringLiteral("preset");
+  dialog.ShowOpen();
+  EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/a.txt"));
+  ASSERT_EQ(dialogs.file_requests.size(), 1u);
+  EXPECT_EQ(dialogs.file_requests[0].kind, FileDialogRequest::Kind::kOpen);
+  EXPECT_EQ(dialogs.file_requests[0].file_name, QStringLiteral("preset"));
+  EXPECT_EQ(dialogs.file_requests[0].qt_filter, QStringLiteral("文本文件(*.txt)"));
+
+  dialog.ShowSave();  // nothing queued: Cancel
+  EXPECT_TRUE(dialog.FileName.isEmpty());
+  EXPECT_EQ(dialogs.file_requests[1].kind, FileDialogRequest::Kind::kSave);
+}
+
+TEST(CommonDialogTest, FontValuesAreTheChoiceAndSurviveCancel) {
+  ScriptedDialogs dialogs;
+  QFont chosen(QStringLiteral("DejaVu Sans"));
+  chosen.setPointSizeF(14);
+  chosen.setBold(true);
+  dialogs.fonts = {chosen};
+  CommonDialog dialog;
+  dialog.Flags = 1;
+  dialog.FontName = QStringLiteral("SimSun");
+  dialog.FontSize = 9;
+  dialog.ShowFont();
+  EXPECT_EQ(dialogs.font_presets.at(0).family(), QStringLiteral("SimSun"));
+  EXPECT_DOUBLE_EQ(dialogs.font_presets.at(0).pointSizeF(), 9.0);
+  EXPECT_EQ(dialog.FontName, QStringLiteral("DejaVu Sans"));
+  EXPECT_FLOAT_EQ(dialog.FontSize, 14.0f);
+  EXPECT_TRUE(dialog.FontBold);
+  EXPECT_FALSE(dialog.FontItalic);
+
+  dialog.FontName = QStringLiteral("Other");
+  dialog.FontSize = 11;
+  dialog.ShowFont();  // Cancel
+  EXPECT_EQ(dialog.FontName, QStringLiteral("Other"));
+  EXPECT_FLOAT_EQ(dialog.FontSize, 11.0f);
+  EXPECT_TRUE(dialog.FontBold) << "the last confirmed choice";
+}
+
+TEST(QtProgressBarTest, RoundsEngineValuesOntoTheBar) {
+  QProgressBar widget;
+  widget.setRange(0, 100);
+  QtProgressBar bar(&widget);
+  bar.SetMaximum(100000.0f);
+  EXPECT_EQ(widget.maximum(), 100000);
+  bar.SetValue(10.6f);
+  EXPECT_EQ(widget.value(), 11);
+  EXPECT_FLOAT_EQ(bar.Value(), 10.6f) << "the engine reads back its own value";
+  Advance(bar, 200000.0f);
+  EXPECT_EQ(widget.value(), 100000);
+}
+
+TEST(TwipsTest, FifteenTwipsAPixelAt96Dpi) {
+  const struct {
+    int twips;
+    double dpi;
+    int pixels;
+  } cases[] = {{15, 96, 1},      {10470, 96, 698}, {6930, 96, 462}, {45, 96, 3},
+               {1440, 120, 120}, {4610, 144, 461}, {0, 96, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TwipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " at " << c.dpi;
+  }
+}
+
+TEST(AppDirTest, OneTrailingSeparatorGoesUnlessItIsTheRoot) {
+  const struct {
+    const char* reported;
+    const char* app_dir;
+  } cases[] = {{"/opt/glossa", "/opt/glossa"},
+               {"/opt/glossa/", "/opt/glossa"},
+               {"/", "/"},
+               {"C:\\", "C:"},
+               {"C:\\Glossa", "C:\\Glossa"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(AppDirFromProgramFolder(QString::fromLatin1(c.reported)),
+              QString::fromLatin1(c.app_dir))
+        << c.reported;
+  }
+}
+
+}  // namespace
+}  // namespace glossa
