@@ -50,6 +50,9 @@ void FrmHelp::Load() {
   if (!rtb1_->LoadFile(path).ok()) {
     rtb1_->setPlainText(QStringLiteral("帮助文件无法打开：%1").arg(path));
   }
+  // The reader starts at the top of the document.
+  rtb1_->SetSelStart(0);
+  rtb1_->ensureCursorVisible();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
