@@ -1,5 +1,10 @@
 #include "platform/qt/rtf_charset.h"
 
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <string>
+
 #include "platform/gbk_codec.h"
 
 namespace glossa::rtf {
@@ -17,12 +22,14 @@ constexpr char16_t kWestern80[32] = {
 
 int CodePageOfCharset(std::int32_t charset) {
   switch (charset) {
-    case 0:    // ANSI
-    case 2:    // symbol fonts: bytes are glyph numbers, shown as Latin-1
-    case 77:   // Macintosh
-    case 255:  // OEM
+    case 0:  // ANSI
+    case 2:  // symbol fonts: bytes are glyph numbers, shown as Latin-1
       return kCodePageWestern;
-    case 134:  // GB2312, written by every Chinese Windows program as GBK
+    case 77:
+      return 10000;  // Macintosh Roman
+    case 255:
+      return 437;  // OEM
+    case 134:      // GB2312, written by every Chinese Windows program as GBK
       return kCodePageGbk;
     case 128:
       return 932;
@@ -53,6 +60,13 @@ int CodePageOfCharset(std::int32_t charset) {
 
 std::u16string DecodeBytes(std::string_view bytes, int code_page) {
   if (code_page == kCodePageGbk) return gbk::Decode(bytes);
+  if (code_page != kCodePageWestern && code_page > 0) {
+    QStringDecoder decoder(("windows-" + std::to_string(code_page)).c_str());
+    if (decoder.isValid()) {
+      const QString text = decoder.decode(QByteArrayView(bytes.data(), bytes.size()));
+      return text.toStdU16String();
+    }
+  }
   std::u16string out;
   out.reserve(bytes.size());
   for (const char c : bytes) {

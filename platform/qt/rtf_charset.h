@@ -1,8 +1,9 @@
 // The code pages an RTF document's text bytes are written in, and their
 // decoding to UTF-16.
 //
-// Two code pages are decoded as such: 936 (GBK, through the byte-preserving
-// GBK codec) and 1252 (Windows Western). Every other code page is read as
+// 936 is GBK, decoded through the byte-preserving GBK codec, and 1252
+// (Windows Western) through a table of its own; other Windows code pages go
+// through Qt's converters (ICU). A code page no converter knows is read as
 // 1252, which keeps ASCII right and turns each other byte into one character.
 #pragma once
 

@@ -154,6 +154,11 @@ const TextCase kTextCases[] = {
      u"中é"},
     {"FontTableWithoutGroups",
      "{\\rtf1{\\fonttbl\\f0\\fswiss Arial;\\f1\\fnil\\fcharset134 SimSun;}\\f1\\'d6\\'d0}", u"中"},
+    {"OtherCodePages",
+     "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset128 MS Mincho;}{\\f1\\fnil X;}}"
+     "\\f0\\'93\\'fa\\f1\\'c6\\'e4}",
+     u"日Жд"},
+    {"UnknownCodePageReadAsWestern", "{\\rtf1\\ansi\\ansicpg77777 \\'e9}", u"é"},
     {"Western", "{\\rtf1\\ansi \\'93q\\'94 \\'80\\'e9\\'81}", u"\u201Cq\u201D \u20AC\u00E9\u0081"},
     {"BadHexDropped", "{\\rtf1 a\\'zzb\\'4}", u"azzb4"},
     // What is not text of the document.
