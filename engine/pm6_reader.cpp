@@ -763,7 +763,8 @@ std::string FormatCellListing(const std::vector<Pm6Cell>& cells) {
   out += std::to_string(total) + " cells: " + std::to_string(filled) + " filled, " +
          std::to_string(empty) + " empty";
   if (placeholders) out += ", " + std::to_string(placeholders) + " placeholders";
-  if (lone) out += "; " + std::to_string(lone) + " pinyin cells stand over no character";
+  if (lone == 1) out += "; 1 pinyin cell stands over no character";
+  if (lone > 1) out += "; " + std::to_string(lone) + " pinyin cells stand over no character";
   out += "\n";
   return out;
 }

@@ -15,9 +15,10 @@ constexpr int kRowPitch = 680;
 constexpr int kFirstRowTop = -7480;
 constexpr int kPinyinHeight = 160;
 constexpr int kCharacterHeight = 400;
-// Pinyin frames are wider than a cell, centred on it, so that a six-letter
-// syllable stays on one line.
-constexpr int kPinyinOverhang = 80;
+// Pinyin frames are three cells wide, centred on their cell, so that a
+// six-letter syllable stays on one line even where a reader pads the frame
+// (LibreOffice Draw leaves about 7 pt on either side).
+constexpr int kPinyinOverhang = kCellWidth;
 
 std::uint32_t StreamOffset(std::size_t file_offset) {
   return static_cast<std::uint32_t>(file_offset - kCompoundHeaderSize);
