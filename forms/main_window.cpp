@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStringList>
+#include <QToolButton>
 
 #include "engine/annotate.h"
 #include "engine/document_assembly.h"
@@ -155,13 +156,13 @@ void Frmain::CreateActions() {
       {menu_exit_, "TbExit", QStringLiteral("退出系统"), ":/pictures/tb_exit.png"},
       {menu_open_, "TbOpen", QStringLiteral("打开文件"), ":/pictures/tb_open.png"},
       {menu_save_, "TbSave", QStringLiteral("保存文件"), ":/pictures/tb_save.png"},
-      {menu_notate_, "TbNotate", QStringLiteral("注音"), ":/pictures/tb_notate.png"},
+      {menu_notate_, "TbNotate", QStringLiteral("注音"), nullptr},  // see CreateToolBar
       {menuhlp_, "TbHelp", QStringLiteral("帮助"), ":/pictures/tb_help.png"},
   };
   for (const auto& button : buttons) {
     button.action->setData(QString::fromLatin1(button.key));
     button.action->setToolTip(button.tooltip);
-    button.action->setIcon(QIcon(QString::fromLatin1(button.picture)));
+    if (button.picture) button.action->setIcon(QIcon(QString::fromLatin1(button.picture)));
   }
 }
 
@@ -205,6 +206,15 @@ void Frmain::CreateToolBar() {
   tbar_->addAction(menu_save_);
   tbar_->addSeparator();
   tbar_->addAction(menu_notate_);
+  // MenuNotate stands in the menu bar itself, which would show a picture in
+  // place of its caption; so only its toolbar button carries the picture, set
+  // again whenever the action (its enabled state) changes the button.
+  if (auto* button = qobject_cast<QToolButton*>(tbar_->widgetForAction(menu_notate_))) {
+    const QIcon picture(QStringLiteral(":/pictures/tb_notate.png"));
+    button->setIcon(picture);
+    connect(menu_notate_, &QAction::changed, button,
+            [button, picture] { button->setIcon(picture); });
+  }
   tbar_->addSeparator();
   tbar_->addAction(menuhlp_);
 }

@@ -11,32 +11,14 @@
 namespace glossa {
 namespace {
 
-using testing::AppFolder;
-using testing::RecordingMessages;
-using testing::ScriptedDialogs;
-
-class AnnotateTest : public ::testing::Test {
+class AnnotateTest : public testing::WindowTest {
  protected:
-  AnnotateTest() {
-    state.AppDir = folder.path();
-    state.SaveDir = folder.save_dir();
-    window = std::make_unique<Frmain>(state, folder.path());
-    window->Load();
-    window->show();
-  }
-
   bool NotateEnabled() const {
     return window->MenuNotate()->isEnabled() &&
            window->Tbar()->widgetForAction(window->TbarButton(6))->isEnabled();
   }
   QString Output() const { return folder.save_dir() + QStringLiteral("/PMOUTPUT.pm6"); }
   QString TextImage() const { return folder.File(QStringLiteral("output.pm6")); }
-
-  AppFolder folder;
-  ModParameter state;
-  RecordingMessages messages;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<Frmain> window;
 };
 
 TEST_F(AnnotateTest, RunWritesTheDocumentAndReportsWhereItLies) {

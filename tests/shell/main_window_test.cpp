@@ -18,29 +18,9 @@
 namespace glossa {
 namespace {
 
-using testing::AppFolder;
-using testing::RecordingMessages;
-using testing::ScriptedDialogs;
 using testing::WriteBytes;
 
-class MainWindowTest : public ::testing::Test {
- protected:
-  MainWindowTest() {
-    state.AppDir = folder.path();
-    state.SaveDir = folder.save_dir();
-    window = std::make_unique<Frmain>(state, folder.path());
-    window->Load();
-    window->show();
-  }
-
-  QString Caption(const QAction* action) const { return action->text(); }
-
-  AppFolder folder;
-  ModParameter state;
-  RecordingMessages messages;
-  ScriptedDialogs dialogs;
-  std::unique_ptr<Frmain> window;
-};
+using MainWindowTest = testing::WindowTest;
 
 TEST_F(MainWindowTest, MenuBarFollowsTheTable) {
   QStringList bar;
@@ -114,11 +94,14 @@ TEST_F(MainWindowTest, ToolbarFollowsTheTableAndSharesTheMenuActions) {
     EXPECT_EQ(entry, b.action) << b.position;
     EXPECT_EQ(entry->data().toString(), QString::fromLatin1(b.key));
     EXPECT_EQ(entry->toolTip(), b.tooltip);
-    EXPECT_FALSE(entry->icon().isNull()) << b.key;
     auto* button = qobject_cast<QToolButton*>(window->Tbar()->widgetForAction(entry));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    entry->setEnabled(false);
+    entry->setEnabled(true);
+    EXPECT_FALSE(button->icon().isNull()) << b.key << " keeps its picture";
   }
+  EXPECT_TRUE(window->MenuNotate()->icon().isNull()) << "the menu bar shows its caption";
   EXPECT_EQ(window->TbarButton(9), nullptr);
 }
 

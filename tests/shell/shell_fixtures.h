@@ -3,14 +3,18 @@
 // in for the user at message boxes and dialogs.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
+#include "forms/main_window.h"
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/message_box.h"
 
@@ -87,6 +91,25 @@ class ScriptedDialogs final : public DialogAnswerer {
 
  private:
   DialogAnswerer* previous_;
+};
+
+// A shown main window of an AppFolder, with SaveDir the folder's save folder,
+// and the user answering messages and dialogs.
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() {
+    state.AppDir = folder.path();
+    state.SaveDir = folder.save_dir();
+    window = std::make_unique<Frmain>(state, folder.path());
+    window->Load();
+    window->show();
+  }
+
+  AppFolder folder;
+  ModParameter state;
+  RecordingMessages messages;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<Frmain> window;
 };
 
 }  // namespace glossa::testing
