@@ -477,8 +477,8 @@ int LineHeight(const Pm6CharacterRun& r) {
   return r.leading == 0xFFFF ? Em(r) * 6 / 5 : std::max(1, r.leading * 2);
 }
 
-// Index of the element covering byte `at` of lengths-ordered `items`, the
-// last one when they end before it.
+// The run or paragraph that covers byte `at` of its story, by the lengths of
+// those before it; the last one when they all end before `at`.
 template <typename T>
 const T& Covering(const std::vector<T>& items, std::size_t at) {
   std::size_t end = 0;
@@ -497,8 +497,10 @@ struct Placed {
 
 // Lays a character story into lines the way a text frame does: full-width
 // cells one em wide, single bytes half an em, a new line at a paragraph end
-// or where the next unit no longer fits.
-void AddCharacterCells(const Pm6Frame& frame, const Pm6Story& story, std::vector<Pm6Cell>& cells) {
+// or where the next unit no longer fits. Each cell's width and line height
+// go to `cell_em` and `cell_height`.
+void AddCharacterCells(const Pm6Frame& frame, const Pm6Story& story, std::vector<Pm6Cell>& cells,
+                       std::vector<int>& cell_em, std::vector<int>& cell_height) {
   const std::string& t = story.text;
   const int width = std::max(1, frame.box.right - frame.box.left);
   std::vector<std::vector<Placed>> lines(1);
@@ -553,6 +555,8 @@ void AddCharacterCells(const Pm6Frame& frame, const Pm6Story& story, std::vector
                         : Pm6CellState::kFilled;
         }
         cells.push_back(std::move(c));
+        cell_em.push_back(u.advance);
+        cell_height.push_back(LineHeight(line_run));
       }
       x += u.advance;
     }
@@ -653,10 +657,7 @@ Result<std::vector<Pm6Cell>> ListCells(const Pm6Document& document) {
       return Status::InvalidData("a text frame on page " + std::to_string(frame.page + 1) +
                                  " has no character run, so its cells cannot be placed");
     if (IsCharacterStory(story, document.fonts)) {
-      AddCharacterCells(frame, story, cells);
-      const Pm6CharacterRun& run = story.runs.front();
-      cell_em.resize(cells.size(), Em(run));
-      cell_height.resize(cells.size(), LineHeight(run));
+      AddCharacterCells(frame, story, cells, cell_em, cell_height);
       continue;
     }
     std::optional<std::string> letters = PinyinLetters(story.text);
