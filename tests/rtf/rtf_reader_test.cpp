@@ -265,6 +265,11 @@ TEST(BlockFormatTest, AlignmentIndentsAndSpacingInPoints) {
   EXPECT_EQ(BlockOf(*document, "m").alignment(), Qt::AlignHCenter);
   EXPECT_EQ(BlockOf(*document, "g").alignment(), Qt::AlignRight);
   EXPECT_EQ(BlockOf(*document, "n").alignment(), Qt::AlignHCenter);
+  // The last \par keeps its paragraph's properties when it opens no new one.
+  const auto last = Read("{\\rtf1 a\\par\\pard\\qc\\li400 b\\par}");
+  EXPECT_EQ(last->blockCount(), 2);
+  EXPECT_EQ(BlockOf(*last, "b").alignment(), Qt::AlignHCenter);
+  EXPECT_EQ(BlockOf(*last, "b").leftMargin(), 20.0);
 }
 
 // LibreOffice writes Chinese as \uN with "?" fallbacks and marks it with
