@@ -24,7 +24,7 @@ bool IsSectionMarker(std::u16string_view line) {
 ScriptPassResult RunScriptPassOnText(std::u16string_view script_text, std::u16string work_text,
                                      ProgressBar* progress) {
   ScriptPassResult result;
-  WorkingText work(std::move(work_text));
+  WorkingText work(work_text);
   LineCursor lines(script_text);
   while (!lines.AtEnd()) {
     if (!IsSectionMarker(lines.Next())) continue;
@@ -48,7 +48,7 @@ ScriptPassResult RunScriptPassOnText(std::u16string_view script_text, std::u16st
     ++result.sections;
     if (progress != nullptr) Advance(*progress, 1.0f);
   }
-  result.work_text = work.Release();
+  result.work_text = work.Text();
   return result;
 }
 

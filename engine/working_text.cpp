@@ -41,20 +41,8 @@ std::size_t FindUnit(std::u16string_view text, char16_t unit, std::size_t from) 
   return kNone;
 }
 
-std::size_t NextNonAscii(std::u16string_view text, std::size_t from) {
-  for (std::size_t i = from; i < text.size(); ++i) {
-    if (IsNonAscii(text[i])) return i;
-  }
-  return kNone;
-}
-
-// Last position in [floor, before) holding a non-ASCII unit, or kNone.
-std::size_t PrevNonAscii(std::u16string_view text, std::size_t before, std::size_t floor) {
-  for (std::size_t i = before; i > floor;) {
-    --i;
-    if (IsNonAscii(text[i])) return i;
-  }
-  return kNone;
+inline unsigned SignatureBit(char16_t c) {
+  return (static_cast<std::uint32_t>(c) * 2654435761u) >> 20;
 }
 
 bool HasNonAscii(std::u16string_view s) { return std::any_of(s.begin(), s.end(), IsNonAscii); }
@@ -105,19 +93,128 @@ void WorkingText::PairCounts::Grow() {
   }
 }
 
-WorkingText::WorkingText(std::u16string text) : text_(std::move(text)), counts_(0x10000, 0) {
+// Reads the text of a list of pieces by position, stepping cheaply to the
+// neighbouring piece.
+class WorkingText::Reader {
+ public:
+  Reader(const std::vector<std::u16string>& pieces, const std::vector<std::size_t>& starts)
+      : pieces_(pieces), starts_(starts) {}
+
+  char16_t At(std::size_t pos) {
+    if (pos < starts_[piece_] || pos >= starts_[piece_ + 1]) Locate(pos);
+    return pieces_[piece_][pos - starts_[piece_]];
+  }
+  std::size_t size() const { return starts_.back(); }
+
+  // First position >= from holding a non-ASCII unit, or kNone.
+  std::size_t NextNonAscii(std::size_t from) {
+    for (std::size_t i = from; i < size(); ++i) {
+      if (IsNonAscii(At(i))) return i;
+    }
+    return kNone;
+  }
+  // Last position in [floor, before) holding a non-ASCII unit, or kNone.
+  std::size_t PrevNonAscii(std::size_t before, std::size_t floor) {
+    for (std::size_t i = before; i > floor;) {
+      --i;
+      if (IsNonAscii(At(i))) return i;
+    }
+    return kNone;
+  }
+
+ private:
+  void Locate(std::size_t pos) {
+    if (piece_ + 2 < starts_.size() && pos >= starts_[piece_ + 1] && pos < starts_[piece_ + 2]) {
+      ++piece_;
+    } else if (piece_ > 0 && pos < starts_[piece_] && pos >= starts_[piece_ - 1]) {
+      --piece_;
+    } else {
+      piece_ = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), pos) -
+                                        starts_.begin()) -
+               1;
+    }
+  }
+
+  const std::vector<std::u16string>& pieces_;
+  const std::vector<std::size_t>& starts_;
+  std::size_t piece_ = 0;
+};
+
+WorkingText::WorkingText(std::u16string_view text, std::size_t piece_size)
+    : piece_size_(std::max<std::size_t>(piece_size, 1)),
+      piece_limit_(16 * piece_size_),
+      counts_(0x10000, 0) {
   std::size_t previous = kNone;
-  for (std::size_t i = 0; i < text_.size(); ++i) {
-    const char16_t c = text_[i];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
     ++counts_[c];
     if (!IsNonAscii(c)) continue;
-    if (previous != kNone) pairs_.Add(PairKey(text_[previous], c), 1);
+    if (previous != kNone) pairs_.Add(PairKey(text[previous], c), 1);
     previous = i;
+  }
+  if (!text.empty()) {
+    pieces_.emplace_back(text);
+    for (std::vector<std::uint64_t>& words : signatures_) words.assign(1, 0);
+    Sign(0);
+    Normalize();
+  }
+  IndexPieces();
+}
+
+std::u16string WorkingText::Text() const {
+  std::u16string text;
+  text.reserve(size_);
+  for (const std::u16string& piece : pieces_) text += piece;
+  return text;
+}
+
+void WorkingText::Normalize() {
+  // A piece kept as it is keeps its signature; the pieces cut from a long one
+  // are signed anew.
+  std::vector<std::u16string> pieces;
+  pieces.reserve(pieces_.size() + 8);
+  std::vector<std::uint64_t> signatures[kSignatureWords];
+  std::vector<std::size_t> unsigned_pieces;
+  for (std::size_t p = 0; p < pieces_.size(); ++p) {
+    std::u16string& piece = pieces_[p];
+    if (piece.empty()) continue;
+    if (piece.size() <= piece_limit_) {
+      pieces.push_back(std::move(piece));
+      for (std::size_t w = 0; w < kSignatureWords; ++w) signatures[w].push_back(signatures_[w][p]);
+      continue;
+    }
+    for (std::size_t first = 0; first < piece.size(); first += piece_size_) {
+      unsigned_pieces.push_back(pieces.size());
+      pieces.push_back(piece.substr(first, piece_size_));
+      for (std::vector<std::uint64_t>& words : signatures) words.push_back(0);
+    }
+  }
+  pieces_.swap(pieces);
+  for (std::size_t w = 0; w < kSignatureWords; ++w) signatures_[w].swap(signatures[w]);
+  for (std::size_t p : unsigned_pieces) Sign(p);
+}
+
+void WorkingText::Sign(std::size_t piece) {
+  for (std::vector<std::uint64_t>& words : signatures_) words[piece] = 0;
+  for (char16_t c : pieces_[piece]) {
+    const unsigned bit = SignatureBit(c);
+    signatures_[bit >> 6][piece] |= std::uint64_t{1} << (bit & 63);
   }
 }
 
+void WorkingText::IndexPieces() {
+  starts_.resize(pieces_.size() + 1);
+  std::size_t position = 0;
+  for (std::size_t i = 0; i < pieces_.size(); ++i) {
+    starts_[i] = position;
+    position += pieces_[i].size();
+  }
+  starts_[pieces_.size()] = position;
+  size_ = position;
+}
+
 bool WorkingText::CannotOccur(std::u16string_view find, std::size_t* anchor) const {
-  if (find.size() > text_.size()) return true;
+  if (find.size() > size_) return true;
   std::size_t best = 0;
   char16_t previous_non_ascii = 0;
   bool have_previous = false;
@@ -138,32 +235,58 @@ bool WorkingText::CannotOccur(std::u16string_view find, std::size_t* anchor) con
   return false;
 }
 
+bool WorkingText::MatchesAt(std::size_t piece, std::size_t offset, std::u16string_view find) const {
+  std::size_t done = 0;
+  while (done < find.size()) {
+    if (piece >= pieces_.size()) return false;
+    const std::u16string& text = pieces_[piece];
+    const std::size_t n = std::min(text.size() - offset, find.size() - done);
+    if (std::u16string_view(text).compare(offset, n, find.substr(done, n)) != 0) return false;
+    done += n;
+    ++piece;
+    offset = 0;
+  }
+  return true;
+}
+
 void WorkingText::FindMatches(std::u16string_view find, std::size_t anchor) {
   matches_.clear();
-  const std::u16string_view text = text_;
   const char16_t unit = find[anchor];
-  const std::size_t last_start = text.size() - find.size();
+  const unsigned bit = SignatureBit(unit);
+  const std::size_t last_start = size_ - find.size();
   std::size_t resume = 0;  // no match may start before the end of the last one
-  std::size_t hit = FindUnit(text, unit, anchor);
-  while (hit != kNone) {
-    const std::size_t start = hit - anchor;
-    if (start > last_start) break;
-    if (start >= resume && text.compare(start, find.size(), find) == 0) {
-      matches_.push_back(start);
-      resume = start + find.size();
-      // The next candidate's anchor lies at or after resume + anchor.
-      hit = FindUnit(text, unit, resume + anchor);
-      continue;
+  const std::vector<std::uint64_t>& words = signatures_[bit >> 6];
+  const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
+  for (std::size_t p = 0; p < pieces_.size(); ++p) {
+    if ((words[p] & mask) == 0) continue;
+    const std::u16string_view text = pieces_[p];
+    const std::size_t base = starts_[p];
+    // The anchor of a match lies `anchor` units after its start, at or
+    // after resume + anchor.
+    std::size_t from = resume + anchor > base ? resume + anchor - base : 0;
+    while (from < text.size()) {
+      const std::size_t hit = FindUnit(text, unit, from);
+      if (hit == kNone) break;
+      const std::size_t start = base + hit - anchor;
+      if (start > last_start) return;
+      std::size_t piece = p;
+      while (starts_[piece] > start) --piece;
+      if (MatchesAt(piece, start - starts_[piece], find)) {
+        matches_.push_back(start);
+        resume = start + find.size();
+        from = resume + anchor - base;
+      } else {
+        from = hit + 1;
+      }
     }
-    hit = FindUnit(text, unit, hit + 1);
   }
 }
 
-void WorkingText::CountPairsAround(std::u16string_view text, const std::vector<Region>& regions,
-                                   int sign) {
+void WorkingText::CountPairsAround(const std::vector<Region>& regions, int sign) {
   // The pairs (x, y) of consecutive non-ASCII positions with x < end and
   // y >= first meet a region. They are walked in increasing x, each once,
   // even where regions lie closer together than their non-ASCII neighbours.
+  Reader text(pieces_, starts_);
   std::size_t last_y = kNone;  // y of the last pair counted
   for (const Region& region : regions) {
     std::size_t x;
@@ -171,18 +294,67 @@ void WorkingText::CountPairsAround(std::u16string_view text, const std::vector<R
       x = last_y;
     } else {
       const std::size_t floor = last_y == kNone ? 0 : last_y + 1;
-      x = PrevNonAscii(text, region.first, floor);
+      x = text.PrevNonAscii(region.first, floor);
       if (x == kNone) x = last_y;
-      if (x == kNone) x = NextNonAscii(text, region.first);
+      if (x == kNone) x = text.NextNonAscii(region.first);
     }
     while (x != kNone && x < region.end) {
-      const std::size_t y = NextNonAscii(text, x + 1);
+      const std::size_t y = text.NextNonAscii(x + 1);
       if (y == kNone) return;  // no pair starts at or after x
-      pairs_.Add(PairKey(text[x], text[y]), sign);
+      pairs_.Add(PairKey(text.At(x), text.At(y)), sign);
       last_y = y;
       x = y;
     }
   }
+}
+
+void WorkingText::Rebuild(std::u16string_view find, std::u16string_view replacement) {
+  // Only the pieces that a match touches are rebuilt; a replacement goes to
+  // the piece where its match starts.
+  const std::size_t m = matches_.size();
+  touched_.clear();
+  std::size_t p = 0;
+  for (std::size_t start : matches_) {
+    while (starts_[p + 1] <= start) ++p;
+    for (std::size_t q = p;; ++q) {
+      if (touched_.empty() || touched_.back() < q) touched_.push_back(q);
+      if (starts_[q + 1] >= start + find.size()) break;
+    }
+  }
+  bool reshape = false;
+  std::size_t mi = 0;
+  for (std::size_t piece : touched_) {
+    const std::size_t base = starts_[piece];
+    const std::size_t end = starts_[piece + 1];
+    while (mi < m && matches_[mi] + find.size() <= base) ++mi;
+    const std::u16string& old = pieces_[piece];
+    std::u16string text;
+    text.reserve(old.size() + replacement.size());
+    std::size_t pos = base;
+    bool inserted = false;
+    for (std::size_t j = mi; j < m && matches_[j] < end; ++j) {
+      const std::size_t start = matches_[j];
+      if (start > pos) text.append(old, pos - base, start - pos);
+      if (start >= base) {
+        text.append(replacement);
+        inserted = true;
+      }
+      pos = std::max(pos, std::min(start + find.size(), end));
+    }
+    if (pos < end) text.append(old, pos - base, end - pos);
+    reshape = reshape || text.empty() || text.size() > piece_limit_;
+    pieces_[piece] = std::move(text);
+    // A signature may keep the bits of units that are gone, which only costs
+    // a needless visit; the replacement's units are added to it.
+    if (inserted) {
+      for (char16_t c : replacement) {
+        const unsigned bit = SignatureBit(c);
+        signatures_[bit >> 6][piece] |= std::uint64_t{1} << (bit & 63);
+      }
+    }
+  }
+  if (reshape) Normalize();
+  IndexPieces();
 }
 
 std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_view replacement) {
@@ -197,19 +369,9 @@ std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_vie
   if (pairs_change) {
     regions_.clear();
     for (std::size_t start : matches_) regions_.push_back({start, start + find.size()});
-    CountPairsAround(text_, regions_, -1);
+    CountPairsAround(regions_, -1);
   }
-
-  scratch_.clear();
-  scratch_.reserve(text_.size() - m * find.size() + m * replacement.size());
-  std::size_t copied = 0;
-  for (std::size_t start : matches_) {
-    scratch_.append(text_, copied, start - copied);
-    scratch_.append(replacement);
-    copied = start + find.size();
-  }
-  scratch_.append(text_, copied, std::u16string::npos);
-  text_.swap(scratch_);
+  Rebuild(find, replacement);
 
   const auto times = static_cast<std::uint32_t>(m);
   for (char16_t c : find) counts_[c] -= times;
@@ -221,7 +383,7 @@ std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_vie
       const std::size_t first = matches_[i] + i * replacement.size() - i * find.size();
       regions_.push_back({first, first + replacement.size()});
     }
-    CountPairsAround(text_, regions_, +1);
+    CountPairsAround(regions_, +1);
   }
   return m;
 }

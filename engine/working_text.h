@@ -9,8 +9,8 @@
 //  - two non-ASCII characters that follow each other in the find text's
 //    non-ASCII subsequence but never follow each other in the text's (an
 //    occurrence keeps its non-ASCII characters contiguous in that subsequence).
-// When both pass, the text is scanned for the find text's rarest character
-// only, and each hit is checked in place.
+// When both pass, only the pieces of the text that may hold the find text's
+// rarest character are scanned for it, and each hit is checked in place.
 #pragma once
 
 #include <cstddef>
@@ -23,16 +23,26 @@ namespace glossa {
 
 class WorkingText {
  public:
-  explicit WorkingText(std::u16string text);
+  // `piece_size` sets how the text is cut into pieces (below); any size gives
+  // the same results, and the tests use tiny ones to reach piece boundaries.
+  explicit WorkingText(std::u16string_view text, std::size_t piece_size = 64);
 
   // Replaces every occurrence of `find` (see above). An empty `find` changes
   // nothing. Returns the number of occurrences replaced.
   std::size_t ReplaceAll(std::u16string_view find, std::u16string_view replacement);
 
-  const std::u16string& text() const { return text_; }
-  std::u16string Release() { return std::move(text_); }
+  std::size_t size() const { return size_; }
+  std::u16string Text() const;
 
  private:
+  // The text is held in pieces of up to 16 * piece_size units, so that a
+  // replacement rebuilds only the pieces it touches. Each piece has a 4096-bit signature
+  // of the units it holds, and a search visits only the pieces whose
+  // signature has the searched unit. The signatures are stored by word, so
+  // that a search reads one word of every piece from one array.
+  static constexpr std::size_t kSignatureWords = 64;
+  class Reader;
+
   // Counts of adjacent non-ASCII pairs, keyed by (first << 16 | second).
   class PairCounts {
    public:
@@ -43,7 +53,7 @@ class WorkingText {
    private:
     std::size_t Slot(std::uint32_t key) const;
     void Grow();
-    std::vector<std::uint32_t> keys_;  // kEmpty marks a free slot
+    std::vector<std::uint32_t> keys_;  // kEmptyKey marks a free slot
     std::vector<std::int32_t> counts_;
     std::size_t used_ = 0;
   };
@@ -55,13 +65,25 @@ class WorkingText {
 
   bool CannotOccur(std::u16string_view find, std::size_t* anchor) const;
   void FindMatches(std::u16string_view find, std::size_t anchor);
-  // Adds `sign` for every adjacent non-ASCII pair of `text` whose span meets
-  // one of `regions` (sorted, disjoint).
-  void CountPairsAround(std::u16string_view text, const std::vector<Region>& regions, int sign);
+  bool MatchesAt(std::size_t piece, std::size_t offset, std::u16string_view find) const;
+  void Rebuild(std::u16string_view find, std::u16string_view replacement);
+  // Cuts pieces that outgrew the limit into new ones, which are signed anew,
+  // and drops empty ones.
+  void Normalize();
+  void Sign(std::size_t piece);
+  void IndexPieces();
+  // Adds `sign` for every adjacent non-ASCII pair of the text whose span
+  // meets one of `regions` (sorted, disjoint).
+  void CountPairsAround(const std::vector<Region>& regions, int sign);
 
-  std::u16string text_;
-  std::u16string scratch_;             // the next text while a section is applied
-  std::vector<std::uint32_t> counts_;  // occurrences of each UTF-16 unit in text_
+  std::size_t piece_size_;   // pieces are cut to this many units
+  std::size_t piece_limit_;  // and cut again once they grow past this
+  std::vector<std::u16string> pieces_;
+  std::vector<std::size_t> starts_;  // first position of each piece, then size_
+  std::vector<std::uint64_t> signatures_[kSignatureWords];  // [word][piece]
+  std::vector<std::size_t> touched_;                        // pieces a section changes
+  std::size_t size_ = 0;
+  std::vector<std::uint32_t> counts_;  // occurrences of each UTF-16 unit in the text
   PairCounts pairs_;
   std::vector<std::size_t> matches_;  // match starts of the current section
   std::vector<Region> regions_;

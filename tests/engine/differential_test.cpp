@@ -8,6 +8,7 @@
 
 #include "engine/script_pass.h"
 #include "engine/template_fill.h"
+#include "engine/working_text.h"
 #include "tests/engine/literal_algorithms.h"
 
 namespace glossa {
@@ -113,6 +114,25 @@ TEST(Differential, PassOnDictionaryScriptsMatchesThePlainAlgorithm) {
     if (::testing::Test::HasFatalFailure()) return;
   }
   EXPECT_EQ(compared, 400);
+}
+
+// Tiny pieces put matches across piece boundaries, and pieces that grow,
+// split and vanish, which the pass's own texts rarely reach.
+TEST(Differential, ReplacementsAcrossPiecesMatchThePlainAlgorithm) {
+  const std::vector<std::u16string> tokens = {u"银", u"行", u"a", u"b", u"[F]", u"ab", u"银行"};
+  for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
+    Draw d(seed);
+    std::u16string want = d.Tokens(tokens, 30);
+    WorkingText got(want, 1 + d.Below(5));
+    for (std::size_t n = d.Below(25); n > 0 && want.size() < 2000; --n) {
+      const std::u16string find = d.Tokens(tokens, 3);
+      const std::u16string replacement = d.Tokens(tokens, 4);
+      want = literal::ReplaceAll(want, find, replacement);
+      got.ReplaceAll(find, replacement);
+      ASSERT_EQ(got.Text(), want) << "seed " << seed;
+      ASSERT_EQ(got.size(), want.size()) << "seed " << seed;
+    }
+  }
 }
 
 TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {

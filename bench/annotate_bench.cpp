@@ -1,0 +1,192 @@
+// The annotate run on a request of real size, against the plain algorithm and
+// against the floor of reading and decoding the inputs and writing the
+// document. Prints the timings and the two ratios at the end.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "bench/bench_data.h"
+#include "engine/annotate.h"
+#include "engine/document_assembly.h"
+#include "engine/file_io.h"
+#include "engine/script_pass.h"
+#include "engine/template_fill.h"
+#include "engine/text_file.h"
+#include "platform/gbk_codec.h"
+#include "tests/engine/literal_algorithms.h"
+
+namespace glossa::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kSections = 60000;
+constexpr std::size_t kTemplateLength = 185232 + 4096;
+
+struct Setup {
+  Inputs inputs;
+  fs::path dir;
+  AnnotateRequest request;
+};
+
+void Write(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Setup& TheSetup() {
+  static Setup* setup = [] {
+    auto* s = new Setup;
+    s->inputs = MakeInputs(kTextLimit, kSections, kTemplateLength, 7);
+    s->dir = fs::temp_directory_path() / ("glossa-bench-" + std::to_string(::getpid()));
+    fs::create_directories(s->dir);
+    Write(s->dir / "RUBETA.DAT", s->inputs.script_bytes);
+    Write(s->dir / "RUBETA.PRO", s->inputs.template_bytes);
+    s->request.text = s->inputs.text;
+    s->request.script_path = s->dir / "RUBETA.DAT";
+    s->request.template_path = s->dir / "RUBETA.PRO";
+    s->request.text_image_path = s->dir / "output.pm6";
+    s->request.output_path = s->dir / "PMOUTPUT.pm6";
+    return s;
+  }();
+  return *setup;
+}
+
+void RunAnnotate(benchmark::State& state, const AnnotateRequest& request) {
+  ProgressValue bar;
+  DocumentStore store;
+  std::size_t placed = 0;
+  for (auto _ : state) {
+    Result<AnnotateReport> r = Annotate(request, bar, store);
+    if (!r.ok()) {
+      state.SkipWithError(r.status().message().c_str());
+      return;
+    }
+    placed = r->counts.characters_placed;
+  }
+  state.counters["placed"] = static_cast<double>(placed);
+}
+
+void BM_Annotate(benchmark::State& state) { RunAnnotate(state, TheSetup().request); }
+
+// The same run with the plain pass and fill.
+void BM_AnnotateLiteral(benchmark::State& state) {
+  const Setup& s = TheSetup();
+  for (auto _ : state) {
+    const std::u16string script = ReadTextFile(s.request.script_path).value();
+    literal::PassOutcome pass = literal::RunScriptPass(script, s.inputs.text.substr(0, kTextLimit));
+    const std::u16string templ = LoadTemplateText(s.request.template_path).value();
+    literal::FillOutcome fill = literal::FillTemplate(pass.work_text, templ, s.inputs.text.size());
+    WriteTextImage(fill.image_text, s.request.text_image_path);
+    Result<std::string> doc = SpliceDocument(s.request.text_image_path, s.request.template_path);
+    RemoveFileIfExists(s.request.text_image_path);
+    WriteDocument(doc.value(), s.request.output_path);
+  }
+}
+
+// What no run can avoid: reading and decoding the script and the template,
+// and writing the document.
+void BM_Floor(benchmark::State& state) {
+  const Setup& s = TheSetup();
+  for (auto _ : state) {
+    Result<std::u16string> script = ReadTextFile(s.request.script_path);
+    Result<std::u16string> templ = LoadTemplateText(s.request.template_path);
+    benchmark::DoNotOptimize(script.value().data());
+    benchmark::DoNotOptimize(templ.value().data());
+    WriteDocument(s.inputs.template_bytes, s.request.output_path);
+  }
+}
+
+void BM_PassOnly(benchmark::State& state) {
+  const Setup& s = TheSetup();
+  const std::u16string script = ReadTextFile(s.request.script_path).value();
+  const std::u16string text = s.inputs.text.substr(0, kTextLimit);
+  std::size_t length = 0;
+  for (auto _ : state) length = RunScriptPassOnText(script, text, nullptr).work_text.size();
+  state.counters["marked_up_length"] = static_cast<double>(length);
+}
+
+void BM_FillOnly(benchmark::State& state) {
+  const Setup& s = TheSetup();
+  const std::u16string script = ReadTextFile(s.request.script_path).value();
+  const std::u16string marked = RunScriptPassOnText(script, s.inputs.text, nullptr).work_text;
+  const std::u16string templ = LoadTemplateText(s.request.template_path).value();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FillTemplate(marked, templ, s.inputs.text.size(), nullptr));
+  }
+}
+
+// The shipped script and template, when they are there.
+void BM_AnnotateShippedData(benchmark::State& state) {
+  const fs::path data = GLOSSA_SOURCE_DATA_DIR;
+  const Setup& s = TheSetup();
+  AnnotateRequest request = s.request;
+  request.script_path = data / "RUBETA.DAT";
+  request.template_path = data / "RUBETA.PRO";
+  RunAnnotate(state, request);
+}
+
+// Keeps the mean real time of each benchmark for the closing figures.
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> ms;
+};
+
+}  // namespace
+}  // namespace glossa::bench
+
+using glossa::bench::BM_Annotate;
+using glossa::bench::BM_AnnotateLiteral;
+using glossa::bench::BM_AnnotateShippedData;
+using glossa::bench::BM_FillOnly;
+using glossa::bench::BM_Floor;
+using glossa::bench::BM_PassOnly;
+
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Annotate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnnotateLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  const fs::path data = GLOSSA_SOURCE_DATA_DIR;
+  if (fs::exists(data / "RUBETA.DAT") && fs::exists(data / "RUBETA.PRO")) {
+    benchmark::RegisterBenchmark("BM_AnnotateShippedData", BM_AnnotateShippedData)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  glossa::bench::Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const auto& ms = reporter.ms;
+  const glossa::bench::Setup& s = glossa::bench::TheSetup();
+  std::printf("\ntext %zu characters, script %zu sections (%zu bytes), template %zu bytes\n",
+              s.inputs.text.size(), s.inputs.sections, s.inputs.script_bytes.size(),
+              s.inputs.template_bytes.size());
+  if (ms.count("BM_Annotate") && ms.count("BM_AnnotateLiteral")) {
+    std::printf("plain algorithm / annotate: %.0fx (target at least 100x)\n",
+                ms.at("BM_AnnotateLiteral") / ms.at("BM_Annotate"));
+  }
+  if (ms.count("BM_Annotate") && ms.count("BM_Floor")) {
+    std::printf("annotate / floor: %.2fx (target at most 3x)\n",
+                ms.at("BM_Annotate") / ms.at("BM_Floor"));
+  }
+  std::error_code ignored;
+  fs::remove_all(s.dir, ignored);
+  return 0;
+}
