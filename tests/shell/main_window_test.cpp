@@ -1,12 +1,15 @@
 // The main window: its menus and toolbar, Open, Save As, the web link, Exit,
 // the pop-up menu with the clipboard, the font command and the picture panel.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 #include "forms/help_window.h"
@@ -256,6 +259,27 @@ TEST_F(MainWindowTest, FontCommandSetsTheChoiceAndCancelKeepsNameAndSize) {
   EXPECT_FLOAT_EQ(window->RTB()->FontSize(), 15.0f);
   EXPECT_TRUE(window->RTB()->FontBold()) << "the last confirmed choice";
   EXPECT_TRUE(window->RTB()->FontItalic());
+}
+
+// Runs `command` and returns the class of the modal window it opened, which
+// is closed again at once.
+QString ModalWindowOf(const std::function<void()>& command) {
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      shown = QString::fromLatin1(modal->metaObject()->className());
+      modal->close();
+    }
+  });
+  command();
+  return shown;
+}
+
+TEST_F(MainWindowTest, SettingsAndAboutOpenTheirModalWindows) {
+  EXPECT_EQ(ModalWindowOf([&] { window->MenuSettings()->trigger(); }),
+            QStringLiteral("glossa::Frmset"));
+  EXPECT_EQ(ModalWindowOf([&] { window->MenuAbout()->trigger(); }),
+            QStringLiteral("glossa::FrmAbout"));
 }
 
 // Stands in for the desktop's browser.
