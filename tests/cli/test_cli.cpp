@@ -179,5 +179,19 @@ TEST_F(CliTest, CollidingOutputsFailBeforeAnythingIsWritten) {
   EXPECT_TRUE(fs::is_empty(dir_ / "out"));
 }
 
+TEST_F(CliTest, InspectListsWhatStandsInTheShippedTemplatesCells) {
+  const fs::path templ = fs::path(GLOSSA_SOURCE_DATA_DIR) / "RUBETA.PRO";
+  WriteAll(dir_ / "t.txt", Gbk(u"中文"));
+  ASSERT_EQ(Run({"--template", templ.string(), (dir_ / "t.txt").string()}), 0) << err_.str();
+  ASSERT_EQ(Run({"--inspect", (dir_ / "t.pm6").string()}), 0) << err_.str();
+  const std::string listing = out_.str();
+  EXPECT_NE(listing.find("\xE4\xB8\xAD  zho1ng"), std::string::npos) << listing;  // 中
+  EXPECT_NE(listing.find("\xE6\x96\x87  we2n"), std::string::npos) << listing;    // 文
+  EXPECT_NE(listing.find(": 2 filled,"), std::string::npos) << listing;
+
+  EXPECT_EQ(Run({"--inspect", (dir_ / "t.txt").string()}), 1);
+  EXPECT_NE(err_.str().find("not a PageMaker document"), std::string::npos) << err_.str();
+}
+
 }  // namespace
 }  // namespace glossa::cli
