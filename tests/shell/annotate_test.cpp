@@ -11,7 +11,7 @@
 namespace glossa {
 namespace {
 
-class AnnotateTest : public testing::WindowTest {
+class AnnotateCommandTest : public testing::WindowTest {
  protected:
   bool NotateEnabled() const {
     return window->MenuNotate()->isEnabled() &&
@@ -21,7 +21,7 @@ class AnnotateTest : public testing::WindowTest {
   QString TextImage() const { return folder.File(QStringLiteral("output.pm6")); }
 };
 
-TEST_F(AnnotateTest, RunWritesTheDocumentAndReportsWhereItLies) {
+TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   window->RTB()->setPlainText(QStringLiteral("汉字"));
   QSignalSpy values(window->PB1(), &QProgressBar::valueChanged);
   struct {
@@ -78,7 +78,7 @@ TEST_F(AnnotateTest, RunWritesTheDocumentAndReportsWhereItLies) {
   EXPECT_TRUE(window->CDlg().FileName.isEmpty());
 }
 
-TEST_F(AnnotateTest, EmptyTextDoesNothing) {
+TEST_F(AnnotateCommandTest, EmptyTextDoesNothing) {
   QSignalSpy values(window->PB1(), &QProgressBar::valueChanged);
   window->MenuNotate()->trigger();
   EXPECT_TRUE(messages.shown.empty());
@@ -88,7 +88,7 @@ TEST_F(AnnotateTest, EmptyTextDoesNothing) {
   EXPECT_FALSE(QFile::exists(TextImage()));
 }
 
-TEST_F(AnnotateTest, CharactersThatFoundNoCellAreNamedInTheClosingMessage) {
+TEST_F(AnnotateCommandTest, CharactersThatFoundNoCellAreNamedInTheClosingMessage) {
   // Three cells: 字汉 find none, and x is no two-byte character.
   window->RTB()->setPlainText(QStringLiteral("汉x字汉字汉"));
   window->MenuNotate()->trigger();
@@ -103,7 +103,7 @@ TEST_F(AnnotateTest, CharactersThatFoundNoCellAreNamedInTheClosingMessage) {
   EXPECT_TRUE(QFile::exists(Output())) << "the document is still written";
 }
 
-TEST_F(AnnotateTest, EngineErrorIsShownAndTheCommandComesBack) {
+TEST_F(AnnotateCommandTest, EngineErrorIsShownAndTheCommandComesBack) {
   ASSERT_TRUE(QFile::remove(state.TemplatePath));
   window->RTB()->setPlainText(QStringLiteral("汉字"));
   window->MenuNotate()->trigger();
