@@ -1,0 +1,55 @@
+// The pass on arbitrary script bytes and working text, held to the plain
+// algorithm. The first byte says where the script ends and the text begins.
+// Inputs whose sections could grow the text past a bound are passed over, as
+// "a" to "aa" repeated doubles it with every section.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/script_pass.h"
+#include "engine/text_file.h"
+#include "platform/gbk_codec.h"
+#include "tests/engine/literal_algorithms.h"
+
+namespace {
+
+// An upper bound of the text's length after the script: a section multiplies
+// it by at most |replacement| / |find|.
+bool MayGrowPast(std::u16string_view script, double length, double bound) {
+  glossa::LineCursor lines(script);
+  while (!lines.AtEnd()) {
+    std::u16string_view line = lines.Next();
+    while (!line.empty() && line.front() == u' ') line.remove_prefix(1);
+    while (!line.empty() && line.back() == u' ') line.remove_suffix(1);
+    if (line != u"[Found]") continue;
+    const std::u16string_view find = lines.Next();
+    lines.Next();
+    const std::u16string_view replacement = lines.Next();
+    if (!find.empty() && replacement.size() > find.size()) {
+      length *= static_cast<double>(replacement.size()) / static_cast<double>(find.size());
+    }
+    if (length > bound) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace glossa;
+  if (size == 0) return 0;
+  const std::size_t cut = 1 + (size - 1) * data[0] / 256;
+  const std::u16string script =
+      gbk::Decode(std::string_view(reinterpret_cast<const char*>(data) + 1, cut - 1));
+  const std::u16string text =
+      gbk::Decode(std::string_view(reinterpret_cast<const char*>(data) + cut, size - cut));
+  if (MayGrowPast(script, static_cast<double>(text.size()) + 1, 20000)) return 0;
+
+  ScriptPassResult got = RunScriptPassOnText(script, text, nullptr);
+  literal::PassOutcome want = literal::RunScriptPass(script, text);
+  if (got.work_text != want.work_text || got.sections != want.sections ||
+      got.incomplete_section != want.incomplete_section) {
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,52 @@
+// The fill on arbitrary marked-up text and template text, held to the plain
+// algorithm, and the byte length of a template read from bytes kept.
+// The first byte says where the marked-up text ends; its bits choose how the
+// two parts become text: GBK decoding, or raw UTF-16 units, which reach lone
+// surrogates and characters outside GBK.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/template_fill.h"
+#include "platform/gbk_codec.h"
+#include "tests/engine/literal_algorithms.h"
+
+namespace {
+
+std::u16string AsText(const std::uint8_t* data, std::size_t size, bool raw) {
+  if (!raw) return glossa::gbk::Decode(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < size; i += 2) {
+    text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+  }
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace glossa;
+  if (size < 2) return 0;
+  const std::uint8_t mode = data[0];
+  const std::size_t cut = 2 + (size - 2) * data[1] / 256;
+  const std::u16string marked_up = AsText(data + 2, cut - 2, mode & 1);
+  const bool template_from_bytes = (mode & 2) == 0;
+  const std::u16string template_text = AsText(data + cut, size - cut, !template_from_bytes);
+  const std::size_t box_length = 1 + mode * 40u;
+
+  FillResult got = FillTemplate(marked_up, template_text, box_length, nullptr);
+  literal::FillOutcome want = literal::FillTemplate(marked_up, template_text, box_length);
+  const FillCounts& g = got.counts;
+  const FillCounts& w = want.counts;
+  if (got.image_text != want.image_text || g.triples != w.triples ||
+      g.characters_placed != w.characters_placed || g.characters_dropped != w.characters_dropped ||
+      g.triples_skipped != w.triples_skipped || g.pinyin_blanked != w.pinyin_blanked ||
+      g.malformed_end != w.malformed_end || g.dropped != w.dropped || g.skipped != w.skipped) {
+    std::abort();
+  }
+  if (template_from_bytes) {
+    Result<std::string> filled = gbk::Encode(got.image_text);
+    if (!filled.ok() || filled.value().size() != size - cut) std::abort();
+  }
+  return 0;
+}
