@@ -255,6 +255,10 @@ void WorkingText::FindMatches(std::u16string_view find, std::size_t anchor) {
   const unsigned bit = SignatureBit(unit);
   const std::size_t last_start = size_ - find.size();
   std::size_t resume = 0;  // no match may start before the end of the last one
+  // The text holds this many anchors; once all have been seen no match is
+  // left. Anchors jumped over after a match are not counted, which can only
+  // make the scan go on longer.
+  std::uint32_t anchors_left = counts_[unit];
   const std::vector<std::uint64_t>& words = signatures_[bit >> 6];
   const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
   for (std::size_t p = 0; p < pieces_.size(); ++p) {
@@ -267,6 +271,7 @@ void WorkingText::FindMatches(std::u16string_view find, std::size_t anchor) {
     while (from < text.size()) {
       const std::size_t hit = FindUnit(text, unit, from);
       if (hit == kNone) break;
+      --anchors_left;
       const std::size_t start = base + hit - anchor;
       if (start > last_start) return;
       std::size_t piece = p;
@@ -278,6 +283,7 @@ void WorkingText::FindMatches(std::u16string_view find, std::size_t anchor) {
       } else {
         from = hit + 1;
       }
+      if (anchors_left == 0) return;
     }
   }
 }
