@@ -1,5 +1,6 @@
 #include "engine/document_assembly.h"
 
+#include "engine/error_context.h"
 #include "engine/file_io.h"
 #include "platform/gbk_codec.h"
 
@@ -9,13 +10,6 @@ namespace {
 Status TooShort(const std::string& what, std::size_t length) {
   return Status::InvalidData(what + " has " + std::to_string(length) +
                              " bytes; a document needs at least " + std::to_string(kSpliceEnd));
-}
-
-// The error of a failed read, with the role of the file in front.
-Status ReadError(const char* what, const Status& error) {
-  const std::string message = std::string("cannot read the ") + what + ": " + error.message();
-  return error.code() == Status::Code::kNotFound ? Status::NotFound(message)
-                                                 : Status::IoError(message);
 }
 
 }  // namespace
@@ -46,9 +40,9 @@ Result<std::string> SpliceDocumentBytes(std::string_view image_bytes,
 Result<std::string> SpliceDocument(const std::filesystem::path& image_path,
                                    const std::filesystem::path& template_path) {
   Result<std::string> image = ReadFileBytes(image_path);
-  if (!image.ok()) return ReadError("text image", image.status());
+  if (!image.ok()) return CannotRead("text image", image.status());
   Result<std::string> template_bytes = ReadFileBytes(template_path);
-  if (!template_bytes.ok()) return ReadError("template", template_bytes.status());
+  if (!template_bytes.ok()) return CannotRead("template", template_bytes.status());
   if (template_bytes->size() < kSpliceEnd) {
     return TooShort("the template " + PathForMessage(template_path), template_bytes->size());
   }

@@ -1,6 +1,6 @@
 #include "engine/script_pass.h"
 
-#include "engine/file_io.h"
+#include "engine/error_context.h"
 #include "engine/text_file.h"
 #include "engine/working_text.h"
 
@@ -55,12 +55,7 @@ ScriptPassResult RunScriptPassOnText(std::u16string_view script_text, std::u16st
 Result<ScriptPassResult> RunScriptPass(const std::filesystem::path& script_path,
                                        std::u16string work_text, ProgressBar* progress) {
   Result<std::u16string> script = ReadTextFile(script_path);
-  if (!script.ok()) {
-    const Status& error = script.status();
-    const std::string message = "cannot read the replacement script: " + error.message();
-    return error.code() == Status::Code::kNotFound ? Status::NotFound(message)
-                                                   : Status::IoError(message);
-  }
+  if (!script.ok()) return CannotRead("replacement script", script.status());
   return RunScriptPassOnText(script.value(), std::move(work_text), progress);
 }
 

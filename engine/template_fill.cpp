@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/error_context.h"
 #include "engine/file_io.h"
 #include "platform/gbk_codec.h"
 
@@ -156,12 +157,7 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
 
 Result<std::u16string> LoadTemplateText(const std::filesystem::path& template_path) {
   Result<std::string> bytes = ReadFileBytes(template_path);
-  if (!bytes.ok()) {
-    const Status& error = bytes.status();
-    const std::string message = "cannot read the template: " + error.message();
-    return error.code() == Status::Code::kNotFound ? Status::NotFound(message)
-                                                   : Status::IoError(message);
-  }
+  if (!bytes.ok()) return CannotRead("template", bytes.status());
   return gbk::Decode(bytes.value());
 }
 
