@@ -277,6 +277,9 @@ def character_readings(han: list[str], unihan, go_pinyin, pp_chars) -> CharReadi
         canonical = unicodedata.normalize("NFC", ch)  # compatibility ideographs
         entry = unihan.get(canonical, {})
         reading, source = unihan_first(entry)
+        if reading and source != "kMandarin":
+            fallback += 1
+            report.append(f"fallback {ch} U+{ord(ch):04X} {reading} ({source})")
         # Cross-check: where pinyin-data puts another reading first and
         # pinyin-pro agrees with it, two sources outvote one.
         if reading and canonical in go_pinyin and go_pinyin[canonical][0] != reading:
@@ -284,7 +287,7 @@ def character_readings(han: list[str], unihan, go_pinyin, pp_chars) -> CharReadi
             other = go_pinyin[canonical][0]
             if pp_chars.get(canonical) == other:
                 report.append(f"cross-check {ch} {reading} -> {other}")
-                reading, source = other, "pinyin-data"
+                reading = other
         if ch in STANDALONE_DEFAULTS:
             report.append(f"standalone {ch} {reading} -> {STANDALONE_DEFAULTS[ch]}")
             reading = STANDALONE_DEFAULTS[ch]
@@ -293,7 +296,8 @@ def character_readings(han: list[str], unihan, go_pinyin, pp_chars) -> CharReadi
                 if canonical in table:
                     first = table[canonical]
                     reading = first[0] if isinstance(first, list) else first
-                    source = src
+                    fallback += 1
+                    report.append(f"fallback {ch} U+{ord(ch):04X} {reading} ({src})")
                     break
         if reading is None:
             # No source gives a Mandarin reading (Japanese-made characters and
@@ -302,9 +306,6 @@ def character_readings(han: list[str], unihan, go_pinyin, pp_chars) -> CharReadi
             report.append(f"no reading {ch} U+{ord(ch):04X}")
             default[ch] = None
             continue
-        if source != "kMandarin":
-            fallback += 1
-            report.append(f"fallback {ch} U+{ord(ch):04X} {reading} ({source})")
         syl = parse_marked(reading)
         if syl is None:
             raise SystemExit(f"unreadable pinyin {reading!r} for {ch}")
@@ -317,7 +318,9 @@ def character_readings(han: list[str], unihan, go_pinyin, pp_chars) -> CharReadi
 # Common words neither list carries, readings checked by hand.
 EXTRA_WORDS = {"还钱": "huán qián"}
 
-CEDICT_SECONDARY = re.compile(r"Taiwan pr\.|\(Tw\)|old variant of|variant of|erroneous")
+# Entries for a Taiwan usage or a variant form. ("Taiwan pr. [...]" inside a
+# definition only notes Taiwan's reading: the entry itself is the mainland's.)
+CEDICT_SECONDARY = re.compile(r"\(Tw\)|old variant of|variant of|erroneous")
 
 
 def cedict_word_readings(entries, chars: set[str]) -> dict[str, list[tuple[int, tuple]]]:
