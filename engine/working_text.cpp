@@ -143,7 +143,7 @@ class WorkingText::Reader {
 WorkingText::WorkingText(std::u16string_view text, std::size_t piece_size)
     : piece_size_(std::max<std::size_t>(piece_size, 1)),
       piece_limit_(16 * piece_size_),
-      counts_(0x10000, 0) {
+      counts_(std::make_unique<std::uint32_t[]>(0x10000)) {
   std::size_t previous = kNone;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +84,9 @@ class WorkingText {
   std::vector<std::uint64_t> signatures_[kSignatureWords];  // [word][piece]
   std::vector<std::size_t> touched_;                        // pieces a section changes
   std::size_t size_ = 0;
-  std::vector<std::uint32_t> counts_;  // occurrences of each UTF-16 unit in the text
+  // Occurrences of each UTF-16 unit in the text (0x10000 entries, zeroed in
+  // one go).
+  std::unique_ptr<std::uint32_t[]> counts_;
   PairCounts pairs_;
   std::vector<std::size_t> matches_;  // match starts of the current section
   std::vector<Region> regions_;

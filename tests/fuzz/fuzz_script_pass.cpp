@@ -1,9 +1,13 @@
-// The pass on arbitrary script bytes and working text, held to the plain
-// algorithm. The first byte says where the script ends and the text begins.
+// The pass on arbitrary scripts and working texts, held to the plain
+// algorithm. The first byte says where the script ends and the text begins;
+// when it is odd, each further byte stands for one of a few tokens (markers,
+// line ends, characters), so that whole sections are common, and otherwise
+// the bytes are decoded as GBK.
 // Inputs whose sections could grow the text past a bound are passed over, as
 // "a" to "aa" repeated doubles it with every section.
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "engine/script_pass.h"
@@ -33,17 +37,30 @@ bool MayGrowPast(std::u16string_view script, double length, double bound) {
   return false;
 }
 
+std::u16string Tokens(const std::uint8_t* data, std::size_t size) {
+  static const char16_t* const kTokens[] = {
+      u"[Found]", u"\r\n", u"\r",  u"\n",  u" ",    u"a",          u"b",  u"ab",
+      u"银",      u"行",   u"[F]", u"[C]", u"[HK]", u"  [Found] ", u"\t", u"\xD83D"};
+  std::u16string text;
+  for (std::size_t i = 0; i < size; ++i) text += kTokens[data[i] % std::size(kTokens)];
+  return text;
+}
+
+std::u16string AsText(const std::uint8_t* data, std::size_t size, bool tokens) {
+  if (tokens) return Tokens(data, size);
+  return glossa::gbk::Decode(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace glossa;
   if (size == 0) return 0;
   const std::size_t cut = 1 + (size - 1) * data[0] / 256;
-  const std::u16string script =
-      gbk::Decode(std::string_view(reinterpret_cast<const char*>(data) + 1, cut - 1));
-  const std::u16string text =
-      gbk::Decode(std::string_view(reinterpret_cast<const char*>(data) + cut, size - cut));
-  if (MayGrowPast(script, static_cast<double>(text.size()) + 1, 20000)) return 0;
+  const bool tokens = (data[0] & 1) != 0;
+  const std::u16string script = AsText(data + 1, cut - 1, tokens);
+  const std::u16string text = AsText(data + cut, size - cut, tokens);
+  if (MayGrowPast(script, static_cast<double>(text.size()) + 1, 4000)) return 0;
 
   ScriptPassResult got = RunScriptPassOnText(script, text, nullptr);
   literal::PassOutcome want = literal::RunScriptPass(script, text);
