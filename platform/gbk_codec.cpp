@@ -35,29 +35,36 @@ const std::array<std::uint16_t, 0x10000>& EncodeTable() {
 }  // namespace
 
 std::u16string Decode(std::string_view bytes) {
-  std::u16string out;
-  out.reserve(bytes.size());
+  // Sized once for the worst case (one character a byte) and cut to length
+  // at the end; runs of ASCII take the short path.
+  std::u16string out(bytes.size(), u'\0');
+  char16_t* dst = out.data();
+  const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char b = src[i];
     if (b < 0x80) {
-      out.push_back(b);
+      *dst++ = b;
+      ++i;
       continue;
     }
     if (b >= 0x81 && b <= 0xFE && i + 1 < n) {
-      const auto t = static_cast<unsigned char>(bytes[i + 1]);
+      const unsigned char t = src[i + 1];
       if (t >= 0x40 && t <= 0xFE) {
-        char16_t c = kGbkDouble[(b - 0x81) * 191 + (t - 0x40)];
+        const char16_t c = kGbkDouble[(b - 0x81) * 191 + (t - 0x40)];
         if (c != 0) {
-          out.push_back(c);
-          ++i;
+          *dst++ = c;
+          i += 2;
           continue;
         }
       }
     }
-    char16_t single = kGbkSingle[b - 0x80];
-    out.push_back(single != 0 ? single : static_cast<char16_t>(kEscapeBase + b));
+    const char16_t single = kGbkSingle[b - 0x80];
+    *dst++ = single != 0 ? single : static_cast<char16_t>(kEscapeBase + b);
+    ++i;
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
   return out;
 }
 
@@ -78,12 +85,12 @@ std::size_t FindUnencodable(std::u16string_view text) {
 
 Result<std::string> Encode(std::u16string_view text) {
   const auto& table = EncodeTable();
-  std::string out;
-  out.reserve(text.size() * 2);
+  std::string out(text.size() * 2, '\0');
+  char* dst = out.data();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
+      *dst++ = static_cast<char>(c);
       continue;
     }
     const std::uint16_t code = table[c];
@@ -93,9 +100,10 @@ Result<std::string> Encode(std::u16string_view text) {
                     static_cast<unsigned>(c), i);
       return Status::InvalidData(buf);
     }
-    if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
-    out.push_back(static_cast<char>(code & 0xFF));
+    if (code > 0xFF) *dst++ = static_cast<char>(code >> 8);
+    *dst++ = static_cast<char>(code & 0xFF);
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
   return out;
 }
 
