@@ -359,6 +359,13 @@ constexpr Reading kReadings[] = {
     {u"地方", u"dì fang"},
     {u"慢慢地", u"màn màn de"},
     {u"下面的", u"xià miàn de"},
+    // Particles: a rare word ending in one must not take it over.
+    {u"安装中的软件", u"ān zhuāng zhōng de ruǎn jiàn"},
+    {u"一语中的", u"yī yǔ zhòng dì"},
+    {u"项目的目的", u"xiàng mù de mù dì"},
+    {u"穿着衣服", u"chuān zhe yī fu"},
+    {u"遇到了他", u"yù dào le tā"},
+    {u"耐心地说", u"nài xīn de shuō"},
     {u"数学", u"shù xué"},
     {u"重庆", u"chóng qìng"},
     {u"女儿", u"nǚ ér"},
