@@ -43,7 +43,6 @@ std::string Hex(std::uint32_t v) {
 // The compound file: header, FAT (through the DIFAT), directory, one stream.
 
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
 constexpr std::size_t kDirEntrySize = 128;
 constexpr std::size_t kMiniSectorSize = 64;
