@@ -204,7 +204,9 @@ TEST(ShippedScriptFile, EveryTwoByteGbkCharacterBecomesOneTriple) {
 // words come first.
 TEST(ShippedScriptFile, SectionsAreOrderedSoThatNoneUndoesAnEarlierOne) {
   const Script& s = Shipped();
-  std::vector<bool> written(0x10000);  // characters inside triples written so far
+  // Characters inside triples written so far; only single-character finds are
+  // tested against it, and none may follow the first word.
+  std::vector<char> written(0x10000, 0);
   std::vector<std::u16string_view> defaults(0x10000);
   std::vector<Triple> triples, found;
   bool triples_started = false;
@@ -242,7 +244,9 @@ TEST(ShippedScriptFile, SectionsAreOrderedSoThatNoneUndoesAnEarlierOne) {
       }
     }
     triples_started = true;
-    for (char16_t c : section.replacement) written[c] = true;
+    if (words == 0) {
+      for (char16_t c : section.replacement) written[c] = 1;
+    }
   }
   EXPECT_GT(words, 10000u);
 }
