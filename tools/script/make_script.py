@@ -60,10 +60,11 @@ KEYS = {
     "v": "=+|\\",  # ü
 }
 TONELESS_UE = "_"
-KEY_ALPHABET = set("abcdefghijklmnopqrstuvwxyz") - {"v"} | set("".join(KEYS.values())) | {"_"}
+KEY_ALPHABET = set("abcdefghijklmnopqrstuwxyz") | set("".join(KEYS.values())) | {TONELESS_UE}
 
 COMBINING_TONES = {"\u0304": 1, "\u0301": 2, "\u030c": 3, "\u0300": 4}
-MAX_PINYIN = 6
+MAX_PINYIN = 6  # single-byte characters a pinyin cell holds
+VOWELLESS = {"m", "n", "ng", "hm", "hng", "r"}  # r: the erhua 儿
 
 
 # --- pinyin syllables -------------------------------------------------------
@@ -132,7 +133,14 @@ def parse_marked(text: str) -> Syllable | None:
             letters.append(ch)
         else:
             return None
-    return Syllable("".join(letters), tone) if letters else None
+    return plausible(Syllable("".join(letters), tone))
+
+
+def plausible(syl: Syllable) -> Syllable | None:
+    """The syllable, or None where it is no pinyin (CC-CEDICT's "xx5")."""
+    if syl.letters in VOWELLESS or re.search("[aeiouv]", syl.letters):
+        return syl if len(syl.letters) <= MAX_PINYIN else None
+    return None
 
 
 def parse_numbered(text: str) -> Syllable | None:
@@ -144,7 +152,7 @@ def parse_numbered(text: str) -> Syllable | None:
     if not letters.isalpha():
         return None
     tone = int(m.group(2))
-    return Syllable(letters, 0 if tone == 5 else tone)
+    return plausible(Syllable(letters, 0 if tone == 5 else tone))
 
 
 # --- sources ----------------------------------------------------------------
@@ -470,6 +478,8 @@ class Section:
 
 
 def triple(ch: str, pinyin: str, protect: bool = False) -> str:
+    if len(pinyin) > MAX_PINYIN or not set(pinyin) <= KEY_ALPHABET:
+        raise SystemExit(f"pinyin {pinyin!r} of {ch} does not fit a cell")
     return "[F]" + ch + (PROTECT if protect else "") + "[C]" + pinyin + "[HK]"
 
 
