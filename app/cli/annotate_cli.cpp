@@ -39,9 +39,15 @@ fs::path DefaultDocumentName(const fs::path& input) {
   return name;
 }
 
+struct Defaults {
+  fs::path script;
+  fs::path template_path;
+};
+
 // Plans every output before anything is written, so that a bad combination
-// fails without half a batch done.
-Result<std::vector<Job>> PlanJobs(const Options& options) {
+// fails without half a batch done. No document may replace a file that the
+// run reads: an input, the script or the template.
+Result<std::vector<Job>> PlanJobs(const Options& options, const Defaults& defaults) {
   std::vector<fs::path> inputs = options.inputs;
   if (inputs.empty()) inputs.emplace_back("-");
   std::vector<Job> jobs;
@@ -50,6 +56,26 @@ Result<std::vector<Job>> PlanJobs(const Options& options) {
   if (inputs.size() > 1 && !options.output.empty() && !output_is_dir) {
     return Status::InvalidData("with several inputs, -o must name an existing folder: " +
                                Quote(options.output));
+  }
+  if (!options.output.empty() && !output_is_dir) {
+    // "out/" names a folder; any other -o a document in a folder that must exist.
+    if (!options.output.has_filename()) {
+      return Status::InvalidData("no such folder: " + Quote(options.output));
+    }
+    const fs::path folder =
+        options.output.has_parent_path() ? options.output.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+      return Status::InvalidData("the folder of " + Quote(options.output) +
+                                 " does not exist: " + Quote(folder));
+    }
+  }
+  std::map<fs::path, std::string> read_files;  // normalised path -> what the run reads it as
+  if (options.mode == Mode::kAnnotate) {
+    read_files.emplace(fs::weakly_canonical(defaults.script, ec), "the script");
+    read_files.emplace(fs::weakly_canonical(defaults.template_path, ec), "the template");
+    for (const fs::path& input : inputs) {
+      if (input != "-") read_files.emplace(fs::weakly_canonical(input, ec), "an input");
+    }
   }
   std::map<fs::path, fs::path> seen;  // normalised output -> input
   for (const fs::path& input : inputs) {
@@ -68,6 +94,10 @@ Result<std::vector<Job>> PlanJobs(const Options& options) {
       if (input != "-" && key == fs::weakly_canonical(input, ec)) {
         return Status::InvalidData("the document would replace its own input: " + Quote(input));
       }
+      if (auto it = read_files.find(key); it != read_files.end()) {
+        return Status::InvalidData("the document would replace " + it->second + ": " +
+                                   Quote(job.output));
+      }
       if (auto it = seen.find(key); it != seen.end()) {
         return Status::InvalidData(Quote(it->second) + " and " + Quote(input) +
                                    " would both be written to " + Quote(job.output));
@@ -85,6 +115,10 @@ Result<std::u16string> ReadInputText(const fs::path& input, const Environment& e
     bytes.assign(std::istreambuf_iterator<char>(*env.in), std::istreambuf_iterator<char>());
     if (env.in->bad()) return Status::IoError("cannot read standard input");
   } else {
+    std::error_code ec;
+    if (fs::is_directory(input, ec)) {
+      return Status::InvalidData(Quote(input) + " is a folder, not a text file");
+    }
     Result<std::string> read = ReadFileBytes(input);
     if (!read.ok()) return read.status();
     bytes = std::move(read).value();
@@ -133,11 +167,6 @@ void ReportNotes(const AnnotateReport& report, std::size_t text_length, const Jo
                 "not placed\n";
   }
 }
-
-struct Defaults {
-  fs::path script;
-  fs::path template_path;
-};
 
 Defaults ResolveDefaults(const Options& options, const Environment& env) {
   const fs::path data = FindDataDir(env);
@@ -204,7 +233,9 @@ fs::path FindDataDir(const Environment& env) {
   return beside;
 }
 
-int RunCli(const std::vector<std::string>& args, const Environment& env) {
+namespace {
+
+int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   Result<Options> parsed = ParseOptions(args);
   if (!parsed.ok()) {
     Fail(env, parsed.status().message());
@@ -236,15 +267,29 @@ int RunCli(const std::vector<std::string>& args, const Environment& env) {
     case Mode::kMarkup:
       break;
   }
-  Result<std::vector<Job>> jobs = PlanJobs(options);
+  const Defaults defaults = ResolveDefaults(options, env);
+  Result<std::vector<Job>> jobs = PlanJobs(options, defaults);
   if (!jobs.ok()) {
     Fail(env, jobs.status().message());
     return 2;
   }
-  const Defaults defaults = ResolveDefaults(options, env);
   bool all_ok = true;
   for (const Job& job : jobs.value()) all_ok = RunJob(job, options, defaults, env) && all_ok;
   return all_ok ? 0 : 1;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, const Environment& env) {
+  const int status = RunParsed(args, env);
+  // What was printed (markup, a listing, the help) must have arrived: a full
+  // disk or a closed pipe is a failure, not a success.
+  env.out->flush();
+  if (env.out->fail()) {
+    Fail(env, "cannot write to standard output");
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }
 
 }  // namespace glossa::cli

@@ -17,7 +17,9 @@ text are annotated.
 Options:
   -o, --output PATH    the document to write; with several inputs, the folder
                        to write them into (default: INPUT.pm6 beside each
-                       input, PMOUTPUT.pm6 for standard input)
+                       input, PMOUTPUT.pm6 for standard input); a
+                       document never replaces an input, the script or
+                       the template
       --script PATH    the replacement script (default: data/RUBETA.DAT)
       --template PATH  the template document (default: data/RUBETA.PRO)
       --markup         print the marked-up text (UTF-8) instead of writing a
@@ -82,6 +84,10 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
   if (markup && inspect) return Status::InvalidData("--markup and --inspect exclude each other");
   if (inspect) {
     if (options.inputs.empty()) return Status::InvalidData("--inspect needs a document");
+    for (const auto& input : options.inputs) {
+      if (input == "-")
+        return Status::InvalidData("--inspect reads documents from files, not \"-\"");
+    }
     if (!options.output.empty() || !options.script.empty() || !options.template_path.empty()) {
       return Status::InvalidData("--inspect takes no -o, --script or --template");
     }

@@ -84,6 +84,7 @@ TEST(CliOptions, RejectsBadCommandLines) {
       {"--inspect"},
       {"--inspect", "--markup", "a.pm6"},
       {"-", "-"},
+      {"--inspect", "-"},
       {"-o", "a.pm6", "-o", "b.pm6", "x.txt"},
       {"--inspect", "--script", "s", "a.pm6"},
   };
@@ -155,7 +156,22 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
       {"output replaces its input",
        {"-o", (dir_ / "a.txt").string(), (dir_ / "a.txt").string()},
        2},
+      {"output replaces the template",
+       {"-o", (data() / "RUBETA.PRO").string(), (dir_ / "a.txt").string()},
+       2},
+      {"output replaces the script",
+       {"-o", (data() / "RUBETA.DAT").string(), (dir_ / "a.txt").string()},
+       2},
+      {"output in a missing folder",
+       {"-o", (dir_ / "none" / "a.pm6").string(), (dir_ / "a.txt").string()},
+       2},
+      {"output names a missing folder",
+       {"-o", (dir_ / "none" / "").string(), (dir_ / "a.txt").string()},
+       2},
+      {"input is a folder", {(dir_ / "prog").string()}, 1},
   };
+  const std::string templ = ReadAll(data() / "RUBETA.PRO");
+  const std::string script = ReadAll(data() / "RUBETA.DAT");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Run(c.args), c.status);
@@ -164,6 +180,25 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(ReadAll(dir_ / "a.pm6"), before);
     EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"a.pm6", "a.txt", "prog"}));
+    EXPECT_EQ(ReadAll(data() / "RUBETA.PRO"), templ);
+    EXPECT_EQ(ReadAll(data() / "RUBETA.DAT"), script);
+    EXPECT_EQ(Listing(data()), (std::vector<std::string>{"RUBETA.DAT", "RUBETA.PRO"}));
+  }
+}
+
+// Printed output that cannot be delivered (a full disk, a closed pipe) fails
+// the run instead of ending it with success.
+TEST_F(CliTest, OutputThatCannotBeWrittenFails) {
+  WriteAll(dir_ / "a.txt", Gbk(u"中"));
+  const std::vector<std::vector<std::string>> runs = {
+      {"--version"}, {"--help"}, {"--markup", (dir_ / "a.txt").string()}};
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args.front());
+    std::ostream broken(nullptr);  // every write fails
+    Environment env{dir_ / "prog", "", &in_, &broken, &err_};
+    err_.str("");
+    EXPECT_EQ(RunCli(args, env), 1);
+    EXPECT_EQ(err_.str(), "glossa-annotate: cannot write to standard output\n");
   }
 }
 
