@@ -119,8 +119,13 @@ FrmDir::FrmDir(ModParameter& state, QWidget* parent)
 }
 
 void FrmDir::Load() {
-  const QString current = QDir::currentPath();
-  const QString current_root = QStorageInfo(current).rootPath();
+  // The process's current folder; when it cannot be opened (it was removed,
+  // or it cannot be listed) the home folder, then the root, so that the list
+  // always has an open folder for OK to take.
+  for (const QString& folder : {QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
+    if (dir1_->SetPath(folder)) break;
+  }
+  const QString current_root = QStorageInfo(dir1_->Path()).rootPath();
 
   // Mounted file systems that are ready and whose root is a folder; bind
   // mounts of single files and pseudo file systems that cannot be listed
@@ -143,7 +148,6 @@ void FrmDir::Load() {
     drive1_->setCurrentIndex(static_cast<int>(roots.indexOf(current_root)));
   }
 
-  dir1_->SetPath(current);
   adjustSize();
   if (const QScreen* screen =
           parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
@@ -159,6 +163,7 @@ void FrmDir::Drive1Change(int index) {
 
 void FrmDir::Command1Click() {
   const QString folder = dir1_->Path();
+  if (folder.isEmpty()) return;  // no folder is open: nothing to confirm
   state_.SaveDir = folder;
   emit FolderConfirmed(folder);
   accept();

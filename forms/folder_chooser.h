@@ -45,7 +45,8 @@ class FrmDir : public QDialog {
  public:
   FrmDir(ModParameter& state, QWidget* parent = nullptr);
 
-  // Loading: lists the drives and opens the process's current folder.
+  // Loading: lists the drives and opens the process's current folder (the
+  // home folder when the current one cannot be opened).
   void Load();
 
   // Drive1 Change: opens the chosen drive's root folder; a drive that cannot

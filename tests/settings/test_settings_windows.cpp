@@ -276,6 +276,22 @@ TEST_F(WindowTest, ChooserOpensOnTheCurrentFolder) {
   EXPECT_GE(chooser.Drive1()->currentIndex(), 0) << "the current folder's drive is chosen";
 }
 
+// A current folder that is gone (removed while the program ran) cannot be
+// opened: the chooser opens the home folder instead, so that its OK never
+// gives an empty save folder.
+TEST_F(WindowTest, ChooserWhoseCurrentFolderIsGoneOpensTheHomeFolder) {
+  const QString gone = MakeFolder(u"gone"_qs);
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(gone));
+  ASSERT_TRUE(QDir(gone).removeRecursively());
+  FrmDir chooser(state_);
+  chooser.Load();
+  QDir::setCurrent(previous);
+  EXPECT_EQ(chooser.Dir1()->Path(), QDir::toNativeSeparators(QDir::homePath()));
+  chooser.Command1Click();
+  EXPECT_EQ(state_.SaveDir, QDir::toNativeSeparators(QDir::homePath()));
+}
+
 // The open folder with its parents above and its children (no hidden ones)
 // inside; activating a child opens it; a folder that cannot be opened is
 // refused.
