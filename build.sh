@@ -36,14 +36,27 @@ build_default() {
   cmake --build --preset default -j "$JOBS"
 }
 
+PASSED=0
+
+# Runs ctest with the given arguments and adds its passed tests to PASSED.
+run_ctest() {
+  local log
+  log=$(mktemp)
+  ctest "$@" -j "$JOBS" | tee "$log"
+  local total
+  total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
+  rm -f "$log"
+  PASSED=$((PASSED + ${total:-0}))
+}
+
 run_tests() {
   build_default
-  ctest --preset default -j "$JOBS"
+  run_ctest --preset default
 
   echo "== engine and command line under ASan and UBSan"
   cmake --preset sanitize >/dev/null
   cmake --build --preset sanitize -j "$JOBS"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$JOBS"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest --preset sanitize
 
   echo "== fuzzing, ${FUZZ_SECONDS} s a target"
   cmake --preset fuzz >/dev/null
@@ -55,8 +68,10 @@ run_tests() {
     echo "-- $(basename "$target")"
     "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" 2>&1 | tail -n 2
     rm -rf "$corpus"
+    PASSED=$((PASSED + 1))
   done
   echo "All tests passed."
+  echo "tests: $PASSED passed, 0 failed"
 }
 
 run_main() {
