@@ -69,6 +69,12 @@ QString ShownCharacters(const std::u16string& characters) {
 
 }  // namespace
 
+QString TextCutLine(qsizetype text_length) {
+  const auto limit = static_cast<qsizetype>(kTextLimit);
+  if (text_length <= limit) return {};
+  return QStringLiteral("全文 %1 个字符，只有前 %2 个注了音。").arg(text_length).arg(limit);
+}
+
 QString LostCharactersLine(const FillCounts& counts) {
   QStringList parts;
   if (counts.characters_dropped > 0) {
@@ -167,19 +173,26 @@ void Frmain::CreateActions() {
 }
 
 void Frmain::CreateMenus() {
+  // The menus and separators carry their fixed indexes like the items do.
+  const auto name_and_index = [](QAction* entry, const char* name, int index) {
+    entry->setObjectName(QString::fromLatin1(name));
+    entry->setProperty("index", index);
+  };
   QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
   file->setObjectName(QStringLiteral("MenuFile"));
+  file->menuAction()->setProperty("index", 1);
   file->addAction(menu_open_);
   file->addAction(menu_save_);
   file->addAction(menu_settings_);
-  file->addSeparator()->setObjectName(QStringLiteral("sp1"));
+  name_and_index(file->addSeparator(), "sp1", 13);
   file->addAction(menu_exit_);
   menuBar()->addAction(menu_fset_);
   menuBar()->addAction(menu_notate_);
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
   help->setObjectName(QStringLiteral("MenuHelp"));
+  help->menuAction()->setProperty("index", 4);
   help->addAction(menuhlp_);
-  help->addSeparator()->setObjectName(QStringLiteral("sp3"));
+  name_and_index(help->addSeparator(), "sp3", 33);
   help->addAction(menu_about_);
 
   // Never in the menu bar: the pop-up menu of RTB.
@@ -241,7 +254,8 @@ void Frmain::CreateControls(QWidget* client) {
   pic1_->setGeometry(Place(client, kPic1Place));
   gif1_ = new QLabel(pic1_);
   gif1_->setObjectName(QStringLiteral("Gif1"));
-  gif1_->setGeometry(Place(client, kGif1Place));
+  // Places inside a picture box count from the inside of its border.
+  gif1_->setGeometry(Place(client, kGif1Place).translated(pic1_->contentsRect().topLeft()));
   gif1_->setScaledContents(true);
 
   pb1_ = new QProgressBar(client);
@@ -335,7 +349,8 @@ void Frmain::MenuSaveClick() {
   if (name.isEmpty()) return;
   const Status status = WriteDocument(store_.DocumentBytes, ToFsPath(name));
   if (!status.ok()) {
-    ShowMessage(this, QString::fromStdString(status.message()), MessageIcon::kWarning);
+    ShowMessage(this, QStringLiteral("另存为失败：") + QString::fromStdString(status.message()),
+                MessageIcon::kWarning);
   }
 }
 
@@ -375,11 +390,14 @@ void Frmain::MenuNotateClick() {
   if (report.ok()) {
     bar.SetValue(bar.Maximum());
     QString message = QStringLiteral("替换结束。文件保存在") + output;
-    const QString lost = LostCharactersLine(report->counts);
-    if (!lost.isEmpty()) message += u'\n' + lost;
+    for (const QString& note : {TextCutLine(text.size()), LostCharactersLine(report->counts)}) {
+      if (!note.isEmpty()) message += u'\n' + note;
+    }
     ShowMessage(this, message, MessageIcon::kInformation);
   } else {
-    ShowMessage(this, QString::fromStdString(report.status().message()), MessageIcon::kWarning);
+    ShowMessage(this,
+                QStringLiteral("注音失败：") + QString::fromStdString(report.status().message()),
+                MessageIcon::kWarning);
   }
   pb1_->setValue(0);
   menu_notate_->setEnabled(true);
@@ -424,10 +442,13 @@ void Frmain::MenuPasteClick() {
 }
 
 bool Frmain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lblsb_ && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    LblsbClick();
-    return true;
+  // A click: the left button released over the label, not dragged off it.
+  if (watched == lblsb_ && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton && lblsb_->rect().contains(mouse->position().toPoint())) {
+      LblsbClick();
+      return true;
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }

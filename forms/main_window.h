@@ -33,8 +33,10 @@ inline constexpr char kProductAddress[] = "https://glossa.example.org/";
 inline constexpr char16_t kMainWindowTitle[] =
     u"Glossa 汉字注音排版系统 V1.8 — PageMaker 版（PC/Mac）";
 
-// The line the closing message of an annotate run adds when characters did
-// not reach the document; empty when all did.
+// The lines the closing message of an annotate run adds, each empty when it
+// has nothing to say: the box held more than the kTextLimit characters that a
+// run takes; characters did not reach the document.
+QString TextCutLine(qsizetype text_length);
 QString LostCharactersLine(const FillCounts& counts);
 
 class Frmain : public QMainWindow {

@@ -76,6 +76,39 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   EXPECT_EQ(testing::ReadBytes(copy), document);
   EXPECT_FALSE(QFile::exists(copy + QStringLiteral(".pm6")));
   EXPECT_TRUE(window->CDlg().FileName.isEmpty());
+
+  // A name that cannot be written is reported, and nothing is lost.
+  const QString unwritable = folder.File(QStringLiteral("no such folder/copy.pm6"));
+  dialogs.files = {unwritable};
+  messages.on_show = nullptr;
+  window->MenuSave()->trigger();
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[1].icon, MessageIcon::kWarning);
+  EXPECT_TRUE(messages.shown[1].text.startsWith(QStringLiteral("另存为失败：")))
+      << messages.shown[1].text.toStdString();
+  EXPECT_TRUE(messages.shown[1].text.contains(unwritable));
+  EXPECT_EQ(window->Document().DocumentBytes, document);
+}
+
+TEST_F(AnnotateCommandTest, TextBeyondTheLimitIsNamedInTheClosingMessage) {
+  // 'a' has no section in the script: nothing is dropped or skipped.
+  for (const qsizetype length : {qsizetype{4700}, qsizetype{4701}}) {
+    messages.shown.clear();
+    const QString text = QStringLiteral("汉") + QString(length - 1, u'a');
+    window->RTB()->setPlainText(text);
+    window->MenuNotate()->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const QStringList lines = messages.shown[0].text.split(u'\n');
+    EXPECT_EQ(lines[0], QStringLiteral("替换结束。文件保存在") + Output());
+    if (length == 4700) {
+      EXPECT_EQ(lines.size(), 1) << messages.shown[0].text.toStdString();
+    } else {
+      ASSERT_EQ(lines.size(), 2);
+      EXPECT_TRUE(lines[1].contains(QStringLiteral("4701"))) << lines[1].toStdString();
+      EXPECT_TRUE(lines[1].contains(QStringLiteral("4700")));
+    }
+    EXPECT_EQ(window->RTB()->Text(), text) << "the box keeps the whole text";
+  }
 }
 
 TEST_F(AnnotateCommandTest, EmptyTextDoesNothing) {
@@ -109,6 +142,8 @@ TEST_F(AnnotateCommandTest, EngineErrorIsShownAndTheCommandComesBack) {
   window->MenuNotate()->trigger();
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::kWarning);
+  EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("注音失败：")))
+      << messages.shown[0].text.toStdString();
   EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("RUBETA.PRO")))
       << messages.shown[0].text.toStdString();
   EXPECT_EQ(window->PB1()->value(), 0);

@@ -70,6 +70,22 @@ TEST_F(MainWindowTest, MenuBarFollowsTheTable) {
   }
 }
 
+TEST_F(MainWindowTest, MenuItemsCarryTheirFixedIndexes) {
+  const struct {
+    const char* name;
+    int index;
+  } items[] = {{"MenuFile", 1},  {"MenuOpen", 11}, {"MenuSave", 12},  {"sp1", 13},
+               {"MenuExit", 16}, {"MenuFSet", 2},  {"MenuNotate", 3}, {"MenuHelp", 4},
+               {"Menuhlp", 31},  {"sp3", 33},      {"MenuAbout", 34}};
+  for (const auto& item : items) {
+    const QString name = QString::fromLatin1(item.name);
+    const QAction* action = window->findChild<QAction*>(name);
+    if (const QMenu* menu = window->findChild<QMenu*>(name)) action = menu->menuAction();
+    ASSERT_NE(action, nullptr) << item.name;
+    EXPECT_EQ(action->property("index").toInt(), item.index) << item.name;
+  }
+}
+
 TEST_F(MainWindowTest, ToolbarFollowsTheTableAndSharesTheMenuActions) {
   const struct {
     int position;
@@ -169,6 +185,13 @@ TEST_F(MainWindowTest, WindowIsAFixedFrameLaidOutInTwips) {
   EXPECT_EQ(window->RTB()->geometry(), TwipsRect(client, 45, 495, 8340, 6090));
   EXPECT_EQ(window->PB1()->geometry(), TwipsRect(client, 45, 6615, 6945, 285));
   EXPECT_EQ(window->Tbar()->geometry(), TwipsRect(client, 0, 0, 10470, 480));
+  EXPECT_EQ(window->Pic1()->geometry(), TwipsRect(client, 8415, 495, 1995, 6090));
+  EXPECT_EQ(window->Lblsb()->geometry(), TwipsRect(client, 7020, 6615, 3405, 285));
+  // Gif1 stands at 0,0 of the panel's inside, so the panel's border stays whole.
+  const QRect gif1 = window->Gif1()->geometry();
+  EXPECT_EQ(gif1.size(), TwipsSize(client, 1815, 5955));
+  EXPECT_EQ(gif1.topLeft(), window->Pic1()->contentsRect().topLeft());
+  EXPECT_TRUE(window->Pic1()->contentsRect().contains(gif1));
   EXPECT_EQ(window->RTB()->FontName(), QStringLiteral("SimSun"));
   EXPECT_FLOAT_EQ(window->RTB()->FontSize(), 9.0f);
   EXPECT_FALSE(window->RTB()->FontBold());
@@ -296,6 +319,12 @@ class WebAddressCatcher : public QObject {
 TEST_F(MainWindowTest, WebLinkOpensTheAddressAndLeavesNoShortcutFile) {
   WebAddressCatcher browser;
   QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
+  // A press that the user drags off the label before releasing is no click.
+  QTest::mousePress(window->Lblsb(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(window->Lblsb(), Qt::LeftButton, {},
+                      QPoint(window->Lblsb()->width() + 20, -20));
+  QTest::mouseClick(window->Lblsb(), Qt::RightButton);
+  EXPECT_TRUE(browser.opened.isEmpty());
   QTest::mouseClick(window->Lblsb(), Qt::LeftButton);
   QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
   ASSERT_EQ(browser.opened.size(), 1);
