@@ -135,6 +135,17 @@ std::string InputName(const fs::path& input) {
   return input == "-" ? std::string("standard input") : Quote(input);
 }
 
+// The characters a note lists: the first 40, then "…", so that a text far
+// longer than the template gives a note of one readable line.
+std::string ShownCharacters(std::u16string_view characters) {
+  constexpr std::size_t kShown = 40;
+  if (characters.size() <= kShown) return ToUtf8(characters);
+  std::size_t cut = kShown;
+  // Keep a surrogate pair whole.
+  if (characters[cut - 1] >= 0xD800 && characters[cut - 1] <= 0xDBFF) --cut;
+  return ToUtf8(characters.substr(0, cut)) + "\u2026";
+}
+
 // Notes on what did not reach the document, for the user to see.
 void ReportNotes(const AnnotateReport& report, std::size_t text_length, const Job& job,
                  const Environment& env) {
@@ -150,12 +161,12 @@ void ReportNotes(const AnnotateReport& report, std::size_t text_length, const Jo
   if (c.characters_dropped > 0) {
     *env.err << where << "note: " << c.characters_dropped
              << " characters found no free cell in the template and were left out: "
-             << ToUtf8(c.dropped) << "\n";
+             << ShownCharacters(c.dropped) << "\n";
   }
   if (c.triples_skipped > 0) {
     *env.err << where << "note: " << c.triples_skipped
-             << " characters cannot be placed (not a two-byte GBK character): " << ToUtf8(c.skipped)
-             << "\n";
+             << " characters cannot be placed (not a two-byte GBK character): "
+             << ShownCharacters(c.skipped) << "\n";
   }
   if (c.pinyin_blanked > 0) {
     *env.err << where << "note: " << c.pinyin_blanked

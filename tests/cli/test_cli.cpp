@@ -131,6 +131,19 @@ TEST_F(CliTest, TellsWhatDidNotReachTheDocument) {
   WriteAll(dir_ / "long.txt", Gbk(u"中文中文中文中文中x"));
   ASSERT_EQ(Run({(dir_ / "long.txt").string()}), 0) << err_.str();
   EXPECT_NE(err_.str().find("1 characters found no free cell"), std::string::npos) << err_.str();
+
+  // A text far beyond the template lists the first 40 left out, not all.
+  std::u16string many;
+  for (int i = 0; i < 100; ++i) many += u"中";
+  WriteAll(dir_ / "long.txt", Gbk(many));
+  ASSERT_EQ(Run({(dir_ / "long.txt").string()}), 0) << err_.str();
+  std::string forty;
+  for (int i = 0; i < 40; ++i) forty += "\xE4\xB8\xAD";
+  EXPECT_NE(err_.str().find("92 characters found no free cell in the template and were left "
+                            "out: " +
+                            forty + "\xE2\x80\xA6\n"),
+            std::string::npos)
+      << err_.str();
 }
 
 TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
