@@ -18,6 +18,7 @@ constexpr int kLabelWidth = 2040;
 constexpr int kNoticeWidth = 3390;
 constexpr int kButtonWidth = 1050;
 constexpr int kButtonHeight = 330;
+constexpr int kLabelGap = 412;
 
 QLabel* NewLabel(const char* name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -69,7 +70,10 @@ FrmAbout::FrmAbout(QWidget* parent)
   cmd_yes_->setMinimumSize(TwipsSize(this, kButtonWidth, kButtonHeight));
   cmd_yes_->setDefault(true);
 
+  // The three labels stand one below the other with the designed gap of
+  // 412 twips between them (a pitch of 652 twips for labels of 240).
   auto* texts = new QVBoxLayout;
+  texts->setSpacing(TwipsSize(this, 0, kLabelGap).height());
   texts->addWidget(label1_);
   texts->addWidget(label2_);
   texts->addWidget(label3_);
