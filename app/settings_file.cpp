@@ -66,6 +66,24 @@ QString ValueFrom(std::u16string_view line, int position) {
   return QString::fromUtf16(value.data(), static_cast<qsizetype>(value.size()));
 }
 
+// The lines of a settings file. A line ends at CR LF, at a lone CR or, since
+// the file is edited by hand on Linux too, at a lone LF; the last line may
+// lack its end. The writer always ends lines with CR LF.
+std::vector<std::u16string> SettingsLines(std::u16string_view text) {
+  std::vector<std::u16string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of(u"\r\n", start);
+    if (end == std::u16string_view::npos) end = text.size();
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+    if (end < text.size() && text[end] == u'\r' && start < text.size() && text[start] == u'\n') {
+      ++start;
+    }
+  }
+  return lines;
+}
+
 // The start-up's rules for a save folder read from the file.
 QString StartupFolder(QString value, const QString& reported_app_folder) {
   if (value.isEmpty()) return reported_app_folder;
@@ -98,7 +116,7 @@ StartupSettings ReadStartupSettings(const QString& app_dir, const QString& repor
   StartupSettings settings;
   Result<std::u16string> text = ReadTextFile(FsPath(SettingsFilePath(app_dir)));
   if (!text.ok()) return settings;
-  const std::vector<std::u16string> lines = SplitLines(text.value());
+  const std::vector<std::u16string> lines = SettingsLines(text.value());
   if (lines.size() < 2) return settings;
 
   settings.found = true;
@@ -154,7 +172,7 @@ Result<DialogSettings> LoadDialogSettings(const QString& app_folder) {
     if (text.status().code() == Status::Code::kNotFound) return DialogSettings();
     return text.status();
   }
-  return ParseDialogSettings(SplitLines(text.value()));
+  return ParseDialogSettings(SettingsLines(text.value()));
 }
 
 Status SaveDialogSettings(const QString& app_folder, const DialogSettings& settings) {

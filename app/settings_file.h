@@ -8,8 +8,9 @@
 //   5  "lineflag="  the auxiliary line-break mark (value from the 10th character)
 //
 // Values are taken by position, not by key: a line shorter than its key gives
-// the empty value. Everything here is plain logic over QString and files, with
-// no windows, so that the start-up, the dialog and the tests share it.
+// the empty value. Lines are read up to CR LF, a lone CR or a lone LF (a file
+// edited on Linux); every line written ends with CR LF. Everything here is plain logic over QString
+// and files, with no windows, so that the start-up, the dialog and the tests share it.
 #pragma once
 
 #include <QString>

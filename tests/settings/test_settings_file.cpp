@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"OldFormShortLine", u"\r\nx\r\n", true, u"/opt/glossa", u""},
         StartupCase{"OldFormRootIsTestedBeforeTrimming", u"\r\nsavepath=/\r\n", true, u"", u""},
         StartupCase{"OldFormLoneCr", u"a\rsavepath=/srv\rmore", true, u"/srv", u""},
+        StartupCase{"DialogFormLfLineEnds", u"\ndictpath=/s.dat\nsavepath=/o/\n", true, u"/o",
+                    u"/s.dat"},
         // The dialog's form: savepath= on line 3, dictpath= on line 2.
         StartupCase{"DialogForm",
                     u"\r\ndictpath=/home/u/my.dat\r\nsavepath=/home/u/out/\r\nenterflag=\r\n"
@@ -184,6 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"ValuesTakenByPositionNotKey",
                       u"\r\ndictpath=\r\nabcdefgh=/o\r\nabcdefghi=e\r\nabcdefgh=l\r\n",
                       u"\r\ndictpath=\r\nsavepath=/o\r\nenterflag=e\r\nlineflag=l\r\n"},
+        RoundTripCase{"LfLineEndsComeBackAsCrLf",
+                      u"keep\ndictpath=/s\nsavepath=/o\r\nenterflag=e\nlineflag=l\n",
+                      u"keep\r\ndictpath=/s\r\nsavepath=/o\r\nenterflag=e\r\nlineflag=l\r\n"},
         RoundTripCase{"ShortFileReadsMissingLinesAsEmpty", u"keep me\r\ndictpath=/s",
                       u"keep me\r\ndictpath=/s\r\nsavepath=\r\nenterflag=\r\nlineflag=Text4\r\n"},
         // The older form keeps its save folder where the start-up found it.
