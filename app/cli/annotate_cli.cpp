@@ -206,6 +206,10 @@ bool RunJob(const Job& job, const Options& options, const Defaults& defaults,
       *env.err << InputName(job.input) << ": note: only the first " << kTextLimit << " of "
                << text->size() << " characters were marked up\n";
     }
+    if (!options.quiet && pass->incomplete_section) {
+      *env.err << InputName(job.input)
+               << ": note: the script ends inside a section, which was not applied\n";
+    }
     return true;
   }
 

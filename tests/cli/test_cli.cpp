@@ -126,6 +126,22 @@ TEST_F(CliTest, ReadsStandardInputAndPrintsMarkup) {
   EXPECT_EQ(ReadAll(out).substr(kCharStart, 2), Gbk(u"文"));
 }
 
+// A section cut short at the end of the script (one being written) is not
+// applied; both the document and the markup say so.
+TEST_F(CliTest, TellsOfAScriptThatEndsInsideASection) {
+  WriteAll(data() / "RUBETA.DAT",
+           ReadAll(data() / "RUBETA.DAT") + Gbk(u"[Found]\r\n[F]中[C]zho1ng[HK]\r\n-\r\n"));
+  WriteAll(dir_ / "a.txt", Gbk(u"中"));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{(dir_ / "a.txt").string()},
+        std::vector<std::string>{"--markup", (dir_ / "a.txt").string()}}) {
+    SCOPED_TRACE(args.front());
+    ASSERT_EQ(Run(args), 0) << err_.str();
+    EXPECT_NE(err_.str().find("note: the script ends inside a section"), std::string::npos)
+        << err_.str();
+  }
+}
+
 TEST_F(CliTest, TellsWhatDidNotReachTheDocument) {
   // Nine annotated characters for eight cells; "x" has no section at all.
   WriteAll(dir_ / "long.txt", Gbk(u"中文中文中文中文中x"));
