@@ -87,6 +87,13 @@ QString LostCharactersLine(const FillCounts& counts) {
                  .arg(counts.triples_skipped)
                  .arg(ShownCharacters(counts.skipped));
   }
+  if (counts.pinyin_blanked > 0) {
+    parts << QStringLiteral("%1 个拼音超过六个字母或含非 ASCII 字符，拼音格留空")
+                 .arg(counts.pinyin_blanked);
+  }
+  if (counts.malformed_end) {
+    parts << QStringLiteral("替换结果中有不完整的注音标记，其后的内容未排入");
+  }
   return parts.join(QStringLiteral("；"));
 }
 
@@ -390,7 +397,11 @@ void Frmain::MenuNotateClick() {
   if (report.ok()) {
     bar.SetValue(bar.Maximum());
     QString message = QStringLiteral("替换结束。文件保存在") + output;
-    for (const QString& note : {TextCutLine(text.size()), LostCharactersLine(report->counts)}) {
+    const QString script_note = report->script_incomplete
+                                    ? QStringLiteral("替换脚本的最后一节不完整，未执行。")
+                                    : QString();
+    for (const QString& note :
+         {TextCutLine(text.size()), LostCharactersLine(report->counts), script_note}) {
       if (!note.isEmpty()) message += u'\n' + note;
     }
     ShowMessage(this, message, MessageIcon::kInformation);

@@ -162,6 +162,14 @@ TEST(LostCharactersLineTest, ShortensLongListsAndIsEmptyWhenNothingWasLost) {
   EXPECT_TRUE(line.startsWith(QStringLiteral("50 个字"))) << line.toStdString();
   EXPECT_TRUE(line.endsWith(QStringLiteral("……")));
   EXPECT_EQ(line.count(u'汉'), 40);
+
+  // Blank pinyin cells and an unclosed triple are told too.
+  FillCounts blanked;
+  blanked.pinyin_blanked = 3;
+  EXPECT_TRUE(LostCharactersLine(blanked).startsWith(QStringLiteral("3 个拼音")));
+  FillCounts unclosed;
+  unclosed.malformed_end = true;
+  EXPECT_TRUE(LostCharactersLine(unclosed).contains(QStringLiteral("不完整")));
 }
 
 }  // namespace
