@@ -88,8 +88,9 @@ std::string ToUtf8(std::u16string_view text) {
     const char16_t c = text[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] <= 0xDFFF) {
-      AppendUtf8(0x10000 + ((static_cast<std::uint32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00),
-                 &out);
+      AppendUtf8(
+          0x10000 + ((static_cast<std::uint32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00),
+          &out);
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       AppendUtf8(0xFFFD, &out);
@@ -124,12 +125,27 @@ std::u16string FromUtf8(std::string_view bytes) {
 
 TextEncoding DetectTextEncoding(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Bom)) return TextEncoding::kUtf8;
+  if (bytes.starts_with("\xFF\xFE")) return TextEncoding::kUtf16Le;
+  if (bytes.starts_with("\xFE\xFF")) return TextEncoding::kUtf16Be;
   if (HasNonAscii(bytes) && DecodeUtf8(bytes, nullptr)) return TextEncoding::kUtf8;
   return TextEncoding::kGbk;
 }
 
 std::u16string DecodeUserText(std::string_view bytes) {
-  if (DetectTextEncoding(bytes) == TextEncoding::kUtf8) {
+  const TextEncoding encoding = DetectTextEncoding(bytes);
+  if (encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be) {
+    // Units as stored; an odd last byte is no unit and is dropped.
+    const bool little = encoding == TextEncoding::kUtf16Le;
+    std::u16string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      const auto lo = static_cast<unsigned char>(bytes[little ? i : i + 1]);
+      const auto hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
+      out.push_back(static_cast<char16_t>(hi << 8 | lo));
+    }
+    return out;
+  }
+  if (encoding == TextEncoding::kUtf8) {
     if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
     std::u16string out;
     if (DecodeUtf8(bytes, &out)) return out;

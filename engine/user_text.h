@@ -1,7 +1,8 @@
-// Text files a user opens or hands to the command line: UTF-8 when they start
-// with a UTF-8 byte-order mark or are valid UTF-8 with at least one non-ASCII
-// byte (what text files on Linux are), GBK otherwise (what the template, the
-// script and files from Windows are).
+// Text files a user opens or hands to the command line: UTF-16 when they start
+// with a UTF-16 byte-order mark (what Windows Notepad calls "Unicode"), UTF-8
+// when they start with a UTF-8 byte-order mark or are valid UTF-8 with at
+// least one non-ASCII byte (what text files on Linux are), GBK otherwise (what
+// the template, the script and files from Windows are).
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace glossa {
 
-enum class TextEncoding { kUtf8, kGbk };
+enum class TextEncoding { kUtf8, kUtf16Le, kUtf16Be, kGbk };
 
 TextEncoding DetectTextEncoding(std::string_view bytes);
 

@@ -18,6 +18,10 @@ TEST(UserText, DetectsAndDecodes) {
       {"GBK Chinese", "\xD6\xD0\xCE\xC4", TextEncoding::kGbk, u"中文"},
       {"UTF-8 Chinese", "\xE4\xB8\xAD\xE6\x96\x87", TextEncoding::kUtf8, u"中文"},
       {"UTF-8 with BOM", "\xEF\xBB\xBFok", TextEncoding::kUtf8, u"ok"},
+      {"UTF-16 little-endian with BOM", std::string("\xFF\xFE\x2D\x4E\x87\x65", 6),
+       TextEncoding::kUtf16Le, u"中文"},
+      {"UTF-16 big-endian with BOM", std::string("\xFE\xFF\x4E\x2D\x65\x87", 6),
+       TextEncoding::kUtf16Be, u"中文"},
       {"UTF-8 outside the BMP", "\xF0\x9F\x98\x80", TextEncoding::kUtf8, u"\U0001F600"},
       // No UTF-8 (C1 is an overlong lead), no GBK pair (7F is no trail byte):
       // both bytes are kept.
