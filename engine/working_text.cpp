@@ -3,42 +3,19 @@
 #include <algorithm>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/unit_search.h"
 
 namespace glossa {
 namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+static_assert(kNone == std::u16string_view::npos, "FindUnit reports a miss as kNone");
 constexpr std::uint32_t kEmptyKey = 0xFFFFFFFFu;  // U+FFFF U+FFFF: kept out of the table
 
 inline bool IsNonAscii(char16_t c) { return c >= 0x80; }
 
 inline std::uint32_t PairKey(char16_t first, char16_t second) {
   return static_cast<std::uint32_t>(first) << 16 | second;
-}
-
-// First position >= `from` holding `unit`, or kNone. The text grows to tens of
-// thousands of units, and a section that passes the filters scans it once, so
-// the scan compares eight units at a time where the processor allows.
-std::size_t FindUnit(std::u16string_view text, char16_t unit, std::size_t from) {
-  const char16_t* data = text.data();
-  const std::size_t n = text.size();
-  std::size_t i = from;
-#if defined(__SSE2__)
-  const __m128i needle = _mm_set1_epi16(static_cast<short>(unit));
-  for (; i + 8 <= n; i += 8) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(block, needle));
-    if (mask != 0)
-      return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
-  }
-#endif
-  for (; i < n; ++i) {
-    if (data[i] == unit) return i;
-  }
-  return kNone;
 }
 
 inline unsigned SignatureBit(char16_t c) {
@@ -215,21 +192,26 @@ void WorkingText::IndexPieces() {
 
 bool WorkingText::CannotOccur(std::u16string_view find, std::size_t* anchor) const {
   if (find.size() > size_) return true;
-  std::size_t best = 0;
+  // The non-ASCII units decide for nearly every section that cannot match
+  // (the ASCII of markers and pinyin is everywhere), so they are tested
+  // first, with their pairs; the rest only when they pass.
   char16_t previous_non_ascii = 0;
   bool have_previous = false;
-  for (std::size_t i = 0; i < find.size(); ++i) {
-    const char16_t c = find[i];
-    const std::uint32_t count = counts_[c];
-    if (count == 0) return true;
-    if (count < counts_[find[best]]) best = i;
+  for (const char16_t c : find) {
     if (!IsNonAscii(c)) continue;
+    if (counts_[c] == 0) return true;
     if (have_previous) {
       const std::uint32_t key = PairKey(previous_non_ascii, c);
       if (key != kEmptyKey && pairs_.Get(key) <= 0) return true;
     }
     previous_non_ascii = c;
     have_previous = true;
+  }
+  std::size_t best = 0;
+  for (std::size_t i = 0; i < find.size(); ++i) {
+    const std::uint32_t count = counts_[find[i]];
+    if (count == 0) return true;
+    if (count < counts_[find[best]]) best = i;
   }
   *anchor = best;
   return false;
