@@ -339,7 +339,8 @@ void Frmain::MenuOpenClick() {
   if (name.isEmpty()) return;
   const Status status = rtb_->LoadFile(name);
   if (!status.ok()) {
-    ShowMessage(this, QString::fromStdString(status.message()), MessageIcon::kWarning);
+    ShowMessage(this, QStringLiteral("打开文件失败：") + QString::fromStdString(status.message()),
+                MessageIcon::kWarning);
   }
 }
 

@@ -161,6 +161,7 @@ TEST_F(MainWindowTest, OpenReplacesTheWholeTextAndCancelOrAnUnreadableFileKeepsI
   EXPECT_EQ(window->RTB()->Text(), QStringLiteral("新的文字"));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::kWarning);
+  EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("打开文件失败：")));
   EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("gone.txt")));
   EXPECT_TRUE(window->CDlg().FileName.isEmpty());
 }
