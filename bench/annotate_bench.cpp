@@ -91,16 +91,20 @@ void BM_AnnotateLiteral(benchmark::State& state) {
 
 // What no run can avoid: reading and decoding the script and the template,
 // and writing the document.
-void BM_Floor(benchmark::State& state) {
-  const Setup& s = TheSetup();
+// Reading and decoding the script and the template and writing a document of
+// the template's length: what any run has to do.
+void RunFloor(benchmark::State& state, const AnnotateRequest& request) {
+  const std::string document = ReadFileBytes(request.template_path).value();
   for (auto _ : state) {
-    Result<std::u16string> script = ReadTextFile(s.request.script_path);
-    Result<std::u16string> templ = LoadTemplateText(s.request.template_path);
+    Result<std::u16string> script = ReadTextFile(request.script_path);
+    Result<std::u16string> templ = LoadTemplateText(request.template_path);
     benchmark::DoNotOptimize(script.value().data());
     benchmark::DoNotOptimize(templ.value().data());
-    WriteDocument(s.inputs.template_bytes, s.request.output_path);
+    WriteDocument(document, request.output_path);
   }
 }
+
+void BM_Floor(benchmark::State& state) { RunFloor(state, TheSetup().request); }
 
 void BM_PassOnly(benchmark::State& state) {
   const Setup& s = TheSetup();
@@ -122,14 +126,16 @@ void BM_FillOnly(benchmark::State& state) {
 }
 
 // The shipped script and template, when they are there.
-void BM_AnnotateShippedData(benchmark::State& state) {
+AnnotateRequest ShippedDataRequest() {
   const fs::path data = GLOSSA_SOURCE_DATA_DIR;
-  const Setup& s = TheSetup();
-  AnnotateRequest request = s.request;
+  AnnotateRequest request = TheSetup().request;
   request.script_path = data / "RUBETA.DAT";
   request.template_path = data / "RUBETA.PRO";
-  RunAnnotate(state, request);
+  return request;
 }
+
+void BM_AnnotateShippedData(benchmark::State& state) { RunAnnotate(state, ShippedDataRequest()); }
+void BM_FloorShippedData(benchmark::State& state) { RunFloor(state, ShippedDataRequest()); }
 
 // Keeps the mean real time of each benchmark for the closing figures.
 class Reporter : public benchmark::ConsoleReporter {
@@ -165,6 +171,8 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const fs::path data = GLOSSA_SOURCE_DATA_DIR;
   if (fs::exists(data / "RUBETA.DAT") && fs::exists(data / "RUBETA.PRO")) {
+    benchmark::RegisterBenchmark("BM_FloorShippedData", glossa::bench::BM_FloorShippedData)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_AnnotateShippedData", BM_AnnotateShippedData)
         ->Unit(benchmark::kMillisecond);
   }
@@ -185,6 +193,10 @@ int main(int argc, char** argv) {
   if (ms.count("BM_Annotate") && ms.count("BM_Floor")) {
     std::printf("annotate / floor: %.2fx (target at most 3x)\n",
                 ms.at("BM_Annotate") / ms.at("BM_Floor"));
+  }
+  if (ms.count("BM_AnnotateShippedData") && ms.count("BM_FloorShippedData")) {
+    std::printf("shipped data: annotate / floor: %.2fx (target at most 3x)\n",
+                ms.at("BM_AnnotateShippedData") / ms.at("BM_FloorShippedData"));
   }
   std::error_code ignored;
   fs::remove_all(s.dir, ignored);
