@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -93,15 +95,39 @@ void BM_AnnotateLiteral(benchmark::State& state) {
 // and writing the document.
 // Reading and decoding the script and the template and writing a document of
 // the template's length: what any run has to do.
+void FloorOnce(const AnnotateRequest& request, const std::string& document) {
+  Result<std::u16string> script = ReadTextFile(request.script_path);
+  Result<std::u16string> templ = LoadTemplateText(request.template_path);
+  benchmark::DoNotOptimize(script.value().data());
+  benchmark::DoNotOptimize(templ.value().data());
+  WriteDocument(document, request.output_path);
+}
+
 void RunFloor(benchmark::State& state, const AnnotateRequest& request) {
   const std::string document = ReadFileBytes(request.template_path).value();
-  for (auto _ : state) {
-    Result<std::u16string> script = ReadTextFile(request.script_path);
-    Result<std::u16string> templ = LoadTemplateText(request.template_path);
-    benchmark::DoNotOptimize(script.value().data());
-    benchmark::DoNotOptimize(templ.value().data());
-    WriteDocument(document, request.output_path);
+  for (auto _ : state) FloorOnce(request, document);
+}
+
+// The floor and the run alternated, the best of each kept: a load that comes
+// and goes on a shared machine then weighs on both alike, which a ratio of two
+// separately measured means does not ensure.
+double AlternatedRatio(const AnnotateRequest& request, int rounds) {
+  using Clock = std::chrono::steady_clock;
+  const std::string document = ReadFileBytes(request.template_path).value();
+  ProgressValue bar;
+  DocumentStore store;
+  double best_floor = 1e300;
+  double best_run = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    const Clock::time_point t0 = Clock::now();
+    FloorOnce(request, document);
+    const Clock::time_point t1 = Clock::now();
+    benchmark::DoNotOptimize(Annotate(request, bar, store).ok());
+    const Clock::time_point t2 = Clock::now();
+    best_floor = std::min(best_floor, std::chrono::duration<double>(t1 - t0).count());
+    best_run = std::min(best_run, std::chrono::duration<double>(t2 - t1).count());
   }
+  return best_run / best_floor;
 }
 
 void BM_Floor(benchmark::State& state) { RunFloor(state, TheSetup().request); }
@@ -137,13 +163,17 @@ AnnotateRequest ShippedDataRequest() {
 void BM_AnnotateShippedData(benchmark::State& state) { RunAnnotate(state, ShippedDataRequest()); }
 void BM_FloorShippedData(benchmark::State& state) { RunFloor(state, ShippedDataRequest()); }
 
-// Keeps the mean real time of each benchmark for the closing figures.
+// Keeps the best mean real time of each benchmark over its repetitions for
+// the closing figures: on a shared machine the other processes only ever add
+// time, so the best repetition is the steadiest figure.
 class Reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+        const std::string& name = run.run_name.function_name;
+        const double t = run.GetAdjustedRealTime();
+        if (!ms.count(name) || t < ms[name]) ms[name] = t;
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -197,6 +227,13 @@ int main(int argc, char** argv) {
   if (ms.count("BM_AnnotateShippedData") && ms.count("BM_FloorShippedData")) {
     std::printf("shipped data: annotate / floor: %.2fx (target at most 3x)\n",
                 ms.at("BM_AnnotateShippedData") / ms.at("BM_FloorShippedData"));
+  }
+  constexpr int kRounds = 15;
+  std::printf("annotate / floor, alternated, best of %d: %.2fx (target at most 3x)\n", kRounds,
+              glossa::bench::AlternatedRatio(s.request, kRounds));
+  if (fs::exists(data / "RUBETA.DAT") && fs::exists(data / "RUBETA.PRO")) {
+    std::printf("shipped data: annotate / floor, alternated, best of %d: %.2fx\n", kRounds,
+                glossa::bench::AlternatedRatio(glossa::bench::ShippedDataRequest(), kRounds));
   }
   std::error_code ignored;
   fs::remove_all(s.dir, ignored);
