@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "engine/unit_search.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace glossa {
 namespace {
@@ -20,6 +23,28 @@ inline std::uint32_t PairKey(char16_t first, char16_t second) {
 
 inline unsigned SignatureBit(char16_t c) {
   return (static_cast<std::uint32_t>(c) * 2654435761u) >> 20;
+}
+
+// Position of the first non-ASCII unit of `s` at or after `from`, or kNone.
+std::size_t FindNonAscii(std::u16string_view s, std::size_t from) {
+  const char16_t* data = s.data();
+  const std::size_t n = s.size();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i ascii_bits = _mm_set1_epi16(0x7F);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= n; i += 8) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    // A unit is ASCII when it has no bit above the low seven.
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_andnot_si128(ascii_bits, block), zero);
+    const unsigned mask = ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFFu;
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (IsNonAscii(data[i])) return i;
+  }
+  return kNone;
 }
 
 bool HasNonAscii(std::u16string_view s) { return std::any_of(s.begin(), s.end(), IsNonAscii); }
@@ -85,18 +110,33 @@ class WorkingText::Reader {
 
   // First position >= from holding a non-ASCII unit, or kNone.
   std::size_t NextNonAscii(std::size_t from) {
-    for (std::size_t i = from; i < size(); ++i) {
-      if (IsNonAscii(At(i))) return i;
+    if (from >= size()) return kNone;
+    if (from < starts_[piece_] || from >= starts_[piece_ + 1]) Locate(from);
+    std::size_t offset = from - starts_[piece_];
+    for (; piece_ < pieces_.size(); ++piece_, offset = 0) {
+      const std::size_t hit = FindNonAscii(pieces_[piece_], offset);
+      if (hit != kNone) return starts_[piece_] + hit;
     }
+    piece_ = pieces_.size() - 1;
     return kNone;
   }
   // Last position in [floor, before) holding a non-ASCII unit, or kNone.
   std::size_t PrevNonAscii(std::size_t before, std::size_t floor) {
-    for (std::size_t i = before; i > floor;) {
-      --i;
-      if (IsNonAscii(At(i))) return i;
+    if (before <= floor) return kNone;
+    std::size_t last = before - 1;
+    if (last < starts_[piece_] || last >= starts_[piece_ + 1]) Locate(last);
+    for (;;) {
+      const char16_t* data = pieces_[piece_].data();
+      const std::size_t base = starts_[piece_];
+      const std::size_t low = std::max(floor, base);
+      for (std::size_t i = last + 1; i > low;) {
+        --i;
+        if (IsNonAscii(data[i - base])) return i;
+      }
+      if (low == floor || piece_ == 0) return kNone;
+      --piece_;
+      last = base - 1;
     }
-    return kNone;
   }
 
  private:
@@ -190,19 +230,25 @@ void WorkingText::IndexPieces() {
   size_ = position;
 }
 
-bool WorkingText::CannotOccur(std::u16string_view find, std::size_t* anchor) const {
+bool WorkingText::CannotOccur(std::u16string_view find, std::size_t* anchor,
+                              std::size_t* most) const {
   if (find.size() > size_) return true;
   // The non-ASCII units decide for nearly every section that cannot match
   // (the ASCII of markers and pinyin is everywhere), so they are tested
   // first, with their pairs; the rest only when they pass.
   char16_t previous_non_ascii = 0;
   bool have_previous = false;
+  std::size_t bound = kNone;
   for (const char16_t c : find) {
     if (!IsNonAscii(c)) continue;
     if (counts_[c] == 0) return true;
     if (have_previous) {
       const std::uint32_t key = PairKey(previous_non_ascii, c);
-      if (key != kEmptyKey && pairs_.Get(key) <= 0) return true;
+      if (key != kEmptyKey) {
+        const std::int32_t pairs = pairs_.Get(key);
+        if (pairs <= 0) return true;
+        bound = std::min(bound, static_cast<std::size_t>(pairs));
+      }
     }
     previous_non_ascii = c;
     have_previous = true;
@@ -214,6 +260,7 @@ bool WorkingText::CannotOccur(std::u16string_view find, std::size_t* anchor) con
     if (count < counts_[find[best]]) best = i;
   }
   *anchor = best;
+  *most = bound;
   return false;
 }
 
@@ -231,7 +278,7 @@ bool WorkingText::MatchesAt(std::size_t piece, std::size_t offset, std::u16strin
   return true;
 }
 
-void WorkingText::FindMatches(std::u16string_view find, std::size_t anchor) {
+void WorkingText::FindMatches(std::u16string_view find, std::size_t anchor, std::size_t most) {
   matches_.clear();
   const char16_t unit = find[anchor];
   const unsigned bit = SignatureBit(unit);
@@ -260,6 +307,7 @@ void WorkingText::FindMatches(std::u16string_view find, std::size_t anchor) {
       while (starts_[piece] > start) --piece;
       if (MatchesAt(piece, start - starts_[piece], find)) {
         matches_.push_back(start);
+        if (matches_.size() == most) return;
         resume = start + find.size();
         from = resume + anchor - base;
       } else {
@@ -348,8 +396,9 @@ void WorkingText::Rebuild(std::u16string_view find, std::u16string_view replacem
 std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_view replacement) {
   if (find.empty()) return 0;
   std::size_t anchor = 0;
-  if (CannotOccur(find, &anchor)) return 0;
-  FindMatches(find, anchor);
+  std::size_t most = kNone;
+  if (CannotOccur(find, &anchor, &most)) return 0;
+  FindMatches(find, anchor, most);
   const std::size_t m = matches_.size();
   if (m == 0) return 0;
 

@@ -10,7 +10,10 @@
 //    non-ASCII subsequence but never follow each other in the text's (an
 //    occurrence keeps its non-ASCII characters contiguous in that subsequence).
 // When both pass, only the pieces of the text that may hold the find text's
-// rarest character are scanned for it, and each hit is checked in place.
+// rarest character are scanned for it, and each hit is checked in place. The
+// scan stops once it has found as many occurrences as the text holds of the
+// find text's rarest non-ASCII pair, since occurrences do not overlap and each
+// holds its own instance of every pair.
 #pragma once
 
 #include <cstddef>
@@ -64,8 +67,10 @@ class WorkingText {
     std::size_t end;
   };
 
-  bool CannotOccur(std::u16string_view find, std::size_t* anchor) const;
-  void FindMatches(std::u16string_view find, std::size_t anchor);
+  // When `find` may occur, sets `anchor` to the index of its rarest unit and
+  // `most` to a bound on its occurrences.
+  bool CannotOccur(std::u16string_view find, std::size_t* anchor, std::size_t* most) const;
+  void FindMatches(std::u16string_view find, std::size_t anchor, std::size_t most);
   bool MatchesAt(std::size_t piece, std::size_t offset, std::u16string_view find) const;
   void Rebuild(std::u16string_view find, std::u16string_view replacement);
   // Cuts pieces that outgrew the limit into new ones, which are signed anew,

@@ -8,6 +8,7 @@
 
 #include "engine/script_pass.h"
 #include "engine/template_fill.h"
+#include "engine/unit_search.h"
 #include "engine/working_text.h"
 #include "tests/engine/literal_algorithms.h"
 
@@ -179,6 +180,30 @@ TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {
     ASSERT_EQ(g.dropped, w.dropped) << "seed " << seed;
     ASSERT_EQ(g.skipped, w.skipped) << "seed " << seed;
     ASSERT_EQ(bar.Value(), static_cast<float>(want.progress)) << "seed " << seed;
+  }
+}
+
+// The unit search takes sixteen units, then eight, then the eight that end
+// the text, masking those before the start: every length, start and place of
+// the unit (and a decoy just before the start) against a plain loop.
+TEST(Differential, UnitSearchMatchesAPlainLoop) {
+  for (std::size_t n = 0; n <= 40; ++n) {
+    for (std::size_t from = 0; from <= n + 1; ++from) {
+      for (std::size_t at = 0; at <= n; ++at) {
+        std::u16string text(n, u'a');
+        if (at < n) text[at] = u'\r';
+        if (from > 0 && from - 1 < n && from - 1 != at) text[from - 1] = u'\r';
+        std::size_t want = std::u16string_view::npos;
+        for (std::size_t i = from; i < n; ++i) {
+          if (text[i] == u'\r') {
+            want = i;
+            break;
+          }
+        }
+        ASSERT_EQ(FindUnit(text, u'\r', from), want)
+            << "n " << n << " from " << from << " at " << at;
+      }
+    }
   }
 }
 
