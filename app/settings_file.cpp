@@ -10,6 +10,7 @@
 
 #include "engine/paths.h"
 #include "engine/text_file.h"
+#include "platform/qt/fs_path.h"
 
 namespace glossa {
 namespace {
@@ -36,15 +37,6 @@ bool IsSeparator(QChar c) {
 QString JoinName(const QString& folder, const QString& name) {
   if (!folder.isEmpty() && IsSeparator(folder.back())) return folder + name;
   return folder + QChar(kPathSeparator) + name;
-}
-
-// A path in the file system's own encoding of names, as QFile uses it.
-std::filesystem::path FsPath(const QString& path) {
-#ifdef _WIN32
-  return std::filesystem::path(path.toStdWString());
-#else
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
 }
 
 bool EqualsIgnoringAsciiCase(const QString& a, QStringView b) {
@@ -114,7 +106,7 @@ QString DefaultScriptPath(const QString& app_dir) {
 
 StartupSettings ReadStartupSettings(const QString& app_dir, const QString& reported_app_folder) {
   StartupSettings settings;
-  Result<std::u16string> text = ReadTextFile(FsPath(SettingsFilePath(app_dir)));
+  Result<std::u16string> text = ReadTextFile(ToFsPath(SettingsFilePath(app_dir)));
   if (!text.ok()) return settings;
   const std::vector<std::u16string> lines = SettingsLines(text.value());
   if (lines.size() < 2) return settings;
@@ -167,7 +159,7 @@ std::vector<std::u16string> DialogSettingsLines(const DialogSettings& settings) 
 }
 
 Result<DialogSettings> LoadDialogSettings(const QString& app_folder) {
-  Result<std::u16string> text = ReadTextFile(FsPath(SettingsFilePath(app_folder)));
+  Result<std::u16string> text = ReadTextFile(ToFsPath(SettingsFilePath(app_folder)));
   if (!text.ok()) {
     if (text.status().code() == Status::Code::kNotFound) return DialogSettings();
     return text.status();
@@ -176,7 +168,7 @@ Result<DialogSettings> LoadDialogSettings(const QString& app_folder) {
 }
 
 Status SaveDialogSettings(const QString& app_folder, const DialogSettings& settings) {
-  return WriteTextFile(FsPath(SettingsFilePath(app_folder)), DialogSettingsLines(settings));
+  return WriteTextFile(ToFsPath(SettingsFilePath(app_folder)), DialogSettingsLines(settings));
 }
 
 void ApplyDialogSettings(const DialogSettings& settings, const QString& reported_app_folder,

@@ -14,15 +14,6 @@ bool IsOrdinaryFile(const QString& path) {
   return info.exists() && info.isFile() && !info.isHidden();
 }
 
-std::filesystem::path ToFsPath(const QString& path) {
-#ifdef _WIN32
-  return std::filesystem::path(path.toStdWString());
-#else
-  // The file system's own encoding of names, as QFile uses it.
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
 QString FromU16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 }  // namespace glossa

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <QString>
-#include <filesystem>
 #include <string>
+
+#include "platform/qt/fs_path.h"
 
 namespace glossa {
 
@@ -15,8 +16,8 @@ QString ProgramFolder();
 // file or a hidden one counts as missing.
 bool IsOrdinaryFile(const QString& path);
 
-// A path of the engine from a path of the windows, and the reverse.
-std::filesystem::path ToFsPath(const QString& path);
+// A text of the engine as a text of the windows (ToFsPath in fs_path.h goes
+// the other way for paths).
 QString FromU16(const std::u16string& text);
 
 }  // namespace glossa
