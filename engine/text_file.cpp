@@ -20,13 +20,6 @@ std::u16string_view LineCursor::Next() {
   return line;
 }
 
-std::vector<std::u16string> SplitLines(std::u16string_view text) {
-  std::vector<std::u16string> lines;
-  LineCursor cursor(text);
-  while (!cursor.AtEnd()) lines.emplace_back(cursor.Next());
-  return lines;
-}
-
 Result<std::u16string> ReadTextFile(const std::filesystem::path& path) {
   Result<std::string> bytes = ReadFileBytes(path);
   if (!bytes.ok()) return bytes.status();

@@ -26,8 +26,6 @@ class LineCursor {
   std::size_t pos_ = 0;
 };
 
-std::vector<std::u16string> SplitLines(std::u16string_view text);
-
 // Whole file, decoded from GBK (byte-preserving). Errors name the path.
 Result<std::u16string> ReadTextFile(const std::filesystem::path& path);
 

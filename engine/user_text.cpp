@@ -101,28 +101,6 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::u16string FromUtf8(std::string_view bytes) {
-  std::u16string out;
-  std::size_t start = 0;
-  // Decode the longest valid stretches; each invalid byte becomes U+FFFD.
-  while (start < bytes.size()) {
-    std::size_t end = start;
-    while (end < bytes.size()) {
-      const auto b = static_cast<unsigned char>(bytes[end]);
-      std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-      if (end + len > bytes.size() || !DecodeUtf8(bytes.substr(end, len), nullptr)) break;
-      end += len;
-    }
-    DecodeUtf8(bytes.substr(start, end - start), &out);
-    if (end < bytes.size()) {
-      out.push_back(u'\uFFFD');
-      ++end;
-    }
-    start = end;
-  }
-  return out;
-}
-
 TextEncoding DetectTextEncoding(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Bom)) return TextEncoding::kUtf8;
   if (bytes.starts_with("\xFF\xFE")) return TextEncoding::kUtf16Le;

@@ -23,7 +23,4 @@ std::u16string DecodeUserText(std::string_view bytes);
 // becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 
-// The UTF-16 text of UTF-8 bytes; invalid sequences become U+FFFD.
-std::u16string FromUtf8(std::string_view bytes);
-
 }  // namespace glossa

@@ -14,6 +14,4 @@ bool IsOrdinaryFile(const QString& path) {
   return info.exists() && info.isFile() && !info.isHidden();
 }
 
-QString FromU16(const std::u16string& text) { return QString::fromStdU16String(text); }
-
 }  // namespace glossa

@@ -16,8 +16,4 @@ QString ProgramFolder();
 // file or a hidden one counts as missing.
 bool IsOrdinaryFile(const QString& path);
 
-// A text of the engine as a text of the windows (ToFsPath in fs_path.h goes
-// the other way for paths).
-QString FromU16(const std::u16string& text);
-
 }  // namespace glossa

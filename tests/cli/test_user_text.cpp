@@ -36,12 +36,11 @@ TEST(UserText, DetectsAndDecodes) {
   EXPECT_EQ(DetectTextEncoding("\xED\xA0\x80"), TextEncoding::kGbk);
 }
 
-TEST(UserText, Utf8RoundTripAndReplacement) {
+TEST(UserText, Utf8ForShowingWithReplacement) {
   const std::u16string text = u"注音 pinyin \U0001F600";
-  EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+  EXPECT_EQ(ToUtf8(text), "\xE6\xB3\xA8\xE9\x9F\xB3 pinyin \xF0\x9F\x98\x80");
   // Lone surrogates (kept raw bytes) cannot be UTF-8: shown as U+FFFD.
   EXPECT_EQ(ToUtf8(u"a\xDC81z"), "a\xEF\xBF\xBDz");
-  EXPECT_EQ(FromUtf8("a\xFFz"), u"a\uFFFDz");
 }
 
 }  // namespace
