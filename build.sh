@@ -49,7 +49,15 @@ run_ctest() {
   PASSED=$((PASSED + ${total:-0}))
 }
 
+# Every C++ source of ours must be as .clang-format lays it out.
+check_format() {
+  echo "== clang-format"
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+  PASSED=$((PASSED + 1))
+}
+
 run_tests() {
+  check_format
   build_default
   run_ctest --preset default
 

@@ -1,21 +1,6 @@
 # Included from app/CMakeLists.txt when the window program is built.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
-# Application state, the start-up's folder rules and the settings file: no
-# windows here, so the tests and the windows share it. Every app/*.cpp except
-# glossa_main.cpp.
-file(GLOB GLOSSA_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-list(FILTER GLOSSA_APP_SOURCES EXCLUDE REGEX "/glossa_main\\.cpp$")
-if(GLOSSA_APP_SOURCES)
-  add_library(glossa_app_state STATIC ${GLOSSA_APP_SOURCES})
-  target_include_directories(glossa_app_state PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(glossa_app_state PUBLIC glossa_engine Qt6::Core PRIVATE glossa_warnings)
-else()
-  add_library(glossa_app_state INTERFACE)
-  target_include_directories(glossa_app_state INTERFACE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(glossa_app_state INTERFACE glossa_engine Qt6::Core)
-endif()
-
 # The pictures the program carries (splash, toolbar, icon), drawn by
 # tools/pictures/draw.sh. An object library, so that every program linking it
 # (the window program, the window tests) registers them at start.
@@ -30,9 +15,7 @@ target_link_libraries(glossa_pictures PRIVATE Qt6::Core)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/resources/face.gif ${CMAKE_BINARY_DIR}/bin/face.gif
                COPYONLY)
 
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/glossa_main.cpp)
-  add_executable(glossa WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/glossa_main.cpp)
-  target_link_libraries(glossa PRIVATE glossa_forms glossa_app_state glossa_pictures
-                                       glossa_warnings)
-  add_dependencies(glossa glossa_data)
-endif()
+add_executable(glossa WIN32 glossa_main.cpp)
+target_link_libraries(glossa PRIVATE glossa_forms glossa_app_state glossa_pictures
+                                     glossa_warnings)
+add_dependencies(glossa glossa_data)

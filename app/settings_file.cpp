@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/paths.h"
-#include "engine/text_file.h"
+#include "base/paths.h"
+#include "base/text_file.h"
 #include "platform/qt/fs_path.h"
 
 namespace glossa {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "engine/status.h"
+#include "base/status.h"
 
 namespace glossa {
 

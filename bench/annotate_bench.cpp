@@ -12,14 +12,14 @@
 #include <map>
 #include <string>
 
+#include "base/file_io.h"
+#include "base/gbk_codec.h"
+#include "base/text_file.h"
 #include "bench/bench_data.h"
 #include "engine/annotate.h"
 #include "engine/document_assembly.h"
-#include "engine/file_io.h"
 #include "engine/script_pass.h"
 #include "engine/template_fill.h"
-#include "engine/text_file.h"
-#include "platform/gbk_codec.h"
 #include "tests/engine/literal_algorithms.h"
 
 namespace glossa::bench {

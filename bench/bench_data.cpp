@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
 
 namespace glossa::bench {
 namespace {

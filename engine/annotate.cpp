@@ -1,7 +1,7 @@
 #include "engine/annotate.h"
 
+#include "base/file_io.h"
 #include "engine/document_assembly.h"
-#include "engine/file_io.h"
 #include "engine/script_pass.h"
 
 namespace glossa {

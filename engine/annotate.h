@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/status.h"
 #include "engine/progress.h"
-#include "engine/status.h"
 #include "engine/template_fill.h"
 
 namespace glossa {
@@ -23,19 +23,19 @@ inline constexpr std::size_t kTextLimit = 4700;  // UTF-16 units of the box text
 inline constexpr float kProgressMaximum = 100000.0f;
 
 struct AnnotateRequest {
-  std::u16string text;                     // the whole text of the box; must not be empty
-  std::filesystem::path script_path;       // replacement script
-  std::filesystem::path template_path;     // template document
-  std::filesystem::path text_image_path;   // temporary text image, removed by the run
-  std::filesystem::path output_path;       // the document to write
+  std::u16string text;                    // the whole text of the box; must not be empty
+  std::filesystem::path script_path;      // replacement script
+  std::filesystem::path template_path;    // template document
+  std::filesystem::path text_image_path;  // temporary text image, removed by the run
+  std::filesystem::path output_path;      // the document to write
 };
 
 struct AnnotateReport {
   std::filesystem::path output_path;
-  std::size_t sections = 0;         // script sections applied
-  bool script_incomplete = false;   // the script ended inside a section (not applied)
-  FillCounts counts;                // what the fill placed, dropped and skipped
-  std::u16string marked_up;         // the text after the pass
+  std::size_t sections = 0;        // script sections applied
+  bool script_incomplete = false;  // the script ended inside a section (not applied)
+  FillCounts counts;               // what the fill placed, dropped and skipped
+  std::u16string marked_up;        // the text after the pass
 };
 
 // The last assembled document, kept for Save As. Empty until a run succeeds;

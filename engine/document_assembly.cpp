@@ -1,8 +1,8 @@
 #include "engine/document_assembly.h"
 
-#include "engine/error_context.h"
-#include "engine/file_io.h"
-#include "platform/gbk_codec.h"
+#include "base/error_context.h"
+#include "base/file_io.h"
+#include "base/gbk_codec.h"
 
 namespace glossa {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/status.h"
+#include "base/status.h"
 
 namespace glossa {
 
@@ -43,7 +43,8 @@ Status WriteTextImage(std::u16string_view text, const std::filesystem::path& pat
 // The document from the bytes of a text image and of a template: as long as
 // the template, ranges 2 and 4 from the image, the rest from the template.
 // Fails when either is shorter than kSpliceEnd bytes.
-Result<std::string> SpliceDocumentBytes(std::string_view image_bytes, std::string_view template_bytes);
+Result<std::string> SpliceDocumentBytes(std::string_view image_bytes,
+                                        std::string_view template_bytes);
 
 // Reads the text image and the template files and splices them. Fails, naming
 // the file, when one is missing, unreadable or too short.

@@ -6,12 +6,12 @@
 // and Annotate, which runs that path for one request.
 #pragma once
 
+#include "base/file_io.h"
+#include "base/paths.h"
+#include "base/status.h"
+#include "base/text_file.h"
 #include "engine/annotate.h"
 #include "engine/document_assembly.h"
-#include "engine/file_io.h"
-#include "engine/paths.h"
 #include "engine/progress.h"
 #include "engine/script_pass.h"
-#include "engine/status.h"
 #include "engine/template_fill.h"
-#include "engine/text_file.h"

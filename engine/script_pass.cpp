@@ -1,7 +1,7 @@
 #include "engine/script_pass.h"
 
-#include "engine/error_context.h"
-#include "engine/text_file.h"
+#include "base/error_context.h"
+#include "base/text_file.h"
 #include "engine/working_text.h"
 
 namespace glossa {

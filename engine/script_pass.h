@@ -14,14 +14,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "engine/progress.h"
-#include "engine/status.h"
 
 namespace glossa {
 
 struct ScriptPassResult {
-  std::u16string work_text;        // the text after every section
-  std::size_t sections = 0;        // sections applied; the bar grew by 1 for each
+  std::u16string work_text;         // the text after every section
+  std::size_t sections = 0;         // sections applied; the bar grew by 1 for each
   bool incomplete_section = false;  // the script ended inside a section, which was not applied
 };
 

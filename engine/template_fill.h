@@ -25,8 +25,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "engine/progress.h"
-#include "engine/status.h"
 
 namespace glossa {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/unit_search.h"
+#include "base/unit_search.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif

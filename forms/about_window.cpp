@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "base/version.h"
 #include "platform/qt/twips.h"
 
 namespace glossa {
@@ -42,7 +43,8 @@ FrmAbout::FrmAbout(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       pic1_(NewLabel("Pic1", QString(), this)),
       label1_(NewLabel("Label1", QStringLiteral("Glossa 汉字注音排版系统"), this)),
-      label2_(NewLabel("Label2", QStringLiteral("版本V1.8 "), this)),
+      label2_(
+          NewLabel("Label2", QStringLiteral("版本V%1 ").arg(QLatin1String(kShortVersion)), this)),
       label3_(NewLabel("Label3", QStringLiteral("版权所有 © Glossa 开发组"), this)),
       label5_(NewLabel("Label5",
                        QStringLiteral("本程序受著作权法保护。请只在法律允许的范围内使用本程序"

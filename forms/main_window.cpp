@@ -12,9 +12,10 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include "base/paths.h"
+#include "base/version.h"
 #include "engine/annotate.h"
 #include "engine/document_assembly.h"
-#include "engine/paths.h"
 #include "forms/about_window.h"
 #include "forms/help_window.h"
 #include "forms/settings_dialog.h"
@@ -69,6 +70,11 @@ QString ShownCharacters(const std::u16string& characters) {
 
 }  // namespace
 
+QString MainWindowTitle() {
+  return QStringLiteral("Glossa 汉字注音排版系统 V%1 — PageMaker 版（PC/Mac）")
+      .arg(QLatin1String(kShortVersion));
+}
+
 QString TextCutLine(qsizetype text_length) {
   const auto limit = static_cast<qsizetype>(kTextLimit);
   if (text_length <= limit) return {};
@@ -107,7 +113,7 @@ Frmain::Frmain(ModParameter& state, QString program_folder, QString startup_scri
       startup_script_path_(std::move(startup_script_path)),
       cdlg_(this) {
   setObjectName(QStringLiteral("Frmain"));
-  setWindowTitle(QString::fromUtf16(kMainWindowTitle));
+  setWindowTitle(MainWindowTitle());
   setWindowIcon(QIcon(QStringLiteral(":/pictures/glossa.png")));
   InstallSongtiSubstitutes();
 

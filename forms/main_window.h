@@ -30,8 +30,7 @@ namespace glossa {
 inline constexpr char kProductAddress[] = "https://glossa.example.org/";
 
 // The window caption: system, edition, version and target program.
-inline constexpr char16_t kMainWindowTitle[] =
-    u"Glossa 汉字注音排版系统 V1.8 — PageMaker 版（PC/Mac）";
+QString MainWindowTitle();
 
 // The lines the closing message of an annotate run adds, each empty when it
 // has nothing to say: the box held more than the kTextLimit characters that a

@@ -9,8 +9,9 @@
 
 #include "app/cli/cli_options.h"
 #include "app/cli/document_listing.h"
+#include "base/user_text.h"
+#include "base/version.h"
 #include "engine/glossa_engine.h"
-#include "engine/user_text.h"
 
 namespace glossa::cli {
 namespace fs = std::filesystem;
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kProgram[] = "glossa-annotate";
-constexpr char kVersion[] = "1.8.0";
 
 void Fail(const Environment& env, const std::string& message) {
   *env.err << kProgram << ": " << message << "\n";

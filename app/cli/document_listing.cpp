@@ -1,7 +1,7 @@
 #include "app/cli/document_listing.h"
 
-#include "engine/file_io.h"
-#include "engine/pm6_reader.h"
+#include "base/file_io.h"
+#include "pm6/pm6_reader.h"
 
 namespace glossa::cli {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/status.h"
+#include "base/status.h"
 
 namespace glossa::cli {
 

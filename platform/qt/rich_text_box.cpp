@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/user_text.h"
+#include "base/user_text.h"
 #include "platform/qt/rtf_reader.h"
 
 namespace glossa {

@@ -16,7 +16,7 @@
 #include <QString>
 #include <QTextEdit>
 
-#include "engine/status.h"
+#include "base/status.h"
 
 namespace glossa {
 

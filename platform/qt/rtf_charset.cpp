@@ -5,7 +5,7 @@
 #include <QStringDecoder>
 #include <string>
 
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
 
 namespace glossa::rtf {
 namespace {

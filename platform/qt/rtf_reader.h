@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "engine/status.h"
+#include "base/status.h"
 
 class QTextDocument;
 

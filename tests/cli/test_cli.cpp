@@ -6,7 +6,7 @@
 
 #include "app/cli/annotate_cli.h"
 #include "app/cli/cli_options.h"
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
 
 namespace glossa::cli {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/user_text.h"
+#include "base/user_text.h"
 
 namespace glossa {
 namespace {

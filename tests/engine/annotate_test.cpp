@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
 #include "tests/engine/scratch_dir.h"
 #include "tests/engine/test_template.h"
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "base/unit_search.h"
 #include "engine/script_pass.h"
 #include "engine/template_fill.h"
-#include "engine/unit_search.h"
 #include "engine/working_text.h"
 #include "tests/engine/literal_algorithms.h"
 

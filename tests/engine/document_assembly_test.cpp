@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
 #include "tests/engine/scratch_dir.h"
 #include "tests/engine/test_template.h"
 

@@ -1,6 +1,6 @@
 #include "tests/engine/literal_algorithms.h"
 
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
 
 namespace glossa::literal {
 namespace {

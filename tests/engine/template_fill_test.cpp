@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
 
 namespace glossa {
 namespace {

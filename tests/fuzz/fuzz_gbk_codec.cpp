@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace glossa;

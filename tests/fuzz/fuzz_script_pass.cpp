@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
+#include "base/gbk_codec.h"
+#include "base/text_file.h"
 #include "engine/script_pass.h"
-#include "engine/text_file.h"
-#include "platform/gbk_codec.h"
 #include "tests/engine/literal_algorithms.h"
 
 namespace {

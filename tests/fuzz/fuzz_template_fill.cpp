@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/gbk_codec.h"
 #include "engine/template_fill.h"
-#include "platform/gbk_codec.h"
 #include "tests/engine/literal_algorithms.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/pm6_reader.h"
+#include "pm6/pm6_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   glossa::InspectPm6(std::string_view(reinterpret_cast<const char*>(data), size));

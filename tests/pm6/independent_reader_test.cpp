@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_io.h"
+#include "base/file_io.h"
 #include "tests/pm6/pm6_fixtures.h"
 
 namespace glossa {

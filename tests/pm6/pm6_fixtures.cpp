@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/gbk_codec.h"
 #include "engine/document_assembly.h"
 #include "engine/template_fill.h"
-#include "platform/gbk_codec.h"
-#include "tools/pm6/template_design.h"
+#include "pm6/template_design.h"
 
 namespace glossa::pm6_test {
 

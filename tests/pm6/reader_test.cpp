@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/pm6_reader.h"
-#include "engine/user_text.h"
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
+#include "base/user_text.h"
+#include "pm6/byte_writer.h"
+#include "pm6/compound_file.h"
+#include "pm6/pm6_document.h"
+#include "pm6/pm6_reader.h"
+#include "pm6/template_design.h"
 #include "tests/pm6/pm6_fixtures.h"
-#include "tools/pm6/byte_writer.h"
-#include "tools/pm6/compound_file.h"
-#include "tools/pm6/pm6_document.h"
-#include "tools/pm6/template_design.h"
 
 namespace glossa {
 namespace {

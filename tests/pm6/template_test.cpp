@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
+#include "base/gbk_codec.h"
 #include "engine/document_assembly.h"
-#include "engine/file_io.h"
-#include "engine/pm6_reader.h"
 #include "engine/template_fill.h"
-#include "platform/gbk_codec.h"
+#include "pm6/pm6_reader.h"
+#include "pm6/template_design.h"
 #include "tests/pm6/pm6_fixtures.h"
-#include "tools/pm6/template_design.h"
 
 namespace glossa {
 namespace {

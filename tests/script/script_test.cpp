@@ -12,10 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/gbk_codec.h"
+#include "base/text_file.h"
 #include "engine/script_pass.h"
 #include "engine/template_fill.h"
-#include "engine/text_file.h"
-#include "platform/gbk_codec.h"
 
 namespace glossa {
 namespace {

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
 
 namespace glossa {
 namespace {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/version.h"
 #include "forms/help_window.h"
 #include "forms/main_window.h"
 #include "platform/qt/clipboard.h"
@@ -177,7 +178,9 @@ TEST_F(MainWindowTest, SaveAsBeforeAnyRunWritesNothingAndSaysSo) {
 }
 
 TEST_F(MainWindowTest, WindowIsAFixedFrameLaidOutInTwips) {
-  EXPECT_EQ(window->windowTitle(), QString::fromUtf16(kMainWindowTitle));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Glossa 汉字注音排版系统 V") +
+                                       QLatin1String(kShortVersion) +
+                                       QStringLiteral(" — PageMaker 版（PC/Mac）"));
   EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_EQ(window->minimumSize(), window->maximumSize());

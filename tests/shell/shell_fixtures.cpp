@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
 
 namespace glossa::testing {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "tools/pm6/template_design.h"
+#include "pm6/template_design.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,9 +1,9 @@
-#include "tools/pm6/template_design.h"
+#include "pm6/template_design.h"
 
 #include <algorithm>
 
 #include "engine/document_assembly.h"
-#include "tools/pm6/compound_file.h"
+#include "pm6/compound_file.h"
 
 namespace glossa::pm6 {
 namespace {

@@ -16,6 +16,7 @@ inline constexpr char16_t kPathSeparator = u'/';
 #endif
 
 // folder + separator + part1 + separator + part2 ...
-std::u16string JoinPath(std::u16string_view folder, std::initializer_list<std::u16string_view> parts);
+std::u16string JoinPath(std::u16string_view folder,
+                        std::initializer_list<std::u16string_view> parts);
 
 }  // namespace glossa

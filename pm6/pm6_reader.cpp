@@ -1,4 +1,4 @@
-#include "engine/pm6_reader.h"
+#include "pm6/pm6_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <set>
 #include <utility>
 
-#include "engine/user_text.h"
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
+#include "base/user_text.h"
 
 namespace glossa {
 namespace {

@@ -1,10 +1,10 @@
-#include "tools/pm6/pm6_document.h"
+#include "pm6/pm6_document.h"
 
 #include <array>
 #include <utility>
 
-#include "tools/pm6/byte_writer.h"
-#include "tools/pm6/compound_file.h"
+#include "pm6/byte_writer.h"
+#include "pm6/compound_file.h"
 
 namespace glossa::pm6 {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/status.h"
-#include "tools/pm6/pm6_stream.h"
+#include "base/status.h"
+#include "pm6/pm6_stream.h"
 
 namespace glossa::pm6 {
 

@@ -1,8 +1,8 @@
-#include "tools/pm6/compound_file.h"
+#include "pm6/compound_file.h"
 
 #include <cstdint>
 
-#include "tools/pm6/byte_writer.h"
+#include "pm6/byte_writer.h"
 
 namespace glossa::pm6 {
 namespace {

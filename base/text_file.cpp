@@ -1,8 +1,8 @@
-#include "engine/text_file.h"
+#include "base/text_file.h"
 
-#include "engine/file_io.h"
-#include "engine/unit_search.h"
-#include "platform/gbk_codec.h"
+#include "base/file_io.h"
+#include "base/gbk_codec.h"
+#include "base/unit_search.h"
 
 namespace glossa {
 

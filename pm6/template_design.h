@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/status.h"
-#include "tools/pm6/pm6_document.h"
+#include "base/status.h"
+#include "pm6/pm6_document.h"
 
 namespace glossa::pm6 {
 

@@ -1,8 +1,8 @@
-#include "engine/user_text.h"
+#include "base/user_text.h"
 
 #include <cstdint>
 
-#include "platform/gbk_codec.h"
+#include "base/gbk_codec.h"
 
 namespace glossa {
 namespace {

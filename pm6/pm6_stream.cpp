@@ -1,9 +1,9 @@
-#include "tools/pm6/pm6_stream.h"
+#include "pm6/pm6_stream.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "tools/pm6/byte_writer.h"
+#include "pm6/byte_writer.h"
 
 namespace glossa::pm6 {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/file_io.h"
+#include "base/file_io.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -44,7 +44,8 @@ Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     if (f == nullptr) {
       return Status::IoError("cannot write " + PathForMessage(path) + ": " + std::strerror(errno));
     }
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     const int saved_errno = errno;
     if (std::fclose(f) != 0 || !written) {
       std::error_code ignored;
