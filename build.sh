@@ -56,6 +56,18 @@ check_format() {
   PASSED=$((PASSED + 1))
 }
 
+# The committed inputs a fuzz target starts from: its folder under
+# tests/fuzz/seeds and the fixtures of the reader it drives.
+fuzz_seeds() {
+  local name=${1#fuzz_}
+  [ -d "tests/fuzz/seeds/$name" ] && echo "tests/fuzz/seeds/$name"
+  case "$name" in
+    pm6_reader) [ -d tests/pm6/seeds ] && echo tests/pm6/seeds ;;
+    rtf_reader) echo tests/rtf/fixtures ;;
+  esac
+  return 0
+}
+
 run_tests() {
   check_format
   build_default
@@ -74,7 +86,10 @@ run_tests() {
     [ -x "$target" ] || continue
     corpus=$(mktemp -d)
     echo "-- $(basename "$target")"
-    "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" 2>&1 | tail -n 2
+    # New inputs go to the scratch corpus; the committed seeds are only read.
+    # shellcheck disable=SC2046
+    "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" \
+      $(fuzz_seeds "$(basename "$target")") 2>&1 | tail -n 2
     rm -rf "$corpus"
     PASSED=$((PASSED + 1))
   done

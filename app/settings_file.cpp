@@ -161,7 +161,7 @@ std::vector<std::u16string> DialogSettingsLines(const DialogSettings& settings) 
 Result<DialogSettings> LoadDialogSettings(const QString& app_folder) {
   Result<std::u16string> text = ReadTextFile(ToFsPath(SettingsFilePath(app_folder)));
   if (!text.ok()) {
-    if (text.status().code() == Status::Code::kNotFound) return DialogSettings();
+    if (text.status().code() == ErrorCode::kNotFound) return DialogSettings();
     return text.status();
   }
   return ParseDialogSettings(SettingsLines(text.value()));

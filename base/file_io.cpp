@@ -3,32 +3,34 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <system_error>
 
 namespace glossa {
 namespace fs = std::filesystem;
 
-std::string PathForMessage(const fs::path& path) {
-  std::u8string s = path.u8string();
-  return std::string(s.begin(), s.end());
-}
-
 Result<std::string> ReadFileBytes(const fs::path& path) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    return Status::NotFound("file not found: " + PathForMessage(path));
+  const fs::file_status st = fs::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+    return Status::ReadFailed(path, ec.value());
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::IoError("cannot open " + PathForMessage(path));
+  if (!fs::exists(st)) return Status::NotFound(path);
+  if (fs::is_directory(st)) return Status::NotAFile(path, "a folder");
+  if (!fs::is_regular_file(st)) return Status::NotAFile(path, "a device or pipe");
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return Status::ReadFailed(path, errno);
   std::string bytes;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return Status::IoError("cannot read " + PathForMessage(path));
-  bytes.resize(static_cast<std::size_t>(size));
-  in.seekg(0, std::ios::beg);
-  if (!in.read(bytes.data(), size)) return Status::IoError("cannot read " + PathForMessage(path));
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0) bytes.resize(static_cast<std::size_t>(size));
+  }
+  std::rewind(f);
+  const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
+  const bool failed = std::ferror(f) != 0 || got != bytes.size();
+  const int saved_errno = errno;
+  std::fclose(f);
+  if (failed) return Status::ReadFailed(path, saved_errno != 0 ? saved_errno : EIO);
   return bytes;
 }
 
@@ -42,7 +44,7 @@ Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
   {
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr) {
-      return Status::IoError("cannot write " + PathForMessage(path) + ": " + std::strerror(errno));
+      return Status::WriteFailed(path, errno);
     }
     const bool written =
         bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -50,8 +52,7 @@ Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     if (std::fclose(f) != 0 || !written) {
       std::error_code ignored;
       fs::remove(temp, ignored);
-      return Status::IoError("cannot write " + PathForMessage(path) + ": " +
-                             std::strerror(written ? errno : saved_errno));
+      return Status::WriteFailed(path, written ? errno : saved_errno);
     }
   }
   std::error_code ec;
@@ -59,7 +60,7 @@ Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
   if (ec) {
     std::error_code ignored;
     fs::remove(temp, ignored);
-    return Status::IoError("cannot write " + PathForMessage(path) + ": " + ec.message());
+    return Status::WriteFailed(path, ec.value());
   }
   return Status::Ok();
 }
@@ -67,7 +68,7 @@ Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
 Status RemoveFileIfExists(const fs::path& path) {
   std::error_code ec;
   fs::remove(path, ec);
-  if (ec) return Status::IoError("cannot delete " + PathForMessage(path) + ": " + ec.message());
+  if (ec) return Status::WriteFailed(path, ec.value());
   return Status::Ok();
 }
 

@@ -95,10 +95,13 @@ Result<std::string> Encode(std::u16string_view text) {
     }
     const std::uint16_t code = table[c];
     if (code == 0) {
-      char buf[96];
-      std::snprintf(buf, sizeof buf, "character U+%04X at position %zu has no GBK encoding",
-                    static_cast<unsigned>(c), i);
-      return Status::InvalidData(buf);
+      // A surrogate pair is reported as the one character it stands for.
+      char32_t character = c;
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+          text[i + 1] <= 0xDFFF) {
+        character = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      }
+      return Status::Unencodable(character, i);
     }
     if (code > 0xFF) *dst++ = static_cast<char>(code >> 8);
     *dst++ = static_cast<char>(code & 0xFF);

@@ -1,44 +1,98 @@
-// Errors as values. A Status is either ok or carries a kind and a message that
-// names the file or the cause in words a user can act on; Result<T> is a value
-// or the Status that explains why there is none.
+// Errors as values. A Status is either ok or says what failed as data: an
+// error code, the role of the file it concerns and its path, the system's
+// error number, and the numbers and character the code is about. Each front
+// end turns that into its own words (Chinese in the window, English on the
+// command line); message() is the English one-line form.
+//
+// Result<T> is a value or the Status that explains why there is none.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <variant>
 
 namespace glossa {
 
+enum class ErrorCode {
+  kOk,
+  kNotFound,     // nothing at the path
+  kNotAFile,     // a folder, device or pipe where a file was wanted; detail names the kind
+  kReadFailed,   // the file is there but could not be read; system_error() says why
+  kWriteFailed,  // the file could not be written; system_error() says why
+  kUnencodable,  // character() at position count() has no GBK form
+  kInvalidData,  // the content is not what its role needs; detail() says how
+  kTooShort,     // the file has count() bytes where its role needs at least limit()
+  kNoText,       // there is no text to annotate
+};
+
+// What a file is to the run, for messages ("cannot read the template: ...").
+enum class FileRole {
+  kUnnamed,
+  kScript,    // the replacement script
+  kTemplate,  // the template document
+  kText,      // a text the user opens or annotates
+  kDocument,  // a document written or read
+  kSettings,  // the settings file
+  kHelp,      // the help document
+};
+
 class Status {
  public:
-  enum class Code { kOk, kNotFound, kIoError, kInvalidData };
-
   Status() = default;
   static Status Ok() { return Status(); }
-  static Status NotFound(std::string message) {
-    return Status(Code::kNotFound, std::move(message));
-  }
-  static Status IoError(std::string message) { return Status(Code::kIoError, std::move(message)); }
-  static Status InvalidData(std::string message) {
-    return Status(Code::kInvalidData, std::move(message));
-  }
 
-  bool ok() const { return code_ == Code::kOk; }
-  Code code() const { return code_; }
-  // UTF-8 text of the message; empty for an ok status.
-  const std::string& message() const { return message_; }
+  static Status NotFound(std::filesystem::path path);
+  static Status NotAFile(std::filesystem::path path, std::string kind);
+  static Status ReadFailed(std::filesystem::path path, int system_error);
+  static Status WriteFailed(std::filesystem::path path, int system_error);
+  static Status Unencodable(char32_t character, std::size_t position);
+  static Status InvalidData(std::string detail);
+  static Status TooShort(std::size_t size, std::size_t needed);
+  static Status NoText();
+
+  // The same error about the file `path` in `role`.
+  Status About(FileRole role, std::filesystem::path path) const;
+  // The same error in `role` (the path stays).
+  Status As(FileRole role) const;
+
+  bool ok() const { return code_ == ErrorCode::kOk; }
+  ErrorCode code() const { return code_; }
+  FileRole role() const { return role_; }
+  const std::filesystem::path& path() const { return path_; }
+  int system_error() const { return system_error_; }     // errno; 0 when none
+  const std::string& detail() const { return detail_; }  // English; may be empty
+  char32_t character() const { return character_; }
+  std::size_t count() const { return count_; }
+  std::size_t limit() const { return limit_; }
+
+  // The English one-line description, e.g. "cannot read the template: file
+  // not found: /x/RUBETA.PRO"; empty for an ok status.
+  std::string message() const;
 
  private:
-  Status(Code code, std::string message) : code_(code), message_(std::move(message)) {}
-  Code code_ = Code::kOk;
-  std::string message_;
+  Status(ErrorCode code) : code_(code) {}
+  ErrorCode code_ = ErrorCode::kOk;
+  FileRole role_ = FileRole::kUnnamed;
+  std::filesystem::path path_;
+  int system_error_ = 0;
+  std::string detail_;
+  char32_t character_ = 0;
+  std::size_t count_ = 0;
+  std::size_t limit_ = 0;
 };
+
+// UTF-8 form of a path for messages.
+std::string PathForMessage(const std::filesystem::path& path);
 
 template <typename T>
 class Result {
  public:
-  Result(T value) : v_(std::move(value)) {}         // NOLINT: implicit by design
-  Result(Status status) : v_(std::move(status)) {}  // NOLINT: must not be ok
+  // Implicit, so that a function returns its value or its error alike; the
+  // Status must not be ok.
+  Result(T value) : v_(std::move(value)) {}         // NOLINT(google-explicit-constructor)
+  Result(Status status) : v_(std::move(status)) {}  // NOLINT(google-explicit-constructor)
 
   bool ok() const { return std::holds_alternative<T>(v_); }
   const T& value() const& { return std::get<T>(v_); }

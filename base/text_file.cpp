@@ -34,8 +34,7 @@ Status WriteTextFile(const std::filesystem::path& path, const std::vector<std::u
   }
   Result<std::string> bytes = gbk::Encode(text);
   if (!bytes.ok()) {
-    return Status::InvalidData("cannot write " + PathForMessage(path) + ": " +
-                               bytes.status().message());
+    return bytes.status().About(FileRole::kUnnamed, path);
   }
   return WriteFileAtomically(path, bytes.value());
 }

@@ -16,10 +16,7 @@
 #include "base/gbk_codec.h"
 #include "base/text_file.h"
 #include "bench/bench_data.h"
-#include "engine/annotate.h"
-#include "engine/document_assembly.h"
-#include "engine/script_pass.h"
-#include "engine/template_fill.h"
+#include "engine/glossa_engine.h"
 #include "tests/engine/literal_algorithms.h"
 
 namespace glossa::bench {
@@ -28,12 +25,18 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kSections = 60000;
-constexpr std::size_t kTemplateLength = 185232 + 4096;
+
+// The files of one run, as the command line takes them.
+struct RunFiles {
+  fs::path script;
+  fs::path template_path;
+  fs::path output;
+};
 
 struct Setup {
   Inputs inputs;
   fs::path dir;
-  AnnotateRequest request;
+  RunFiles files;
 };
 
 void Write(const fs::path& path, const std::string& bytes) {
@@ -44,85 +47,102 @@ void Write(const fs::path& path, const std::string& bytes) {
 Setup& TheSetup() {
   static Setup* setup = [] {
     auto* s = new Setup;
-    s->inputs = MakeInputs(kTextLimit, kSections, kTemplateLength, 7);
+    const std::size_t template_length = ShippedLayout().MinimumTemplateSize() + 4096;
+    s->inputs = MakeInputs(kTextLimit, kSections, template_length, 7);
     s->dir = fs::temp_directory_path() / ("glossa-bench-" + std::to_string(::getpid()));
     fs::create_directories(s->dir);
     Write(s->dir / "RUBETA.DAT", s->inputs.script_bytes);
     Write(s->dir / "RUBETA.PRO", s->inputs.template_bytes);
-    s->request.text = s->inputs.text;
-    s->request.script_path = s->dir / "RUBETA.DAT";
-    s->request.template_path = s->dir / "RUBETA.PRO";
-    s->request.text_image_path = s->dir / "output.pm6";
-    s->request.output_path = s->dir / "PMOUTPUT.pm6";
+    s->files = {s->dir / "RUBETA.DAT", s->dir / "RUBETA.PRO", s->dir / "PMOUTPUT.pm6"};
     return s;
   }();
   return *setup;
 }
 
-void RunAnnotate(benchmark::State& state, const AnnotateRequest& request) {
-  ProgressValue bar;
-  DocumentStore store;
+// One whole run as a front end makes it: read the script and the template,
+// annotate in memory, write the document.
+Result<std::size_t> AnnotateOnce(const RunFiles& files, std::u16string_view text) {
+  Result<Script> script = LoadScript(files.script);
+  if (!script.ok()) return script.status();
+  Result<std::string> templ = LoadTemplate(files.template_path, ShippedLayout());
+  if (!templ.ok()) return templ.status();
+  Result<AnnotatedDocument> doc =
+      AnnotateBytes(script.value(), templ.value(), ShippedLayout(), text, nullptr);
+  if (!doc.ok()) return doc.status();
+  if (Status s = WriteDocument(doc->bytes, files.output); !s.ok()) return s;
+  return doc->report.counts.characters_placed;
+}
+
+void RunAnnotate(benchmark::State& state, const RunFiles& files) {
+  const std::u16string& text = TheSetup().inputs.text;
   std::size_t placed = 0;
   for (auto _ : state) {
-    Result<AnnotateReport> r = Annotate(request, bar, store);
+    Result<std::size_t> r = AnnotateOnce(files, text);
     if (!r.ok()) {
       state.SkipWithError(r.status().message().c_str());
       return;
     }
-    placed = r->counts.characters_placed;
+    placed = r.value();
   }
   state.counters["placed"] = static_cast<double>(placed);
 }
 
-void BM_Annotate(benchmark::State& state) { RunAnnotate(state, TheSetup().request); }
+void BM_Annotate(benchmark::State& state) { RunAnnotate(state, TheSetup().files); }
+
+// The annotate call alone, with the script and the template already read.
+void BM_AnnotateInMemory(benchmark::State& state) {
+  const Setup& s = TheSetup();
+  const Script script = Script::FromBytes(s.inputs.script_bytes);
+  for (auto _ : state) {
+    Result<AnnotatedDocument> doc =
+        AnnotateBytes(script, s.inputs.template_bytes, ShippedLayout(), s.inputs.text, nullptr);
+    benchmark::DoNotOptimize(doc.ok());
+  }
+}
 
 // The same run with the plain pass and fill.
 void BM_AnnotateLiteral(benchmark::State& state) {
   const Setup& s = TheSetup();
   for (auto _ : state) {
-    const std::u16string script = ReadTextFile(s.request.script_path).value();
+    const std::u16string script = ReadTextFile(s.files.script).value();
     literal::PassOutcome pass = literal::RunScriptPass(script, s.inputs.text.substr(0, kTextLimit));
-    const std::u16string templ = LoadTemplateText(s.request.template_path).value();
-    literal::FillOutcome fill = literal::FillTemplate(pass.work_text, templ, s.inputs.text.size());
-    WriteTextImage(fill.image_text, s.request.text_image_path);
-    Result<std::string> doc = SpliceDocument(s.request.text_image_path, s.request.template_path);
-    RemoveFileIfExists(s.request.text_image_path);
-    WriteDocument(doc.value(), s.request.output_path);
+    const std::string templ = ReadFileBytes(s.files.template_path).value();
+    literal::FillOutcome fill = literal::FillTemplate(pass.work_text, gbk::Decode(templ));
+    Result<std::string> doc =
+        SpliceDocument(ShippedLayout(), gbk::Encode(fill.image_text).value(), templ);
+    WriteDocument(doc.value(), s.files.output);
   }
 }
 
-// What no run can avoid: reading and decoding the script and the template,
-// and writing the document.
 // Reading and decoding the script and the template and writing a document of
 // the template's length: what any run has to do.
-void FloorOnce(const AnnotateRequest& request, const std::string& document) {
-  Result<std::u16string> script = ReadTextFile(request.script_path);
-  Result<std::u16string> templ = LoadTemplateText(request.template_path);
+void FloorOnce(const RunFiles& files, const std::string& document) {
+  Result<std::u16string> script = ReadTextFile(files.script);
+  Result<std::string> templ = ReadFileBytes(files.template_path);
   benchmark::DoNotOptimize(script.value().data());
-  benchmark::DoNotOptimize(templ.value().data());
-  WriteDocument(document, request.output_path);
+  benchmark::DoNotOptimize(gbk::Decode(templ.value()).data());
+  WriteDocument(document, files.output);
 }
 
-void RunFloor(benchmark::State& state, const AnnotateRequest& request) {
-  const std::string document = ReadFileBytes(request.template_path).value();
-  for (auto _ : state) FloorOnce(request, document);
+void RunFloor(benchmark::State& state, const RunFiles& files) {
+  const std::string document = ReadFileBytes(files.template_path).value();
+  for (auto _ : state) FloorOnce(files, document);
 }
 
 // The floor and the run alternated, the best of each kept: a load that comes
 // and goes on a shared machine then weighs on both alike, which a ratio of two
 // separately measured means does not ensure.
-double AlternatedRatio(const AnnotateRequest& request, int rounds) {
+double AlternatedRatio(const RunFiles& files, int rounds) {
   using Clock = std::chrono::steady_clock;
-  const std::string document = ReadFileBytes(request.template_path).value();
-  ProgressValue bar;
-  DocumentStore store;
+  const std::string document = ReadFileBytes(files.template_path).value();
+  const std::u16string& text = TheSetup().inputs.text;
   double best_floor = 1e300;
   double best_run = 1e300;
   for (int i = 0; i < rounds; ++i) {
     const Clock::time_point t0 = Clock::now();
-    FloorOnce(request, document);
+    FloorOnce(files, document);
     const Clock::time_point t1 = Clock::now();
-    benchmark::DoNotOptimize(Annotate(request, bar, store).ok());
+    benchmark::DoNotOptimize(AnnotateOnce(files, text).ok());
     const Clock::time_point t2 = Clock::now();
     best_floor = std::min(best_floor, std::chrono::duration<double>(t1 - t0).count());
     best_run = std::min(best_run, std::chrono::duration<double>(t2 - t1).count());
@@ -130,38 +150,35 @@ double AlternatedRatio(const AnnotateRequest& request, int rounds) {
   return best_run / best_floor;
 }
 
-void BM_Floor(benchmark::State& state) { RunFloor(state, TheSetup().request); }
+void BM_Floor(benchmark::State& state) { RunFloor(state, TheSetup().files); }
 
 void BM_PassOnly(benchmark::State& state) {
   const Setup& s = TheSetup();
-  const std::u16string script = ReadTextFile(s.request.script_path).value();
+  const Script script = Script::FromBytes(s.inputs.script_bytes);
   const std::u16string text = s.inputs.text.substr(0, kTextLimit);
   std::size_t length = 0;
-  for (auto _ : state) length = RunScriptPassOnText(script, text, nullptr).work_text.size();
+  for (auto _ : state) length = RunScriptPass(script, text, nullptr).work_text.size();
   state.counters["marked_up_length"] = static_cast<double>(length);
 }
 
 void BM_FillOnly(benchmark::State& state) {
   const Setup& s = TheSetup();
-  const std::u16string script = ReadTextFile(s.request.script_path).value();
-  const std::u16string marked = RunScriptPassOnText(script, s.inputs.text, nullptr).work_text;
-  const std::u16string templ = LoadTemplateText(s.request.template_path).value();
+  const Script script = Script::FromBytes(s.inputs.script_bytes);
+  const std::u16string marked = RunScriptPass(script, s.inputs.text, nullptr).work_text;
+  const std::u16string templ = gbk::Decode(s.inputs.template_bytes);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FillTemplate(marked, templ, s.inputs.text.size(), nullptr));
+    benchmark::DoNotOptimize(FillTemplate(marked, templ, ShippedLayout(), nullptr));
   }
 }
 
 // The shipped script and template, when they are there.
-AnnotateRequest ShippedDataRequest() {
+RunFiles ShippedDataFiles() {
   const fs::path data = GLOSSA_SOURCE_DATA_DIR;
-  AnnotateRequest request = TheSetup().request;
-  request.script_path = data / "RUBETA.DAT";
-  request.template_path = data / "RUBETA.PRO";
-  return request;
+  return {data / "RUBETA.DAT", data / "RUBETA.PRO", TheSetup().files.output};
 }
 
-void BM_AnnotateShippedData(benchmark::State& state) { RunAnnotate(state, ShippedDataRequest()); }
-void BM_FloorShippedData(benchmark::State& state) { RunFloor(state, ShippedDataRequest()); }
+void BM_AnnotateShippedData(benchmark::State& state) { RunAnnotate(state, ShippedDataFiles()); }
+void BM_FloorShippedData(benchmark::State& state) { RunFloor(state, ShippedDataFiles()); }
 
 // Keeps the best mean real time of each benchmark over its repetitions for
 // the closing figures: on a shared machine the other processes only ever add
@@ -185,6 +202,7 @@ class Reporter : public benchmark::ConsoleReporter {
 }  // namespace glossa::bench
 
 using glossa::bench::BM_Annotate;
+using glossa::bench::BM_AnnotateInMemory;
 using glossa::bench::BM_AnnotateLiteral;
 using glossa::bench::BM_AnnotateShippedData;
 using glossa::bench::BM_FillOnly;
@@ -193,6 +211,7 @@ using glossa::bench::BM_PassOnly;
 
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Annotate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnnotateInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnnotateLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -230,10 +249,10 @@ int main(int argc, char** argv) {
   }
   constexpr int kRounds = 15;
   std::printf("annotate / floor, alternated, best of %d: %.2fx (target at most 3x)\n", kRounds,
-              glossa::bench::AlternatedRatio(s.request, kRounds));
+              glossa::bench::AlternatedRatio(s.files, kRounds));
   if (fs::exists(data / "RUBETA.DAT") && fs::exists(data / "RUBETA.PRO")) {
     std::printf("shipped data: annotate / floor, alternated, best of %d: %.2fx\n", kRounds,
-                glossa::bench::AlternatedRatio(glossa::bench::ShippedDataRequest(), kRounds));
+                glossa::bench::AlternatedRatio(glossa::bench::ShippedDataFiles(), kRounds));
   }
   std::error_code ignored;
   fs::remove_all(s.dir, ignored);

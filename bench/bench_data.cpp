@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/gbk_codec.h"
+#include "tests/support/test_template.h"
 
 namespace glossa::bench {
 namespace {
@@ -89,22 +90,9 @@ Inputs MakeInputs(std::size_t text_length, std::size_t sections, std::size_t tem
   }
   in.text.resize(text_length);
 
-  // The template: character cells at the starts of the 64-byte rows of the
-  // first filled range, pinyin cells at the starts of the 64-byte blocks of
-  // the second, arbitrary bytes elsewhere.
-  in.template_bytes.assign(template_length, '\0');
-  for (char& b : in.template_bytes) b = static_cast<char>(rng() & 0xFF);
-  for (std::size_t i = 29760; i < 185232 && i < template_length; ++i) {
-    if (i < 34460 || i >= 34880) in.template_bytes[i] = static_cast<char>(rng() % 0x60 + 0x10);
-  }
-  in.template_bytes[29759] = 0;  // no lead byte may join the first cell
-  for (std::size_t k = 0; k < 73; ++k) {
-    for (std::size_t j = 0; j < 32; ++j)
-      in.template_bytes.replace(29760 + 64 * k + 2 * j, 2, "\xe0\xed");
-  }
-  for (std::size_t k = 0; k < 2336; ++k) {
-    in.template_bytes.replace(34880 + 64 * k, 8, std::string("\x06\x00rubeta", 8));
-  }
+  // The template: the shipped layout's cells, 2336 of each kind, arbitrary
+  // bytes elsewhere.
+  in.template_bytes = testing::MakeLaidOutTemplateBytes(template_length, 2336, seed);
   return in;
 }
 

@@ -1,38 +1,52 @@
-// The progress bar as the engine drives it: a maximum and a value, both single
-// precision, with a minimum of 0. The window adapts its bar to this interface;
-// the command line and the tests use ProgressValue.
+// Progress as the engine reports it: the phase of the run and the fraction of
+// that phase done. A front end maps phases to its own scale (the window's bar)
+// and shows a new value only when what it shows changes; the engine reports
+// at most about kProgressReportsPerPhase times a phase.
 #pragma once
+
+#include <cstddef>
 
 namespace glossa {
 
-class ProgressBar {
- public:
-  virtual ~ProgressBar() = default;
-  virtual float Maximum() const = 0;
-  virtual void SetMaximum(float maximum) = 0;
-  virtual float Value() const = 0;
-  // Called with values within 0..Maximum() only; see Advance.
-  virtual void SetValue(float value) = 0;
+enum class Phase {
+  kScript,    // the replacement script's sections, in order
+  kFill,      // the triples poured into the template
+  kAssemble,  // the document spliced from the template and the filled text
 };
 
-// Adds `delta` to the bar's value, holding it at the maximum so that a long
-// script cannot push it past the end of the bar.
-inline void Advance(ProgressBar& bar, float delta) {
-  float next = bar.Value() + delta;
-  bar.SetValue(next > bar.Maximum() ? bar.Maximum() : next);
-}
+inline constexpr int kProgressReportsPerPhase = 1000;
 
-// A bar without a window.
-class ProgressValue final : public ProgressBar {
+class Progress {
  public:
-  float Maximum() const override { return maximum_; }
-  void SetMaximum(float maximum) override { maximum_ = maximum; }
-  float Value() const override { return value_; }
-  void SetValue(float value) override { value_ = value; }
+  virtual ~Progress() = default;
+  // `done` runs from 0 to 1 within each phase; phases come in the order above.
+  virtual void Report(Phase phase, double done) = 0;
+};
+
+// Reports the fraction `done` of `total` steps of `phase` to `progress` (may be
+// null) when it has moved on by at least 1/kProgressReportsPerPhase since the
+// last report, and always at the end.
+class PhaseProgress {
+ public:
+  PhaseProgress(Progress* progress, Phase phase, std::size_t total)
+      : progress_(progress),
+        phase_(phase),
+        total_(total == 0 ? 1 : total),
+        stride_(total_ / kProgressReportsPerPhase + 1) {}
+  void Step(std::size_t done) {
+    if (progress_ != nullptr && (done % stride_ == 0 || done >= total_)) {
+      progress_->Report(phase_, done >= total_ ? 1.0 : static_cast<double>(done) / total_);
+    }
+  }
+  void Finish() {
+    if (progress_ != nullptr) progress_->Report(phase_, 1.0);
+  }
 
  private:
-  float maximum_ = 100.0f;
-  float value_ = 0.0f;
+  Progress* progress_;
+  Phase phase_;
+  std::size_t total_;
+  std::size_t stride_;
 };
 
 }  // namespace glossa

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "base/error_context.h"
-#include "base/file_io.h"
 #include "base/gbk_codec.h"
 
 namespace glossa {
@@ -37,13 +35,15 @@ class ForwardSearch {
   std::size_t hit_ = kNotFound;
 };
 
-// The pinyin as its 8-character record: its length, U+0000, the letters, and
-// U+0000 up to eight; a pinyin that would not take one byte a letter in GBK,
-// or is longer than six, gives the blank record of eight U+0000.
-std::u16string PinyinRecord(std::u16string_view pinyin, bool* blanked) {
-  std::u16string record(kPinyinPlaceholder.size(), u'\0');
+// The pinyin as its record of `record_size` characters: its length, U+0000,
+// the letters, and U+0000 up to the end; a pinyin that would not take one
+// byte a letter in GBK, or is longer than `max_letters`, gives the blank
+// record of U+0000 only.
+std::u16string PinyinRecord(std::u16string_view pinyin, std::size_t record_size,
+                            std::size_t max_letters, bool* blanked) {
+  std::u16string record(record_size, u'\0');
   *blanked =
-      pinyin.size() > kMaxPinyinLength ||
+      pinyin.size() > max_letters ||
       std::any_of(pinyin.begin(), pinyin.end(), [](char16_t c) { return gbk::ByteLength(c) != 1; });
   if (*blanked) return record;
   record[0] = static_cast<char16_t>(pinyin.size());
@@ -53,23 +53,20 @@ std::u16string PinyinRecord(std::u16string_view pinyin, bool* blanked) {
 
 }  // namespace
 
-int ProgressStep(std::size_t box_text_length) {
-  const std::size_t length = std::max<std::size_t>(box_text_length, 1);
-  // 47000 / L + 1 = (47000 + L) / L, rounded to the nearest integer with
-  // halves going to the even one, in exact integer arithmetic.
-  const std::size_t numerator = 47000 + length;
-  std::size_t step = numerator / length;
-  const std::size_t twice_rest = 2 * (numerator % length);
-  if (twice_rest > length || (twice_rest == length && step % 2 == 1)) ++step;
-  return static_cast<int>(std::max<std::size_t>(step, 10));
+PlaceholderText PlaceholdersOf(const TemplateLayout& layout) {
+  const std::u16string character = gbk::Decode(layout.character_placeholder);
+  return {character.size() == 1 ? character[0] : u'\0', gbk::Decode(layout.pinyin_placeholder)};
 }
 
 FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_text,
-                        std::size_t box_text_length, ProgressBar* progress) {
+                        const TemplateLayout& layout, Progress* progress) {
   FillResult result;
   FillCounts& counts = result.counts;
   std::u16string& image = template_text;
-  const auto step = static_cast<float>(ProgressStep(box_text_length));
+  const PlaceholderText placeholders = PlaceholdersOf(layout);
+  const char16_t character_placeholder = placeholders.character;
+  const std::u16string_view pinyin_placeholder = placeholders.pinyin;
+  PhaseProgress phase(progress, Phase::kFill, marked_up.size());
 
   // Each placeholder search resumes where the last replacement could first
   // have made a new placeholder: at its own position for "囗", since a placed
@@ -100,7 +97,7 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
     } else {
       const std::size_t cell = next_character == kNotFound
                                    ? kNotFound
-                                   : image.find(kCharacterPlaceholder, next_character);
+                                   : image.find(character_placeholder, next_character);
       next_character = cell;
       if (cell == kNotFound) {
         ++counts.characters_dropped;
@@ -112,38 +109,39 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
       const std::size_t pinyin_first = separator + kSeparator.size();
       bool blanked = false;
       const std::u16string record =
-          PinyinRecord(marked_up.substr(pinyin_first, close - pinyin_first), &blanked);
+          PinyinRecord(marked_up.substr(pinyin_first, close - pinyin_first),
+                       pinyin_placeholder.size(), layout.max_pinyin_length, &blanked);
       if (blanked) ++counts.pinyin_blanked;
       const std::size_t slot =
-          next_pinyin == kNotFound ? kNotFound : image.find(kPinyinPlaceholder, next_pinyin);
+          next_pinyin == kNotFound ? kNotFound : image.find(pinyin_placeholder, next_pinyin);
       if (slot == kNotFound) {
         next_pinyin = kNotFound;
       } else {
         image.replace(slot, record.size(), record);
         next_pinyin =
-            slot >= kPinyinPlaceholder.size() - 1 ? slot - (kPinyinPlaceholder.size() - 1) : 0;
+            slot >= pinyin_placeholder.size() - 1 ? slot - (pinyin_placeholder.size() - 1) : 0;
       }
     }
-    if (progress != nullptr) Advance(*progress, step);
     open = marked_up.find(kOpen, separator);
+    phase.Step(open == kNotFound ? marked_up.size() : open);
   }
 
   // Cells that no triple reached are blanked: a pinyin placeholder becomes
   // eight U+0000 in place, then each "囗" two U+0000, which keeps its two
   // bytes. Neither kind of blank can form or break a placeholder of the other.
   if (next_pinyin != kNotFound) {
-    for (std::size_t i = image.find(kPinyinPlaceholder, next_pinyin); i != kNotFound;
-         i = image.find(kPinyinPlaceholder, i + kPinyinPlaceholder.size())) {
-      std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(i), kPinyinPlaceholder.size(), u'\0');
+    for (std::size_t i = image.find(pinyin_placeholder, next_pinyin); i != kNotFound;
+         i = image.find(pinyin_placeholder, i + pinyin_placeholder.size())) {
+      std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(i), pinyin_placeholder.size(), u'\0');
     }
   }
   if (next_character != kNotFound &&
-      image.find(kCharacterPlaceholder, next_character) != kNotFound) {
+      image.find(character_placeholder, next_character) != kNotFound) {
     std::u16string blanked;
     blanked.reserve(image.size() + 4096);
     blanked.append(image, 0, next_character);
     for (std::size_t i = next_character; i < image.size(); ++i) {
-      if (image[i] == kCharacterPlaceholder) {
+      if (image[i] == character_placeholder) {
         blanked.append(2, u'\0');
       } else {
         blanked.push_back(image[i]);
@@ -151,14 +149,9 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
     }
     image.swap(blanked);
   }
+  phase.Finish();
   result.image_text = std::move(image);
   return result;
-}
-
-Result<std::u16string> LoadTemplateText(const std::filesystem::path& template_path) {
-  Result<std::string> bytes = ReadFileBytes(template_path);
-  if (!bytes.ok()) return CannotRead("template", bytes.status());
-  return gbk::Decode(bytes.value());
 }
 
 }  // namespace glossa

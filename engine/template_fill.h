@@ -7,32 +7,34 @@
 // next triple is looked for from that "[C]" on; anything outside triples is
 // ignored.
 //
-// Template text: the template's bytes decoded as GBK. Character placeholders
-// are "囗" (E0 ED); pinyin placeholders are U+0006 U+0000 "rubeta" (06 00
-// "rubeta"). The k-th triple fills the first remaining placeholder of each kind,
-// so a placed "囗" (or a pinyin "rubeta") takes the same cell again for the next
-// triple. Left-over placeholders become zero characters. Every substitution
-// keeps the GBK byte length, so byte offsets in the template never move:
+// Template text: the template's bytes decoded as GBK. The layout gives the
+// placeholders: for the shipped template, "囗" (E0 ED) for a character and
+// U+0006 U+0000 "rubeta" (06 00 "rubeta") for a pinyin. The k-th triple fills the first remaining
+// placeholder of each kind, so a placed "囗" (or a pinyin "rubeta") takes the same cell again for
+// the next triple. Left-over placeholders become zero characters. Every substitution keeps the GBK
+// byte length, so byte offsets in the template never move:
 //  - a triple whose character is not two bytes in GBK is skipped whole;
-//  - a pinyin longer than six characters, or with a character that is not one
-//    byte in GBK, leaves its pinyin cell blank (eight zero bytes);
+//  - a pinyin longer than the layout's most letters (six), or with a character
+//    that is not one byte in GBK, leaves its pinyin cell blank (zero bytes);
 //  - an "[F]" with no "[C]" after it, or a "[C]" with no "[HK]" after it, ends
 //    the triples.
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "base/status.h"
 #include "engine/progress.h"
+#include "engine/template_layout.h"
 
 namespace glossa {
 
-inline constexpr char16_t kCharacterPlaceholder = u'\u56D7';  // 囗
-inline constexpr std::u16string_view kPinyinPlaceholder{u"\u0006\u0000rubeta", 8};
-inline constexpr std::size_t kMaxPinyinLength = 6;
+// A layout's placeholders as the fill finds them in the decoded template text.
+struct PlaceholderText {
+  char16_t character = 0;  // "囗" for the shipped layout
+  std::u16string pinyin;   // U+0006 U+0000 "rubeta" for the shipped layout
+};
+PlaceholderText PlaceholdersOf(const TemplateLayout& layout);
 
 struct FillCounts {
   std::size_t triples = 0;             // triples read from the marked-up text
@@ -50,17 +52,11 @@ struct FillResult {
   FillCounts counts;
 };
 
-// The bar's step per triple for a box text of `box_text_length` characters
-// (at least 1): 47000 / L + 1 rounded half to even, at least 10.
-int ProgressStep(std::size_t box_text_length);
-
-// Fills `template_text` from `marked_up`. Adds ProgressStep(box_text_length)
-// to `progress` (may be null) once per triple, skipped triples included.
+// Fills `template_text` from `marked_up` with the placeholders of `layout`,
+// reporting Phase::kFill to `progress` (may be null). The layout's character
+// placeholder must decode to one unit and its pinyin placeholder to as many
+// units as it has bytes, so that every substitution keeps the byte length.
 FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_text,
-                        std::size_t box_text_length, ProgressBar* progress);
-
-// The template file read as text: its bytes decoded as GBK, byte-preserving.
-// Fails, naming the path, when it cannot be read.
-Result<std::u16string> LoadTemplateText(const std::filesystem::path& template_path);
+                        const TemplateLayout& layout, Progress* progress);
 
 }  // namespace glossa

@@ -14,11 +14,12 @@
 
 #include "base/paths.h"
 #include "base/version.h"
-#include "engine/annotate.h"
+#include "engine/data_files.h"
 #include "engine/document_assembly.h"
 #include "forms/about_window.h"
 #include "forms/help_window.h"
 #include "forms/settings_dialog.h"
+#include "forms/user_messages.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/file_tests.h"
 #include "platform/qt/message_box.h"
@@ -42,8 +43,6 @@ constexpr QRect kRtb1Place(4950, 135, 735, 240);
 
 constexpr int kProgressScale = 100000;
 constexpr char16_t kTopBox[] = u"top";
-// How many of the lost characters the closing message names.
-constexpr qsizetype kLostCharactersShown = 40;
 
 QRect Place(const QWidget* widget, const QRect& twips) {
   return TwipsRect(widget, twips.x(), twips.y(), twips.width(), twips.height());
@@ -59,48 +58,11 @@ void InstallSongtiSubstitutes() {
   QFont::insertSubstitutions(QStringLiteral("宋体"), substitutes);
 }
 
-QString ShownCharacters(const std::u16string& characters) {
-  QString shown = QString::fromStdU16String(characters);
-  if (shown.size() > kLostCharactersShown) {
-    shown.truncate(kLostCharactersShown);
-    shown += QStringLiteral("……");
-  }
-  return shown;
-}
-
 }  // namespace
 
 QString MainWindowTitle() {
   return QStringLiteral("Glossa 汉字注音排版系统 V%1 — PageMaker 版（PC/Mac）")
       .arg(QLatin1String(kShortVersion));
-}
-
-QString TextCutLine(qsizetype text_length) {
-  const auto limit = static_cast<qsizetype>(kTextLimit);
-  if (text_length <= limit) return {};
-  return QStringLiteral("全文 %1 个字符，只有前 %2 个注了音。").arg(text_length).arg(limit);
-}
-
-QString LostCharactersLine(const FillCounts& counts) {
-  QStringList parts;
-  if (counts.characters_dropped > 0) {
-    parts << QStringLiteral("%1 个字因模板已无空位未排入：%2")
-                 .arg(counts.characters_dropped)
-                 .arg(ShownCharacters(counts.dropped));
-  }
-  if (counts.triples_skipped > 0) {
-    parts << QStringLiteral("%1 个字无法排版，已跳过：%2")
-                 .arg(counts.triples_skipped)
-                 .arg(ShownCharacters(counts.skipped));
-  }
-  if (counts.pinyin_blanked > 0) {
-    parts << QStringLiteral("%1 个拼音超过六个字母或含非 ASCII 字符，拼音格留空")
-                 .arg(counts.pinyin_blanked);
-  }
-  if (counts.malformed_end) {
-    parts << QStringLiteral("替换结果中有不完整的注音标记，其后的内容未排入");
-  }
-  return parts.join(QStringLiteral("；"));
 }
 
 Frmain::Frmain(ModParameter& state, QString program_folder, QString startup_script_path,
@@ -345,14 +307,13 @@ void Frmain::MenuOpenClick() {
   if (name.isEmpty()) return;
   const Status status = rtb_->LoadFile(name);
   if (!status.ok()) {
-    ShowMessage(this, QStringLiteral("打开文件失败：") + QString::fromStdString(status.message()),
-                MessageIcon::kWarning);
+    ShowMessage(this, QStringLiteral("打开文件失败：") + ErrorText(status), MessageIcon::kWarning);
   }
 }
 
 void Frmain::MenuSaveClick() {
   // Nothing has been assembled yet: say so rather than write an empty file.
-  if (store_.empty()) {
+  if (document_.empty()) {
     ShowMessage(this, QStringLiteral("还没有可保存的文档，请先注音。"), MessageIcon::kInformation);
     return;
   }
@@ -361,10 +322,9 @@ void Frmain::MenuSaveClick() {
   const QString name = cdlg_.FileName;
   cdlg_.FileName.clear();
   if (name.isEmpty()) return;
-  const Status status = WriteDocument(store_.DocumentBytes, ToFsPath(name));
+  const Status status = WriteDocument(document_, ToFsPath(name));
   if (!status.ok()) {
-    ShowMessage(this, QStringLiteral("另存为失败：") + QString::fromStdString(status.message()),
-                MessageIcon::kWarning);
+    ShowMessage(this, QStringLiteral("另存为失败：") + ErrorText(status), MessageIcon::kWarning);
   }
 }
 
@@ -389,36 +349,37 @@ void Frmain::MenuNotateClick() {
   if (text.isEmpty() || !menu_notate_->isEnabled()) return;
   menu_notate_->setEnabled(false);  // the menu item and toolbar button 6
 
-  const std::u16string app_dir = state_.AppDir.toStdU16String();
   const QString output =
       QString::fromStdU16String(JoinPath(state_.SaveDir.toStdU16String(), {u"PMOUTPUT.pm6"}));
-  AnnotateRequest request;
-  request.text = text.toStdU16String();
-  request.script_path = ToFsPath(state_.ScriptPath);
-  request.template_path = ToFsPath(state_.TemplatePath);
-  request.text_image_path = ToFsPath(QString::fromStdU16String(JoinPath(app_dir, {u"output.pm6"})));
-  request.output_path = ToFsPath(output);
-
   QtProgressBar bar(pb1_);
-  const Result<AnnotateReport> report = Annotate(request, bar, store_);
-  if (report.ok()) {
-    bar.SetValue(bar.Maximum());
+  const Result<AnnotatedDocument> run = AnnotateFiles(text.toStdU16String(), ToFsPath(output), bar);
+  if (run.ok()) {
+    bar.Finish();
     QString message = QStringLiteral("替换结束。文件保存在") + output;
-    const QString script_note = report->script_incomplete
-                                    ? QStringLiteral("替换脚本的最后一节不完整，未执行。")
-                                    : QString();
-    for (const QString& note :
-         {TextCutLine(text.size()), LostCharactersLine(report->counts), script_note}) {
-      if (!note.isEmpty()) message += u'\n' + note;
-    }
+    for (const Note& note : NotesOf(run->report)) message += u'\n' + NoteText(note);
     ShowMessage(this, message, MessageIcon::kInformation);
   } else {
-    ShowMessage(this,
-                QStringLiteral("注音失败：") + QString::fromStdString(report.status().message()),
+    ShowMessage(this, QStringLiteral("注音失败：") + ErrorText(run.status()),
                 MessageIcon::kWarning);
   }
   pb1_->setValue(0);
   menu_notate_->setEnabled(true);
+}
+
+Result<AnnotatedDocument> Frmain::AnnotateFiles(const std::u16string& text,
+                                                const std::filesystem::path& output,
+                                                Progress& progress) {
+  Result<Script> script = LoadScript(ToFsPath(state_.ScriptPath));
+  if (!script.ok()) return script.status();
+  Result<std::string> templ = LoadTemplate(ToFsPath(state_.TemplatePath), ShippedLayout());
+  if (!templ.ok()) return templ.status();
+  Result<AnnotatedDocument> run =
+      AnnotateBytes(script.value(), templ.value(), ShippedLayout(), text, &progress);
+  if (!run.ok()) return run.status();
+  if (Status written = WriteDocument(run->bytes, output); !written.ok()) return written;
+  // Kept for Save As; a failed run leaves the previous document.
+  document_ = run->bytes;
+  return run;
 }
 
 void Frmain::MenuhlpClick() { ShowHelpWindow(program_folder_); }

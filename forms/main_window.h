@@ -17,6 +17,8 @@
 #include <QProgressBar>
 #include <QString>
 #include <QToolBar>
+#include <filesystem>
+#include <string>
 
 #include "app/app_state.h"
 #include "engine/annotate.h"
@@ -31,12 +33,6 @@ inline constexpr char kProductAddress[] = "https://glossa.example.org/";
 
 // The window caption: system, edition, version and target program.
 QString MainWindowTitle();
-
-// The lines the closing message of an annotate run adds, each empty when it
-// has nothing to say: the box held more than the kTextLimit characters that a
-// run takes; characters did not reach the document.
-QString TextCutLine(qsizetype text_length);
-QString LostCharactersLine(const FillCounts& counts);
 
 class Frmain : public QMainWindow {
   Q_OBJECT
@@ -98,7 +94,8 @@ class Frmain : public QMainWindow {
   QAction* MenuPaste() const { return menu_paste_; }
 
   const QString& ActiveBox() const { return active_box_; }
-  const DocumentStore& Document() const { return store_; }
+  // The document of the last run that succeeded; empty before the first.
+  const std::string& Document() const { return document_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,12 +107,16 @@ class Frmain : public QMainWindow {
   void CreateMenus();
   void CreateToolBar();
   void CreateControls(QWidget* client);
+  // Reads the script and the template, annotates `text` and writes the
+  // document to `output`; on success the document is kept for Save As.
+  Result<AnnotatedDocument> AnnotateFiles(const std::u16string& text,
+                                          const std::filesystem::path& output, Progress& progress);
 
   ModParameter& state_;
   QString program_folder_;
   QString startup_script_path_;
   QString active_box_;
-  DocumentStore store_;
+  std::string document_;
   CommonDialog cdlg_;
 
   RichTextBox* rtb_ = nullptr;

@@ -11,6 +11,7 @@
 
 #include "app/settings_file.h"
 #include "forms/folder_chooser.h"
+#include "forms/user_messages.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/twips.h"
 
@@ -113,10 +114,10 @@ Frmset::Frmset(ModParameter& state, QString app_folder, QWidget* parent)
 void Frmset::Load() {
   Result<DialogSettings> loaded = LoadDialogSettings(app_folder_);
   if (!loaded.ok()) {
-    ShowMessage(this,
-                QStringLiteral("设置文件无法读取，对话框显示初始内容：\n") +
-                    QString::fromStdString(loaded.status().message()),
-                MessageIcon::kWarning);
+    ShowMessage(
+        this,
+        QStringLiteral("设置文件无法读取，对话框显示初始内容：\n") + ErrorText(loaded.status()),
+        MessageIcon::kWarning);
   } else {
     reserved_ = loaded->reserved;
     text1_->setText(loaded->script_path);
@@ -154,9 +155,7 @@ void Frmset::Command1Click() {
   settings.line_flag = text4_->text();
   const Status written = SaveDialogSettings(app_folder_, settings);
   if (!written.ok()) {
-    ShowMessage(this,
-                QStringLiteral("设置文件无法保存，设置未改变：\n") +
-                    QString::fromStdString(written.message()),
+    ShowMessage(this, QStringLiteral("设置文件无法保存，设置未改变：\n") + ErrorText(written),
                 MessageIcon::kWarning);
     return;
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/document_assembly.h"
+#include "engine/template_layout.h"
 #include "pm6/compound_file.h"
 
 namespace glossa::pm6 {
@@ -36,7 +36,7 @@ DocumentSpec TemplateDesign() {
   spec.pages = static_cast<int>((rows + kRowsPerPage - 1) / kRowsPerPage);
   spec.fonts = {{std::string(kCharacterFontName), kCharsetGb2312, 0x31, 256},
                 {std::string(kPinyinFontName), kCharsetAnsi, 0x22, 2048}};
-  spec.free_from = StreamOffset(kSpliceEnd);
+  spec.free_from = StreamOffset(ShippedLayout().MinimumTemplateSize());
 
   for (std::size_t r = 0; r < rows; ++r) {
     const std::size_t first = r * kCellsPerRow;

@@ -1,14 +1,15 @@
 #include "app/cli/annotate_cli.h"
 
-#include <unistd.h>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "app/cli/cli_options.h"
 #include "app/cli/document_listing.h"
+#include "base/file_io.h"
 #include "base/user_text.h"
 #include "base/version.h"
 #include "engine/glossa_engine.h"
@@ -113,12 +114,8 @@ Result<std::u16string> ReadInputText(const fs::path& input, const Environment& e
   std::string bytes;
   if (input == "-") {
     bytes.assign(std::istreambuf_iterator<char>(*env.in), std::istreambuf_iterator<char>());
-    if (env.in->bad()) return Status::IoError("cannot read standard input");
+    if (env.in->bad()) return Status::InvalidData("cannot read standard input");
   } else {
-    std::error_code ec;
-    if (fs::is_directory(input, ec)) {
-      return Status::InvalidData(Quote(input) + " is a folder, not a text file");
-    }
     Result<std::string> read = ReadFileBytes(input);
     if (!read.ok()) return read.status();
     bytes = std::move(read).value();
@@ -135,47 +132,35 @@ std::string InputName(const fs::path& input) {
   return input == "-" ? std::string("standard input") : Quote(input);
 }
 
-// The characters a note lists: the first 40, then "…", so that a text far
-// longer than the template gives a note of one readable line.
-std::string ShownCharacters(std::u16string_view characters) {
-  constexpr std::size_t kShown = 40;
-  if (characters.size() <= kShown) return ToUtf8(characters);
-  std::size_t cut = kShown;
-  // Keep a surrogate pair whole.
-  if (characters[cut - 1] >= 0xD800 && characters[cut - 1] <= 0xDBFF) --cut;
-  return ToUtf8(characters.substr(0, cut)) + "\u2026";
+// A note in the command line's words; `verb` is what the run did to the text
+// ("annotated" or "marked up").
+std::string NoteText(const Note& note, const char* verb) {
+  const std::string shown = ToUtf8(note.shown) + (note.cut ? "\u2026" : "");
+  switch (note.kind) {
+    case NoteKind::kTextCut:
+      return "only the first " + std::to_string(note.count) + " of " + std::to_string(note.total) +
+             " characters were " + verb;
+    case NoteKind::kScriptIncomplete:
+      return "the script ends inside a section, which was not applied";
+    case NoteKind::kCharactersDropped:
+      return std::to_string(note.count) +
+             " characters found no free cell in the template and were left out: " + shown;
+    case NoteKind::kCharactersSkipped:
+      return std::to_string(note.count) +
+             " characters cannot be placed (not a two-byte GBK character): " + shown;
+    case NoteKind::kPinyinBlanked:
+      return std::to_string(note.count) +
+             " readings longer than six characters or not ASCII were left blank";
+    case NoteKind::kMalformedEnd:
+      return "the marked-up text has an unclosed triple; what follows it was not placed";
+  }
+  return {};
 }
 
-// Notes on what did not reach the document, for the user to see.
-void ReportNotes(const AnnotateReport& report, std::size_t text_length, const Job& job,
+void ReportNotes(const AnnotateReport& report, const Job& job, const char* verb,
                  const Environment& env) {
-  const std::string where = InputName(job.input) + ": ";
-  if (text_length > kTextLimit) {
-    *env.err << where << "note: only the first " << kTextLimit << " of " << text_length
-             << " characters were annotated\n";
-  }
-  if (report.script_incomplete) {
-    *env.err << where << "note: the script ends inside a section, which was not applied\n";
-  }
-  const FillCounts& c = report.counts;
-  if (c.characters_dropped > 0) {
-    *env.err << where << "note: " << c.characters_dropped
-             << " characters found no free cell in the template and were left out: "
-             << ShownCharacters(c.dropped) << "\n";
-  }
-  if (c.triples_skipped > 0) {
-    *env.err << where << "note: " << c.triples_skipped
-             << " characters cannot be placed (not a two-byte GBK character): "
-             << ShownCharacters(c.skipped) << "\n";
-  }
-  if (c.pinyin_blanked > 0) {
-    *env.err << where << "note: " << c.pinyin_blanked
-             << " readings longer than six characters or not ASCII were left blank\n";
-  }
-  if (c.malformed_end) {
-    *env.err << where
-             << "note: the marked-up text has an unclosed triple; what follows it was "
-                "not placed\n";
+  for (const Note& note : NotesOf(report)) {
+    *env.err << InputName(job.input) << ": note: " << NoteText(note, verb) << "\n";
   }
 }
 
@@ -185,52 +170,66 @@ Defaults ResolveDefaults(const Options& options, const Environment& env) {
           options.template_path.empty() ? data / "RUBETA.PRO" : options.template_path};
 }
 
-bool RunJob(const Job& job, const Options& options, const Defaults& defaults,
-            const Environment& env) {
+// The script and the template, read once for every job of the run; a failure
+// stays and fails each job with the same message.
+class RunData {
+ public:
+  explicit RunData(const Defaults& defaults) : defaults_(defaults) {}
+  Result<const Script*> script() {
+    if (!script_) script_.emplace(LoadScript(defaults_.script));
+    if (!script_->ok()) return script_->status();
+    return &script_->value();
+  }
+  Result<const std::string*> template_bytes() {
+    if (!template_) template_.emplace(LoadTemplate(defaults_.template_path, ShippedLayout()));
+    if (!template_->ok()) return template_->status();
+    return &template_->value();
+  }
+
+ private:
+  const Defaults& defaults_;
+  std::optional<Result<Script>> script_;
+  std::optional<Result<std::string>> template_;
+};
+
+bool RunJob(const Job& job, const Options& options, RunData& data, const Environment& env) {
   Result<std::u16string> text = ReadInputText(job.input, env);
   if (!text.ok()) {
     Fail(env, text.status().message());
     return false;
   }
+  Result<const Script*> script = data.script();
+  if (!script.ok()) {
+    Fail(env, script.status().message());
+    return false;
+  }
   if (options.mode == Mode::kMarkup) {
-    std::u16string work = text->substr(0, kTextLimit);
-    Result<ScriptPassResult> pass = RunScriptPass(defaults.script, std::move(work), nullptr);
-    if (!pass.ok()) {
-      Fail(env, pass.status().message());
-      return false;
-    }
-    std::string utf8 = ToUtf8(pass->work_text);
+    const AnnotateReport report = MarkUp(*script.value(), text.value());
+    std::string utf8 = ToUtf8(report.marked_up);
     *env.out << utf8;
     if (utf8.empty() || utf8.back() != '\n') *env.out << "\n";
-    if (!options.quiet && text->size() > kTextLimit) {
-      *env.err << InputName(job.input) << ": note: only the first " << kTextLimit << " of "
-               << text->size() << " characters were marked up\n";
-    }
-    if (!options.quiet && pass->incomplete_section) {
-      *env.err << InputName(job.input)
-               << ": note: the script ends inside a section, which was not applied\n";
-    }
+    if (!options.quiet) ReportNotes(report, job, "marked up", env);
     return true;
   }
 
-  AnnotateRequest request;
-  request.text = std::move(text).value();
-  request.script_path = defaults.script;
-  request.template_path = defaults.template_path;
-  request.output_path = job.output;
-  const fs::path folder = job.output.has_parent_path() ? job.output.parent_path() : fs::path(".");
-  request.text_image_path = folder / ("." + job.output.filename().string() + "." +
-                                      std::to_string(::getpid()) + ".output.pm6");
-  ProgressValue bar;
-  DocumentStore store;
-  Result<AnnotateReport> report = Annotate(request, bar, store);
-  if (!report.ok()) {
-    Fail(env, report.status().message());
+  Result<const std::string*> template_bytes = data.template_bytes();
+  if (!template_bytes.ok()) {
+    Fail(env, template_bytes.status().message());
+    return false;
+  }
+  Result<AnnotatedDocument> document = AnnotateBytes(*script.value(), *template_bytes.value(),
+                                                     ShippedLayout(), text.value(), nullptr);
+  if (!document.ok()) {
+    Fail(env, document.status().message());
+    return false;
+  }
+  if (Status written = WriteDocument(document->bytes, job.output); !written.ok()) {
+    Fail(env, written.message());
     return false;
   }
   if (!options.quiet) {
-    ReportNotes(report.value(), request.text.size(), job, env);
-    *env.out << "wrote " << Quote(job.output) << ": " << report->counts.characters_placed
+    ReportNotes(document->report, job, "annotated", env);
+    *env.out << "wrote " << Quote(job.output) << ": " << document->report.counts.characters_placed
              << " characters with their pinyin\n";
   }
   return true;
@@ -288,8 +287,9 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     Fail(env, jobs.status().message());
     return 2;
   }
+  RunData data(defaults);
   bool all_ok = true;
-  for (const Job& job : jobs.value()) all_ok = RunJob(job, options, defaults, env) && all_ok;
+  for (const Job& job : jobs.value()) all_ok = RunJob(job, options, data, env) && all_ok;
   return all_ok ? 0 : 1;
 }
 

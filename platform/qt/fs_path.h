@@ -1,4 +1,4 @@
-// A path of the windows (a QString) as a path of the engine. Header-only and
+// Paths between the windows (QString) and the engine (std::filesystem). Header-only and
 // Qt Core only, so that the settings logic, which has no windows, shares it.
 #pragma once
 
@@ -14,6 +14,15 @@ inline std::filesystem::path ToFsPath(const QString& path) {
 #else
   // The file system's own encoding of names, as QFile uses it.
   return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// A path of the engine as a path of the windows.
+inline QString FromFsPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return QString::fromStdWString(path.wstring());
+#else
+  return QFile::decodeName(QByteArray::fromStdString(path.native()));
 #endif
 }
 

@@ -1,7 +1,9 @@
-// A QProgressBar driven as the engine's ProgressBar. The engine's values are
-// single precision; the bar holds ints and shows the rounded value. Repaints
-// at most every kRepaintInterval so that tens of thousands of SetValue calls
-// inside one command stay cheap while the bar still visibly advances.
+// A QProgressBar that shows the engine's progress. The phases share the bar:
+// the script pass its first 80%, the fill the next 10%, the assembly the
+// rest. The bar counts in thousandths and is given a new value only when the
+// thousandth it shows changes, so a run of any length costs at most about a
+// thousand updates; it repaints at most every kRepaintIntervalMs, since the
+// run holds the event loop.
 #pragma once
 
 #include <QElapsedTimer>
@@ -11,21 +13,25 @@
 
 namespace glossa {
 
-class QtProgressBar final : public ProgressBar {
+class QtProgressBar final : public Progress {
  public:
+  static constexpr int kScale = 1000;
   static constexpr int kRepaintIntervalMs = 30;
 
+  // Sets `bar`'s range to 0..kScale and its value to 0.
   explicit QtProgressBar(QProgressBar* bar);
 
-  float Maximum() const override { return maximum_; }
-  void SetMaximum(float maximum) override;
-  float Value() const override { return value_; }
-  void SetValue(float value) override;
+  void Report(Phase phase, double done) override;
+  // The bar full, painted at once.
+  void Finish();
+
+  // The bar's value for `done` of `phase`.
+  static int Scaled(Phase phase, double done);
 
  private:
+  void Show(int value);
+
   QProgressBar* bar_;
-  float maximum_;
-  float value_;
   QElapsedTimer since_repaint_;
 };
 

@@ -12,7 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_io.h"
 #include "base/user_text.h"
+#include "platform/qt/fs_path.h"
 #include "platform/qt/rtf_reader.h"
 
 namespace glossa {
@@ -36,25 +38,17 @@ int ButtonCode(Qt::MouseButton button) {
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) { setAcceptRichText(true); }
 
 Status RichTextBox::LoadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return Status::NotFound("无法打开文件 " + path.toStdString() + "：" +
-                            file.errorString().toStdString());
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    return Status::IoError("无法读取文件 " + path.toStdString() + "：" +
-                           file.errorString().toStdString());
-  }
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const Result<std::string> read = ReadFileBytes(ToFsPath(path));
+  if (!read.ok()) return read.status().As(FileRole::kText);
+  const std::string& bytes = read.value();
+  const std::string_view view(bytes);
   if (IsRtf(view)) {
     // Read into a document of our own so that a failure leaves the box as it was.
     QTextDocument loaded;
     loaded.setDefaultFont(document()->defaultFont());
     Status status = ReadRtf(view, &loaded);
     if (!status.ok()) {
-      return Status::InvalidData("无法读取 RTF 文件 " + path.toStdString() + "：" +
-                                 status.message());
+      return status.About(FileRole::kText, ToFsPath(path));
     }
     document()->clear();
     QTextCursor(document()).insertFragment(QTextDocumentFragment(&loaded));

@@ -7,14 +7,16 @@
 #include "app/cli/annotate_cli.h"
 #include "app/cli/cli_options.h"
 #include "base/gbk_codec.h"
+#include "tests/support/test_template.h"
 
 namespace glossa::cli {
 namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kCharCells = 8;
-constexpr std::size_t kCharStart = 29760;    // first character cell
-constexpr std::size_t kPinyinStart = 34880;  // first pinyin cell, one every 64 bytes
+const TemplateLayout& kLayout = ShippedLayout();
+const std::size_t kCharStart = kLayout.character_cells.OffsetOf(0);
+const std::size_t kPinyinStart = kLayout.pinyin_cells.OffsetOf(0);
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -38,11 +40,8 @@ class CliTest : public ::testing::Test {
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "prog" / "data");
-    std::string templ(185232 + 100, '\0');
-    for (std::size_t k = 0; k < kCharCells; ++k) {
-      templ.replace(kCharStart + 2 * k, 2, "\xE0\xED");
-      templ.replace(kPinyinStart + 64 * k, 8, std::string("\x06\x00rubeta", 8));
-    }
+    std::string templ =
+        testing::MakeLaidOutTemplateBytes(kLayout.MinimumTemplateSize() + 100, kCharCells);
     templ.replace(templ.size() - 4, 4, "TAIL");
     WriteAll(data() / "RUBETA.PRO", templ);
     WriteAll(data() / "RUBETA.DAT",
@@ -108,7 +107,7 @@ TEST_F(CliTest, AnnotatesGbkAndUtf8FilesIntoDocuments) {
   ASSERT_EQ(doc.size(), templ.size());
   EXPECT_EQ(doc.substr(kCharStart, 6), Gbk(u"中文") + std::string(2, '\0'));
   EXPECT_EQ(doc.substr(kPinyinStart, 8), std::string("\x06\x00zho1ng", 8));
-  EXPECT_EQ(doc.substr(kPinyinStart + 64, 8), std::string("\x04\x00we2n\0\0", 8));
+  EXPECT_EQ(doc.substr(kLayout.pinyin_cells.OffsetOf(1), 8), std::string("\x04\x00we2n\0\0", 8));
   EXPECT_EQ(doc.substr(doc.size() - 4), "TAIL");
   EXPECT_EQ(ReadAll(dir_ / "utf8.pm6").substr(kCharStart, 4), Gbk(u"文中"));
   EXPECT_NE(out_.str().find("wrote"), std::string::npos);

@@ -2,34 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "base/gbk_codec.h"
-#include "tests/engine/scratch_dir.h"
-#include "tests/engine/test_template.h"
+#include "engine/annotate_notes.h"
+#include "engine/data_files.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_template.h"
 
 namespace glossa {
 namespace {
 
-// A bar that remembers every value it was given.
-class RecordingBar final : public ProgressBar {
+// Every report, in order.
+class RecordingProgress final : public Progress {
  public:
-  float Maximum() const override { return maximum_; }
-  void SetMaximum(float maximum) override { maximum_ = maximum; }
-  float Value() const override { return value_; }
-  void SetValue(float value) override {
-    value_ = value;
-    values.push_back(value);
-  }
-  std::vector<float> values;
-
- private:
-  float maximum_ = 100.0f;
-  float value_ = 0.0f;
+  void Report(Phase phase, double done) override { reports.push_back({phase, done}); }
+  std::vector<std::pair<Phase, double>> reports;
 };
 
-const std::u16string kScript =
+const std::u16string kScriptText =
     u"; two characters\r\n[Found]\r\n银\r\n\r\n[F]银[C]yin2[HK]\r\n"
     u"[Found]\r\n行\r\n\r\n[F]行[C]xing2[HK]\r\n"
     u"[Found]\r\n[F]银[C]yin2[HK][F]行[C]xing2[HK]\r\nword\r\n[F]银[C]yin2[HK][F]行[C]hang2[HK]"
@@ -37,39 +28,19 @@ const std::u16string kScript =
 
 class AnnotateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    WriteScript(kScript);
-    templ_ = testing::MakeTemplateBytes(kSpliceEndForTests + 2000, 4, 3);
-    testing::WriteBytes(dir_ / "RUBETA.PRO", templ_);
-    std::filesystem::create_directory(dir_ / "save");
-    request_.text = u"银行，银!";
-    request_.script_path = dir_ / "RUBETA.DAT";
-    request_.template_path = dir_ / "RUBETA.PRO";
-    request_.text_image_path = dir_ / "output.pm6";
-    request_.output_path = dir_ / "save" / "PMOUTPUT.pm6";
-  }
-  void WriteScript(std::u16string_view script) {
-    testing::WriteBytes(dir_ / "RUBETA.DAT", gbk::Encode(script).value());
-  }
-  static constexpr std::size_t kSpliceEndForTests = 185232;
-
-  testing::ScratchDir dir_;
-  std::string templ_;
-  AnnotateRequest request_;
-  RecordingBar bar_;
-  DocumentStore store_;
+  const TemplateLayout& layout_ = ShippedLayout();
+  const Script script_ = Script::FromText(kScriptText);
+  const std::string templ_ = testing::MakeTemplateBytes(layout_.MinimumTemplateSize() + 2000, 4, 3);
 };
 
-TEST_F(AnnotateTest, WritesTheFilledDocumentAndRemovesTheTextImage) {
-  Result<AnnotateReport> r = Annotate(request_, bar_, store_);
+TEST_F(AnnotateTest, FillsTheTemplatesCellsAndKeepsEveryOtherByte) {
+  Result<AnnotatedDocument> r = AnnotateBytes(script_, templ_, layout_, u"银行，银!", nullptr);
   ASSERT_TRUE(r.ok()) << r.status().message();
-  EXPECT_FALSE(std::filesystem::exists(request_.text_image_path));
-  const std::string doc = testing::ReadBytes(request_.output_path);
-  EXPECT_EQ(doc, store_.DocumentBytes);
 
   std::string expected = templ_;
-  const auto cell = [](std::size_t k) { return testing::kCharacterCellsStart + 64 * k; };
-  const auto slot = [](std::size_t k) { return testing::kPinyinCellsStart + 64 * k; };
+  const std::size_t first_row = layout_.filled_ranges.front().first;
+  const auto cell = [&](std::size_t k) { return first_row + 64 * k; };
+  const auto slot = [&](std::size_t k) { return layout_.pinyin_cells.OffsetOf(k); };
   expected.replace(cell(0), 2, gbk::Encode(u"银").value());
   expected.replace(cell(1), 2, gbk::Encode(u"行").value());
   expected.replace(cell(2), 2, gbk::Encode(u"银").value());
@@ -77,102 +48,133 @@ TEST_F(AnnotateTest, WritesTheFilledDocumentAndRemovesTheTextImage) {
   expected.replace(slot(0), 8, std::string("\x04\x00yin2\x00\x00", 8));
   expected.replace(slot(1), 8, std::string("\x05\x00hang2\x00", 8));
   expected.replace(slot(2), 8, std::string("\x04\x00yin2\x00\x00", 8));
-  EXPECT_EQ(doc, expected);
+  EXPECT_EQ(r->bytes, expected);
 
-  EXPECT_EQ(r->output_path, request_.output_path);
-  EXPECT_EQ(r->sections, 3u);
-  EXPECT_FALSE(r->script_incomplete);
-  EXPECT_EQ(r->counts.triples, 3u);
-  EXPECT_EQ(r->counts.characters_placed, 3u);
-  EXPECT_EQ(r->marked_up, u"[F]银[C]yin2[HK][F]行[C]hang2[HK]，[F]银[C]yin2[HK]!");
+  const AnnotateReport& report = r->report;
+  EXPECT_EQ(report.text_length, 5u);
+  EXPECT_EQ(report.text_used, 5u);
+  EXPECT_EQ(report.sections, 3u);
+  EXPECT_FALSE(report.script_incomplete);
+  EXPECT_EQ(report.counts.triples, 3u);
+  EXPECT_EQ(report.counts.characters_placed, 3u);
+  EXPECT_EQ(report.marked_up, u"[F]银[C]yin2[HK][F]行[C]hang2[HK]，[F]银[C]yin2[HK]!");
+  EXPECT_TRUE(NotesOf(report).empty());
 }
 
-TEST_F(AnnotateTest, ReportsProgressWithinTheBarAndEndsAtTheMaximum) {
-  request_.text = u"银";  // a step of 47001 for each of the three triples below
-  WriteScript(u"[Found]\r\n银\r\n\r\n[F]银[C]a[HK][F]银[C]b[HK][F]银[C]c[HK]\r\n");
-  ASSERT_TRUE(Annotate(request_, bar_, store_).ok());
-  EXPECT_EQ(bar_.Maximum(), 100000.0f);
-  ASSERT_GE(bar_.values.size(), 5u);
-  const std::vector<float> tail(bar_.values.end() - 3, bar_.values.end());
-  EXPECT_EQ(tail, (std::vector<float>{80000.0f, 90000.0f, 100000.0f}));
-  const std::vector<float> fill(bar_.values.end() - 6, bar_.values.end() - 3);
-  EXPECT_EQ(fill, (std::vector<float>{47002.0f, 94003.0f, 100000.0f}));  // after 1 section
-  for (float v : bar_.values) EXPECT_LE(v, 100000.0f);
+TEST_F(AnnotateTest, ReportsEachPhaseInOrderFromStartToEnd) {
+  RecordingProgress progress;
+  const Script many = Script::FromText([] {
+    std::u16string text;
+    for (int i = 0; i < 5000; ++i) text += u"[Found]\r\nq\r\n\r\nq\r\n";
+    return text;
+  }());
+  ASSERT_TRUE(AnnotateBytes(many, templ_, layout_, u"银行", &progress).ok());
+  ASSERT_FALSE(progress.reports.empty());
+  // At most about kProgressReportsPerPhase a phase, however long the script.
+  EXPECT_LE(progress.reports.size(), 3u * (kProgressReportsPerPhase + 2));
+  Phase phase = Phase::kScript;
+  double done = 0;
+  for (const auto& [p, d] : progress.reports) {
+    ASSERT_GE(static_cast<int>(p), static_cast<int>(phase));
+    if (p != phase) {
+      EXPECT_EQ(done, 1.0) << "a phase ends at 1 before the next begins";
+      phase = p;
+      done = 0;
+    }
+    EXPECT_GE(d, done);
+    EXPECT_LE(d, 1.0);
+    done = d;
+  }
+  EXPECT_EQ(phase, Phase::kAssemble);
+  EXPECT_EQ(done, 1.0);
 }
 
-TEST_F(AnnotateTest, CutsTheTextToTheLimitButStepsByTheWholeText) {
-  WriteScript(u"no sections\r\n");
+TEST_F(AnnotateTest, TakesTheFirstTextLimitUnitsAndSaysSo) {
+  const Script none = Script::FromText(u"no sections\r\n");
   for (std::size_t length : {kTextLimit, kTextLimit + 1}) {
-    request_.text = std::u16string(length - 1, u'a') + u"银";
-    Result<AnnotateReport> r = Annotate(request_, bar_, store_);
+    const std::u16string text = std::u16string(length - 1, u'a') + u"银";
+    Result<AnnotatedDocument> r = AnnotateBytes(none, templ_, layout_, text, nullptr);
     ASSERT_TRUE(r.ok()) << r.status().message();
-    EXPECT_EQ(r->marked_up.size(), kTextLimit);
-    EXPECT_EQ(r->marked_up.back(), length == kTextLimit ? u'银' : u'a');
+    EXPECT_EQ(r->report.marked_up.size(), kTextLimit);
+    EXPECT_EQ(r->report.marked_up.back(), length == kTextLimit ? u'银' : u'a');
+    EXPECT_EQ(r->report.text_length, length);
+    EXPECT_EQ(r->report.text_used, kTextLimit);
+    const std::vector<Note> notes = NotesOf(r->report);
+    if (length == kTextLimit) {
+      EXPECT_TRUE(notes.empty());
+    } else {
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_EQ(notes[0].kind, NoteKind::kTextCut);
+      EXPECT_EQ(notes[0].count, kTextLimit);
+      EXPECT_EQ(notes[0].total, length);
+    }
   }
 }
 
-TEST_F(AnnotateTest, RepeatedRunsAreIdenticalAndReadTheScriptAfresh) {
-  ASSERT_TRUE(Annotate(request_, bar_, store_).ok());
-  const std::string first = testing::ReadBytes(request_.output_path);
-  ASSERT_TRUE(Annotate(request_, bar_, store_).ok());
-  EXPECT_EQ(testing::ReadBytes(request_.output_path), first);
-  WriteScript(u"[Found]\r\n行\r\n\r\n[F]行[C]hang2[HK]\r\n");
-  Result<AnnotateReport> r = Annotate(request_, bar_, store_);
-  ASSERT_TRUE(r.ok());
-  EXPECT_EQ(r->marked_up, u"银[F]行[C]hang2[HK]，银!");
-  EXPECT_NE(testing::ReadBytes(request_.output_path), first);
+TEST_F(AnnotateTest, RefusesAnEmptyTextAndATooShortTemplate) {
+  EXPECT_EQ(AnnotateBytes(script_, templ_, layout_, u"", nullptr).status().code(),
+            ErrorCode::kNoText);
+  const Status short_template =
+      AnnotateBytes(script_, templ_.substr(0, layout_.MinimumTemplateSize() - 1), layout_, u"银",
+                    nullptr)
+          .status();
+  EXPECT_EQ(short_template.code(), ErrorCode::kTooShort);
+  EXPECT_EQ(short_template.role(), FileRole::kTemplate);
 }
 
-TEST_F(AnnotateTest, EmptyTextDoesNothing) {
-  request_.text.clear();
-  EXPECT_FALSE(Annotate(request_, bar_, store_).ok());
-  EXPECT_TRUE(bar_.values.empty());
-  EXPECT_FALSE(std::filesystem::exists(request_.output_path));
+TEST(AnnotateNotes, NameTheCharactersThatDidNotReachTheDocument) {
+  AnnotateReport report;
+  report.text_length = report.text_used = 100;
+  report.script_incomplete = true;
+  report.counts.characters_dropped = 41;
+  // 39 characters, then a surrogate pair across the cut at 40, then more.
+  report.counts.dropped = std::u16string(39, u'字') + u"\xD842\xDFB7" + u"尾";
+  report.counts.triples_skipped = 2;
+  report.counts.skipped = u"😀";
+  report.counts.pinyin_blanked = 1;
+  report.counts.malformed_end = true;
+  const std::vector<Note> notes = NotesOf(report);
+  ASSERT_EQ(notes.size(), 5u);
+  EXPECT_EQ(notes[0].kind, NoteKind::kScriptIncomplete);
+  EXPECT_EQ(notes[1].kind, NoteKind::kCharactersDropped);
+  EXPECT_EQ(notes[1].count, 41u);
+  EXPECT_EQ(notes[1].shown, std::u16string(39, u'字')) << "a pair is never cut in two";
+  EXPECT_TRUE(notes[1].cut);
+  EXPECT_EQ(notes[2].kind, NoteKind::kCharactersSkipped);
+  EXPECT_EQ(notes[2].shown, u"😀");
+  EXPECT_FALSE(notes[2].cut);
+  EXPECT_EQ(notes[3].kind, NoteKind::kPinyinBlanked);
+  EXPECT_EQ(notes[4].kind, NoteKind::kMalformedEnd);
 }
 
-TEST_F(AnnotateTest, FailedRunKeepsThePreviousDocumentAndLeavesNoTextImage) {
-  ASSERT_TRUE(Annotate(request_, bar_, store_).ok());
-  const std::string previous = store_.DocumentBytes;
-  request_.text = u"行行";  // would give another document
-
-  struct Breakage {
+TEST(DataFiles, ErrorsNameTheRoleAndThePath) {
+  testing::ScratchDir dir;
+  const TemplateLayout& layout = ShippedLayout();
+  testing::WriteBytes(dir / "short.PRO", std::string(layout.MinimumTemplateSize() - 1, 'x'));
+  std::filesystem::create_directory(dir / "folder.PRO");
+  struct Case {
     const char* what;
-    std::function<void(AnnotateRequest&)> apply;
-    Status::Code code;
+    Status status;
+    ErrorCode code;
+    FileRole role;
+    std::filesystem::path path;
   };
-  const Breakage breakages[] = {
-      {"missing script", [&](AnnotateRequest& r) { r.script_path = dir_ / "none.DAT"; },
-       Status::Code::kNotFound},
-      {"missing template", [&](AnnotateRequest& r) { r.template_path = dir_ / "none.PRO"; },
-       Status::Code::kNotFound},
-      {"short template",
-       [&](AnnotateRequest& r) {
-         testing::WriteBytes(dir_ / "short.PRO", templ_.substr(0, 185231));
-         r.template_path = dir_ / "short.PRO";
-       },
-       Status::Code::kInvalidData},
-      {"missing save folder",
-       [&](AnnotateRequest& r) { r.output_path = dir_ / "gone" / "PMOUTPUT.pm6"; },
-       Status::Code::kIoError},
-      {"output is a folder",
-       [&](AnnotateRequest& r) {
-         std::filesystem::create_directory(dir_ / "folder.pm6");
-         r.output_path = dir_ / "folder.pm6";
-       },
-       Status::Code::kIoError},
+  const Case cases[] = {
+      {"missing script", LoadScript(dir / "none.DAT").status(), ErrorCode::kNotFound,
+       FileRole::kScript, dir / "none.DAT"},
+      {"missing template", LoadTemplate(dir / "none.PRO", layout).status(), ErrorCode::kNotFound,
+       FileRole::kTemplate, dir / "none.PRO"},
+      {"template is a folder", LoadTemplate(dir / "folder.PRO", layout).status(),
+       ErrorCode::kNotAFile, FileRole::kTemplate, dir / "folder.PRO"},
+      {"short template", LoadTemplate(dir / "short.PRO", layout).status(), ErrorCode::kTooShort,
+       FileRole::kTemplate, dir / "short.PRO"},
   };
-  for (const Breakage& b : breakages) {
-    AnnotateRequest broken = request_;
-    b.apply(broken);
-    testing::WriteBytes(broken.text_image_path, "stale image of a crashed run");
-    Result<AnnotateReport> r = Annotate(broken, bar_, store_);
-    ASSERT_FALSE(r.ok()) << b.what;
-    EXPECT_EQ(r.status().code(), b.code) << b.what << ": " << r.status().message();
-    EXPECT_FALSE(r.status().message().empty()) << b.what;
-    EXPECT_EQ(store_.DocumentBytes, previous) << b.what;
-    EXPECT_FALSE(std::filesystem::exists(broken.text_image_path)) << b.what;
-    EXPECT_EQ(testing::ReadBytes(request_.output_path), previous) << b.what;
-    EXPECT_EQ(bar_.Value(), 0.0f) << b.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.status.code(), c.code) << c.what;
+    EXPECT_EQ(c.status.role(), c.role) << c.what;
+    EXPECT_EQ(c.status.path(), c.path) << c.what;
+    EXPECT_NE(c.status.message().find(PathForMessage(c.path)), std::string::npos)
+        << c.what << ": " << c.status.message();
   }
 }
 

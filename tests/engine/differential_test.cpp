@@ -152,7 +152,7 @@ TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {
                                                      u" ",
                                                      u"[F]银[C]yin2[HK]"};
   const std::vector<std::u16string> template_tokens = {u"囗",
-                                                       std::u16string(kPinyinPlaceholder),
+                                                       PlaceholdersOf(ShippedLayout()).pinyin,
                                                        std::u16string(u"\x06\0rub", 5),
                                                        u"eta",
                                                        u"\x06",
@@ -163,11 +163,8 @@ TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {
     Draw d(seed);
     const std::u16string marked_up = d.Tokens(marked_tokens, 30);
     const std::u16string template_text = d.Tokens(template_tokens, 30);
-    const std::size_t box_length = 1 + d.Below(10000);
-    literal::FillOutcome want = literal::FillTemplate(marked_up, template_text, box_length);
-    ProgressValue bar;
-    bar.SetMaximum(1e9f);
-    FillResult got = FillTemplate(marked_up, template_text, box_length, &bar);
+    literal::FillOutcome want = literal::FillTemplate(marked_up, template_text);
+    FillResult got = FillTemplate(marked_up, template_text, ShippedLayout(), nullptr);
     ASSERT_EQ(got.image_text, want.image_text) << "seed " << seed;
     const FillCounts& g = got.counts;
     const FillCounts& w = want.counts;
@@ -179,7 +176,6 @@ TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {
     ASSERT_EQ(g.malformed_end, w.malformed_end) << "seed " << seed;
     ASSERT_EQ(g.dropped, w.dropped) << "seed " << seed;
     ASSERT_EQ(g.skipped, w.skipped) << "seed " << seed;
-    ASSERT_EQ(bar.Value(), static_cast<float>(want.progress)) << "seed " << seed;
   }
 }
 

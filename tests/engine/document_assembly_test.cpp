@@ -4,9 +4,7 @@
 
 #include <random>
 
-#include "base/gbk_codec.h"
-#include "tests/engine/scratch_dir.h"
-#include "tests/engine/test_template.h"
+#include "tests/support/scratch_dir.h"
 
 namespace glossa {
 namespace {
@@ -18,63 +16,40 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
   return s;
 }
 
-TEST(SpliceDocumentBytes, TakesRangesTwoAndFourFromTheImageAndTheRestFromTheTemplate) {
-  for (std::size_t length : {kSpliceEnd, kSpliceEnd + 1, kSpliceEnd + 5000}) {
+bool InFilledRange(const TemplateLayout& layout, std::size_t offset) {
+  for (const ByteRange& range : layout.filled_ranges) {
+    if (range.contains(offset)) return true;
+  }
+  return false;
+}
+
+TEST(SpliceDocument, TakesTheFilledRangesFromTheImageAndTheRestFromTheTemplate) {
+  const TemplateLayout& layout = ShippedLayout();
+  const std::size_t end = layout.MinimumTemplateSize();
+  for (std::size_t length : {end, end + 1, end + 5000}) {
     const std::string templ = RandomBytes(length, 1);
-    const std::string image = RandomBytes(kSpliceEnd + 300, 2);
-    Result<std::string> doc = SpliceDocumentBytes(image, templ);
+    const std::string image = RandomBytes(end + 300, 2);
+    Result<std::string> doc = SpliceDocument(layout, image, templ);
     ASSERT_TRUE(doc.ok()) << doc.status().message();
     ASSERT_EQ(doc->size(), length);
     for (std::size_t i = 0; i < length; ++i) {
-      const bool from_image = (i >= 29760 && i < 34460) || (i >= 34880 && i < 185232);
-      ASSERT_EQ(doc.value()[i], from_image ? image[i] : templ[i])
+      ASSERT_EQ(doc.value()[i], InFilledRange(layout, i) ? image[i] : templ[i])
           << "offset " << i << " of " << length;
     }
   }
 }
 
-TEST(SpliceDocumentBytes, RefusesATemplateOrImageThatEndsBeforeTheLastRange) {
-  const std::string full(kSpliceEnd, 'x');
-  const std::string short_one(kSpliceEnd - 1, 'x');
-  EXPECT_EQ(SpliceDocumentBytes(full, short_one).status().code(), Status::Code::kInvalidData);
-  EXPECT_EQ(SpliceDocumentBytes(short_one, full).status().code(), Status::Code::kInvalidData);
-  EXPECT_EQ(SpliceDocumentBytes("", "").status().code(), Status::Code::kInvalidData);
-}
-
-TEST(WriteTextImage, WritesGbkFollowedByCrLf) {
-  testing::ScratchDir dir;
-  const std::string templ = testing::MakeTemplateBytes(kSpliceEnd + 10, 3, 3);
-  const std::u16string text = gbk::Decode(templ);
-  ASSERT_TRUE(WriteTextImage(text, dir / "output.pm6").ok());
-  EXPECT_EQ(testing::ReadBytes(dir / "output.pm6"), templ + "\r\n");
-}
-
-TEST(WriteTextImage, RefusesUnencodableTextAndLeavesTheFileAlone) {
-  testing::ScratchDir dir;
-  testing::WriteBytes(dir / "output.pm6", "old");
-  Status s = WriteTextImage(u"ok \xD83D", dir / "output.pm6");
-  EXPECT_EQ(s.code(), Status::Code::kInvalidData);
-  EXPECT_EQ(testing::ReadBytes(dir / "output.pm6"), "old");
-}
-
-TEST(SpliceDocument, ReadsBothFilesAndNamesTheOneThatFails) {
-  testing::ScratchDir dir;
-  const std::string templ = testing::MakeTemplateBytes(kSpliceEnd + 64, 1, 1);
-  testing::WriteBytes(dir / "RUBETA.PRO", templ);
-  testing::WriteBytes(dir / "output.pm6", RandomBytes(kSpliceEnd + 2, 3));
-  Result<std::string> doc = SpliceDocument(dir / "output.pm6", dir / "RUBETA.PRO");
-  ASSERT_TRUE(doc.ok()) << doc.status().message();
-  EXPECT_EQ(doc.value(),
-            SpliceDocumentBytes(testing::ReadBytes(dir / "output.pm6"), templ).value());
-
-  Result<std::string> missing = SpliceDocument(dir / "output.pm6", dir / "missing.PRO");
-  EXPECT_EQ(missing.status().code(), Status::Code::kNotFound);
-  EXPECT_NE(missing.status().message().find("missing.PRO"), std::string::npos);
-
-  testing::WriteBytes(dir / "short.PRO", templ.substr(0, kSpliceEnd - 1));
-  Result<std::string> too_short = SpliceDocument(dir / "output.pm6", dir / "short.PRO");
-  EXPECT_EQ(too_short.status().code(), Status::Code::kInvalidData);
-  EXPECT_NE(too_short.status().message().find("short.PRO"), std::string::npos);
+TEST(SpliceDocument, RefusesATemplateOrImageThatEndsBeforeTheLastRange) {
+  const TemplateLayout& layout = ShippedLayout();
+  const std::string full(layout.MinimumTemplateSize(), 'x');
+  const std::string short_one(layout.MinimumTemplateSize() - 1, 'x');
+  const Status no_template = SpliceDocument(layout, full, short_one).status();
+  EXPECT_EQ(no_template.code(), ErrorCode::kTooShort);
+  EXPECT_EQ(no_template.role(), FileRole::kTemplate);
+  EXPECT_EQ(no_template.count(), short_one.size());
+  EXPECT_EQ(no_template.limit(), full.size());
+  EXPECT_EQ(SpliceDocument(layout, short_one, full).status().code(), ErrorCode::kTooShort);
+  EXPECT_EQ(SpliceDocument(layout, "", "").status().code(), ErrorCode::kTooShort);
 }
 
 TEST(WriteDocument, ReplacesALongerFileWholeAndLeavesNoTemporaryFile) {
@@ -92,7 +67,11 @@ TEST(WriteDocument, FailsWithoutTouchingTheTarget) {
   testing::WriteBytes(target, "kept");
   EXPECT_FALSE(WriteDocument("", target).ok());  // no document yet
   EXPECT_EQ(testing::ReadBytes(target), "kept");
-  EXPECT_FALSE(WriteDocument("doc", dir / "no-such-folder" / "PMOUTPUT.pm6").ok());
+  const Status no_folder = WriteDocument("doc", dir / "no-such-folder" / "PMOUTPUT.pm6");
+  EXPECT_EQ(no_folder.code(), ErrorCode::kWriteFailed);
+  EXPECT_EQ(no_folder.role(), FileRole::kDocument);
+  EXPECT_EQ(no_folder.path(), dir / "no-such-folder" / "PMOUTPUT.pm6");
+  EXPECT_EQ(no_folder.system_error(), ENOENT);
   std::filesystem::create_directory(dir / "a-folder");
   EXPECT_FALSE(WriteDocument("doc", dir / "a-folder").ok());  // a folder is no file to replace
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a-folder"));

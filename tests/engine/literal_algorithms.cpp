@@ -69,10 +69,11 @@ PassOutcome RunScriptPass(std::u16string_view script_text, std::u16string work_t
   return out;
 }
 
-FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image,
-                         std::size_t box_text_length) {
+FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image) {
   FillOutcome out;
-  const int step = ProgressStep(box_text_length);
+  const PlaceholderText placeholders = PlaceholdersOf(ShippedLayout());
+  const char16_t kCharacterPlaceholder = placeholders.character;
+  const std::u16string_view kPinyinPlaceholder = placeholders.pinyin;
   std::size_t open = marked_up.find(u"[F]");
   while (open != npos) {
     const std::size_t sep = marked_up.find(u"[C]", open);
@@ -110,7 +111,6 @@ FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image,
       }
       ReplaceFirst(image, kPinyinPlaceholder, record);
     }
-    out.progress += step;
     open = marked_up.find(u"[F]", sep);
   }
   for (std::size_t at = image.find(kCharacterPlaceholder); at != npos;

@@ -30,10 +30,9 @@ PassOutcome RunScriptPass(std::u16string_view script_text, std::u16string work_t
 struct FillOutcome {
   std::u16string image_text;
   FillCounts counts;
-  double progress = 0;  // the sum of the steps added
 };
 
-FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string template_text,
-                         std::size_t box_text_length);
+// The fill with the shipped layout's placeholders.
+FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string template_text);
 
 }  // namespace glossa::literal

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/gbk_codec.h"
-#include "tests/engine/scratch_dir.h"
+#include "engine/data_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace glossa {
 namespace {
@@ -21,12 +22,9 @@ class ScriptPassCases : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(ScriptPassCases, RewritesTheTextAndCountsEachSection) {
   const PassCase& c = GetParam();
-  ProgressValue bar;
-  bar.SetMaximum(100000);
-  ScriptPassResult r = RunScriptPassOnText(c.script, c.text, &bar);
+  ScriptPassResult r = RunScriptPassOnText(c.script, c.text, nullptr);
   EXPECT_EQ(r.work_text, c.expected);
   EXPECT_EQ(r.sections, c.sections);
-  EXPECT_EQ(bar.Value(), static_cast<float>(c.sections));
   EXPECT_EQ(r.incomplete_section, c.incomplete);
 }
 
@@ -66,35 +64,19 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"MarkerAsLastLine", u"[Found]\r\na\r\n\r\nb\r\n[Found]", u"a", u"b", 1, true}),
     [](const ::testing::TestParamInfo<PassCase>& param) { return std::string(param.param.name); });
 
-TEST(ScriptPass, ProgressIsHeldAtTheBarsMaximum) {
-  std::u16string script;
-  for (int i = 0; i < 12; ++i) script += u"[Found]\r\nq\r\n\r\nr\r\n";
-  ProgressValue bar;
-  bar.SetMaximum(10);
-  ScriptPassResult r = RunScriptPassOnText(script, u"q", &bar);
-  EXPECT_EQ(r.sections, 12u);
-  EXPECT_EQ(bar.Value(), 10.0f);
-}
-
 TEST(ScriptPass, ReadsTheScriptFileAsGbk) {
   testing::ScratchDir dir;
   Result<std::string> bytes =
       gbk::Encode(u"[Found]\r\n银\r\n\r\n[F]银[C]yin2[HK]\r\n[Found]\r\n行\r\n");
   ASSERT_TRUE(bytes.ok());
   testing::WriteBytes(dir / "RUBETA.DAT", bytes.value());
-  Result<ScriptPassResult> r = RunScriptPass(dir / "RUBETA.DAT", u"银行", nullptr);
-  ASSERT_TRUE(r.ok()) << r.status().message();
-  EXPECT_EQ(r->work_text, u"[F]银[C]yin2[HK]行");
-  EXPECT_TRUE(r->incomplete_section);
-}
-
-TEST(ScriptPass, MissingScriptIsAnErrorNamingThePath) {
-  testing::ScratchDir dir;
-  const auto path = dir / "no-such-script.DAT";
-  Result<ScriptPassResult> r = RunScriptPass(path, u"x", nullptr);
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.status().code(), Status::Code::kNotFound);
-  EXPECT_NE(r.status().message().find(path.string()), std::string::npos) << r.status().message();
+  Result<Script> script = LoadScript(dir / "RUBETA.DAT");
+  ASSERT_TRUE(script.ok()) << script.status().message();
+  EXPECT_EQ(script->size(), 1u);
+  EXPECT_TRUE(script->incomplete());
+  ScriptPassResult r = RunScriptPass(script.value(), u"银行", nullptr);
+  EXPECT_EQ(r.work_text, u"[F]银[C]yin2[HK]行");
+  EXPECT_TRUE(r.incomplete_section);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 namespace glossa {
 namespace {
 
-const std::u16string kCell(1, kCharacterPlaceholder);
-const std::u16string kSlot(kPinyinPlaceholder);
+const std::u16string kCell(1, PlaceholdersOf(ShippedLayout()).character);
+const std::u16string kSlot(PlaceholdersOf(ShippedLayout()).pinyin);
 const std::u16string kBlankCell(2, u'\0');
 const std::u16string kBlankSlot(8, u'\0');
 
@@ -35,11 +35,22 @@ struct FillCase {
 
 class FillCases : public ::testing::TestWithParam<FillCase> {};
 
+// The fill's reports: all of its own phase, never going back, the last 1.
+struct RecordedProgress final : Progress {
+  void Report(Phase phase, double done) override {
+    EXPECT_EQ(phase, Phase::kFill);
+    EXPECT_GE(done, last);
+    last = done;
+    ++reports;
+  }
+  double last = 0;
+  int reports = 0;
+};
+
 TEST_P(FillCases, FillsTheCellsInTemplateOrder) {
   const FillCase& c = GetParam();
-  ProgressValue bar;
-  bar.SetMaximum(1e9f);
-  FillResult r = FillTemplate(c.marked_up, c.template_text, 4700, &bar);
+  RecordedProgress progress;
+  FillResult r = FillTemplate(c.marked_up, c.template_text, ShippedLayout(), &progress);
   EXPECT_EQ(r.image_text, c.expected);
   EXPECT_EQ(r.counts.triples, c.triples);
   EXPECT_EQ(r.counts.characters_placed, c.placed);
@@ -47,7 +58,8 @@ TEST_P(FillCases, FillsTheCellsInTemplateOrder) {
   EXPECT_EQ(r.counts.triples_skipped, c.skipped);
   EXPECT_EQ(r.counts.pinyin_blanked, c.blanked);
   EXPECT_EQ(r.counts.malformed_end, c.malformed_end);
-  EXPECT_EQ(bar.Value(), 11.0f * static_cast<float>(c.triples));  // step for 4700 characters
+  EXPECT_EQ(progress.last, 1.0);
+  EXPECT_GE(progress.reports, 1);
 }
 
 const std::u16string kTwoCells = u"<" + kCell + kSlot + u"|" + kCell + kSlot + u">";
@@ -90,13 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                  0, 1}),
     [](const ::testing::TestParamInfo<FillCase>& param) { return std::string(param.param.name); });
 
-TEST(ProgressStep, RoundsHalfToEvenWithAFloorOfTen) {
-  const std::pair<std::size_t, int> cases[] = {{1, 47001}, {2, 23501}, {3, 15668},  {2000, 24},
-                                               {4700, 11}, {6000, 10}, {10000, 10}, {94000, 10},
-                                               {3916, 13}, {1880, 26}, {3760, 14},  {400, 118}};
-  for (auto [length, step] : cases) EXPECT_EQ(ProgressStep(length), step) << length;
-}
-
 TEST(FillTemplate, KeepsTheTemplatesBytesAtTheirOffsets) {
   // Bytes around the cells that a text box would upset: NUL, 06, CR, LF, a
   // lead byte with no trail byte and a lone 80..FF byte.
@@ -106,7 +111,7 @@ TEST(FillTemplate, KeepsTheTemplatesBytesAtTheirOffsets) {
     template_bytes += std::string("\xe0\xed") + "ab" + std::string("\x06\x00rubeta", 8);
   template_bytes += head;
   const std::u16string text = gbk::Decode(template_bytes);
-  FillResult r = FillTemplate(u"[F]银[C]yin2[HK][F]，[C]x[HK]", text, 10, nullptr);
+  FillResult r = FillTemplate(u"[F]银[C]yin2[HK][F]，[C]x[HK]", text, ShippedLayout(), nullptr);
   Result<std::string> filled = gbk::Encode(r.image_text);
   ASSERT_TRUE(filled.ok());
   ASSERT_EQ(filled->size(), template_bytes.size());

@@ -32,10 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string marked_up = AsText(data + 2, cut - 2, mode & 1);
   const bool template_from_bytes = (mode & 2) == 0;
   const std::u16string template_text = AsText(data + cut, size - cut, !template_from_bytes);
-  const std::size_t box_length = 1 + mode * 40u;
 
-  FillResult got = FillTemplate(marked_up, template_text, box_length, nullptr);
-  literal::FillOutcome want = literal::FillTemplate(marked_up, template_text, box_length);
+  FillResult got = FillTemplate(marked_up, template_text, ShippedLayout(), nullptr);
+  literal::FillOutcome want = literal::FillTemplate(marked_up, template_text);
   const FillCounts& g = got.counts;
   const FillCounts& w = want.counts;
   if (got.image_text != want.image_text || g.triples != w.triples ||

@@ -20,11 +20,11 @@ const std::string& TemplateBytes() {
 
 std::string FilledDocument(std::u16string_view marked_up) {
   const std::string& tmpl = TemplateBytes();
-  FillResult filled = FillTemplate(marked_up, gbk::Decode(tmpl), marked_up.size() + 1, nullptr);
+  FillResult filled = FillTemplate(marked_up, gbk::Decode(tmpl), ShippedLayout(), nullptr);
   Result<std::string> image = gbk::Encode(filled.image_text);
   EXPECT_TRUE(image.ok()) << image.status().message();
   if (!image.ok()) return {};
-  Result<std::string> doc = SpliceDocumentBytes(image.value() + "\r\n", tmpl);
+  Result<std::string> doc = SpliceDocument(ShippedLayout(), image.value(), tmpl);
   EXPECT_TRUE(doc.ok()) << doc.status().message();
   return doc.ok() ? doc.value() : std::string();
 }

@@ -211,7 +211,7 @@ TEST(Pm6Reader, RejectsFilesThatAreNoPageMakerDocument) {
   for (const Case& c : cases) {
     Result<Pm6Document> doc = ReadPm6Document(c.bytes);
     ASSERT_FALSE(doc.ok()) << c.name;
-    EXPECT_EQ(doc.status().code(), Status::Code::kInvalidData) << c.name;
+    EXPECT_EQ(doc.status().code(), ErrorCode::kInvalidData) << c.name;
     EXPECT_EQ(doc.status().message().rfind("not a PageMaker document: ", 0), 0u)
         << c.name << ": " << doc.status().message();
     EXPECT_NE(doc.status().message().find(c.says), std::string::npos)

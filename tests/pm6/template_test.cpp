@@ -34,11 +34,12 @@ struct Placeholders {
 
 Placeholders FindPlaceholders(const std::string& bytes) {
   const std::u16string text = gbk::Decode(bytes);
+  const PlaceholderText placeholder = PlaceholdersOf(ShippedLayout());
   Placeholders found;
   std::size_t at = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == kCharacterPlaceholder) found.characters.push_back(at);
-    if (text.compare(i, kPinyinPlaceholder.size(), kPinyinPlaceholder) == 0)
+    if (text[i] == placeholder.character) found.characters.push_back(at);
+    if (text.compare(i, placeholder.pinyin.size(), placeholder.pinyin) == 0)
       found.pinyin.push_back(at);
     at += gbk::IsEscapedByte(text[i]) ? 1 : static_cast<std::size_t>(gbk::ByteLength(text[i]));
   }
@@ -48,7 +49,8 @@ Placeholders FindPlaceholders(const std::string& bytes) {
 
 TEST(Template, PlaceholdersFillExactlyTheTwoSplicedRanges) {
   const std::string& t = TemplateBytes();
-  ASSERT_GE(t.size(), kSpliceEnd);
+  const TemplateLayout& layout = ShippedLayout();
+  ASSERT_GE(t.size(), layout.MinimumTemplateSize());
   const Placeholders found = FindPlaceholders(t);
   ASSERT_EQ(found.characters.size(), pm6::kCellCount);
   ASSERT_EQ(found.pinyin.size(), pm6::kCellCount);
@@ -56,20 +58,21 @@ TEST(Template, PlaceholdersFillExactlyTheTwoSplicedRanges) {
     ASSERT_EQ(found.characters[k], pm6::kCharacterRowsAt + 2 * k) << "character cell " << k;
     ASSERT_EQ(found.pinyin[k], pm6::kPinyinCellsAt + pm6::kPinyinCellPitch * k) << "pinyin " << k;
   }
-  // The character cells are the whole of range 2.
-  const SpliceRange& chars = kSpliceRanges[1];
+  // The character cells are the whole of the first filled range.
+  const ByteRange& chars = layout.filled_ranges[0];
   EXPECT_EQ(pm6::kCharacterRowsAt, chars.first);
   EXPECT_EQ(pm6::kCharacterRowsAt + 2 * pm6::kCellCount, chars.end);
-  // Range 4 holds the pinyin placeholders and zero bytes only; the last
+  // The second holds the pinyin placeholders and zero bytes only; the last
   // placeholder ends inside it.
-  const SpliceRange& pinyin = kSpliceRanges[3];
+  const ByteRange& pinyin = layout.filled_ranges[1];
   std::string rest = t.substr(pinyin.first, pinyin.end - pinyin.first);
   for (std::size_t at : found.pinyin) {
-    ASSERT_LE(at + kPinyinPlaceholder.size(), pinyin.end);
-    rest.replace(at - pinyin.first, kPinyinPlaceholder.size(), kPinyinPlaceholder.size(), '\0');
+    const std::size_t record = layout.pinyin_placeholder.size();
+    ASSERT_LE(at + record, pinyin.end);
+    rest.replace(at - pinyin.first, record, record, '\0');
   }
   EXPECT_EQ(rest.find_first_not_of('\0'), std::string::npos);
-  // Nothing just before range 2 can pair with its first byte.
+  // Nothing just before the first range can pair with its first byte.
   EXPECT_EQ(t[chars.first - 1], '\0');
 }
 

@@ -84,7 +84,7 @@ TEST(ReadRtfTest, RefusesWhatIsNotRtfAndLeavesTheDocumentEmpty) {
     document.setPlainText("old content");
     const Status status = ReadRtf(bytes, &document);
     EXPECT_FALSE(status.ok()) << bytes;
-    EXPECT_EQ(status.code(), Status::Code::kInvalidData);
+    EXPECT_EQ(status.code(), ErrorCode::kInvalidData);
     EXPECT_TRUE(document.isEmpty()) << bytes;
   }
 }

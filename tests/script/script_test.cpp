@@ -14,6 +14,7 @@
 
 #include "base/gbk_codec.h"
 #include "base/text_file.h"
+#include "engine/data_files.h"
 #include "engine/script_pass.h"
 #include "engine/template_fill.h"
 
@@ -100,7 +101,7 @@ bool ParseTriples(std::u16string_view marked, std::vector<Triple>* out) {
 // The ASCII keys a pinyin may use: the letters of pinyin and the tone keys.
 bool IsKeyPinyin(std::u16string_view pinyin) {
   static const std::u16string_view kKeys = u"abcdefghijklmnopqrstuwxyz`1234567%^&*890-[{}]=+|\\_";
-  return pinyin.size() <= kMaxPinyinLength &&
+  return pinyin.size() <= ShippedLayout().max_pinyin_length &&
          std::all_of(pinyin.begin(), pinyin.end(),
                      [](char16_t c) { return kKeys.find(c) != std::u16string_view::npos; });
 }
@@ -261,10 +262,11 @@ struct Cell {
 // A template text of `n` cells, each a character placeholder followed by a
 // pinyin placeholder.
 std::u16string CellTemplate(std::size_t n) {
+  const PlaceholderText placeholder = PlaceholdersOf(ShippedLayout());
   std::u16string t;
   for (std::size_t i = 0; i < n; ++i) {
-    t += kCharacterPlaceholder;
-    t += kPinyinPlaceholder;
+    t += placeholder.character;
+    t += placeholder.pinyin;
   }
   return t;
 }
@@ -274,7 +276,7 @@ std::u16string CellTemplate(std::size_t n) {
 std::vector<Cell> Annotate(std::u16string_view text) {
   const ScriptPassResult pass = RunScriptPassOnText(Shipped().text, std::u16string(text), nullptr);
   const std::size_t n = text.size() + 1;  // one more cell than characters: shows a surplus
-  const FillResult fill = FillTemplate(pass.work_text, CellTemplate(n), text.size(), nullptr);
+  const FillResult fill = FillTemplate(pass.work_text, CellTemplate(n), ShippedLayout(), nullptr);
   std::vector<Cell> cells;
   for (std::size_t i = 0; i < n; ++i) {
     const std::u16string_view cell = std::u16string_view(fill.image_text).substr(i * 9, 9);
@@ -439,10 +441,11 @@ TEST(ShippedScriptReadings, AsciiAndPunctuationReachCellsWithEmptyPinyin) {
 
 // The file as the program reads it, through the pass's own reader.
 TEST(ShippedScriptReadings, PassReadsTheFileItself) {
-  Result<ScriptPassResult> run = RunScriptPass(kScriptPath, u"中文", nullptr);
-  ASSERT_TRUE(run.ok()) << run.status().message();
-  EXPECT_EQ(run->work_text, u"[F]中'[C]zh8ng[HK][F]文'[C]w5n[HK]");
-  EXPECT_EQ(run->sections, Shipped().sections.size());
+  Result<glossa::Script> script = LoadScript(kScriptPath);
+  ASSERT_TRUE(script.ok()) << script.status().message();
+  const ScriptPassResult run = RunScriptPass(script.value(), u"中文", nullptr);
+  EXPECT_EQ(run.work_text, u"[F]中'[C]zh8ng[HK][F]文'[C]w5n[HK]");
+  EXPECT_EQ(run.sections, Shipped().sections.size());
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The annotate command run from the window against a generated template.
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <cerrno>
 #include <memory>
 
 #include "forms/main_window.h"
+#include "forms/user_messages.h"
 #include "tests/shell/shell_fixtures.h"
 
 namespace glossa {
@@ -44,7 +47,7 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, QStringLiteral("替换结束。文件保存在") + Output());
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::kInformation);
-  EXPECT_EQ(during.bar, 100000);
+  EXPECT_EQ(during.bar, window->PB1()->maximum()) << "full while the message is shown";
   EXPECT_FALSE(during.enabled);
   EXPECT_EQ(during.shown_after_retry, during.shown_before_retry);
 
@@ -53,7 +56,8 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   for (const QList<QVariant>& change : values) seen.push_back(change[0].toInt());
   ASSERT_GE(seen.size(), 5u);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end() - 1));
-  EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](int v) { return v > 0 && v < 100000; }), 3);
+  const int full = window->PB1()->maximum();
+  EXPECT_GT(std::count_if(seen.begin(), seen.end(), [&](int v) { return v > 0 && v < full; }), 3);
   EXPECT_EQ(seen.back(), 0);
   EXPECT_EQ(window->PB1()->value(), 0);
   EXPECT_TRUE(NotateEnabled());
@@ -66,7 +70,7 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
             std::string("\x04\x00han4\x00\x00\x03\x00zi4\x00\x00\x00", 16));
   EXPECT_FALSE(QFile::exists(TextImage()));
   EXPECT_EQ(window->RTB()->Text(), QStringLiteral("汉字")) << "the box keeps its text";
-  EXPECT_EQ(window->Document().DocumentBytes, document);
+  EXPECT_EQ(window->Document(), document);
 
   // Save As writes the same document under exactly the name given.
   const QString copy = folder.File(QStringLiteral("copy"));
@@ -87,7 +91,7 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   EXPECT_TRUE(messages.shown[1].text.startsWith(QStringLiteral("另存为失败：")))
       << messages.shown[1].text.toStdString();
   EXPECT_TRUE(messages.shown[1].text.contains(unwritable));
-  EXPECT_EQ(window->Document().DocumentBytes, document);
+  EXPECT_EQ(window->Document(), document);
 }
 
 TEST_F(AnnotateCommandTest, TextBeyondTheLimitIsNamedInTheClosingMessage) {
@@ -127,12 +131,12 @@ TEST_F(AnnotateCommandTest, CharactersThatFoundNoCellAreNamedInTheClosingMessage
   window->MenuNotate()->trigger();
   ASSERT_EQ(messages.shown.size(), 1u);
   const QStringList lines = messages.shown[0].text.split(u'\n');
-  ASSERT_EQ(lines.size(), 2) << messages.shown[0].text.toStdString();
+  ASSERT_EQ(lines.size(), 3) << messages.shown[0].text.toStdString();
   EXPECT_EQ(lines[0], QStringLiteral("替换结束。文件保存在") + Output());
-  EXPECT_TRUE(lines[1].contains(QStringLiteral("2 个字"))) << lines[1].toStdString();
-  EXPECT_TRUE(lines[1].contains(QStringLiteral("字汉")));
-  EXPECT_TRUE(lines[1].contains(QStringLiteral("1 个字")));
-  EXPECT_TRUE(lines[1].contains(u'x'));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2 个字"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("字汉")));
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("1 个字"))) << lines[2].toStdString();
+  EXPECT_TRUE(lines[2].endsWith(u'x'));
   EXPECT_TRUE(QFile::exists(Output())) << "the document is still written";
 }
 
@@ -153,23 +157,51 @@ TEST_F(AnnotateCommandTest, EngineErrorIsShownAndTheCommandComesBack) {
   EXPECT_TRUE(window->Document().empty());
 }
 
-TEST(LostCharactersLineTest, ShortensLongListsAndIsEmptyWhenNothingWasLost) {
-  FillCounts counts;
-  EXPECT_TRUE(LostCharactersLine(counts).isEmpty());
-  counts.characters_dropped = 50;
-  counts.dropped = std::u16string(50, u'汉');
-  const QString line = LostCharactersLine(counts);
-  EXPECT_TRUE(line.startsWith(QStringLiteral("50 个字"))) << line.toStdString();
-  EXPECT_TRUE(line.endsWith(QStringLiteral("……")));
-  EXPECT_EQ(line.count(u'汉'), 40);
+TEST(NoteTextTest, ShortensLongListsAndTellsEveryKind) {
+  AnnotateReport report;
+  report.counts.characters_dropped = 50;
+  report.counts.dropped = std::u16string(50, u'汉');
+  report.counts.pinyin_blanked = 3;
+  report.counts.malformed_end = true;
+  const std::vector<Note> notes = NotesOf(report);
+  ASSERT_EQ(notes.size(), 3u);
+  const QString dropped = NoteText(notes[0]);
+  EXPECT_TRUE(dropped.startsWith(QStringLiteral("50 个字"))) << dropped.toStdString();
+  EXPECT_TRUE(dropped.endsWith(QStringLiteral("……")));
+  EXPECT_EQ(dropped.count(u'汉'), 40);
+  EXPECT_TRUE(NoteText(notes[1]).startsWith(QStringLiteral("3 个拼音")));
+  EXPECT_TRUE(NoteText(notes[2]).contains(QStringLiteral("不完整")));
+}
 
-  // Blank pinyin cells and an unclosed triple are told too.
-  FillCounts blanked;
-  blanked.pinyin_blanked = 3;
-  EXPECT_TRUE(LostCharactersLine(blanked).startsWith(QStringLiteral("3 个拼音")));
-  FillCounts unclosed;
-  unclosed.malformed_end = true;
-  EXPECT_TRUE(LostCharactersLine(unclosed).contains(QStringLiteral("不完整")));
+// Every error the window can be given reads as Chinese: no English word
+// besides the file's own path.
+TEST(ErrorTextTest, SaysWhatFailedInChineseAndNamesTheFile) {
+  const std::filesystem::path path = "/data/RUBETA.DAT";
+  const Status cases[] = {
+      Status::NotFound(path).As(FileRole::kScript),
+      Status::NotAFile(path, "a folder").As(FileRole::kTemplate),
+      Status::ReadFailed(path, EACCES).As(FileRole::kText),
+      Status::WriteFailed(path, ENOSPC).As(FileRole::kDocument),
+      Status::WriteFailed(path, 9999).As(FileRole::kSettings),
+      Status::Unencodable(U'😀', 3).About(FileRole::kSettings, path),
+      Status::InvalidData("not an RTF document").About(FileRole::kText, path),
+      Status::TooShort(10, 100).About(FileRole::kTemplate, path),
+      Status::NoText(),
+  };
+  for (const Status& status : cases) {
+    const QString text = ErrorText(status);
+    ASSERT_FALSE(text.isEmpty()) << status.message();
+    QString rest = text;
+    if (!status.path().empty()) {
+      EXPECT_TRUE(text.contains(QStringLiteral("/data/RUBETA.DAT"))) << text.toStdString();
+      rest.remove(QStringLiteral("/data/RUBETA.DAT"));
+    }
+    rest.remove(QStringLiteral("GBK"));  // the encoding's name
+    EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))))
+        << text.toStdString();
+  }
+  EXPECT_TRUE(ErrorText(cases[3]).contains(QStringLiteral("磁盘已满")));
+  EXPECT_TRUE(ErrorText(cases[4]).contains(QStringLiteral("9999")));
 }
 
 }  // namespace

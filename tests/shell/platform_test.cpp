@@ -162,17 +162,22 @@ TEST(CommonDialogTest, FontValuesAreTheChoiceAndSurviveCancel) {
   EXPECT_TRUE(dialog.FontBold) << "the last confirmed choice";
 }
 
-TEST(QtProgressBarTest, RoundsEngineValuesOntoTheBar) {
+TEST(QtProgressBarTest, SharesTheBarAmongThePhasesAndUpdatesOnlyOnChange) {
   QProgressBar widget;
-  widget.setRange(0, 100);
   QtProgressBar bar(&widget);
-  bar.SetMaximum(100000.0f);
-  EXPECT_EQ(widget.maximum(), 100000);
-  bar.SetValue(10.6f);
-  EXPECT_EQ(widget.value(), 11);
-  EXPECT_FLOAT_EQ(bar.Value(), 10.6f) << "the engine reads back its own value";
-  Advance(bar, 200000.0f);
-  EXPECT_EQ(widget.value(), 100000);
+  EXPECT_EQ(widget.maximum(), QtProgressBar::kScale);
+  EXPECT_EQ(QtProgressBar::Scaled(Phase::kScript, 0.5), 400);
+  EXPECT_EQ(QtProgressBar::Scaled(Phase::kFill, 0.0), 800);
+  EXPECT_EQ(QtProgressBar::Scaled(Phase::kAssemble, 1.0), QtProgressBar::kScale);
+  EXPECT_EQ(QtProgressBar::Scaled(Phase::kFill, 7.0), 900) << "held within the phase";
+
+  // A long pass reports many times; the bar changes at most once a thousandth.
+  QSignalSpy changes(&widget, &QProgressBar::valueChanged);
+  for (int i = 0; i <= 100000; ++i) bar.Report(Phase::kScript, i / 100000.0);
+  EXPECT_EQ(widget.value(), 800);
+  EXPECT_LE(changes.count(), 800);
+  bar.Finish();
+  EXPECT_EQ(widget.value(), QtProgressBar::kScale);
 }
 
 TEST(TwipsTest, FifteenTwipsAPixelAt96Dpi) {

@@ -1,4 +1,4 @@
-#include "tests/engine/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 #include <fstream>
 #include <random>

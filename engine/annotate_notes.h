@@ -1,0 +1,38 @@
+// What a finished run tells the user about the text that did not reach the
+// document, as data: which notes there are and which characters they name.
+// The window and the command line each put a note into their own words.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/annotate.h"
+
+namespace glossa {
+
+// The most characters a note names; a longer list is cut there.
+inline constexpr std::size_t kCharactersShown = 40;
+
+enum class NoteKind {
+  kTextCut,            // count of total units were taken (the run's limit)
+  kScriptIncomplete,   // the script's last section was unfinished and not applied
+  kCharactersDropped,  // count characters found no free cell
+  kCharactersSkipped,  // count characters are not two bytes in GBK
+  kPinyinBlanked,      // count readings too long or not single-byte: blank cells
+  kMalformedEnd,       // an unclosed triple ended the placing
+};
+
+struct Note {
+  NoteKind kind;
+  std::size_t count = 0;
+  std::size_t total = 0;  // kTextCut: the units of the whole text
+  std::u16string shown;   // the first kCharactersShown of the characters meant
+  bool cut = false;       // `shown` holds fewer than there are
+};
+
+// The notes of `report`, in the order above; none for a run where everything
+// reached the document.
+std::vector<Note> NotesOf(const AnnotateReport& report);
+
+}  // namespace glossa

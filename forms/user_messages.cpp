@@ -1,0 +1,118 @@
+#include "forms/user_messages.h"
+
+#include <cerrno>
+
+#include "platform/qt/fs_path.h"
+
+namespace glossa {
+namespace {
+
+QString RoleName(FileRole role) {
+  switch (role) {
+    case FileRole::kScript:
+      return QStringLiteral("替换脚本");
+    case FileRole::kTemplate:
+      return QStringLiteral("模板文件");
+    case FileRole::kText:
+      return QStringLiteral("文本文件");
+    case FileRole::kDocument:
+      return QStringLiteral("文档");
+    case FileRole::kSettings:
+      return QStringLiteral("设置文件");
+    case FileRole::kHelp:
+      return QStringLiteral("帮助文件");
+    case FileRole::kUnnamed:
+      break;
+  }
+  return QStringLiteral("文件");
+}
+
+// The system's reason in the user's words; the number where there are none.
+QString Reason(int system_error) {
+  switch (system_error) {
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("没有权限");
+    case ENOENT:
+    case ENOTDIR:
+      return QStringLiteral("文件夹不存在");
+    case ENOSPC:
+      return QStringLiteral("磁盘已满");
+    case EDQUOT:
+      return QStringLiteral("超出磁盘配额");
+    case EROFS:
+      return QStringLiteral("磁盘是只读的");
+    case EISDIR:
+      return QStringLiteral("这是一个文件夹");
+    case ENAMETOOLONG:
+      return QStringLiteral("文件名太长");
+    case EIO:
+      return QStringLiteral("读写出错");
+    case 0:
+      return QStringLiteral("原因不明");
+    default:
+      return QStringLiteral("系统错误 %1").arg(system_error);
+  }
+}
+
+QString PathText(const Status& status) { return FromFsPath(status.path()); }
+
+}  // namespace
+
+QString ErrorText(const Status& status) {
+  const QString role = RoleName(status.role());
+  const QString path = PathText(status);
+  switch (status.code()) {
+    case ErrorCode::kOk:
+      return {};
+    case ErrorCode::kNotFound:
+      return QStringLiteral("找不到%1：%2").arg(role, path);
+    case ErrorCode::kNotAFile:
+      return QStringLiteral("%1不是文件：%2").arg(role, path);
+    case ErrorCode::kReadFailed:
+      return QStringLiteral("无法读取%1：%2（%3）").arg(role, path, Reason(status.system_error()));
+    case ErrorCode::kWriteFailed:
+      return QStringLiteral("无法写入%1：%2（%3）").arg(role, path, Reason(status.system_error()));
+    case ErrorCode::kUnencodable: {
+      const char32_t c = status.character();
+      const QString text = QStringLiteral("字符“%1”（U+%2）无法用 GBK 编码，%3未能保存")
+                               .arg(QString::fromUcs4(&c, 1))
+                               .arg(QString::number(static_cast<uint>(c), 16).toUpper())
+                               .arg(role);
+      return path.isEmpty() ? text : text + QStringLiteral("：") + path;
+    }
+    case ErrorCode::kInvalidData:
+      return path.isEmpty() ? QStringLiteral("%1的内容无法识别").arg(role)
+                            : QStringLiteral("%1的内容无法识别：%2").arg(role, path);
+    case ErrorCode::kTooShort:
+      return QStringLiteral("%1不完整：%2 只有 %3 字节，至少需要 %4 字节")
+          .arg(role, path)
+          .arg(status.count())
+          .arg(status.limit());
+    case ErrorCode::kNoText:
+      return QStringLiteral("没有可注音的文字。");
+  }
+  return {};
+}
+
+QString NoteText(const Note& note) {
+  const QString shown =
+      QString::fromStdU16String(note.shown) + (note.cut ? QStringLiteral("……") : QString());
+  switch (note.kind) {
+    case NoteKind::kTextCut:
+      return QStringLiteral("全文 %1 个字符，只有前 %2 个注了音。").arg(note.total).arg(note.count);
+    case NoteKind::kScriptIncomplete:
+      return QStringLiteral("替换脚本的最后一节不完整，未执行。");
+    case NoteKind::kCharactersDropped:
+      return QStringLiteral("%1 个字因模板已无空位未排入：%2").arg(note.count).arg(shown);
+    case NoteKind::kCharactersSkipped:
+      return QStringLiteral("%1 个字无法排版，已跳过：%2").arg(note.count).arg(shown);
+    case NoteKind::kPinyinBlanked:
+      return QStringLiteral("%1 个拼音超过六个字母或含非 ASCII 字符，拼音格留空").arg(note.count);
+    case NoteKind::kMalformedEnd:
+      return QStringLiteral("替换结果中有不完整的注音标记，其后的内容未排入");
+  }
+  return {};
+}
+
+}  // namespace glossa

@@ -1,0 +1,21 @@
+// The window's words for what the engine and the file layer report as data:
+// an error (its code, the file's role and path, the system's reason) and the
+// notes of a finished run. Chinese only: no English text reaches a message
+// box.
+#pragma once
+
+#include <QString>
+
+#include "base/status.h"
+#include "engine/annotate_notes.h"
+
+namespace glossa {
+
+// One sentence that says what failed, on which file and why, e.g.
+// "找不到替换脚本：/x/RUBETA.DAT". Empty for an ok status.
+QString ErrorText(const Status& status);
+
+// The closing message's line for one note of an annotate run.
+QString NoteText(const Note& note);
+
+}  // namespace glossa
