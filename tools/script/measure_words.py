@@ -28,7 +28,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_script as ms  # noqa: E402
 
-MODES = ["all", "covering", "changed"]
+MODES = ["all", "listed", "covering", "changed"]
 
 
 def han_runs(text: str, chars: set[str]) -> list[str]:
@@ -105,17 +105,22 @@ def main(argv=None) -> int:
     args = ap.parse_args(argv)
 
     src = ms.load_sources(args.node_modules)
-    defaults, words = src.chars.default, src.words
+    # The citation-tone script: its words are plain replacements, which the
+    # simulation follows (the tone changes of 一 and 不 need the real pass).
+    defaults = src.chars.default
+    words = {w: ms.citation(w, s) for w, s in src.words.items()}
+    style = ms.Style(sandhi=False)
     chars = set(src.han)
     max_len = max(map(len, words))
-    orders = {m: ms.select_words(words, defaults, m, False, src.common) for m in MODES}
+    orders = {m: ms.select_words(words, defaults, m, False, src.common, src.listed)
+              for m in MODES}
 
     if args.check:
         text = args.check.read_text(encoding="utf-8")
         runs = han_runs(text, chars)
         for m in MODES:
-            sections, _ = ms.build_sections(src.signs, src.han, defaults, words, m, False,
-                                            src.common)
+            sections, _ = ms.build_sections(src.signs, src.han, defaults, words, m, style,
+                                            src.common, src.listed)
             got = [p for c, p in triples(literal_pass(sections, text)) if c in chars]
             order = orders[m]
             sim = simulate(runs, order, {w: i for i, w in enumerate(order)}, words, defaults,
