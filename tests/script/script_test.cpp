@@ -1,5 +1,7 @@
-// The shipped replacement script data/RUBETA.DAT: the file's structure, and
-// what the real pass and fill make of texts with it.
+// The shipped replacement scripts: data/RUBETA.DAT (tones as read),
+// data/RUBETA-CITATION.DAT (一 and 不 in their citation tones) and
+// data/RUBETA-CLASSICAL.DAT (classical poetry): the files' structure, and what
+// the real pass and fill make of texts with them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,8 +25,13 @@
 namespace glossa {
 namespace {
 
-const std::filesystem::path kScriptPath =
-    std::filesystem::path(GLOSSA_SOURCE_DATA_DIR) / "RUBETA.DAT";
+constexpr const char* kDefaultScript = "RUBETA.DAT";
+constexpr const char* kCitationScript = "RUBETA-CITATION.DAT";
+constexpr const char* kClassicalScript = "RUBETA-CLASSICAL.DAT";
+
+std::filesystem::path ScriptPath(const std::string& name) {
+  return std::filesystem::path(GLOSSA_SOURCE_DATA_DIR) / name;
+}
 
 constexpr std::u16string_view kMarker = u"[Found]";
 constexpr char16_t kProtect = u'\'';  // stands after the character in a word's triples
@@ -33,6 +42,23 @@ std::string ReadBytes(const std::filesystem::path& path) {
   in.seekg(0);
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return bytes;
+}
+
+std::string Utf8(std::u16string_view s) {
+  std::string out;
+  for (char16_t c : s) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
 }
 
 std::u16string_view Trim(std::u16string_view s) {
@@ -53,49 +79,69 @@ struct Script {
   std::vector<Section> sections;
 };
 
-// The shipped script, read and split into sections once for the whole run.
-const Script& Shipped() {
-  static const Script* script = [] {
-    auto* s = new Script;
-    s->bytes = ReadBytes(kScriptPath);
-    s->text = gbk::Decode(s->bytes);
-    LineCursor lines(s->text);
-    while (!lines.AtEnd()) {
-      if (Trim(lines.Next()) != kMarker) {
-        ++(s->sections.empty() ? s->header_lines : s->stray_lines);
-        continue;
-      }
-      Section section;
-      for (std::u16string_view* line : {&section.find, &section.note, &section.replacement}) {
-        if (lines.AtEnd()) return s;  // an incomplete last section is left out
-        *line = lines.Next();
-      }
-      s->sections.push_back(section);
+// A shipped script, read and split into sections once for the whole run.
+const Script& Shipped(const std::string& name = kDefaultScript) {
+  // Never destroyed, so that the scripts stay reachable until the end.
+  static auto* loaded = new std::map<std::string, const Script*>;
+  const Script*& slot = (*loaded)[name];
+  if (slot != nullptr) return *slot;
+  auto* s = new Script;
+  slot = s;
+  s->bytes = ReadBytes(ScriptPath(name));
+  s->text = gbk::Decode(s->bytes);
+  LineCursor lines(s->text);
+  while (!lines.AtEnd()) {
+    if (Trim(lines.Next()) != kMarker) {
+      ++(s->sections.empty() ? s->header_lines : s->stray_lines);
+      continue;
     }
-    return s;
-  }();
-  return *script;
+    Section section;
+    for (std::u16string_view* line : {&section.find, &section.note, &section.replacement}) {
+      if (lines.AtEnd()) return *s;  // an incomplete last section is left out
+      *line = lines.Next();
+    }
+    s->sections.push_back(section);
+  }
+  return *s;
 }
 
 // The triples of a marked-up text as (character, pinyin), read the way the
-// fill reads them; the character includes whatever stands before "[C]".
+// fill reads them; the character includes whatever stands before "[C]". A
+// tone tag may stand before a triple (see ToneTag).
 struct Triple {
   std::u16string_view head;
   std::u16string_view pinyin;
+  char16_t tag = 0;  // the tag before the triple, 0 for none
 };
+
+constexpr char16_t kTagFourth = u'Q';  // a fourth-tone syllable follows
+constexpr char16_t kTagOther = u'P';   // a first-, second- or third-tone syllable follows
 
 bool ParseTriples(std::u16string_view marked, std::vector<Triple>* out) {
   out->clear();
   std::size_t pos = 0;
   while (pos < marked.size()) {
+    char16_t tag = 0;
+    if (marked[pos] == kTagFourth || marked[pos] == kTagOther) tag = marked[pos++];
     if (marked.substr(pos, 3) != u"[F]") return false;
     std::size_t c = marked.find(u"[C]", pos);
     std::size_t hk = c == std::u16string_view::npos ? c : marked.find(u"[HK]", c);
     if (hk == std::u16string_view::npos) return false;
-    out->push_back({marked.substr(pos + 3, c - pos - 3), marked.substr(c + 3, hk - c - 3)});
+    out->push_back({marked.substr(pos + 3, c - pos - 3), marked.substr(c + 3, hk - c - 3), tag});
     pos = hk + 4;
   }
   return true;
+}
+
+// The tag a triple with this pinyin must carry in a script with tone tags.
+char16_t ToneTag(std::u16string_view pinyin) {
+  static const std::u16string_view kFourth = u"37*-]\\";
+  static const std::u16string_view kOther = u"`12456%^&890[{}=+|";
+  for (char16_t c : pinyin) {
+    if (kFourth.find(c) != std::u16string_view::npos) return kTagFourth;
+    if (kOther.find(c) != std::u16string_view::npos) return kTagOther;
+  }
+  return 0;
 }
 
 // The ASCII keys a pinyin may use: the letters of pinyin and the tone keys.
@@ -134,11 +180,28 @@ std::vector<char16_t> TwoByteGbkCharacters() {
 constexpr std::u16string_view kNoReading =
     u"兙兡嗧桛烪瓧瓰瓱瓼甅\uFA0E\uFA0F\uFA11\uFA13\uFA14\uFA1F\uFA21\uFA23\uFA24\uFA27\uFA28\uFA29";
 
-// --- the file ------------------------------------------------------------------
+// --- the files -------------------------------------------------------------------
 
-TEST(ShippedScriptFile, IsGbkWithCrLfLineEnds) {
-  const Script& s = Shipped();
-  ASSERT_FALSE(s.bytes.empty()) << kScriptPath;
+class ShippedScriptFile : public testing::TestWithParam<const char*> {
+ protected:
+  const Script& script() const { return Shipped(GetParam()); }
+  // Only the default and the classical script write the tone changes of 一 and
+  // 不, through tone tags.
+  bool tagged() const { return std::string_view(GetParam()) != kCitationScript; }
+};
+
+INSTANTIATE_TEST_SUITE_P(AllShipped, ShippedScriptFile,
+                         testing::Values(kDefaultScript, kCitationScript, kClassicalScript),
+                         [](const testing::TestParamInfo<const char*>& param_info) {
+                           const std::string_view name = param_info.param;
+                           return std::string(name == kDefaultScript    ? "Default"
+                                              : name == kCitationScript ? "Citation"
+                                                                        : "Classical");
+                         });
+
+TEST_P(ShippedScriptFile, IsGbkWithCrLfLineEnds) {
+  const Script& s = script();
+  ASSERT_FALSE(s.bytes.empty()) << ScriptPath(GetParam());
   EXPECT_TRUE(std::none_of(s.text.begin(), s.text.end(), gbk::IsEscapedByte))
       << "bytes that start no GBK character";
   std::size_t pairs = 0;
@@ -151,15 +214,15 @@ TEST(ShippedScriptFile, IsGbkWithCrLfLineEnds) {
   EXPECT_TRUE(s.bytes.ends_with("\r\n"));
 }
 
-TEST(ShippedScriptFile, SectionsAreCompleteAndNothingElseLooksLikeOne) {
-  const Script& s = Shipped();
+TEST_P(ShippedScriptFile, SectionsAreCompleteAndNothingElseLooksLikeOne) {
+  const Script& s = script();
   ASSERT_GT(s.sections.size(), 20000u);
   EXPECT_EQ(s.stray_lines, 0u) << "a line outside the sections after the header";
   EXPECT_GT(s.header_lines, 0u) << "the sources and licences";
   for (const Section& section : s.sections) {
-    ASSERT_FALSE(section.find.empty()) << "a section that does nothing";
     ASSERT_NE(Trim(section.find), kMarker);
     ASSERT_NE(Trim(section.replacement), kMarker);
+    ASSERT_FALSE(section.find.empty()) << "a section that does nothing";
   }
   // The pass reads the same sections.
   ScriptPassResult run = RunScriptPassOnText(s.text, u"", nullptr);
@@ -168,9 +231,10 @@ TEST(ShippedScriptFile, SectionsAreCompleteAndNothingElseLooksLikeOne) {
 }
 
 // Every two-byte GBK character has exactly one single-character section that
-// turns it into its triple; Han characters carry a reading.
-TEST(ShippedScriptFile, EveryTwoByteGbkCharacterBecomesOneTriple) {
-  const Script& s = Shipped();
+// turns it into its triple; Han characters carry a reading, and in a script
+// with tone tags the tag its tone asks for.
+TEST_P(ShippedScriptFile, EveryTwoByteGbkCharacterBecomesOneTriple) {
+  const Script& s = script();
   std::unordered_map<char16_t, std::vector<const Section*>> by_char;
   for (const Section& section : s.sections) {
     if (section.find.size() == 1 && section.find[0] >= 0x80) {
@@ -187,6 +251,8 @@ TEST(ShippedScriptFile, EveryTwoByteGbkCharacterBecomesOneTriple) {
     ASSERT_EQ(triples.size(), 1u);
     EXPECT_EQ(triples[0].head, std::u16string_view(&c, 1));
     EXPECT_TRUE(IsKeyPinyin(triples[0].pinyin));
+    EXPECT_EQ(triples[0].tag, tagged() ? ToneTag(triples[0].pinyin) : 0)
+        << "U+" << std::hex << static_cast<int>(c);
     if (IsHan(c)) {
       ++han;
       const bool unread = kNoReading.find(c) != std::u16string_view::npos;
@@ -198,58 +264,128 @@ TEST(ShippedScriptFile, EveryTwoByteGbkCharacterBecomesOneTriple) {
   EXPECT_GT(han, 20900u);
 }
 
-// The order the sequential pass needs: ASCII becomes full width before any
+// The order the sequential pass needs. ASCII becomes full width before any
 // section writes a marker or a pinyin; no single-character find text occurs in
-// a triple written before it; a word's find text is its characters' default
-// triples and what a word writes carries the mark no find text holds; longer
-// words come first.
-TEST(ShippedScriptFile, SectionsAreOrderedSoThatNoneUndoesAnEarlierOne) {
-  const Script& s = Shipped();
+// a triple written before it. Then come sections whose find text is default
+// triples (each character's own section's replacement): first the guards that
+// keep 一 or 为 from the words, then the words, the longest first. What they
+// write carries the mark that no find text holds, on every character but a
+// last 一 or 不 left for the tone changes; the tags agree with the tones. Last,
+// in a script with tone tags: the tone changes of a default 一 or 不 before a
+// tag, then the sections that delete the tags.
+TEST_P(ShippedScriptFile, SectionsAreOrderedSoThatNoneUndoesAnEarlierOne) {
+  const Script& s = script();
+  enum class Stage {
+    kAscii,
+    kCharacters,
+    kWords,
+    kToneChanges,
+    kTagsDeleted
+  } stage = Stage::kAscii;
   // Characters inside triples written so far; only single-character finds are
-  // tested against it, and none may follow the first word.
+  // tested against it.
   std::vector<char> written(0x10000, 0);
-  std::vector<std::u16string_view> defaults(0x10000);
+  std::vector<std::u16string> defaults(0x10000);  // each character's own replacement
   std::vector<Triple> triples, found;
-  bool triples_started = false;
   std::size_t last_word_length = SIZE_MAX;
-  std::size_t words = 0;
+  std::size_t words = 0, guards = 0, tone_changes = 0, tags_deleted = 0;
   for (const Section& section : s.sections) {
-    if (triples_started) {
-      ASSERT_EQ(section.find.find(kProtect), std::u16string::npos) << "a find holds the word mark";
-    }
     const bool single = section.find.size() == 1;
     if (single && section.find[0] < 0x80) {
-      ASSERT_FALSE(triples_started) << "an ASCII section after the first triple";
+      if (tagged() && stage != Stage::kAscii &&
+          (section.find[0] == kTagFourth || section.find[0] == kTagOther)) {
+        ASSERT_GE(stage, Stage::kWords);
+        stage = Stage::kTagsDeleted;
+        EXPECT_TRUE(section.replacement.empty());
+        ++tags_deleted;
+        continue;
+      }
+      ASSERT_EQ(stage, Stage::kAscii) << "an ASCII section after the first triple";
       ASSERT_EQ(section.replacement.size(), 1u);
       EXPECT_GE(section.replacement[0], 0x80) << "ASCII becomes a two-byte character";
       continue;
     }
-    ASSERT_TRUE(ParseTriples(section.replacement, &triples));
+    ASSERT_NE(stage, Stage::kTagsDeleted) << "a section after the tags are deleted";
+    if (stage != Stage::kAscii) {
+      ASSERT_EQ(section.find.find(kProtect), std::u16string::npos) << "a find holds the word mark";
+    }
+    // A tone change ends with the tag of the next syllable, after its triple.
+    const char16_t last = section.find.back();
+    const bool tone_change = tagged() && (last == kTagFourth || last == kTagOther);
+    const std::u16string_view replacement =
+        tone_change ? section.replacement.substr(0, section.replacement.size() - 1)
+                    : section.replacement;
+    ASSERT_TRUE(ParseTriples(replacement, &triples)) << Utf8(section.replacement);
+    // The tag before a changed 一 or 不 stays the one of its own tone, outside
+    // the section.
+    for (const Triple& t : triples) {
+      if (tone_change) continue;
+      EXPECT_EQ(t.tag, tagged() ? ToneTag(t.pinyin) : 0) << Utf8(section.replacement);
+    }
     if (single) {
-      ASSERT_EQ(words, 0u) << "a character section after the words";
+      ASSERT_LE(stage, Stage::kCharacters) << "a character section after the words";
+      stage = Stage::kCharacters;
       ASSERT_FALSE(written[section.find[0]]) << "the section would rewrite a triple";
-      defaults[section.find[0]] = triples[0].pinyin;
+      defaults[section.find[0]] = std::u16string(section.replacement);
+      for (char16_t c : section.replacement) written[c] = 1;
+      continue;
+    }
+    // A tone change: a default 一 or 不 and the tag after it.
+    if (tone_change) {
+      ASSERT_GE(stage, Stage::kWords);
+      stage = Stage::kToneChanges;
+      ASSERT_EQ(triples.size(), 1u);
+      ASSERT_EQ(section.replacement.back(), last);
+      const std::u16string_view head = triples[0].head;
+      ASSERT_TRUE(head == u"一'" || head == u"不'") << Utf8(head);
+      EXPECT_EQ(std::u16string(section.find.substr(0, section.find.size() - 1)),
+                defaults[head[0]].substr(1) /* without its own tag */);
+      ++tone_changes;
+      continue;
+    }
+    ASSERT_LE(stage, Stage::kWords) << "a word after the tone changes";
+    stage = Stage::kWords;
+    ASSERT_TRUE(ParseTriples(section.find, &found));
+    ASSERT_EQ(found.size(), triples.size());
+    ASSERT_GE(found.size(), 2u);
+    // The guards come first; each writes a 一 or 为 of its own.
+    const bool guard = words == guards &&
+                       (found[0].head == u"一" || found[1].head == u"一" || found[0].head == u"为");
+    std::u16string defaults_of_find;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      ASSERT_EQ(found[i].head.size(), 1u);
+      defaults_of_find += defaults[found[i].head[0]];
+      EXPECT_EQ(triples[i].head[0], found[i].head[0]);
+      EXPECT_TRUE(IsKeyPinyin(triples[i].pinyin));
+      if (triples[i].head.size() == 2) {
+        EXPECT_EQ(triples[i].head[1], kProtect);
+        continue;
+      }
+      // Left as it was: by a guard, a sign, or a word's last 一 or 不 that
+      // the tone changes still decide.
+      ASSERT_EQ(triples[i].head.size(), 1u);
+      EXPECT_EQ(triples[i].pinyin, found[i].pinyin);
+      const bool open_end =
+          tagged() && i + 1 == found.size() && (found[i].head == u"一" || found[i].head == u"不");
+      EXPECT_TRUE(guard || open_end || !IsHan(found[i].head[0])) << Utf8(section.find);
+    }
+    EXPECT_EQ(std::u16string(section.find), defaults_of_find) << "not the default triples";
+    if (guard) {
+      ++guards;
     } else {
-      ++words;
-      ASSERT_TRUE(ParseTriples(section.find, &found));
-      ASSERT_EQ(found.size(), triples.size());
       ASSERT_LE(found.size(), last_word_length) << "a longer word after a shorter one";
       last_word_length = found.size();
-      for (std::size_t i = 0; i < found.size(); ++i) {
-        ASSERT_EQ(found[i].head.size(), 1u);
-        EXPECT_EQ(found[i].pinyin, defaults[found[i].head[0]]) << "not the default triple";
-        ASSERT_EQ(triples[i].head.size(), 2u);
-        EXPECT_EQ(triples[i].head[0], found[i].head[0]);
-        EXPECT_EQ(triples[i].head[1], kProtect);
-        EXPECT_TRUE(IsKeyPinyin(triples[i].pinyin));
-      }
     }
-    triples_started = true;
-    if (words == 0) {
-      for (char16_t c : section.replacement) written[c] = 1;
-    }
+    ++words;
   }
   EXPECT_GT(words, 10000u);
+  if (tagged()) {
+    EXPECT_GT(guards, 10u);
+    EXPECT_EQ(tone_changes, 3u);
+    EXPECT_EQ(tags_deleted, 2u);
+  } else {
+    EXPECT_EQ(tone_changes + tags_deleted, 0u);
+  }
 }
 
 // --- the script at work ----------------------------------------------------------
@@ -271,10 +407,11 @@ std::u16string CellTemplate(std::size_t n) {
   return t;
 }
 
-// Runs `text` through the real pass with the shipped script and the real fill,
+// Runs `text` through the real pass with a shipped script and the real fill,
 // and reads back the cells the fill wrote.
-std::vector<Cell> Annotate(std::u16string_view text) {
-  const ScriptPassResult pass = RunScriptPassOnText(Shipped().text, std::u16string(text), nullptr);
+std::vector<Cell> Annotate(std::u16string_view text, const char* script = kDefaultScript) {
+  const ScriptPassResult pass =
+      RunScriptPassOnText(Shipped(script).text, std::u16string(text), nullptr);
   const std::size_t n = text.size() + 1;  // one more cell than characters: shows a surplus
   const FillResult fill = FillTemplate(pass.work_text, CellTemplate(n), ShippedLayout(), nullptr);
   std::vector<Cell> cells;
@@ -311,44 +448,28 @@ std::vector<std::string> Split(std::u16string_view spaced) {
   return out;
 }
 
-std::string Utf8(std::u16string_view s) {
-  std::string out;
-  for (char16_t c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 struct Reading {
   std::u16string_view text;
   std::u16string_view pinyin;  // one syllable per character, with tone marks
 };
 
 // Polyphonic characters in context, readings checked by hand against the
-// standard dictionaries.
+// standard dictionaries; 一 and 不 with the tone changes the default script
+// writes, neutral tones by the generator's policy (tools/script/README.md).
 constexpr Reading kReadings[] = {
     {u"他在银行工作", u"tā zài yín háng gōng zuò"},
-    {u"我们一起行走", u"wǒ men yī qǐ xíng zǒu"},
+    {u"我们一起行走", u"wǒ men yì qǐ xíng zǒu"},
     {u"银行行长", u"yín háng háng zhǎng"},
     {u"行行出状元", u"háng háng chū zhuàng yuán"},
     {u"自行车", u"zì xíng chē"},
     {u"孩子长大了", u"hái zi zhǎng dà le"},
+    {u"他长得很高", u"tā zhǎng de hěn gāo"},
     {u"长度", u"cháng dù"},
     {u"长江很长", u"cháng jiāng hěn cháng"},
     {u"这很重要", u"zhè hěn zhòng yào"},
     {u"重新开始", u"chóng xīn kāi shǐ"},
     {u"音乐", u"yīn yuè"},
     {u"快乐", u"kuài lè"},
-    {u"还是你好", u"hái shi nǐ hǎo"},
     {u"还钱", u"huán qián"},
     {u"睡觉", u"shuì jiào"},
     {u"觉得", u"jué de"},
@@ -362,12 +483,19 @@ constexpr Reading kReadings[] = {
     {u"调皮", u"tiáo pí"},
     {u"为了", u"wèi le"},
     {u"成为", u"chéng wéi"},
-    {u"地方", u"dì fang"},
+    {u"增长目标为5%", u"zēng zhǎng mù biāo wéi - -"},
+    {u"增长目标为百分之十五", u"zēng zhǎng mù biāo wéi bǎi fēn zhī shí wǔ"},
     {u"慢慢地", u"màn màn de"},
     {u"下面的", u"xià miàn de"},
+    // Neutral tones where the sources agree, and for suffixes and particles;
+    // full tones where the standard writes them.
+    {u"设置但是就是", u"shè zhì dàn shì jiù shì"},
+    {u"朋友的衣服", u"péng you de yī fu"},
+    {u"桌子上的石头", u"zhuō zi shàng de shí tou"},
+    {u"我们看看", u"wǒ men kàn kan"},
     // Particles: a rare word ending in one must not take it over.
     {u"安装中的软件", u"ān zhuāng zhōng de ruǎn jiàn"},
-    {u"一语中的", u"yī yǔ zhòng dì"},
+    {u"一语中的", u"yì yǔ zhòng dì"},
     {u"项目的目的", u"xiàng mù de mù dì"},
     {u"穿着衣服", u"chuān zhe yī fu"},
     {u"遇到了他", u"yù dào le tā"},
@@ -377,29 +505,94 @@ constexpr Reading kReadings[] = {
     {u"女儿", u"nǚ ér"},
     {u"绿色", u"lǜ sè"},
     {u"略", u"lüè"},
+    // 一 and 不 as read, in words and before any word; 一 as yī where it
+    // counts, orders or ends a word.
+    {u"不是不去不要", u"bú shì bú qù bú yào"},
+    {u"不好不行", u"bù hǎo bù xíng"},
+    {u"一个一样一定", u"yí gè yí yàng yí dìng"},
+    {u"一天一年一起", u"yì tiān yì nián yì qǐ"},
+    {u"统一第一", u"tǒng yī dì yī"},
+    {u"一月一二三十一", u"yī yuè yī èr sān shí yī"},
+    {u"第一次每一个", u"dì yī cì měi yí gè"},
+    {u"一九五八年", u"yī jiǔ wǔ bā nián"},
+    {u"他从来不是", u"tā cóng lái bú shì"},
+    {u"一行字", u"yì háng zì"},
+    // Poems the default script reads as school books do.
     {u"床前明月光", u"chuáng qián míng yuè guāng"},
+    {u"疑是地上霜", u"yí shì dì shàng shuāng"},
+    {u"花落知多少", u"huā luò zhī duō shǎo"},
+    {u"枫桥夜泊", u"fēng qiáo yè bó"},
+    // Current defaults and the standard's readings.
+    {u"一幢楼", u"yí zhuàng lóu"},
+    {u"卷四", u"juàn sì"},
+    {u"狼藉和慰藉", u"láng jí hé wèi jiè"},
+    {u"乙炔", u"yǐ quē"},
+    {u"粘", u"nián"},
+    {u"下载框", u"xià zài kuàng"},
+    {u"湖泊", u"hú pō"},
+    // Surnames: compound ones, 姓X, X before a title.
+    {u"欧阳修和尉迟恭", u"ōu yáng xiū hé yù chí gōng"},
+    {u"姓单的肖老师", u"xìng shàn de xiāo lǎo shī"},
+    {u"肖像", u"xiào xiàng"},
+    {u"翟先生和覃女士", u"zhái xiān sheng hé qín nǚ shì"},
+    {u"隗", u"wěi"},
+    {u"曾老师曾经说过", u"zēng lǎo shī céng jīng shuō guò"},
 };
 
-TEST(ShippedScriptReadings, PolyphonicCharactersInContext) {
+// The citation-tone script: 一 and 不 as the dictionary lists them.
+constexpr Reading kCitationReadings[] = {
+    {u"不是不去一个一天", u"bù shì bù qù yī gè yī tiān"},
+    {u"统一第一", u"tǒng yī dì yī"},
+    {u"对不起", u"duì bu qǐ"},
+    {u"设置但是", u"shè zhì dàn shì"},
+};
+
+// The classical script: literary readings, no neutral tones on content words.
+constexpr Reading kClassicalReadings[] = {
+    {u"疑是地上霜", u"yí shì dì shàng shuāng"},
+    {u"花落知多少", u"huā luò zhī duō shǎo"},
+    {u"朝辞白帝彩云间", u"zhāo cí bái dì cǎi yún jiān"},
+    {u"千里江陵一日还", u"qiān lǐ jiāng líng yí rì huán"},
+    {u"枫桥夜泊", u"fēng qiáo yè bó"},
+    {u"白云生处有人家", u"bái yún shēng chù yǒu rén jiā"},
+    {u"葡萄美酒夜光杯", u"pú táo měi jiǔ yè guāng bēi"},
+};
+
+// Runs every case of `table` through `script` and compares the cells.
+void ExpectReadings(const char* script, const Reading* table, std::size_t count) {
   // One run for the whole table; a line break between cases keeps them apart
   // (no section matches across it) and never reaches a cell.
   std::u16string text;
-  for (const Reading& r : kReadings) text += std::u16string(r.text) + u"\r\n";
-  const std::vector<Cell> cells = Annotate(text);
+  for (std::size_t k = 0; k < count; ++k) text += std::u16string(table[k].text) + u"\r\n";
+  const std::vector<Cell> cells = Annotate(text, script);
   std::size_t at = 0;
-  for (const Reading& r : kReadings) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const Reading& r = table[k];
     const std::vector<std::string> want = Split(r.pinyin);
     ASSERT_EQ(want.size(), r.text.size()) << Utf8(r.text);
     ASSERT_LE(at + r.text.size(), cells.size());
     std::string got, expected;
     for (std::size_t i = 0; i < r.text.size(); ++i, ++at) {
-      ASSERT_EQ(cells[at].character, r.text[i]) << Utf8(r.text);
-      got += cells[at].pinyin + " ";
+      ASSERT_EQ(cells[at].character, r.text[i] < 0x80 ? r.text[i] + 0xFEE0 : r.text[i])
+          << Utf8(r.text);
+      got += (cells[at].pinyin.empty() ? "-" : cells[at].pinyin) + " ";
       expected += want[i] + " ";
     }
-    EXPECT_EQ(got, expected) << Utf8(r.text);
+    EXPECT_EQ(got, expected) << script << ": " << Utf8(r.text);
   }
   EXPECT_EQ(at, cells.size());
+}
+
+TEST(ShippedScriptReadings, PolyphonicCharactersInContext) {
+  ExpectReadings(kDefaultScript, kReadings, std::size(kReadings));
+}
+
+TEST(ShippedScriptReadings, CitationToneScript) {
+  ExpectReadings(kCitationScript, kCitationReadings, std::size(kCitationReadings));
+}
+
+TEST(ShippedScriptReadings, ClassicalScript) {
+  ExpectReadings(kClassicalScript, kClassicalReadings, std::size(kClassicalReadings));
 }
 
 TEST(ShippedScriptReadings, AsciiAndPunctuationReachCellsWithEmptyPinyin) {
@@ -441,7 +634,7 @@ TEST(ShippedScriptReadings, AsciiAndPunctuationReachCellsWithEmptyPinyin) {
 
 // The file as the program reads it, through the pass's own reader.
 TEST(ShippedScriptReadings, PassReadsTheFileItself) {
-  Result<glossa::Script> script = LoadScript(kScriptPath);
+  Result<glossa::Script> script = LoadScript(ScriptPath(kDefaultScript));
   ASSERT_TRUE(script.ok()) << script.status().message();
   const ScriptPassResult run = RunScriptPass(script.value(), u"中文", nullptr);
   EXPECT_EQ(run.work_text, u"[F]中'[C]zh8ng[HK][F]文'[C]w5n[HK]");
