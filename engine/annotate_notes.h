@@ -24,7 +24,7 @@ enum class NoteKind {
 };
 
 struct Note {
-  NoteKind kind;
+  NoteKind kind = NoteKind::kTextCut;
   std::size_t count = 0;
   std::size_t total = 0;  // kTextCut: the units of the whole text
   std::u16string shown;   // the first kCharactersShown of the characters meant
