@@ -1,21 +1,21 @@
 // The application state: six texts that live from process start to process
-// end, empty at start. The start-up sets AppDir and SaveDir, the main window's
-// load sets ScriptPath and TemplatePath, the settings dialog sets ScriptPath,
-// SaveDir, EnterFlag and LineFlag. main() owns the one instance and hands it
-// to the windows by reference.
+// end. The start-up (app/startup.h) sets appDir, saveDir, scriptPath and
+// templatePath; the settings dialog sets scriptPath, saveDir, enterFlag and
+// lineFlag, the folder chooser saveDir. main() owns the one instance and hands
+// it to the windows by reference.
 #pragma once
 
 #include <QString>
 
 namespace glossa {
 
-struct ModParameter {
-  QString AppDir;        // the program's folder, without a trailing separator
-  QString ScriptPath;    // the replacement script
-  QString TemplatePath;  // the template document
-  QString SaveDir;       // the folder of PMOUTPUT.pm6
-  QString EnterFlag;     // line-break control mark of the settings (stored only)
-  QString LineFlag;      // auxiliary line-break mark of the settings (stored only)
+struct AppState {
+  QString appDir;        // the program's folder, without a trailing separator
+  QString scriptPath;    // the replacement script
+  QString templatePath;  // the template document
+  QString saveDir;       // the folder of PMOUTPUT.pm6
+  QString enterFlag;     // line-break control mark of the settings (stored only)
+  QString lineFlag;      // auxiliary line-break mark of the settings (stored only)
 };
 
 }  // namespace glossa

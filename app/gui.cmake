@@ -15,7 +15,12 @@ target_link_libraries(glossa_pictures PRIVATE Qt6::Core)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/resources/face.gif ${CMAKE_BINARY_DIR}/bin/face.gif
                COPYONLY)
 
+# The start of the window program: start-up, its warning, the splash window.
+# A library, so that the tests start the program as main() does.
+add_library(glossa_window_program STATIC window_program.cpp)
+target_link_libraries(glossa_window_program PUBLIC glossa_forms glossa_app_state
+                                                   glossa_platform_qt PRIVATE glossa_warnings)
+
 add_executable(glossa WIN32 glossa_main.cpp)
-target_link_libraries(glossa PRIVATE glossa_forms glossa_app_state glossa_pictures
-                                     glossa_warnings)
+target_link_libraries(glossa PRIVATE glossa_window_program glossa_pictures glossa_warnings)
 add_dependencies(glossa glossa_data)

@@ -21,43 +21,43 @@
 
 namespace glossa {
 
-// The settings file of the application folder `app_dir` (with or without a
-// trailing separator): an ordinary file in `app_dir`/data whose name is
+// The settings file of the application folder `appDir` (with or without a
+// trailing separator): an ordinary file in `appDir`/data whose name is
 // "sysset.dat" regardless of case, so that "sysset.dat" and "Sysset.dat" reach
 // the one file on a case-sensitive file system too. When several names match,
 // "sysset.dat" itself wins, then the first in code-point order. When none
-// exists, `app_dir`/data/sysset.dat.
-QString SettingsFilePath(const QString& app_dir);
+// exists, `appDir`/data/sysset.dat.
+QString settingsFilePath(const QString& appDir);
 
 // What the start-up takes from the settings file.
 struct StartupSettings {
-  bool found = false;   // false: no usable file; SaveDir stays empty
-  QString save_dir;     // the value for SaveDir when found
-  QString script_path;  // non-empty: the value for ScriptPath instead of the default
+  bool found = false;  // false: no usable file; saveDir stays empty
+  QString saveDir;     // the value for AppState::saveDir when found
+  QString scriptPath;  // non-empty: the value for AppState::scriptPath instead of the default
 };
 
-// Reads the settings file of `app_dir`. Two forms are understood:
+// Reads the settings file of `appDir`. Two forms are understood:
 //  - the dialog's form, whose line 2 begins with "dictpath=": the save folder
 //    is line 3 from its 10th character and the script path line 2 from its
 //    10th character;
 //  - the older form: the save folder is line 2 from its 10th character, and
 //    no script path is read.
 // The save folder then follows the start-up's value rules: a non-empty value
-// loses one trailing separator; an empty value becomes `reported_app_folder`
+// loses one trailing separator; an empty value becomes `reportedAppFolder`
 // (the program's folder as the platform reports it, kept as it is). Emptiness
 // is tested before the separator is removed, so a lone separator gives "".
 // A missing file, one that cannot be read, or one of fewer than two lines
 // gives found == false.
-StartupSettings ReadStartupSettings(const QString& app_dir, const QString& reported_app_folder);
+StartupSettings readStartupSettings(const QString& appDir, const QString& reportedAppFolder);
 
 // The settings as the dialog holds them: the reserved line and the texts of
 // its four boxes. The defaults are those of a dialog without a file.
 struct DialogSettings {
-  QString reserved;                             // line 1 as read; empty without a file
-  QString script_path;                          // box of the replacement script
-  QString save_dir;                             // box of the default save folder
-  QString enter_flag;                           // box of the line-break control mark
-  QString line_flag = QStringLiteral("Text4");  // box of the auxiliary mark
+  QString reserved;                            // line 1 as read; empty without a file
+  QString scriptPath;                          // box of the replacement script
+  QString saveDir;                             // box of the default save folder
+  QString enterFlag;                           // box of the line-break control mark
+  QString lineFlag = QStringLiteral("Text4");  // box of the auxiliary mark
 };
 
 // The dialog's reading of the lines of a settings file: line 1 is the reserved
@@ -67,35 +67,35 @@ struct DialogSettings {
 // the way the start-up reads it: line 2 gives the save folder, the script box
 // stays empty and line 3 is not read, so that OK turns it into the dialog's
 // form without moving the save folder into the script path.
-DialogSettings ParseDialogSettings(const std::vector<std::u16string>& lines);
+DialogSettings parseDialogSettings(const std::vector<std::u16string>& lines);
 
 // The five lines that the dialog's OK writes: the reserved line, "dictpath="
 // and the trimmed script path, "savepath=" and the trimmed save folder,
 // "enterflag=" and "lineflag=" with their marks exactly as typed. Trimming
 // removes white space (blanks, tabs, the ideographic space) at both ends.
-std::vector<std::u16string> DialogSettingsLines(const DialogSettings& settings);
+std::vector<std::u16string> dialogSettingsLines(const DialogSettings& settings);
 
-// Reads the settings file of `app_folder` for the dialog. A missing file gives
+// Reads the settings file of `appFolder` for the dialog. A missing file gives
 // the defaults; a file that exists but cannot be read gives its error.
-Result<DialogSettings> LoadDialogSettings(const QString& app_folder);
+Result<DialogSettings> loadDialogSettings(const QString& appFolder);
 
-// Replaces the settings file of `app_folder` whole with DialogSettingsLines.
+// Replaces the settings file of `appFolder` whole with dialogSettingsLines().
 // On failure (no data folder, no permission, a character without a GBK form)
 // the file is as it was.
-Status SaveDialogSettings(const QString& app_folder, const DialogSettings& settings);
+Status saveDialogSettings(const QString& appFolder, const DialogSettings& settings);
 
-// Gives the dialog's values to the application state: ScriptPath the trimmed
-// script path, SaveDir the trimmed save folder, EnterFlag and LineFlag the
+// Gives the dialog's values to the application state: scriptPath the trimmed
+// script path, saveDir the trimmed save folder, enterFlag and lineFlag the
 // marks as typed. An empty script path gives the default script
-// (AppDir/data/RUBETA.DAT) and an empty save folder `reported_app_folder`, the
+// (appDir/data/RUBETA.DAT) and an empty save folder `reportedAppFolder`, the
 // same meanings the next start gives the file just written.
-void ApplyDialogSettings(const DialogSettings& settings, const QString& reported_app_folder,
-                         ModParameter& state);
+void applyDialogSettings(const DialogSettings& settings, const QString& reportedAppFolder,
+                         AppState& state);
 
 // The trimming of the script path and the save folder.
-QString TrimSetting(const QString& text);
+QString trimSetting(const QString& text);
 
-// The replacement script used when no other is set: `app_dir`/data/RUBETA.DAT.
-QString DefaultScriptPath(const QString& app_dir);
+// The replacement script used when no other is set: `appDir`/data/RUBETA.DAT.
+QString defaultScriptPath(const QString& appDir);
 
 }  // namespace glossa

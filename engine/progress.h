@@ -35,7 +35,8 @@ class PhaseProgress {
         stride_(total_ / kProgressReportsPerPhase + 1) {}
   void Step(std::size_t done) {
     if (progress_ != nullptr && (done % stride_ == 0 || done >= total_)) {
-      progress_->Report(phase_, done >= total_ ? 1.0 : static_cast<double>(done) / static_cast<double>(total_));
+      progress_->Report(
+          phase_, done >= total_ ? 1.0 : static_cast<double>(done) / static_cast<double>(total_));
     }
   }
   void Finish() {

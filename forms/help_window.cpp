@@ -2,11 +2,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QPushButton>
 #include <QShortcut>
 
+#include "platform/qt/rich_text_box.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/window_placement.h"
 
 namespace glossa {
 namespace {
@@ -15,63 +16,54 @@ namespace {
 constexpr int kClientWidth = 6765;
 constexpr int kClientHeight = 4845;
 
+// The help document of `appFolder`: its data/readme.rtf.
+QString documentPath(const QString& appFolder) {
+  return QDir::toNativeSeparators(QDir(appFolder).filePath(QStringLiteral("data/readme.rtf")));
+}
+
 }  // namespace
 
-FrmHelp::FrmHelp(QString app_folder)
+HelpWindow::HelpWindow(const QString& appFolder)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      app_folder_(std::move(app_folder)),
-      rtb1_(new RichTextBox(this)),
-      command1_(new QPushButton(QStringLiteral("关  闭(C)"), this)) {
-  setObjectName(QStringLiteral("FrmHelp"));
+                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
   setWindowTitle(QStringLiteral("使用帮助"));
   setAttribute(Qt::WA_DeleteOnClose);
-  rtb1_->setObjectName(QStringLiteral("RTB1"));
-  command1_->setObjectName(QStringLiteral("Command1"));
+  auto* textBox = new RichTextBox(this);
+  textBox->setObjectName(QStringLiteral("RTB1"));
+  auto* closeButton = new QPushButton(QStringLiteral("关  闭(C)"), this);
+  closeButton->setObjectName(QStringLiteral("Command1"));
 
-  setFixedSize(TwipsSize(this, kClientWidth, kClientHeight));
-  rtb1_->setGeometry(TwipsRect(this, 135, 90, 6495, 4200));
-  command1_->setGeometry(TwipsRect(this, 5040, 4410, 1320, 330));
+  setFixedSize(twipsSize(this, kClientWidth, kClientHeight));
+  textBox->setGeometry(twipsRect(this, 135, 90, 6495, 4200));
+  closeButton->setGeometry(twipsRect(this, 5040, 4410, 1320, 330));
 
-  connect(command1_, &QPushButton::clicked, this, &FrmHelp::Command1Click);
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
   // The caption's "(C)" and Esc close the window too.
   connect(new QShortcut(QKeySequence(QStringLiteral("Alt+C")), this), &QShortcut::activated, this,
-          &FrmHelp::Command1Click);
-  connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this,
-          &FrmHelp::Command1Click);
-}
+          &QWidget::close);
+  connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
 
-QString FrmHelp::DocumentPath(const QString& app_folder) {
-  return QDir::toNativeSeparators(QDir(app_folder).filePath(QStringLiteral("data/readme.rtf")));
-}
-
-void FrmHelp::Load() {
-  const QString path = DocumentPath(app_folder_);
-  if (!rtb1_->LoadFile(path).ok()) {
-    rtb1_->setPlainText(QStringLiteral("帮助文件无法打开：%1").arg(path));
+  const QString path = documentPath(appFolder);
+  if (!textBox->loadFile(path).ok()) {
+    textBox->setPlainText(QStringLiteral("帮助文件无法打开：%1").arg(path));
   }
   // The reader starts at the top of the document.
-  rtb1_->SetSelStart(0);
-  rtb1_->ensureCursorVisible();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  textBox->setSelectionStart(0);
+  textBox->ensureCursorVisible();
+  centreOnScreen(this);
 }
 
-void FrmHelp::Command1Click() { close(); }
-
-QWidget* ShowHelpWindow(const QString& app_folder) {
+HelpWindow* HelpWindow::open(const QString& appFolder) {
   // The open help window, if there is one; a closed one is on its way out.
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* help = qobject_cast<FrmHelp*>(widget);
+    auto* help = qobject_cast<HelpWindow*>(widget);
     if (help == nullptr || !help->isVisible()) continue;
     help->showNormal();
     help->raise();
     help->activateWindow();
     return help;
   }
-  auto* help = new FrmHelp(app_folder);
-  help->Load();
+  auto* help = new HelpWindow(appFolder);
   help->show();
   return help;
 }

@@ -3,12 +3,11 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFont>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QScreen>
+#include <QMovie>
 #include <QStringList>
 #include <QToolButton>
 
@@ -26,6 +25,7 @@
 #include "platform/qt/progress_bar.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/web_opener.h"
+#include "platform/qt/window_placement.h"
 
 namespace glossa {
 namespace {
@@ -33,24 +33,22 @@ namespace {
 // The window's client area and its controls, in twips (left, top, width, height).
 constexpr int kClientWidth = 10470;
 constexpr int kClientHeight = 6930;
-constexpr QRect kTbarPlace(0, 0, 10470, 480);
-constexpr QRect kRtbPlace(45, 495, 8340, 6090);
-constexpr QRect kPic1Place(8415, 495, 1995, 6090);
-constexpr QRect kGif1Place(0, 0, 1815, 5955);
-constexpr QRect kPb1Place(45, 6615, 6945, 285);
-constexpr QRect kLblsbPlace(7020, 6615, 3405, 285);
-constexpr QRect kRtb1Place(4950, 135, 735, 240);
+constexpr QRect kToolBarPlace(0, 0, 10470, 480);
+constexpr QRect kTextEditPlace(45, 495, 8340, 6090);
+constexpr QRect kPicturePanelPlace(8415, 495, 1995, 6090);
+constexpr QRect kPicturePlace(0, 0, 1815, 5955);  // inside the panel
+constexpr QRect kProgressBarPlace(45, 6615, 6945, 285);
+constexpr QRect kProductLinkPlace(7020, 6615, 3405, 285);
 
 constexpr int kProgressScale = 100000;
-constexpr char16_t kTopBox[] = u"top";
 
-QRect Place(const QWidget* widget, const QRect& twips) {
-  return TwipsRect(widget, twips.x(), twips.y(), twips.width(), twips.height());
+QRect place(const QWidget* widget, const QRect& twips) {
+  return twipsRect(widget, twips.x(), twips.y(), twips.width(), twips.height());
 }
 
 // 宋体 is asked for by its Windows name; where it is missing (Linux) the
 // serif CJK fonts of the desktop stand in for it.
-void InstallSongtiSubstitutes() {
+void installSongtiSubstitutes() {
   const QStringList substitutes = {QStringLiteral("Noto Serif CJK SC"),
                                    QStringLiteral("WenQuanYi Zen Hei"),
                                    QStringLiteral("Noto Sans CJK SC")};
@@ -60,318 +58,276 @@ void InstallSongtiSubstitutes() {
 
 }  // namespace
 
-QString MainWindowTitle() {
+QString mainWindowTitle() {
   return QStringLiteral("Glossa 汉字注音排版系统 V%1 — PageMaker 版（PC/Mac）")
       .arg(QLatin1String(kShortVersion));
 }
 
-Frmain::Frmain(ModParameter& state, QString program_folder, QString startup_script_path,
-               QWidget* parent)
+MainWindow::MainWindow(AppState& state, QString programFolder, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       state_(state),
-      program_folder_(std::move(program_folder)),
-      startup_script_path_(std::move(startup_script_path)),
-      cdlg_(this) {
-  setObjectName(QStringLiteral("Frmain"));
-  setWindowTitle(MainWindowTitle());
+      programFolder_(std::move(programFolder)),
+      commonDialog_(this) {
+  setWindowTitle(mainWindowTitle());
   setWindowIcon(QIcon(QStringLiteral(":/pictures/glossa.png")));
-  InstallSongtiSubstitutes();
+  installSongtiSubstitutes();
 
-  CreateActions();
-  CreateMenus();
+  createActions();
+  createMenus();
   auto* client = new QWidget(this);
-  client->setFixedSize(TwipsSize(this, kClientWidth, kClientHeight));
+  client->setFixedSize(twipsSize(this, kClientWidth, kClientHeight));
   setCentralWidget(client);
-  CreateToolBar();
-  tbar_->setParent(client);
-  tbar_->setGeometry(Place(client, kTbarPlace));
-  CreateControls(client);
+  createToolBar();
+  toolBar_->setParent(client);
+  toolBar_->setGeometry(place(client, kToolBarPlace));
+  createControls(client);
   // A fixed frame: the client area and the menu bar decide the size.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  startPicture();
+  adjustSize();
+  centreOnScreen(this);
 }
 
-QAction* Frmain::NewAction(const char* name, int index, const QString& caption,
-                           const QKeySequence& shortcut, void (Frmain::*handler)()) {
+QAction* MainWindow::createAction(const char* name, const QString& caption,
+                                  const QKeySequence& shortcut) {
   auto* action = new QAction(caption, this);
   action->setObjectName(QString::fromLatin1(name));
-  if (index > 0) action->setProperty("index", index);
   if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  connect(action, &QAction::triggered, this, handler);
   addAction(action);  // shortcuts work wherever the focus is in the window
   return action;
 }
 
-void Frmain::CreateActions() {
-  menu_open_ = NewAction("MenuOpen", 11, QStringLiteral("打开文件..."),
-                         QKeySequence(Qt::CTRL | Qt::Key_O), &Frmain::MenuOpenClick);
-  menu_save_ = NewAction("MenuSave", 12, QStringLiteral("另存为..."),
-                         QKeySequence(Qt::CTRL | Qt::Key_S), &Frmain::MenuSaveClick);
-  menu_settings_ = NewAction("MenuSettings", 0, QStringLiteral("设置..."),
-                             QKeySequence(Qt::CTRL | Qt::Key_P), &Frmain::MenuSettingsClick);
-  menu_exit_ = NewAction("MenuExit", 16, QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_E),
-                         &Frmain::MenuExitClick);
-  menu_fset_ = NewAction("MenuFSet", 2, QStringLiteral("字体(&F)"), {}, &Frmain::MenuFSetClick);
-  menu_notate_ =
-      NewAction("MenuNotate", 3, QStringLiteral("注音(&T)"), {}, &Frmain::MenuNotateClick);
-  menuhlp_ = NewAction("Menuhlp", 31, QStringLiteral("帮助"), QKeySequence(Qt::Key_F1),
-                       &Frmain::MenuhlpClick);
-  menu_about_ = NewAction("MenuAbout", 34, QStringLiteral("关于"), {}, &Frmain::MenuAboutClick);
-  menu_sel_all_ = NewAction("MenuSelAll", 0, QStringLiteral("全选"),
-                            QKeySequence(Qt::CTRL | Qt::Key_A), &Frmain::MenuSelAllClick);
-  menu_copy_ = NewAction("MenuCopy", 0, QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C),
-                         &Frmain::MenuCopyClick);
-  menu_cut_ = NewAction("MenuCut", 0, QStringLiteral("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X),
-                        &Frmain::MenuCutClick);
-  menu_paste_ = NewAction("MenuPaste", 0, QStringLiteral("粘贴"),
-                          QKeySequence(Qt::CTRL | Qt::Key_V), &Frmain::MenuPasteClick);
+void MainWindow::createActions() {
+  openAct_ =
+      createAction("MenuOpen", QStringLiteral("打开文件..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+  connect(openAct_, &QAction::triggered, this, &MainWindow::openFile);
+  saveAsAct_ =
+      createAction("MenuSave", QStringLiteral("另存为..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+  connect(saveAsAct_, &QAction::triggered, this, &MainWindow::saveAs);
+  settingsAct_ =
+      createAction("MenuSettings", QStringLiteral("设置..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+  connect(settingsAct_, &QAction::triggered, this, &MainWindow::openSettings);
+  exitAct_ = createAction("MenuExit", QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_E));
+  connect(exitAct_, &QAction::triggered, this, &QWidget::close);
+  fontAct_ = createAction("MenuFSet", QStringLiteral("字体(&F)"));
+  connect(fontAct_, &QAction::triggered, this, &MainWindow::chooseFont);
+  annotateAct_ = createAction("MenuNotate", QStringLiteral("注音(&T)"));
+  connect(annotateAct_, &QAction::triggered, this, &MainWindow::annotate);
+  helpAct_ = createAction("Menuhlp", QStringLiteral("帮助"), QKeySequence(Qt::Key_F1));
+  connect(helpAct_, &QAction::triggered, this, &MainWindow::showHelp);
+  aboutAct_ = createAction("MenuAbout", QStringLiteral("关于"));
+  connect(aboutAct_, &QAction::triggered, this, &MainWindow::showAbout);
+  selectAllAct_ =
+      createAction("MenuSelAll", QStringLiteral("全选"), QKeySequence(Qt::CTRL | Qt::Key_A));
+  connect(selectAllAct_, &QAction::triggered, this, &MainWindow::selectAll);
+  copyAct_ = createAction("MenuCopy", QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  connect(copyAct_, &QAction::triggered, this, &MainWindow::copy);
+  cutAct_ = createAction("MenuCut", QStringLiteral("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  connect(cutAct_, &QAction::triggered, this, &MainWindow::cut);
+  pasteAct_ = createAction("MenuPaste", QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  connect(pasteAct_, &QAction::triggered, this, &MainWindow::paste);
 
-  // The toolbar's keys, tooltips and pictures; the menu shows the same pictures.
+  // The toolbar's tooltips and pictures; the menu shows the same pictures.
   const struct {
     QAction* action;
-    const char* key;
     QString tooltip;
     const char* picture;
   } buttons[] = {
-      {menu_exit_, "TbExit", QStringLiteral("退出系统"), ":/pictures/tb_exit.png"},
-      {menu_open_, "TbOpen", QStringLiteral("打开文件"), ":/pictures/tb_open.png"},
-      {menu_save_, "TbSave", QStringLiteral("保存文件"), ":/pictures/tb_save.png"},
-      {menu_notate_, "TbNotate", QStringLiteral("注音"), nullptr},  // see CreateToolBar
-      {menuhlp_, "TbHelp", QStringLiteral("帮助"), ":/pictures/tb_help.png"},
+      {exitAct_, QStringLiteral("退出系统"), ":/pictures/tb_exit.png"},
+      {openAct_, QStringLiteral("打开文件"), ":/pictures/tb_open.png"},
+      {saveAsAct_, QStringLiteral("保存文件"), ":/pictures/tb_save.png"},
+      {annotateAct_, QStringLiteral("注音"), nullptr},  // see createToolBar
+      {helpAct_, QStringLiteral("帮助"), ":/pictures/tb_help.png"},
   };
   for (const auto& button : buttons) {
-    button.action->setData(QString::fromLatin1(button.key));
     button.action->setToolTip(button.tooltip);
     if (button.picture) button.action->setIcon(QIcon(QString::fromLatin1(button.picture)));
   }
 }
 
-void Frmain::CreateMenus() {
-  // The menus and separators carry their fixed indexes like the items do.
-  const auto name_and_index = [](QAction* entry, const char* name, int index) {
-    entry->setObjectName(QString::fromLatin1(name));
-    entry->setProperty("index", index);
-  };
+void MainWindow::createMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
   file->setObjectName(QStringLiteral("MenuFile"));
-  file->menuAction()->setProperty("index", 1);
-  file->addAction(menu_open_);
-  file->addAction(menu_save_);
-  file->addAction(menu_settings_);
-  name_and_index(file->addSeparator(), "sp1", 13);
-  file->addAction(menu_exit_);
-  menuBar()->addAction(menu_fset_);
-  menuBar()->addAction(menu_notate_);
+  file->addAction(openAct_);
+  file->addAction(saveAsAct_);
+  file->addAction(settingsAct_);
+  file->addSeparator();
+  file->addAction(exitAct_);
+  menuBar()->addAction(fontAct_);
+  menuBar()->addAction(annotateAct_);
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
   help->setObjectName(QStringLiteral("MenuHelp"));
-  help->menuAction()->setProperty("index", 4);
-  help->addAction(menuhlp_);
-  name_and_index(help->addSeparator(), "sp3", 33);
-  help->addAction(menu_about_);
+  help->addAction(helpAct_);
+  help->addSeparator();
+  help->addAction(aboutAct_);
 
-  // Never in the menu bar: the pop-up menu of RTB.
-  menu_popout_ = new QMenu(QStringLiteral("popout"), this);
-  menu_popout_->setObjectName(QStringLiteral("MenuPopout"));
-  menu_popout_->addAction(menu_sel_all_);
-  menu_popout_->addSeparator()->setObjectName(QStringLiteral("sp5"));
-  menu_popout_->addAction(menu_copy_);
-  menu_popout_->addAction(menu_cut_);
-  menu_popout_->addSeparator()->setObjectName(QStringLiteral("sp4"));
-  menu_popout_->addAction(menu_paste_);
+  // Never in the menu bar: the pop-up menu of the text box.
+  popupMenu_ = new QMenu(QStringLiteral("popout"), this);
+  popupMenu_->setObjectName(QStringLiteral("MenuPopout"));
+  popupMenu_->addAction(selectAllAct_);
+  popupMenu_->addSeparator();
+  popupMenu_->addAction(copyAct_);
+  popupMenu_->addAction(cutAct_);
+  popupMenu_->addSeparator();
+  popupMenu_->addAction(pasteAct_);
 }
 
-void Frmain::CreateToolBar() {
-  tbar_ = new QToolBar(QStringLiteral("Tbar"), this);
-  tbar_->setObjectName(QStringLiteral("Tbar"));
-  tbar_->setMovable(false);
-  tbar_->setFloatable(false);
-  tbar_->setIconSize(QSize(24, 24));
-  tbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  tbar_->addAction(menu_exit_);
-  tbar_->addSeparator();
-  tbar_->addAction(menu_open_);
-  tbar_->addAction(menu_save_);
-  tbar_->addSeparator();
-  tbar_->addAction(menu_notate_);
-  // MenuNotate stands in the menu bar itself, which would show a picture in
-  // place of its caption; so only its toolbar button carries the picture, set
-  // again whenever the action (its enabled state) changes the button.
-  if (auto* button = qobject_cast<QToolButton*>(tbar_->widgetForAction(menu_notate_))) {
+void MainWindow::createToolBar() {
+  toolBar_ = new QToolBar(QStringLiteral("Tbar"), this);
+  toolBar_->setObjectName(QStringLiteral("Tbar"));
+  toolBar_->setMovable(false);
+  toolBar_->setFloatable(false);
+  toolBar_->setIconSize(QSize(24, 24));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolBar_->addAction(exitAct_);
+  toolBar_->addSeparator();
+  toolBar_->addAction(openAct_);
+  toolBar_->addAction(saveAsAct_);
+  toolBar_->addSeparator();
+  toolBar_->addAction(annotateAct_);
+  // The annotate action stands in the menu bar itself, which would show a
+  // picture in place of its caption; so only its toolbar button carries the
+  // picture, set again whenever the action (its enabled state) changes the
+  // button.
+  if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(annotateAct_))) {
     const QIcon picture(QStringLiteral(":/pictures/tb_notate.png"));
     button->setIcon(picture);
-    connect(menu_notate_, &QAction::changed, button,
+    connect(annotateAct_, &QAction::changed, button,
             [button, picture] { button->setIcon(picture); });
   }
-  tbar_->addSeparator();
-  tbar_->addAction(menuhlp_);
+  toolBar_->addSeparator();
+  toolBar_->addAction(helpAct_);
 }
 
-void Frmain::CreateControls(QWidget* client) {
-  rtb_ = new RichTextBox(client);
-  rtb_->setObjectName(QStringLiteral("RTB"));
-  rtb_->setGeometry(Place(client, kRtbPlace));
-  rtb_->setFont(QFont(QStringLiteral("SimSun"), 9));
-  rtb_->document()->setDefaultFont(rtb_->font());
-  rtb_->SetOwnContextMenu(false);  // MenuPopout takes its place
-  connect(rtb_, &RichTextBox::MouseUp, this, &Frmain::RTBMouseUp);
+void MainWindow::createControls(QWidget* client) {
+  textEdit_ = new RichTextBox(client);
+  textEdit_->setObjectName(QStringLiteral("RTB"));
+  textEdit_->setGeometry(place(client, kTextEditPlace));
+  textEdit_->setFont(QFont(QStringLiteral("SimSun"), 9));
+  textEdit_->document()->setDefaultFont(textEdit_->font());
+  textEdit_->setOwnContextMenu(false);  // the window's pop-up menu takes its place
+  connect(textEdit_, &RichTextBox::mouseReleased, this, &MainWindow::textEditMouseReleased);
 
-  // Where the template would be turned into text; the engine reads the
-  // template itself, so the box stays hidden and empty.
-  rtb1_ = new RichTextBox(client);
-  rtb1_->setObjectName(QStringLiteral("RTB1"));
-  rtb1_->setGeometry(Place(client, kRtb1Place));
-  rtb1_->hide();
+  picturePanel_ = new QFrame(client);
+  picturePanel_->setObjectName(QStringLiteral("Pic1"));
+  picturePanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  picturePanel_->setGeometry(place(client, kPicturePanelPlace));
+  pictureLabel_ = new QLabel(picturePanel_);
+  pictureLabel_->setObjectName(QStringLiteral("Gif1"));
+  // Places inside the panel count from the inside of its border.
+  pictureLabel_->setGeometry(
+      place(client, kPicturePlace).translated(picturePanel_->contentsRect().topLeft()));
+  pictureLabel_->setScaledContents(true);
 
-  pic1_ = new QFrame(client);
-  pic1_->setObjectName(QStringLiteral("Pic1"));
-  pic1_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  pic1_->setGeometry(Place(client, kPic1Place));
-  gif1_ = new QLabel(pic1_);
-  gif1_->setObjectName(QStringLiteral("Gif1"));
-  // Places inside a picture box count from the inside of its border.
-  gif1_->setGeometry(Place(client, kGif1Place).translated(pic1_->contentsRect().topLeft()));
-  gif1_->setScaledContents(true);
+  progressBar_ = new QProgressBar(client);
+  progressBar_->setObjectName(QStringLiteral("PB1"));
+  progressBar_->setGeometry(place(client, kProgressBarPlace));
+  progressBar_->setRange(0, kProgressScale);
+  progressBar_->setValue(0);
+  progressBar_->setTextVisible(false);
 
-  pb1_ = new QProgressBar(client);
-  pb1_->setObjectName(QStringLiteral("PB1"));
-  pb1_->setGeometry(Place(client, kPb1Place));
-  pb1_->setRange(0, kProgressScale);
-  pb1_->setValue(0);
-  pb1_->setTextVisible(false);
-
-  lblsb_ = new QLabel(QStringLiteral(" ") + QString::fromLatin1(kProductAddress), client);
-  lblsb_->setObjectName(QStringLiteral("Lblsb"));
-  lblsb_->setGeometry(Place(client, kLblsbPlace));
-  QFont link_font(QStringLiteral("SimSun"));
-  link_font.setPointSizeF(10.5);
-  lblsb_->setFont(link_font);
-  lblsb_->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
-  lblsb_->setFrameStyle(QFrame::Box | QFrame::Plain);
-  lblsb_->setCursor(Qt::PointingHandCursor);
-  lblsb_->setToolTip(QString::fromLatin1(kProductAddress));
-  lblsb_->installEventFilter(this);
+  productLink_ = new QLabel(QStringLiteral(" ") + QString::fromLatin1(kProductAddress), client);
+  productLink_->setObjectName(QStringLiteral("Lblsb"));
+  productLink_->setGeometry(place(client, kProductLinkPlace));
+  QFont linkFont(QStringLiteral("SimSun"));
+  linkFont.setPointSizeF(10.5);
+  productLink_->setFont(linkFont);
+  productLink_->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
+  productLink_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  productLink_->setCursor(Qt::PointingHandCursor);
+  productLink_->setToolTip(QString::fromLatin1(kProductAddress));
+  productLink_->installEventFilter(this);
 }
 
-void Frmain::Load() {
-  pb1_->setMinimum(0);
-  state_.ScriptPath = startup_script_path_.isEmpty()
-                          ? QString::fromStdU16String(
-                                JoinPath(state_.AppDir.toStdU16String(), {u"data", u"RUBETA.DAT"}))
-                          : startup_script_path_;
-  state_.TemplatePath =
-      QString::fromStdU16String(JoinPath(state_.AppDir.toStdU16String(), {u"data", u"RUBETA.PRO"}));
+void MainWindow::startPicture() {
   const QString picture =
-      QString::fromStdU16String(JoinPath(state_.AppDir.toStdU16String(), {u"face.gif"}));
-  delete gif1_movie_;
-  gif1_movie_ = nullptr;
-  gif1_->clear();
-  if (IsOrdinaryFile(picture)) {
-    gif1_movie_ = new QMovie(picture, QByteArray(), this);
-    if (gif1_movie_->isValid()) {
-      gif1_->setMovie(gif1_movie_);
-      gif1_movie_->start();
-    }
-  }
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    adjustSize();
-    move(screen->availableGeometry().center() - rect().center());
-  }
-}
-
-QAction* Frmain::TbarButton(int position) const {
-  const QList<QAction*> entries = tbar_->actions();
-  if (position < 1 || position > entries.size()) return nullptr;
-  return entries[position - 1];
-}
-
-void Frmain::TbarButtonClick(const QString& key) {
-  if (key == u"TbExit") {
-    MenuExitClick();
-  } else if (key == u"TbOpen") {
-    MenuOpenClick();
-  } else if (key == u"TbSave") {
-    MenuSaveClick();
-  } else if (key == u"TbNotate") {
-    MenuNotateClick();
-  } else if (key == u"TbHelp") {
-    MenuhlpClick();
-  }
-}
-
-void Frmain::MenuOpenClick() {
-  cdlg_.Filter = QStringLiteral("文本文件(*.txt)|*.txt");
-  cdlg_.ShowOpen();
-  const QString name = cdlg_.FileName;
-  cdlg_.FileName.clear();
-  if (name.isEmpty()) return;
-  const Status status = rtb_->LoadFile(name);
-  if (!status.ok()) {
-    ShowMessage(this, QStringLiteral("打开文件失败：") + ErrorText(status), MessageIcon::kWarning);
-  }
-}
-
-void Frmain::MenuSaveClick() {
-  // Nothing has been assembled yet: say so rather than write an empty file.
-  if (document_.empty()) {
-    ShowMessage(this, QStringLiteral("还没有可保存的文档，请先注音。"), MessageIcon::kInformation);
+      QString::fromStdU16String(JoinPath(state_.appDir.toStdU16String(), {u"face.gif"}));
+  if (!isOrdinaryFile(picture)) return;
+  auto* movie = new QMovie(picture, QByteArray(), this);
+  if (!movie->isValid()) {
+    delete movie;
     return;
   }
-  cdlg_.Filter = QStringLiteral("PageMake文件(*.pm6)|*.pm6");
-  cdlg_.ShowSave();
-  const QString name = cdlg_.FileName;
-  cdlg_.FileName.clear();
+  pictureLabel_->setMovie(movie);
+  movie->start();
+}
+
+void MainWindow::openFile() {
+  commonDialog_.filter = QStringLiteral("文本文件(*.txt)|*.txt");
+  commonDialog_.showOpen();
+  const QString name = commonDialog_.fileName;
+  commonDialog_.fileName.clear();
   if (name.isEmpty()) return;
-  const Status status = WriteDocument(document_, ToFsPath(name));
+  const Status status = textEdit_->loadFile(name);
   if (!status.ok()) {
-    ShowMessage(this, QStringLiteral("另存为失败：") + ErrorText(status), MessageIcon::kWarning);
+    showMessage(this, QStringLiteral("打开文件失败：") + errorText(status), MessageIcon::kWarning);
   }
 }
 
-void Frmain::MenuSettingsClick() { ShowSettingsDialog(this, state_, program_folder_); }
-
-void Frmain::MenuExitClick() { close(); }
-
-void Frmain::MenuFSetClick() {
-  cdlg_.Flags = 1;
-  cdlg_.FontName = rtb_->FontName();
-  cdlg_.FontSize = rtb_->FontSize();
-  cdlg_.ShowFont();
-  rtb_->SetFontName(cdlg_.FontName);
-  rtb_->SetFontSize(cdlg_.FontSize);
-  rtb_->SetFontBold(cdlg_.FontBold);
-  rtb_->SetFontItalic(cdlg_.FontItalic);
+void MainWindow::saveAs() {
+  // Nothing has been assembled yet: say so rather than write an empty file.
+  if (document_.empty()) {
+    showMessage(this, QStringLiteral("还没有可保存的文档，请先注音。"), MessageIcon::kInformation);
+    return;
+  }
+  commonDialog_.filter = QStringLiteral("PageMake文件(*.pm6)|*.pm6");
+  commonDialog_.showSave();
+  const QString name = commonDialog_.fileName;
+  commonDialog_.fileName.clear();
+  if (name.isEmpty()) return;
+  const Status status = WriteDocument(document_, toFsPath(name));
+  if (!status.ok()) {
+    showMessage(this, QStringLiteral("另存为失败：") + errorText(status), MessageIcon::kWarning);
+  }
 }
 
-void Frmain::MenuNotateClick() {
-  const QString text = rtb_->Text();
+void MainWindow::openSettings() {
+  SettingsDialog dialog(state_, programFolder_, this);
+  dialog.exec();
+}
+
+void MainWindow::chooseFont() {
+  commonDialog_.fontName = textEdit_->boxFontName();
+  commonDialog_.fontSize = textEdit_->boxFontSize();
+  commonDialog_.showFont();
+  textEdit_->setBoxFontName(commonDialog_.fontName);
+  textEdit_->setBoxFontSize(commonDialog_.fontSize);
+  textEdit_->setBoxFontBold(commonDialog_.fontBold);
+  textEdit_->setBoxFontItalic(commonDialog_.fontItalic);
+}
+
+void MainWindow::annotate() {
+  const QString text = textEdit_->text();
   // Disabled while a run and its closing message last: no second run.
-  if (text.isEmpty() || !menu_notate_->isEnabled()) return;
-  menu_notate_->setEnabled(false);  // the menu item and toolbar button 6
+  if (text.isEmpty() || !annotateAct_->isEnabled()) return;
+  annotateAct_->setEnabled(false);  // the menu item and the toolbar button
 
   const QString output =
-      QString::fromStdU16String(JoinPath(state_.SaveDir.toStdU16String(), {u"PMOUTPUT.pm6"}));
-  QtProgressBar bar(pb1_);
-  const Result<AnnotatedDocument> run = AnnotateFiles(text.toStdU16String(), ToFsPath(output), bar);
+      QString::fromStdU16String(JoinPath(state_.saveDir.toStdU16String(), {u"PMOUTPUT.pm6"}));
+  QtProgressBar bar(progressBar_);
+  const Result<AnnotatedDocument> run = annotateFiles(text.toStdU16String(), toFsPath(output), bar);
   if (run.ok()) {
     bar.Finish();
     QString message = QStringLiteral("替换结束。文件保存在") + output;
-    for (const Note& note : NotesOf(run->report)) message += u'\n' + NoteText(note);
-    ShowMessage(this, message, MessageIcon::kInformation);
+    for (const Note& note : NotesOf(run->report)) message += u'\n' + noteText(note);
+    showMessage(this, message, MessageIcon::kInformation);
   } else {
-    ShowMessage(this, QStringLiteral("注音失败：") + ErrorText(run.status()),
+    showMessage(this, QStringLiteral("注音失败：") + errorText(run.status()),
                 MessageIcon::kWarning);
   }
-  pb1_->setValue(0);
-  menu_notate_->setEnabled(true);
+  progressBar_->setValue(0);
+  annotateAct_->setEnabled(true);
 }
 
-Result<AnnotatedDocument> Frmain::AnnotateFiles(const std::u16string& text,
-                                                const std::filesystem::path& output,
-                                                Progress& progress) {
-  Result<Script> script = LoadScript(ToFsPath(state_.ScriptPath));
+Result<AnnotatedDocument> MainWindow::annotateFiles(const std::u16string& text,
+                                                    const std::filesystem::path& output,
+                                                    Progress& progress) {
+  Result<Script> script = LoadScript(toFsPath(state_.scriptPath));
   if (!script.ok()) return script.status();
-  Result<std::string> templ = LoadTemplate(ToFsPath(state_.TemplatePath), ShippedLayout());
+  Result<std::string> templ = LoadTemplate(toFsPath(state_.templatePath), ShippedLayout());
   if (!templ.ok()) return templ.status();
   Result<AnnotatedDocument> run =
       AnnotateBytes(script.value(), templ.value(), ShippedLayout(), text, &progress);
@@ -382,50 +338,54 @@ Result<AnnotatedDocument> Frmain::AnnotateFiles(const std::u16string& text,
   return run;
 }
 
-void Frmain::MenuhlpClick() { ShowHelpWindow(program_folder_); }
+void MainWindow::showHelp() { HelpWindow::open(programFolder_); }
 
-void Frmain::MenuAboutClick() { ShowAboutWindow(this); }
+void MainWindow::showAbout() {
+  AboutWindow about(this);
+  about.exec();
+}
 
-void Frmain::LblsbClick() {
+void MainWindow::openProductPage() {
   const QString address = QString::fromLatin1(kProductAddress);
-  if (!OpenWebAddress(address)) {
-    ShowMessage(this, QStringLiteral("无法打开网址 ") + address, MessageIcon::kWarning);
+  if (!openWebAddress(address)) {
+    showMessage(this, QStringLiteral("无法打开网址 ") + address, MessageIcon::kWarning);
   }
 }
 
-void Frmain::RTBMouseUp(int button) {
-  active_box_ = QString::fromUtf16(kTopBox);
-  if (button == kRightButton) menu_popout_->popup(QCursor::pos());
+void MainWindow::textEditMouseReleased(int button) {
+  textEditClicked_ = true;
+  if (button == kRightButton) popupMenu_->popup(QCursor::pos());
 }
 
-void Frmain::MenuSelAllClick() {
-  if (active_box_ != kTopBox) return;
-  rtb_->SetSelStart(0);
-  rtb_->SetSelLength(static_cast<int>(rtb_->Text().size()));
+void MainWindow::selectAll() {
+  if (!textEditClicked_) return;
+  textEdit_->setSelectionStart(0);
+  textEdit_->setSelectionLength(static_cast<int>(textEdit_->text().size()));
 }
 
-void Frmain::MenuCopyClick() {
-  ClearClipboard();
-  if (active_box_ == kTopBox) SetClipboardText(rtb_->SelText());
+void MainWindow::copy() {
+  clearClipboard();
+  if (textEditClicked_) setClipboardText(textEdit_->selectedText());
 }
 
-void Frmain::MenuCutClick() {
-  ClearClipboard();
-  if (active_box_ != kTopBox) return;
-  SetClipboardText(rtb_->SelText());
-  rtb_->SetSelText(QString());
+void MainWindow::cut() {
+  clearClipboard();
+  if (!textEditClicked_) return;
+  setClipboardText(textEdit_->selectedText());
+  textEdit_->replaceSelection(QString());
 }
 
-void Frmain::MenuPasteClick() {
-  if (active_box_ == kTopBox) rtb_->SetSelText(ClipboardText());
+void MainWindow::paste() {
+  if (textEditClicked_) textEdit_->replaceSelection(clipboardText());
 }
 
-bool Frmain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // A click: the left button released over the label, not dragged off it.
-  if (watched == lblsb_ && event->type() == QEvent::MouseButtonRelease) {
+  if (watched == productLink_ && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton && lblsb_->rect().contains(mouse->position().toPoint())) {
-      LblsbClick();
+    if (mouse->button() == Qt::LeftButton &&
+        productLink_->rect().contains(mouse->position().toPoint())) {
+      openProductPage();
       return true;
     }
   }

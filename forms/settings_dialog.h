@@ -1,10 +1,11 @@
-// The settings dialog Frmset: the replacement script (Text1, chosen by the
-// file dialog behind Image1), the default save folder (Text2, chosen by the
-// folder chooser behind Image2) and the two line-break marks (Text3, Text4).
-// Loading reads the settings file; OK (Command1) writes all five lines, gives
-// the values to the application state and closes; the close box closes
-// without writing or applying anything. The folder chooser's own OK sets
-// SaveDir at once, whatever the dialog does afterwards.
+// The settings dialog: the replacement script (box "Text1", chosen by the file
+// dialog behind the folder picture "Image1"), the default save folder
+// ("Text2", chosen by the folder chooser behind "Image2") and the two
+// line-break marks ("Text3", "Text4"); the object names are what tests find
+// them by. It opens with the settings file's values; OK ("Command1") writes
+// all five lines, gives the values to the application state and closes; the
+// close box closes without writing or applying anything. The folder chooser's
+// own OK sets saveDir at once, whatever the dialog does afterwards.
 #pragma once
 
 #include <QDialog>
@@ -18,52 +19,39 @@
 
 namespace glossa {
 
-class Frmset : public QDialog {
+class SettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // `app_folder`: the program's folder as the platform reports it; the
-  // settings file is its data/sysset.dat.
-  Frmset(ModParameter& state, QString app_folder, QWidget* parent = nullptr);
+  // `appFolder`: the program's folder as the platform reports it; the
+  // settings file is its data/sysset.dat. The boxes and the reserved line
+  // come from that file; a file that exists but cannot be read is reported,
+  // and the dialog keeps its initial contents.
+  SettingsDialog(AppState& state, QString appFolder, QWidget* parent = nullptr);
 
-  // Loading: the boxes and the reserved line from the settings file. A file
-  // that exists but cannot be read is reported, and the dialog keeps its
-  // initial contents.
-  void Load();
-
-  // Image1: the script file by the open dialog; Cancel leaves Text1 as it is.
-  void Image1Click();
-  // Image2: the folder chooser, modal; its OK puts the folder into Text2.
-  void Image2Click();
+ private slots:
+  // The script file by the open dialog; Cancel leaves the box as it is.
+  void chooseScript();
+  // The folder chooser, modal; its OK puts the folder into the box.
+  void chooseSaveFolder();
   // OK: writes the file, applies the values, closes. A file that cannot be
   // written is reported; the dialog then stays open and nothing is applied.
-  void Command1Click();
-
-  QLineEdit* Text1() const { return text1_; }
-  QLineEdit* Text2() const { return text2_; }
-  QLineEdit* Text3() const { return text3_; }
-  QLineEdit* Text4() const { return text4_; }
-  QToolButton* Image1() const { return image1_; }
-  QToolButton* Image2() const { return image2_; }
-  QPushButton* Command1() const { return command1_; }
-  CommonDialog& CDlg() { return cdlg_; }
+  void saveSettings();
 
  private:
-  ModParameter& state_;
-  QString app_folder_;
-  QString reserved_;  // line 1 of the file as read at loading
-  QLineEdit* text1_;
-  QLineEdit* text2_;
-  QLineEdit* text3_;
-  QLineEdit* text4_;
-  QToolButton* image1_;
-  QToolButton* image2_;
-  QPushButton* command1_;
-  CommonDialog cdlg_;
-};
+  void loadSettings();
 
-// Loads the settings dialog and shows it modally over `parent`; returns when
-// it is closed.
-void ShowSettingsDialog(QWidget* parent, ModParameter& state, const QString& app_folder);
+  AppState& state_;
+  QString appFolder_;
+  QString reserved_;  // line 1 of the file as read
+  QLineEdit* scriptEdit_;
+  QLineEdit* saveDirEdit_;
+  QLineEdit* enterFlagEdit_;
+  QLineEdit* lineFlagEdit_;
+  QToolButton* chooseScriptButton_;
+  QToolButton* chooseSaveFolderButton_;
+  QPushButton* okButton_;
+  CommonDialog commonDialog_;
+};
 
 }  // namespace glossa

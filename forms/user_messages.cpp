@@ -7,7 +7,7 @@
 namespace glossa {
 namespace {
 
-QString RoleName(FileRole role) {
+QString roleName(FileRole role) {
   switch (role) {
     case FileRole::kScript:
       return QStringLiteral("替换脚本");
@@ -28,8 +28,8 @@ QString RoleName(FileRole role) {
 }
 
 // The system's reason in the user's words; the number where there are none.
-QString Reason(int system_error) {
-  switch (system_error) {
+QString reason(int systemError) {
+  switch (systemError) {
     case EACCES:
     case EPERM:
       return QStringLiteral("没有权限");
@@ -51,17 +51,17 @@ QString Reason(int system_error) {
     case 0:
       return QStringLiteral("原因不明");
     default:
-      return QStringLiteral("系统错误 %1").arg(system_error);
+      return QStringLiteral("系统错误 %1").arg(systemError);
   }
 }
 
-QString PathText(const Status& status) { return FromFsPath(status.path()); }
+QString pathText(const Status& status) { return fromFsPath(status.path()); }
 
 }  // namespace
 
-QString ErrorText(const Status& status) {
-  const QString role = RoleName(status.role());
-  const QString path = PathText(status);
+QString errorText(const Status& status) {
+  const QString role = roleName(status.role());
+  const QString path = pathText(status);
   switch (status.code()) {
     case ErrorCode::kOk:
       return {};
@@ -70,9 +70,9 @@ QString ErrorText(const Status& status) {
     case ErrorCode::kNotAFile:
       return QStringLiteral("%1不是文件：%2").arg(role, path);
     case ErrorCode::kReadFailed:
-      return QStringLiteral("无法读取%1：%2（%3）").arg(role, path, Reason(status.system_error()));
+      return QStringLiteral("无法读取%1：%2（%3）").arg(role, path, reason(status.system_error()));
     case ErrorCode::kWriteFailed:
-      return QStringLiteral("无法写入%1：%2（%3）").arg(role, path, Reason(status.system_error()));
+      return QStringLiteral("无法写入%1：%2（%3）").arg(role, path, reason(status.system_error()));
     case ErrorCode::kUnencodable: {
       const char32_t c = status.character();
       const QString text = QStringLiteral("字符“%1”（U+%2）无法用 GBK 编码，%3未能保存")
@@ -95,7 +95,7 @@ QString ErrorText(const Status& status) {
   return {};
 }
 
-QString NoteText(const Note& note) {
+QString noteText(const Note& note) {
   const QString shown =
       QString::fromStdU16String(note.shown) + (note.cut ? QStringLiteral("……") : QString());
   switch (note.kind) {

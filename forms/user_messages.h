@@ -13,9 +13,9 @@ namespace glossa {
 
 // One sentence that says what failed, on which file and why, e.g.
 // "找不到替换脚本：/x/RUBETA.DAT". Empty for an ok status.
-QString ErrorText(const Status& status);
+QString errorText(const Status& status);
 
 // The closing message's line for one note of an annotate run.
-QString NoteText(const Note& note);
+QString noteText(const Note& note);
 
 }  // namespace glossa

@@ -5,10 +5,10 @@
 
 namespace glossa {
 
-void ClearClipboard() { QGuiApplication::clipboard()->clear(); }
+void clearClipboard() { QGuiApplication::clipboard()->clear(); }
 
-void SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void setClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
-QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 }  // namespace glossa

@@ -5,9 +5,9 @@
 
 namespace glossa {
 
-void ClearClipboard();
-void SetClipboardText(const QString& text);
+void clearClipboard();
+void setClipboardText(const QString& text);
 // Empty when the clipboard holds no text.
-QString ClipboardText();
+QString clipboardText();
 
 }  // namespace glossa

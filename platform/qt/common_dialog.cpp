@@ -9,21 +9,21 @@ namespace {
 
 class QtDialogs final : public DialogAnswerer {
  public:
-  QString AnswerFile(const FileDialogRequest& request) override {
+  QString answerFile(const FileDialogRequest& request) override {
     QFileDialog dialog(request.parent);
     dialog.setAcceptMode(request.kind == FileDialogRequest::Kind::kSave ? QFileDialog::AcceptSave
                                                                         : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.kind == FileDialogRequest::Kind::kSave ? QFileDialog::AnyFile
                                                                       : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setNameFilter(request.qt_filter);
-    if (!request.file_name.isEmpty()) dialog.selectFile(request.file_name);
+    dialog.setNameFilter(request.qtFilter);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen.first());
   }
 
-  std::optional<QFont> AnswerFont(const QFont& preset, QWidget* parent) override {
+  std::optional<QFont> answerFont(const QFont& preset, QWidget* parent) override {
     bool ok = false;
     QFont chosen = QFontDialog::getFont(&ok, preset, parent);
     if (!ok) return std::nullopt;
@@ -31,24 +31,24 @@ class QtDialogs final : public DialogAnswerer {
   }
 };
 
-QtDialogs& RealDialogs() {
+QtDialogs& realDialogs() {
   static QtDialogs dialogs;
   return dialogs;
 }
 
-DialogAnswerer* g_answerer = nullptr;
+DialogAnswerer* installedAnswerer = nullptr;
 
-DialogAnswerer& Answerer() { return g_answerer ? *g_answerer : RealDialogs(); }
+DialogAnswerer& answerer() { return installedAnswerer ? *installedAnswerer : realDialogs(); }
 
 }  // namespace
 
-DialogAnswerer* SetDialogAnswerer(DialogAnswerer* answerer) {
-  DialogAnswerer* previous = g_answerer;
-  g_answerer = answerer;
+DialogAnswerer* setDialogAnswerer(DialogAnswerer* answerer) {
+  DialogAnswerer* previous = installedAnswerer;
+  installedAnswerer = answerer;
   return previous;
 }
 
-QString QtNameFilter(const QString& filter) {
+QString qtNameFilter(const QString& filter) {
   const QStringList parts = filter.split(u'|');
   QStringList pairs;
   for (qsizetype i = 0; i < parts.size(); i += 2) {
@@ -59,41 +59,41 @@ QString QtNameFilter(const QString& filter) {
       continue;
     }
     // Qt reads the patterns from the last parentheses of the description.
-    QString qt_patterns = pattern;
-    qt_patterns.replace(u';', u' ');
+    QString qtPatterns = pattern;
+    qtPatterns.replace(u';', u' ');
     if (description.endsWith(u'(' + pattern + u')')) {
       pairs << description;
     } else {
-      pairs << description + QStringLiteral(" (") + qt_patterns + u')';
+      pairs << description + QStringLiteral(" (") + qtPatterns + u')';
     }
   }
   return pairs.join(u";;");
 }
 
-void CommonDialog::ShowOpen() { ShowFile(FileDialogRequest::Kind::kOpen); }
+void CommonDialog::showOpen() { showFile(FileDialogRequest::Kind::kOpen); }
 
-void CommonDialog::ShowSave() { ShowFile(FileDialogRequest::Kind::kSave); }
+void CommonDialog::showSave() { showFile(FileDialogRequest::Kind::kSave); }
 
-void CommonDialog::ShowFile(FileDialogRequest::Kind kind) {
+void CommonDialog::showFile(FileDialogRequest::Kind kind) {
   FileDialogRequest request;
   request.kind = kind;
-  request.qt_filter = QtNameFilter(Filter);
-  request.file_name = FileName;
+  request.qtFilter = qtNameFilter(filter);
+  request.fileName = fileName;
   request.parent = parent_;
-  FileName = Answerer().AnswerFile(request);
+  fileName = answerer().answerFile(request);
 }
 
-void CommonDialog::ShowFont() {
-  QFont preset(FontName);
-  if (FontSize > 0) preset.setPointSizeF(FontSize);
-  preset.setBold(FontBold);
-  preset.setItalic(FontItalic);
-  std::optional<QFont> chosen = Answerer().AnswerFont(preset, parent_);
+void CommonDialog::showFont() {
+  QFont preset(fontName);
+  if (fontSize > 0) preset.setPointSizeF(fontSize);
+  preset.setBold(fontBold);
+  preset.setItalic(fontItalic);
+  std::optional<QFont> chosen = answerer().answerFont(preset, parent_);
   if (!chosen) return;
-  FontName = chosen->family();
-  FontSize = static_cast<float>(chosen->pointSizeF());
-  FontBold = chosen->bold();
-  FontItalic = chosen->italic();
+  fontName = chosen->family();
+  fontSize = static_cast<float>(chosen->pointSizeF());
+  fontBold = chosen->bold();
+  fontItalic = chosen->italic();
 }
 
 }  // namespace glossa

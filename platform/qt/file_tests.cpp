@@ -7,9 +7,9 @@
 
 namespace glossa {
 
-QString ProgramFolder() { return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()); }
+QString programFolder() { return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()); }
 
-bool IsOrdinaryFile(const QString& path) {
+bool isOrdinaryFile(const QString& path) {
   const QFileInfo info(path);
   return info.exists() && info.isFile() && !info.isHidden();
 }

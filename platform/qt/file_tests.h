@@ -10,10 +10,10 @@ namespace glossa {
 
 // The folder of the program file as the platform reports it, with native
 // separators (a root folder keeps its separator).
-QString ProgramFolder();
+QString programFolder();
 
 // True for an existing ordinary file that is not hidden; a folder, a missing
 // file or a hidden one counts as missing.
-bool IsOrdinaryFile(const QString& path);
+bool isOrdinaryFile(const QString& path);
 
 }  // namespace glossa

@@ -8,7 +8,7 @@
 
 namespace glossa {
 
-inline std::filesystem::path ToFsPath(const QString& path) {
+inline std::filesystem::path toFsPath(const QString& path) {
 #ifdef _WIN32
   return std::filesystem::path(path.toStdWString());
 #else
@@ -18,7 +18,7 @@ inline std::filesystem::path ToFsPath(const QString& path) {
 }
 
 // A path of the engine as a path of the windows.
-inline QString FromFsPath(const std::filesystem::path& path) {
+inline QString fromFsPath(const std::filesystem::path& path) {
 #ifdef _WIN32
   return QString::fromStdWString(path.wstring());
 #else

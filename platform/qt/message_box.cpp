@@ -7,7 +7,7 @@ namespace {
 
 class QtMessageBoxes final : public MessageAnswerer {
  public:
-  void Show(const MessageRequest& request) override {
+  void answer(const MessageRequest& request) override {
     QMessageBox box(
         request.icon == MessageIcon::kWarning ? QMessageBox::Warning : QMessageBox::Information,
         QString::fromUtf16(kMessageTitle), request.text, QMessageBox::Ok, request.parent);
@@ -15,20 +15,20 @@ class QtMessageBoxes final : public MessageAnswerer {
   }
 };
 
-MessageAnswerer* g_answerer = nullptr;
+MessageAnswerer* installedAnswerer = nullptr;
 
 }  // namespace
 
-MessageAnswerer* SetMessageAnswerer(MessageAnswerer* answerer) {
-  MessageAnswerer* previous = g_answerer;
-  g_answerer = answerer;
+MessageAnswerer* setMessageAnswerer(MessageAnswerer* answerer) {
+  MessageAnswerer* previous = installedAnswerer;
+  installedAnswerer = answerer;
   return previous;
 }
 
-void ShowMessage(QWidget* parent, const QString& text, MessageIcon icon) {
+void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
   static QtMessageBoxes real;
-  MessageAnswerer& answerer = g_answerer ? *g_answerer : real;
-  answerer.Show(MessageRequest{text, icon, parent});
+  MessageAnswerer& answerer = installedAnswerer ? *installedAnswerer : real;
+  answerer.answer(MessageRequest{text, icon, parent});
 }
 
 }  // namespace glossa

@@ -25,14 +25,14 @@ class MessageAnswerer {
  public:
   virtual ~MessageAnswerer() = default;
   // Shows the box and returns when it has been closed.
-  virtual void Show(const MessageRequest& request) = 0;
+  virtual void answer(const MessageRequest& request) = 0;
 };
 
 // Installs `answerer` for every message of the process (nullptr: real boxes
 // again) and returns the one it replaces. The caller keeps ownership.
-MessageAnswerer* SetMessageAnswerer(MessageAnswerer* answerer);
+MessageAnswerer* setMessageAnswerer(MessageAnswerer* answerer);
 
 // Shows the box and waits until the user closes it.
-void ShowMessage(QWidget* parent, const QString& text, MessageIcon icon);
+void showMessage(QWidget* parent, const QString& text, MessageIcon icon);
 
 }  // namespace glossa

@@ -20,7 +20,7 @@
 namespace glossa {
 namespace {
 
-int ButtonCode(Qt::MouseButton button) {
+int buttonCode(Qt::MouseButton button) {
   switch (button) {
     case Qt::LeftButton:
       return kLeftButton;
@@ -37,18 +37,18 @@ int ButtonCode(Qt::MouseButton button) {
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) { setAcceptRichText(true); }
 
-Status RichTextBox::LoadFile(const QString& path) {
-  const Result<std::string> read = ReadFileBytes(ToFsPath(path));
+Status RichTextBox::loadFile(const QString& path) {
+  const Result<std::string> read = ReadFileBytes(toFsPath(path));
   if (!read.ok()) return read.status().As(FileRole::kText);
   const std::string& bytes = read.value();
   const std::string_view view(bytes);
-  if (IsRtf(view)) {
+  if (isRtf(view)) {
     // Read into a document of our own so that a failure leaves the box as it was.
     QTextDocument loaded;
     loaded.setDefaultFont(document()->defaultFont());
-    Status status = ReadRtf(view, &loaded);
+    Status status = readRtf(view, &loaded);
     if (!status.ok()) {
-      return status.About(FileRole::kText, ToFsPath(path));
+      return status.About(FileRole::kText, toFsPath(path));
     }
     document()->clear();
     QTextCursor(document()).insertFragment(QTextDocumentFragment(&loaded));
@@ -58,22 +58,22 @@ Status RichTextBox::LoadFile(const QString& path) {
   return Status::Ok();
 }
 
-QString RichTextBox::Text() const { return toPlainText(); }
+QString RichTextBox::text() const { return toPlainText(); }
 
-int RichTextBox::SelStart() const { return textCursor().selectionStart(); }
+int RichTextBox::selectionStart() const { return textCursor().selectionStart(); }
 
-void RichTextBox::SetSelStart(int start) {
+void RichTextBox::setSelectionStart(int start) {
   QTextCursor cursor = textCursor();
   cursor.setPosition(start);
   setTextCursor(cursor);
 }
 
-int RichTextBox::SelLength() const {
+int RichTextBox::selectionLength() const {
   const QTextCursor cursor = textCursor();
   return cursor.selectionEnd() - cursor.selectionStart();
 }
 
-void RichTextBox::SetSelLength(int length) {
+void RichTextBox::setSelectionLength(int length) {
   QTextCursor cursor = textCursor();
   const int start = cursor.selectionStart();
   const int last = document()->characterCount() - 1;  // the document's closing separator
@@ -82,7 +82,7 @@ void RichTextBox::SetSelLength(int length) {
   setTextCursor(cursor);
 }
 
-QString RichTextBox::SelText() const {
+QString RichTextBox::selectedText() const {
   // QTextCursor marks paragraph ends with U+2029; the box's text uses line feeds.
   QString text = textCursor().selectedText();
   text.replace(QChar::ParagraphSeparator, u'\n');
@@ -90,51 +90,51 @@ QString RichTextBox::SelText() const {
   return text;
 }
 
-void RichTextBox::SetSelText(const QString& text) {
+void RichTextBox::replaceSelection(const QString& text) {
   QTextCursor cursor = textCursor();
   cursor.insertText(text);
   setTextCursor(cursor);
 }
 
-QString RichTextBox::FontName() const { return font().family(); }
-float RichTextBox::FontSize() const { return static_cast<float>(font().pointSizeF()); }
-bool RichTextBox::FontBold() const { return font().bold(); }
-bool RichTextBox::FontItalic() const { return font().italic(); }
+QString RichTextBox::boxFontName() const { return font().family(); }
+float RichTextBox::boxFontSize() const { return static_cast<float>(font().pointSizeF()); }
+bool RichTextBox::boxFontBold() const { return font().bold(); }
+bool RichTextBox::boxFontItalic() const { return font().italic(); }
 
-void RichTextBox::SetFontName(const QString& name) {
+void RichTextBox::setBoxFontName(const QString& name) {
   QFont f = font();
   f.setFamily(name);
   QTextCharFormat format;
   format.setFontFamilies({name});
-  ApplyToWholeBox(format, f);
+  applyToWholeBox(format, f);
 }
 
-void RichTextBox::SetFontSize(float points) {
+void RichTextBox::setBoxFontSize(float points) {
   if (points <= 0) return;  // a font has a positive size; nothing else can be shown
   QFont f = font();
   f.setPointSizeF(points);
   QTextCharFormat format;
   format.setFontPointSize(points);
-  ApplyToWholeBox(format, f);
+  applyToWholeBox(format, f);
 }
 
-void RichTextBox::SetFontBold(bool bold) {
+void RichTextBox::setBoxFontBold(bool bold) {
   QFont f = font();
   f.setBold(bold);
   QTextCharFormat format;
   format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-  ApplyToWholeBox(format, f);
+  applyToWholeBox(format, f);
 }
 
-void RichTextBox::SetFontItalic(bool italic) {
+void RichTextBox::setBoxFontItalic(bool italic) {
   QFont f = font();
   f.setItalic(italic);
   QTextCharFormat format;
   format.setFontItalic(italic);
-  ApplyToWholeBox(format, f);
+  applyToWholeBox(format, f);
 }
 
-void RichTextBox::ApplyToWholeBox(const QTextCharFormat& format, const QFont& font) {
+void RichTextBox::applyToWholeBox(const QTextCharFormat& format, const QFont& font) {
   setFont(font);
   document()->setDefaultFont(font);
   QTextCursor all(document());
@@ -146,11 +146,11 @@ void RichTextBox::ApplyToWholeBox(const QTextCharFormat& format, const QFont& fo
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent* event) {
   QTextEdit::mouseReleaseEvent(event);
-  emit MouseUp(ButtonCode(event->button()));
+  emit mouseReleased(buttonCode(event->button()));
 }
 
 void RichTextBox::contextMenuEvent(QContextMenuEvent* event) {
-  if (own_context_menu_) {
+  if (ownContextMenu_) {
     QTextEdit::contextMenuEvent(event);
   } else {
     event->accept();

@@ -1,15 +1,18 @@
 // The rich text box: a QTextEdit with the operations the windows use.
 //
-//   LoadFile     replaces the whole content with a file: RTF is shown with its
+//   loadFile     replaces the whole content with a file: RTF is shown with its
 //                formatting, anything else as plain text (UTF-8 when the file
 //                is UTF-8, GBK otherwise). A file that cannot be read leaves
 //                the box as it was.
-//   Text         the whole content as plain text.
-//   SelStart / SelLength / SelText
-//                the selection in UTF-16 units; writing SelText replaces the
+//   text         the whole content as plain text.
+//   selectionStart / selectionLength / selectedText / replaceSelection
+//                the selection in UTF-16 units; replaceSelection replaces the
 //                selection, or inserts at the caret when nothing is selected.
-//   Font         name, size in points, bold, italic: one font for the whole box.
-//   MouseUp      raised on every mouse-button release with the button code
+//   boxFont...   name, size in points, bold, italic: one font for the whole
+//                box (QTextEdit's own font setters change only the format of
+//                the text typed next).
+//   mouseReleased
+//                emitted on every mouse-button release with the button code
 //                (1 left, 2 right, 4 middle).
 #pragma once
 
@@ -32,32 +35,32 @@ class RichTextBox : public QTextEdit {
 
   // Fails, naming the file, when it cannot be read or its RTF cannot be read;
   // the content is then unchanged.
-  Status LoadFile(const QString& path);
+  Status loadFile(const QString& path);
 
-  QString Text() const;
+  QString text() const;
 
-  int SelStart() const;
-  void SetSelStart(int start);
-  int SelLength() const;
-  void SetSelLength(int length);
-  QString SelText() const;
-  void SetSelText(const QString& text);
+  int selectionStart() const;
+  void setSelectionStart(int start);
+  int selectionLength() const;
+  void setSelectionLength(int length);
+  QString selectedText() const;
+  void replaceSelection(const QString& text);
 
-  QString FontName() const;
-  float FontSize() const;
-  bool FontBold() const;
-  bool FontItalic() const;
-  void SetFontName(const QString& name);
-  void SetFontSize(float points);
-  void SetFontBold(bool bold);
-  void SetFontItalic(bool italic);
+  QString boxFontName() const;
+  float boxFontSize() const;
+  bool boxFontBold() const;
+  bool boxFontItalic() const;
+  void setBoxFontName(const QString& name);
+  void setBoxFontSize(float points);
+  void setBoxFontBold(bool bold);
+  void setBoxFontItalic(bool italic);
 
   // Whether the box shows the platform's own context menu on a right click
   // (on by default). A window with a pop-up menu of its own turns it off.
-  void SetOwnContextMenu(bool enabled) { own_context_menu_ = enabled; }
+  void setOwnContextMenu(bool enabled) { ownContextMenu_ = enabled; }
 
  signals:
-  void MouseUp(int button);
+  void mouseReleased(int button);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -65,9 +68,9 @@ class RichTextBox : public QTextEdit {
 
  private:
   // Applies `format` to every character and to the box's default font.
-  void ApplyToWholeBox(const QTextCharFormat& format, const QFont& font);
+  void applyToWholeBox(const QTextCharFormat& format, const QFont& font);
 
-  bool own_context_menu_ = true;
+  bool ownContextMenu_ = true;
 };
 
 }  // namespace glossa

@@ -20,7 +20,7 @@ constexpr char16_t kWestern80[32] = {
 
 }  // namespace
 
-int CodePageOfCharset(std::int32_t charset) {
+int codePageOfCharset(std::int32_t charset) {
   switch (charset) {
     case 0:  // ANSI
     case 2:  // symbol fonts: bytes are glyph numbers, shown as Latin-1
@@ -58,10 +58,10 @@ int CodePageOfCharset(std::int32_t charset) {
   }
 }
 
-std::u16string DecodeBytes(std::string_view bytes, int code_page) {
-  if (code_page == kCodePageGbk) return gbk::Decode(bytes);
-  if (code_page != kCodePageWestern && code_page > 0) {
-    QStringDecoder decoder(("windows-" + std::to_string(code_page)).c_str());
+std::u16string decodeBytes(std::string_view bytes, int codePage) {
+  if (codePage == kCodePageGbk) return gbk::Decode(bytes);
+  if (codePage != kCodePageWestern && codePage > 0) {
+    QStringDecoder decoder(("windows-" + std::to_string(codePage)).c_str());
     if (decoder.isValid()) {
       const QString text = decoder.decode(QByteArrayView(bytes.data(), bytes.size()));
       return text.toStdU16String();

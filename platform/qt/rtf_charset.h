@@ -18,9 +18,9 @@ constexpr int kCodePageWestern = 1252;
 
 // The code page of a font's \fcharset value, or 0 for "the document's code
 // page" (charset 1, DEFAULT_CHARSET, and values this reader does not know).
-int CodePageOfCharset(std::int32_t charset);
+int codePageOfCharset(std::int32_t charset);
 
 // Decodes `bytes` written in `code_page`. Total: every byte string decodes.
-std::u16string DecodeBytes(std::string_view bytes, int code_page);
+std::u16string decodeBytes(std::string_view bytes, int codePage);
 
 }  // namespace glossa::rtf

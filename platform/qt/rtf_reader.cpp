@@ -54,17 +54,17 @@ struct CharState {
   bool underline = false;
   bool strike = false;
   bool hidden = false;
-  int vertical = 0;              // -1 subscript, 0 none, 1 superscript
-  std::int32_t half_points = 0;  // 0: not given, the box's size holds
-  std::int32_t color = 0;        // index into the colour table; 0 is the default colour
-  std::int32_t font = -1;        // index into the font table; -1: none given
+  int vertical = 0;             // -1 subscript, 0 none, 1 superscript
+  std::int32_t halfPoints = 0;  // 0: not given, the box's size holds
+  std::int32_t color = 0;       // index into the colour table; 0 is the default colour
+  std::int32_t font = -1;       // index into the font table; -1: none given
   Script script = Script::kLow;
   AssociatedWith associated = AssociatedWith::kNone;
   // Properties of double-byte text; -1 or 0: as the ordinary ones.
-  std::int32_t double_font = -1;
-  int double_bold = -1;
-  int double_italic = -1;
-  std::int32_t double_half_points = 0;
+  std::int32_t doubleFont = -1;
+  int doubleBold = -1;
+  int doubleItalic = -1;
+  std::int32_t doubleHalfPoints = 0;
 };
 
 struct ParagraphState {
@@ -80,7 +80,7 @@ struct GroupState {
   CharState chars;
   ParagraphState paragraph;
   Destination destination = Destination::kBody;
-  std::int32_t unicode_skip = 1;  // \ucN: fallback characters after each \uN
+  std::int32_t unicodeSkip = 1;  // \ucN: fallback characters after each \uN
 };
 
 // The character format a run of text is shown in, with the associated
@@ -91,7 +91,7 @@ struct RunFormat {
   bool underline = false;
   bool strike = false;
   int vertical = 0;
-  std::int32_t half_points = 0;
+  std::int32_t halfPoints = 0;
   std::int32_t color = 0;
   std::int32_t font = -1;
   bool operator==(const RunFormat&) const = default;
@@ -99,7 +99,7 @@ struct RunFormat {
 
 struct FontEntry {
   QString name;
-  int code_page = 0;  // 0: the document's code page
+  int codePage = 0;  // 0: the document's code page
 };
 
 enum class Word {
@@ -164,8 +164,8 @@ enum class Word {
   kSkipDestination,
 };
 
-const std::unordered_map<std::string_view, Word>& Words() {
-  static const auto* words = new std::unordered_map<std::string_view, Word>{
+const std::unordered_map<std::string_view, Word>& words() {
+  static const auto* table = new std::unordered_map<std::string_view, Word>{
       {"par", Word::kPar},
       {"pard", Word::kPard},
       {"plain", Word::kPlain},
@@ -283,24 +283,24 @@ const std::unordered_map<std::string_view, Word>& Words() {
       {"datastore", Word::kSkipDestination},
       {"xmlnstbl", Word::kSkipDestination},
   };
-  return *words;
+  return *table;
 }
 
-std::int32_t Twips(const Token& t) { return std::clamp(t.param, -kMaxTwips, kMaxTwips); }
-bool Flag(const Token& t) { return !t.has_param || t.param != 0; }
+std::int32_t twips(const Token& t) { return std::clamp(t.param, -kMaxTwips, kMaxTwips); }
+bool flag(const Token& t) { return !t.hasParam || t.param != 0; }
 
 // Interprets the tokens of one document and writes its text into a cursor.
 class Reader {
  public:
   explicit Reader(QTextDocument* document) : cursor_(document) {}
 
-  void Run(std::string_view bytes) {
+  void run(std::string_view bytes) {
     cursor_.beginEditBlock();
     rtf::Tokenizer tokens(bytes);
-    for (Token t = tokens.Next(); t.kind != TokenKind::kEnd; t = tokens.Next()) {
-      if (!OnToken(t)) break;
+    for (Token t = tokens.next(); t.kind != TokenKind::kEnd; t = tokens.next()) {
+      if (!onToken(t)) break;
     }
-    Finish();
+    finish();
     cursor_.endEditBlock();
   }
 
@@ -309,57 +309,57 @@ class Reader {
 
   // Text bytes, which wait to be decoded together: plain bytes, \'hh, and the
   // escaped \ { } (a GBK trail byte may be 0x5C, 0x7B or 0x7D).
-  static bool IsTextByte(const Token& t) {
+  static bool isTextByte(const Token& t) {
     if (t.kind == TokenKind::kText || t.kind == TokenKind::kHexByte) return true;
     return t.kind == TokenKind::kControlSymbol &&
            (t.text[0] == '\\' || t.text[0] == '{' || t.text[0] == '}');
   }
 
   // False once the outermost group has closed: the document ends there.
-  bool OnToken(const Token& t) {
-    if (!IsTextByte(t)) FlushBytes();
+  bool onToken(const Token& t) {
+    if (!isTextByte(t)) flushBytes();
     if (stack_.empty() && t.kind != TokenKind::kGroupStart) return true;
     switch (t.kind) {
       case TokenKind::kGroupStart:
-        fallback_left_ = 0;
+        fallbackLeft_ = 0;
         if (stack_.size() >= kMaxGroupDepth) {
-          ++overflow_depth_;
+          ++overflowDepth_;
         } else {
           stack_.push_back(stack_.empty() ? GroupState{} : state());
         }
         return true;
       case TokenKind::kGroupEnd:
-        fallback_left_ = 0;
-        if (overflow_depth_ > 0) {
-          --overflow_depth_;
+        fallbackLeft_ = 0;
+        if (overflowDepth_ > 0) {
+          --overflowDepth_;
           return true;
         }
-        if (state().destination == Destination::kFontTable) FinishFontEntry();
-        // The outermost group ends the document; its state stays for Finish.
+        if (state().destination == Destination::kFontTable) finishFontEntry();
+        // The outermost group ends the document; its state stays for finish().
         if (stack_.size() == 1) return false;
         stack_.pop_back();
         return true;
       case TokenKind::kText:
-        OnBytes(t.text);
+        onBytes(t.text);
         return true;
       case TokenKind::kHexByte: {
         const char b = static_cast<char>(t.byte);
-        OnBytes(std::string_view(&b, 1));
+        onBytes(std::string_view(&b, 1));
         return true;
       }
       case TokenKind::kBinary:
-        if (fallback_left_ > 0) --fallback_left_;  // the data stands for one character
+        if (fallbackLeft_ > 0) --fallbackLeft_;  // the data stands for one character
         return true;
       case TokenKind::kControlSymbol:
       case TokenKind::kControlWord:
-        if (fallback_left_ > 0) {
-          --fallback_left_;  // part of the fallback of \uN: dropped
+        if (fallbackLeft_ > 0) {
+          --fallbackLeft_;  // part of the fallback of \uN: dropped
           return true;
         }
         if (t.kind == TokenKind::kControlSymbol) {
-          OnSymbol(t.text[0]);
+          onSymbol(t.text[0]);
         } else {
-          OnWord(t);
+          onWord(t);
         }
         return true;
       case TokenKind::kEnd:
@@ -368,21 +368,21 @@ class Reader {
     return true;
   }
 
-  void OnSymbol(char c) {
+  void onSymbol(char c) {
     switch (c) {
       case '\\':
       case '{':
       case '}':
-        OnBytes(std::string_view(&c, 1));
+        onBytes(std::string_view(&c, 1));
         break;
       case '~':
-        Emit(u"\u00A0");
+        sendText(u"\u00A0");
         break;
       case '-':
-        Emit(u"\u00AD");
+        sendText(u"\u00AD");
         break;
       case '_':
-        Emit(u"\u2011");
+        sendText(u"\u2011");
         break;
       case '*':
         state().destination = Destination::kSkip;
@@ -392,37 +392,37 @@ class Reader {
     }
   }
 
-  void OnWord(const Token& t) {
-    const auto found = Words().find(t.text);
-    if (found == Words().end()) return;  // words this reader does not know change nothing
+  void onWord(const Token& t) {
+    const auto found = words().find(t.text);
+    if (found == words().end()) return;  // words this reader does not know change nothing
     GroupState& s = state();
     CharState& c = s.chars;
     ParagraphState& p = s.paragraph;
     switch (found->second) {
       case Word::kPar:
-        EndParagraph();
+        endParagraph();
         break;
       case Word::kPard:
         p = ParagraphState{};
         break;
       case Word::kPlain:
         c = CharState{};
-        c.font = default_font_;
+        c.font = defaultFont_;
         break;
       case Word::kBold:
-        c.bold = Flag(t);
+        c.bold = flag(t);
         break;
       case Word::kItalic:
-        c.italic = Flag(t);
+        c.italic = flag(t);
         break;
       case Word::kUnderline:
-        c.underline = Flag(t);
+        c.underline = flag(t);
         break;
       case Word::kUnderlineNone:
         c.underline = false;
         break;
       case Word::kStrike:
-        c.strike = Flag(t);
+        c.strike = flag(t);
         break;
       case Word::kSuper:
         c.vertical = 1;
@@ -434,30 +434,30 @@ class Reader {
         c.vertical = 0;
         break;
       case Word::kHidden:
-        c.hidden = Flag(t);
+        c.hidden = flag(t);
         break;
       case Word::kFontSize:
-        c.half_points = t.has_param && t.param > 0 ? std::min(t.param, kMaxHalfPoints) : 0;
+        c.halfPoints = t.hasParam && t.param > 0 ? std::min(t.param, kMaxHalfPoints) : 0;
         break;
       case Word::kColor:
         c.color = t.param;
         break;
       case Word::kFont:
         if (s.destination == Destination::kFontTable) {
-          FinishFontEntry();
-          font_entry_ = t.param;
+          finishFontEntry();
+          fontEntry_ = t.param;
         } else {
           c.font = t.param;
         }
         break;
       case Word::kDefaultFont:
-        default_font_ = t.param;
+        defaultFont_ = t.param;
         for (GroupState& g : stack_) {
           if (g.chars.font < 0) g.chars.font = t.param;
         }
         break;
       case Word::kAnsiCodePage:
-        ansi_code_page_ = t.param;
+        ansiCodePage_ = t.param;
         break;
       case Word::kFontTable:
         s.destination = Destination::kFontTable;
@@ -466,27 +466,27 @@ class Reader {
         s.destination = Destination::kColorTable;
         break;
       case Word::kRed:
-        SetColorPart(red_, t);
+        setColorPart(red_, t);
         break;
       case Word::kGreen:
-        SetColorPart(green_, t);
+        setColorPart(green_, t);
         break;
       case Word::kBlue:
-        SetColorPart(blue_, t);
+        setColorPart(blue_, t);
         break;
       case Word::kCharset:
-        if (s.destination == Destination::kFontTable && font_code_page_ == 0) {
-          font_code_page_ = rtf::CodePageOfCharset(t.param);
+        if (s.destination == Destination::kFontTable && fontCodePage_ == 0) {
+          fontCodePage_ = rtf::codePageOfCharset(t.param);
         }
         break;
       case Word::kCodePage:
-        if (s.destination == Destination::kFontTable) font_code_page_ = t.param;
+        if (s.destination == Destination::kFontTable) fontCodePage_ = t.param;
         break;
       case Word::kUnicode:
-        OnUnicode(t.param);
+        onUnicode(t.param);
         break;
       case Word::kUnicodeSkip:
-        s.unicode_skip = std::clamp(t.param, 0, 1000);
+        s.unicodeSkip = std::clamp(t.param, 0, 1000);
         break;
       case Word::kLowChars:
       case Word::kHighChars:
@@ -502,17 +502,17 @@ class Reader {
         c.associated = AssociatedWith::kOther;
         break;
       case Word::kAssocFont:
-        if (c.associated == AssociatedWith::kDouble) c.double_font = t.param;
+        if (c.associated == AssociatedWith::kDouble) c.doubleFont = t.param;
         break;
       case Word::kAssocBold:
-        if (c.associated == AssociatedWith::kDouble) c.double_bold = Flag(t) ? 1 : 0;
+        if (c.associated == AssociatedWith::kDouble) c.doubleBold = flag(t) ? 1 : 0;
         break;
       case Word::kAssocItalic:
-        if (c.associated == AssociatedWith::kDouble) c.double_italic = Flag(t) ? 1 : 0;
+        if (c.associated == AssociatedWith::kDouble) c.doubleItalic = flag(t) ? 1 : 0;
         break;
       case Word::kAssocSize:
         if (c.associated == AssociatedWith::kDouble) {
-          c.double_half_points = t.param > 0 ? std::min(t.param, kMaxHalfPoints) : 0;
+          c.doubleHalfPoints = t.param > 0 ? std::min(t.param, kMaxHalfPoints) : 0;
         }
         break;
       case Word::kAlignLeft:
@@ -528,59 +528,59 @@ class Reader {
         p.alignment = Qt::AlignJustify;
         break;
       case Word::kLeftIndent:
-        p.left = Twips(t);
+        p.left = twips(t);
         break;
       case Word::kRightIndent:
-        p.right = Twips(t);
+        p.right = twips(t);
         break;
       case Word::kFirstIndent:
-        p.first = Twips(t);
+        p.first = twips(t);
         break;
       case Word::kSpaceBefore:
-        p.before = Twips(t);
+        p.before = twips(t);
         break;
       case Word::kSpaceAfter:
-        p.after = Twips(t);
+        p.after = twips(t);
         break;
       case Word::kTab:
       case Word::kCell:
-        Emit(u"\t");
+        sendText(u"\t");
         break;
       case Word::kLine:
-        Emit(u"\u2028");
+        sendText(u"\u2028");
         break;
       case Word::kRow:
-        EndParagraph();
+        endParagraph();
         break;
       case Word::kSection:
       case Word::kPage:
         // A break ends the paragraph it stands in; right after \par it
         // adds no empty one.
-        if (paragraph_has_text_) EndParagraph();
+        if (paragraphHasText_) endParagraph();
         break;
       case Word::kEmDash:
-        Emit(u"\u2014");
+        sendText(u"\u2014");
         break;
       case Word::kEnDash:
-        Emit(u"\u2013");
+        sendText(u"\u2013");
         break;
       case Word::kLeftQuote:
-        Emit(u"\u2018");
+        sendText(u"\u2018");
         break;
       case Word::kRightQuote:
-        Emit(u"\u2019");
+        sendText(u"\u2019");
         break;
       case Word::kLeftDoubleQuote:
-        Emit(u"\u201C");
+        sendText(u"\u201C");
         break;
       case Word::kRightDoubleQuote:
-        Emit(u"\u201D");
+        sendText(u"\u201D");
         break;
       case Word::kBullet:
-        Emit(u"\u2022");
+        sendText(u"\u2022");
         break;
       case Word::kSpace:
-        Emit(u" ");
+        sendText(u" ");
         break;
       case Word::kSkipDestination:
         s.destination = Destination::kSkip;
@@ -591,96 +591,95 @@ class Reader {
   // \uN: N is a signed 16-bit number; characters beyond U+FFFF, which no
   // writer should send this way, are taken whole. Then the next \ucN
   // characters are the fallback for readers without Unicode and are dropped.
-  void OnUnicode(std::int32_t value) {
+  void onUnicode(std::int32_t value) {
     std::int64_t code = value < 0 ? std::int64_t{value} + 0x10000 : value;
     if (code > 0 && code <= 0xFFFF) {
       const char16_t unit = static_cast<char16_t>(code);
-      Emit(std::u16string_view(&unit, 1));
+      sendText(std::u16string_view(&unit, 1));
     } else if (code > 0xFFFF && code <= 0x10FFFF) {
       code -= 0x10000;
       const char16_t pair[2] = {static_cast<char16_t>(0xD800 + (code >> 10)),
                                 static_cast<char16_t>(0xDC00 + (code & 0x3FF))};
-      Emit(std::u16string_view(pair, 2));
+      sendText(std::u16string_view(pair, 2));
     }
-    fallback_left_ = state().unicode_skip;
+    fallbackLeft_ = state().unicodeSkip;
   }
 
   // Text bytes wait until the run ends, so that the two bytes of a GBK
   // character given as \'hh\'hh, or as plain bytes, decode as one.
-  void OnBytes(std::string_view bytes) {
-    if (fallback_left_ > 0) {
-      const std::size_t dropped = std::min<std::size_t>(bytes.size(), fallback_left_);
-      fallback_left_ -= static_cast<std::int32_t>(dropped);
+  void onBytes(std::string_view bytes) {
+    if (fallbackLeft_ > 0) {
+      const std::size_t dropped = std::min<std::size_t>(bytes.size(), fallbackLeft_);
+      fallbackLeft_ -= static_cast<std::int32_t>(dropped);
       bytes.remove_prefix(dropped);
       if (bytes.empty()) return;
     }
-    const int code_page = CurrentCodePage();
-    if (!bytes_.empty() && code_page != bytes_code_page_) FlushBytes();
-    bytes_code_page_ = code_page;
+    const int codePage = currentCodePage();
+    if (!bytes_.empty() && codePage != bytesCodePage_) flushBytes();
+    bytesCodePage_ = codePage;
     bytes_.append(bytes);
   }
 
-  void FlushBytes() {
+  void flushBytes() {
     if (bytes_.empty()) return;
-    const std::u16string text = rtf::DecodeBytes(bytes_, bytes_code_page_);
+    const std::u16string text = rtf::decodeBytes(bytes_, bytesCodePage_);
     bytes_.clear();
-    Emit(text);
+    sendText(text);
   }
 
-  int ResolveCodePage(int code_page) const { return code_page != 0 ? code_page : ansi_code_page_; }
+  int resolveCodePage(int codePage) const { return codePage != 0 ? codePage : ansiCodePage_; }
 
-  const FontEntry* FindFont(std::int32_t index) const {
+  const FontEntry* findFont(std::int32_t index) const {
     const auto it = fonts_.find(index);
     return it == fonts_.end() ? nullptr : &it->second;
   }
 
-  int CurrentCodePage() {
-    if (stack_.empty()) return ResolveCodePage(0);
+  int currentCodePage() {
+    if (stack_.empty()) return resolveCodePage(0);
     const GroupState& s = state();
-    if (s.destination == Destination::kFontTable) return ResolveCodePage(font_code_page_);
-    const FontEntry* font = FindFont(CurrentRunFormat().font);
-    return ResolveCodePage(font ? font->code_page : 0);
+    if (s.destination == Destination::kFontTable) return resolveCodePage(fontCodePage_);
+    const FontEntry* font = findFont(currentRunFormat().font);
+    return resolveCodePage(font ? font->codePage : 0);
   }
 
-  RunFormat CurrentRunFormat() const {
+  RunFormat currentRunFormat() const {
     const CharState& c = stack_.back().chars;
-    RunFormat f{c.bold,     c.italic,      c.underline, c.strike,
-                c.vertical, c.half_points, c.color,     c.font};
+    RunFormat f{c.bold, c.italic, c.underline, c.strike, c.vertical, c.halfPoints, c.color, c.font};
     if (c.script == Script::kDouble) {
-      if (c.double_bold >= 0) f.bold = c.double_bold != 0;
-      if (c.double_italic >= 0) f.italic = c.double_italic != 0;
-      if (c.double_half_points > 0) f.half_points = c.double_half_points;
-      if (c.double_font >= 0 && FindFont(c.double_font)) f.font = c.double_font;
+      if (c.doubleBold >= 0) f.bold = c.doubleBold != 0;
+      if (c.doubleItalic >= 0) f.italic = c.doubleItalic != 0;
+      if (c.doubleHalfPoints > 0) f.halfPoints = c.doubleHalfPoints;
+      if (c.doubleFont >= 0 && findFont(c.doubleFont)) f.font = c.doubleFont;
     }
     return f;
   }
 
   // Sends decoded text to the current destination.
-  void Emit(std::u16string_view text) {
+  void sendText(std::u16string_view text) {
     if (stack_.empty()) return;
     GroupState& s = state();
     switch (s.destination) {
       case Destination::kBody: {
         if (s.chars.hidden) return;
-        const RunFormat format = CurrentRunFormat();
-        if (!run_.empty() && !(format == run_format_)) FlushRun();
-        run_format_ = format;
+        const RunFormat format = currentRunFormat();
+        if (!run_.empty() && !(format == runFormat_)) flushRun();
+        runFormat_ = format;
         run_.append(text);
-        paragraph_has_text_ = true;
+        paragraphHasText_ = true;
         return;
       }
       case Destination::kFontTable:
         for (const char16_t ch : text) {
           if (ch == u';') {
-            FinishFontEntry();
-          } else if (font_entry_ >= 0) {
-            font_name_.push_back(ch);
+            finishFontEntry();
+          } else if (fontEntry_ >= 0) {
+            fontName_.push_back(ch);
           }
         }
         return;
       case Destination::kColorTable:
         for (const char16_t ch : text) {
-          if (ch == u';') FinishColor();
+          if (ch == u';') finishColor();
         }
         return;
       case Destination::kSkip:
@@ -688,30 +687,30 @@ class Reader {
     }
   }
 
-  void FinishFontEntry() {
-    if (font_entry_ >= 0) {
-      QString name = QString::fromStdU16String(font_name_).trimmed();
-      fonts_[font_entry_] = FontEntry{name, font_code_page_};
+  void finishFontEntry() {
+    if (fontEntry_ >= 0) {
+      QString name = QString::fromStdU16String(fontName_).trimmed();
+      fonts_[fontEntry_] = FontEntry{name, fontCodePage_};
     }
-    font_entry_ = -1;
-    font_name_.clear();
-    font_code_page_ = 0;
+    fontEntry_ = -1;
+    fontName_.clear();
+    fontCodePage_ = 0;
   }
 
-  void SetColorPart(int& part, const Token& t) {
+  void setColorPart(int& part, const Token& t) {
     if (state().destination != Destination::kColorTable) return;
     part = std::clamp(t.param, 0, 255);
-    color_given_ = true;
+    colorGiven_ = true;
   }
 
-  void FinishColor() {
-    colors_.push_back(color_given_ ? std::optional<QColor>(QColor(red_, green_, blue_))
-                                   : std::nullopt);
+  void finishColor() {
+    colors_.push_back(colorGiven_ ? std::optional<QColor>(QColor(red_, green_, blue_))
+                                  : std::nullopt);
     red_ = green_ = blue_ = 0;
-    color_given_ = false;
+    colorGiven_ = false;
   }
 
-  QTextCharFormat CharFormat(const RunFormat& f) const {
+  QTextCharFormat charFormat(const RunFormat& f) const {
     QTextCharFormat format;
     format.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(f.italic);
@@ -721,17 +720,17 @@ class Reader {
       format.setVerticalAlignment(f.vertical > 0 ? QTextCharFormat::AlignSuperScript
                                                  : QTextCharFormat::AlignSubScript);
     }
-    if (f.half_points > 0) format.setFontPointSize(f.half_points / 2.0);
+    if (f.halfPoints > 0) format.setFontPointSize(f.halfPoints / 2.0);
     if (f.color > 0 && static_cast<std::size_t>(f.color) < colors_.size() && colors_[f.color]) {
       format.setForeground(*colors_[f.color]);
     }
-    if (const FontEntry* font = FindFont(f.font); font && !font->name.isEmpty()) {
+    if (const FontEntry* font = findFont(f.font); font && !font->name.isEmpty()) {
       format.setFontFamilies(QStringList{font->name});
     }
     return format;
   }
 
-  QTextBlockFormat BlockFormat(const ParagraphState& p) const {
+  QTextBlockFormat blockFormat(const ParagraphState& p) const {
     QTextBlockFormat format;
     format.setAlignment(p.alignment);
     // A paragraph never starts left of the box: the first line may hang out
@@ -745,89 +744,89 @@ class Reader {
     return format;
   }
 
-  void FlushRun() {
+  void flushRun() {
     if (run_.empty()) return;
-    cursor_.insertText(QString::fromStdU16String(run_), CharFormat(run_format_));
+    cursor_.insertText(QString::fromStdU16String(run_), charFormat(runFormat_));
     run_.clear();
   }
 
   // The paragraph properties in force at \par are those of the paragraph it
   // ends.
-  void EndCurrentBlock() {
-    FlushRun();
-    cursor_.setBlockFormat(BlockFormat(state().paragraph));
-    cursor_.setBlockCharFormat(CharFormat(CurrentRunFormat()));
+  void endCurrentBlock() {
+    flushRun();
+    cursor_.setBlockFormat(blockFormat(state().paragraph));
+    cursor_.setBlockCharFormat(charFormat(currentRunFormat()));
   }
 
-  void EndParagraph() {
+  void endParagraph() {
     if (state().destination != Destination::kBody) return;
-    EndCurrentBlock();
+    endCurrentBlock();
     cursor_.insertBlock();
-    paragraph_has_text_ = false;
-    ended_paragraphs_ = true;
+    paragraphHasText_ = false;
+    endedParagraphs_ = true;
   }
 
   // The last \par of a document ends its last paragraph; it opens no new,
   // empty one.
-  void Finish() {
-    FlushBytes();
+  void finish() {
+    flushBytes();
     if (stack_.empty()) return;  // no group was ever opened
-    FlushRun();
-    if (ended_paragraphs_ && !paragraph_has_text_ && cursor_.block().length() == 1) {
+    flushRun();
+    if (endedParagraphs_ && !paragraphHasText_ && cursor_.block().length() == 1) {
       cursor_.deletePreviousChar();
     } else {
-      EndCurrentBlock();
+      endCurrentBlock();
     }
   }
 
   QTextCursor cursor_;
   std::vector<GroupState> stack_;
-  std::size_t overflow_depth_ = 0;
-  std::int32_t fallback_left_ = 0;
+  std::size_t overflowDepth_ = 0;
+  std::int32_t fallbackLeft_ = 0;
 
-  int ansi_code_page_ = rtf::kCodePageWestern;
-  std::int32_t default_font_ = -1;
+  int ansiCodePage_ = rtf::kCodePageWestern;
+  std::int32_t defaultFont_ = -1;
   std::map<std::int32_t, FontEntry> fonts_;
   std::vector<std::optional<QColor>> colors_;
 
   // The font table entry being read.
-  std::int32_t font_entry_ = -1;
-  std::u16string font_name_;
-  int font_code_page_ = 0;
+  std::int32_t fontEntry_ = -1;
+  std::u16string fontName_;
+  int fontCodePage_ = 0;
 
   // The colour table entry being read.
   int red_ = 0;
   int green_ = 0;
   int blue_ = 0;
-  bool color_given_ = false;
+  bool colorGiven_ = false;
 
   // Text bytes not yet decoded, and the code page they are in.
   std::string bytes_;
-  int bytes_code_page_ = 0;
+  int bytesCodePage_ = 0;
 
   // Decoded text not yet inserted, and its format.
   std::u16string run_;
-  RunFormat run_format_;
-  bool paragraph_has_text_ = false;
-  bool ended_paragraphs_ = false;
+  RunFormat runFormat_;
+  bool paragraphHasText_ = false;
+  bool endedParagraphs_ = false;
 };
 
 }  // namespace
 
-bool IsRtf(std::string_view bytes) {
+bool isRtf(std::string_view bytes) {
   const std::size_t start = bytes.find_first_not_of(" \t\r\n\f\v");
   return start != std::string_view::npos && bytes.substr(start).starts_with("{\\rtf");
 }
 
-Status ReadRtf(std::string_view bytes, QTextDocument* document) {
+Status readRtf(std::string_view bytes, QTextDocument* document) {
   if (document == nullptr) return Status::InvalidData("no document to read RTF into");
   // Reading replaces the content as a whole: nothing of it is to be undone.
   const bool undo = document->isUndoRedoEnabled();
   document->setUndoRedoEnabled(false);
   document->clear();
   Status status;
-  if (IsRtf(bytes)) {
-    Reader(document).Run(bytes.substr(bytes.find('{')));
+  if (isRtf(bytes)) {
+    Reader(document).run(bytes.substr(bytes.find('{')));
   } else {
     status = Status::InvalidData("not an RTF document: it does not begin with {\\rtf");
   }

@@ -15,11 +15,11 @@ class QTextDocument;
 namespace glossa {
 
 // True when `bytes` begin (after blanks) with "{\rtf".
-bool IsRtf(std::string_view bytes);
+bool isRtf(std::string_view bytes);
 
 // Replaces the content of `document` with the RTF in `bytes`. Fails, leaving
 // the document empty, when the bytes are not RTF; malformed parts inside an
 // RTF document are read as far as they make sense, never crash.
-Status ReadRtf(std::string_view bytes, QTextDocument* document);
+Status readRtf(std::string_view bytes, QTextDocument* document);
 
 }  // namespace glossa

@@ -6,10 +6,10 @@
 namespace glossa::rtf {
 namespace {
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexValue(char c) {
+int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -18,7 +18,7 @@ int HexValue(char c) {
 
 }  // namespace
 
-Token Tokenizer::Next() {
+Token Tokenizer::next() {
   const std::size_t n = bytes_.size();
   while (pos_ < n) {
     const char c = bytes_[pos_];
@@ -34,7 +34,7 @@ Token Tokenizer::Next() {
           pos_ = n;  // a lone backslash at the very end means nothing
           break;
         }
-        if (Token t = ReadControl(); t.kind != TokenKind::kEnd) return t;
+        if (Token t = readControl(); t.kind != TokenKind::kEnd) return t;
         break;  // a malformed escape was dropped; go on with what follows
       case '\r':
       case '\n':
@@ -54,17 +54,17 @@ Token Tokenizer::Next() {
   return Token{};
 }
 
-Token Tokenizer::ReadControl() {
+Token Tokenizer::readControl() {
   const std::size_t n = bytes_.size();
   const std::size_t start = ++pos_;  // past the backslash
   const char first = bytes_[start];
 
-  if (!IsLetter(first)) {
+  if (!isLetter(first)) {
     ++pos_;
     if (first == '\'') {
       if (pos_ + 1 < n) {
-        const int hi = HexValue(bytes_[pos_]);
-        const int lo = HexValue(bytes_[pos_ + 1]);
+        const int hi = hexValue(bytes_[pos_]);
+        const int lo = hexValue(bytes_[pos_ + 1]);
         if (hi >= 0 && lo >= 0) {
           pos_ += 2;
           Token t{TokenKind::kHexByte, bytes_.substr(start - 1, 4)};
@@ -82,18 +82,18 @@ Token Tokenizer::ReadControl() {
     return Token{TokenKind::kControlSymbol, bytes_.substr(start, 1)};
   }
 
-  while (pos_ < n && IsLetter(bytes_[pos_])) ++pos_;
+  while (pos_ < n && isLetter(bytes_[pos_])) ++pos_;
   Token t{TokenKind::kControlWord, bytes_.substr(start, pos_ - start)};
 
   bool negative = false;
-  if (pos_ + 1 < n && bytes_[pos_] == '-' && IsDigit(bytes_[pos_ + 1])) {
+  if (pos_ + 1 < n && bytes_[pos_] == '-' && isDigit(bytes_[pos_ + 1])) {
     negative = true;
     ++pos_;
   }
-  if (pos_ < n && IsDigit(bytes_[pos_])) {
+  if (pos_ < n && isDigit(bytes_[pos_])) {
     std::int64_t value = 0;
     constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    while (pos_ < n && IsDigit(bytes_[pos_])) {
+    while (pos_ < n && isDigit(bytes_[pos_])) {
       value = value * 10 + (bytes_[pos_] - '0');
       if (value > kLimit) value = kLimit;  // clamp, but keep consuming the digits
       ++pos_;
@@ -102,7 +102,7 @@ Token Tokenizer::ReadControl() {
     if (value > std::numeric_limits<std::int32_t>::max()) {
       value = std::numeric_limits<std::int32_t>::max();
     }
-    t.has_param = true;
+    t.hasParam = true;
     t.param = static_cast<std::int32_t>(value);
   }
   if (pos_ < n && bytes_[pos_] == ' ') ++pos_;  // the delimiting space belongs to the word
@@ -110,7 +110,7 @@ Token Tokenizer::ReadControl() {
   if (t.text == "bin") {
     // The data follows at once; its bytes are never read as RTF.
     const std::size_t count =
-        t.has_param && t.param > 0 ? static_cast<std::size_t>(t.param) : std::size_t{0};
+        t.hasParam && t.param > 0 ? static_cast<std::size_t>(t.param) : std::size_t{0};
     const std::size_t take = count < n - pos_ ? count : n - pos_;
     Token data{TokenKind::kBinary, bytes_.substr(pos_, take)};
     pos_ += take;

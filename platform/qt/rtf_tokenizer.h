@@ -3,7 +3,7 @@
 // of plain text bytes. Plain C++; knows nothing of what the words mean, except
 // \bin, whose data must be taken raw so that braces in it do not count.
 //
-// Every call to Next() consumes at least one byte until the input is used up,
+// Every call to next() consumes at least one byte until the input is used up,
 // so a loop over the tokens always ends. Malformed input never fails: a
 // backslash at the end is dropped, a \' without two hex digits is dropped, a
 // parameter too large for 32 bits is clamped, \bin with a count past the end
@@ -30,7 +30,7 @@ enum class TokenKind {
 struct Token {
   TokenKind kind = TokenKind::kEnd;
   std::string_view text;
-  bool has_param = false;
+  bool hasParam = false;
   std::int32_t param = 0;
   unsigned char byte = 0;
 };
@@ -39,7 +39,7 @@ class Tokenizer {
  public:
   explicit Tokenizer(std::string_view bytes) : bytes_(bytes) {}
 
-  Token Next();
+  Token next();
 
   // Bytes consumed so far.
   std::size_t position() const { return pos_; }
@@ -47,7 +47,7 @@ class Tokenizer {
  private:
   // Reads the escape at pos_ (a backslash with at least one byte after it);
   // a token of kind kEnd means the escape was malformed and dropped.
-  Token ReadControl();
+  Token readControl();
 
   std::string_view bytes_;
   std::size_t pos_ = 0;

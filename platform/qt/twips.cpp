@@ -5,20 +5,20 @@
 
 namespace glossa {
 
-int TwipsToPixels(int twips, double dots_per_inch) {
-  return static_cast<int>(std::lround(twips * dots_per_inch / kTwipsPerInch));
+int twipsToPixels(int twips, double dotsPerInch) {
+  return static_cast<int>(std::lround(twips * dotsPerInch / kTwipsPerInch));
 }
 
-QRect TwipsRect(const QWidget* widget, int left, int top, int width, int height) {
+QRect twipsRect(const QWidget* widget, int left, int top, int width, int height) {
   const double x = widget->logicalDpiX();
   const double y = widget->logicalDpiY();
-  return QRect(TwipsToPixels(left, x), TwipsToPixels(top, y), TwipsToPixels(width, x),
-               TwipsToPixels(height, y));
+  return QRect(twipsToPixels(left, x), twipsToPixels(top, y), twipsToPixels(width, x),
+               twipsToPixels(height, y));
 }
 
-QSize TwipsSize(const QWidget* widget, int width, int height) {
-  return QSize(TwipsToPixels(width, widget->logicalDpiX()),
-               TwipsToPixels(height, widget->logicalDpiY()));
+QSize twipsSize(const QWidget* widget, int width, int height) {
+  return QSize(twipsToPixels(width, widget->logicalDpiX()),
+               twipsToPixels(height, widget->logicalDpiY()));
 }
 
 }  // namespace glossa

@@ -11,10 +11,10 @@ namespace glossa {
 
 inline constexpr int kTwipsPerInch = 1440;
 
-int TwipsToPixels(int twips, double dots_per_inch);
+int twipsToPixels(int twips, double dotsPerInch);
 
 // Converted at the logical resolution of the screen `widget` stands on.
-QRect TwipsRect(const QWidget* widget, int left, int top, int width, int height);
-QSize TwipsSize(const QWidget* widget, int width, int height);
+QRect twipsRect(const QWidget* widget, int left, int top, int width, int height);
+QSize twipsSize(const QWidget* widget, int width, int height);
 
 }  // namespace glossa

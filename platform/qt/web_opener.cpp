@@ -5,7 +5,7 @@
 
 namespace glossa {
 
-bool OpenWebAddress(const QString& address) {
+bool openWebAddress(const QString& address) {
   const QUrl url(address, QUrl::StrictMode);
   // Only web addresses: this opener is never handed a file or a program.
   if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http")) return false;

@@ -6,6 +6,6 @@
 
 namespace glossa {
 
-bool OpenWebAddress(const QString& address);
+bool openWebAddress(const QString& address);
 
 }  // namespace glossa

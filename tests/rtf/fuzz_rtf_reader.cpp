@@ -1,6 +1,6 @@
 // libFuzzer entry point for the RTF reader: any bytes are read without a
 // crash, a hang or a sanitizer report, and the reader accepts exactly what
-// IsRtf calls RTF. QTextDocument needs no application object for this.
+// isRtf calls RTF. QTextDocument needs no application object for this.
 #include <QTextDocument>
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   QTextDocument document;
-  const glossa::Status status = glossa::ReadRtf(bytes, &document);
-  if (status.ok() != glossa::IsRtf(bytes)) __builtin_trap();
+  const glossa::Status status = glossa::readRtf(bytes, &document);
+  if (status.ok() != glossa::isRtf(bytes)) __builtin_trap();
   if (!status.ok() && !document.isEmpty()) __builtin_trap();
   (void)document.toPlainText();
   return 0;

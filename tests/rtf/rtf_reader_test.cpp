@@ -19,14 +19,14 @@
 namespace glossa {
 namespace {
 
-std::unique_ptr<QTextDocument> Read(std::string_view rtf) {
+std::unique_ptr<QTextDocument> readDocument(std::string_view rtf) {
   auto document = std::make_unique<QTextDocument>();
-  const Status status = ReadRtf(rtf, document.get());
+  const Status status = readRtf(rtf, document.get());
   EXPECT_TRUE(status.ok()) << status.message();
   return document;
 }
 
-std::string Fixture(const char* name) {
+std::string fixture(const char* name) {
   std::ifstream in(std::string(GLOSSA_RTF_FIXTURE_DIR) + "/" + name, std::ios::binary);
   EXPECT_TRUE(in) << name;
   std::ostringstream bytes;
@@ -36,26 +36,26 @@ std::string Fixture(const char* name) {
 
 // The text of each block as it is stored (line separators, no-break spaces
 // and soft hyphens kept), blocks joined by "\n".
-QString RawText(const QTextDocument& document) {
+QString rawText(const QTextDocument& document) {
   QStringList blocks;
   for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) blocks << b.text();
   return blocks.join(u'\n');
 }
 
 // The format of the last character of the first occurrence of `text`.
-QTextCharFormat FormatOf(const QTextDocument& document, const QString& text) {
+QTextCharFormat formatOf(const QTextDocument& document, const QString& text) {
   const QTextCursor found = document.find(text);
   EXPECT_FALSE(found.isNull()) << text.toStdString();
   return found.charFormat();
 }
 
-QTextBlockFormat BlockOf(const QTextDocument& document, const QString& text) {
+QTextBlockFormat blockOf(const QTextDocument& document, const QString& text) {
   const QTextCursor found = document.find(text);
   EXPECT_FALSE(found.isNull()) << text.toStdString();
   return found.block().blockFormat();
 }
 
-QStringList Families(const QTextCharFormat& format) { return format.fontFamilies().toStringList(); }
+QStringList families(const QTextCharFormat& format) { return format.fontFamilies().toStringList(); }
 
 TEST(IsRtfTest, LooksAtTheFirstBytesAfterBlanks) {
   struct Case {
@@ -74,7 +74,7 @@ TEST(IsRtfTest, LooksAtTheFirstBytesAfterBlanks) {
       {"\xEF\xBB\xBF{\\rtf1}", false},
       {"\xD6\xD0\xCE\xC4", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsRtf(c.bytes), c.rtf) << c.bytes;
+  for (const Case& c : cases) EXPECT_EQ(isRtf(c.bytes), c.rtf) << c.bytes;
 }
 
 TEST(ReadRtfTest, RefusesWhatIsNotRtfAndLeavesTheDocumentEmpty) {
@@ -82,7 +82,7 @@ TEST(ReadRtfTest, RefusesWhatIsNotRtfAndLeavesTheDocumentEmpty) {
                                  std::string_view("{\\rt"), std::string_view("\xD6\xD0")}) {
     QTextDocument document;
     document.setPlainText("old content");
-    const Status status = ReadRtf(bytes, &document);
+    const Status status = readRtf(bytes, &document);
     EXPECT_FALSE(status.ok()) << bytes;
     EXPECT_EQ(status.code(), ErrorCode::kInvalidData);
     EXPECT_TRUE(document.isEmpty()) << bytes;
@@ -92,7 +92,7 @@ TEST(ReadRtfTest, RefusesWhatIsNotRtfAndLeavesTheDocumentEmpty) {
 TEST(ReadRtfTest, ReplacesTheWholeContentAndLeavesNothingToUndo) {
   QTextDocument document;
   document.setPlainText("old content");
-  ASSERT_TRUE(ReadRtf("{\\rtf1 new}", &document).ok());
+  ASSERT_TRUE(readRtf("{\\rtf1 new}", &document).ok());
   EXPECT_EQ(document.toPlainText(), "new");
   EXPECT_FALSE(document.isUndoAvailable());
   EXPECT_TRUE(document.isUndoRedoEnabled());
@@ -107,8 +107,8 @@ struct TextCase {
 class TextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TextTest, ReadsTheText) {
-  const auto document = Read(GetParam().rtf);
-  EXPECT_EQ(RawText(*document), QString::fromStdU16String(std::u16string(GetParam().text)));
+  const auto document = readDocument(GetParam().rtf);
+  EXPECT_EQ(rawText(*document), QString::fromStdU16String(std::u16string(GetParam().text)));
 }
 
 const TextCase kTextCases[] = {
@@ -180,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Snippets, TextTest, testing::ValuesIn(kTextCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CharFormatTest, ToggledByWordsAndRestoredByGroups) {
-  const auto document =
-      Read("{\\rtf1 a\\b b\\i c\\ul d{\\b0 e}f\\ulnone g\\plain h\\b1 i\\b0 j\\uldb k\\ul0 l}");
+  const auto document = readDocument(
+      "{\\rtf1 a\\b b\\i c\\ul d{\\b0 e}f\\ulnone g\\plain h\\b1 i\\b0 j\\uldb k\\ul0 l}");
   struct Expect {
     const char* at;
     bool bold, italic, underline;
@@ -193,7 +193,7 @@ TEST(CharFormatTest, ToggledByWordsAndRestoredByGroups) {
       {"j", false, false, false}, {"k", false, false, true},  {"l", false, false, false},
   };
   for (const Expect& e : expects) {
-    const QTextCharFormat f = FormatOf(*document, e.at);
+    const QTextCharFormat f = formatOf(*document, e.at);
     EXPECT_EQ(f.fontWeight() == QFont::Bold, e.bold) << e.at;
     EXPECT_EQ(f.fontItalic(), e.italic) << e.at;
     EXPECT_EQ(f.fontUnderline(), e.underline) << e.at;
@@ -203,51 +203,51 @@ TEST(CharFormatTest, ToggledByWordsAndRestoredByGroups) {
 TEST(CharFormatTest, SizesInHalfPointsAndTheDoubleByteRules) {
   // \ab \afs after \dbch describe double-byte text only; after \rtlch they
   // describe right-to-left text and change nothing here.
-  const auto document = Read(
+  const auto document = readDocument(
       "{\\rtf1\\fs30 a{\\fs0 b}\\dbch\\afs40\\ab c\\loch d\\rtlch\\ab0\\afs10\\dbch e"
       "\\plain f\\fs99999 g}");
-  EXPECT_EQ(FormatOf(*document, "a").fontPointSize(), 15.0);
-  EXPECT_FALSE(FormatOf(*document, "b").hasProperty(QTextFormat::FontPointSize));
-  EXPECT_EQ(FormatOf(*document, "c").fontPointSize(), 20.0);
-  EXPECT_EQ(FormatOf(*document, "c").fontWeight(), QFont::Bold);
-  EXPECT_EQ(FormatOf(*document, "d").fontPointSize(), 15.0);
-  EXPECT_NE(FormatOf(*document, "d").fontWeight(), QFont::Bold);
-  EXPECT_EQ(FormatOf(*document, "e").fontPointSize(), 20.0);
-  EXPECT_EQ(FormatOf(*document, "e").fontWeight(), QFont::Bold);
-  EXPECT_FALSE(FormatOf(*document, "f").hasProperty(QTextFormat::FontPointSize));
-  EXPECT_EQ(FormatOf(*document, "g").fontPointSize(), 1638.0);
+  EXPECT_EQ(formatOf(*document, "a").fontPointSize(), 15.0);
+  EXPECT_FALSE(formatOf(*document, "b").hasProperty(QTextFormat::FontPointSize));
+  EXPECT_EQ(formatOf(*document, "c").fontPointSize(), 20.0);
+  EXPECT_EQ(formatOf(*document, "c").fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatOf(*document, "d").fontPointSize(), 15.0);
+  EXPECT_NE(formatOf(*document, "d").fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatOf(*document, "e").fontPointSize(), 20.0);
+  EXPECT_EQ(formatOf(*document, "e").fontWeight(), QFont::Bold);
+  EXPECT_FALSE(formatOf(*document, "f").hasProperty(QTextFormat::FontPointSize));
+  EXPECT_EQ(formatOf(*document, "g").fontPointSize(), 1638.0);
 }
 
 TEST(CharFormatTest, ColoursFromTheColourTable) {
-  const auto document = Read(
+  const auto document = readDocument(
       "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
       "\\cf1 r\\cf2 g\\cf0 d\\cf9 x}");
-  EXPECT_EQ(FormatOf(*document, "r").foreground().color(), QColor(255, 0, 0));
-  EXPECT_EQ(FormatOf(*document, "g").foreground().color(), QColor(0, 128, 0));
-  EXPECT_FALSE(FormatOf(*document, "d").hasProperty(QTextFormat::ForegroundBrush));
-  EXPECT_FALSE(FormatOf(*document, "x").hasProperty(QTextFormat::ForegroundBrush));
+  EXPECT_EQ(formatOf(*document, "r").foreground().color(), QColor(255, 0, 0));
+  EXPECT_EQ(formatOf(*document, "g").foreground().color(), QColor(0, 128, 0));
+  EXPECT_FALSE(formatOf(*document, "d").hasProperty(QTextFormat::ForegroundBrush));
+  EXPECT_FALSE(formatOf(*document, "x").hasProperty(QTextFormat::ForegroundBrush));
 }
 
 TEST(CharFormatTest, FontsByNameWithTheDefaultFontAfterPlain) {
-  const auto document = Read(
+  const auto document = readDocument(
       "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset134 "
       "\\'cb\\'ce\\'cc\\'e5;}}a\\f0 b\\plain c\\f7 d}");
-  EXPECT_EQ(Families(FormatOf(*document, "a")), QStringList{u"宋体"_qs});
-  EXPECT_EQ(Families(FormatOf(*document, "b")), QStringList{"Arial"});
-  EXPECT_EQ(Families(FormatOf(*document, "c")), QStringList{u"宋体"_qs});
+  EXPECT_EQ(families(formatOf(*document, "a")), QStringList{u"宋体"_qs});
+  EXPECT_EQ(families(formatOf(*document, "b")), QStringList{"Arial"});
+  EXPECT_EQ(families(formatOf(*document, "c")), QStringList{u"宋体"_qs});
   // A font the table does not hold leaves the box's font in force.
-  EXPECT_TRUE(Families(FormatOf(*document, "d")).isEmpty());
-  const auto plain = Read("{\\rtf1 x}");
-  EXPECT_TRUE(Families(FormatOf(*plain, "x")).isEmpty());
+  EXPECT_TRUE(families(formatOf(*document, "d")).isEmpty());
+  const auto plain = readDocument("{\\rtf1 x}");
+  EXPECT_TRUE(families(formatOf(*plain, "x")).isEmpty());
 }
 
 TEST(BlockFormatTest, AlignmentIndentsAndSpacingInPoints) {
-  const auto document = Read(
+  const auto document = readDocument(
       "{\\rtf1\\qc c\\par\\pard\\qr r\\par\\pard\\qj\\li720\\ri360\\fi-360\\sb240\\sa120 j\\par"
       "\\pard\\li200\\fi-2000 h\\par\\pard l\\par m\\qc\\par{\\qr g\\par}n}");
-  EXPECT_EQ(BlockOf(*document, "c").alignment(), Qt::AlignHCenter);
-  EXPECT_EQ(BlockOf(*document, "r").alignment(), Qt::AlignRight);
-  const QTextBlockFormat j = BlockOf(*document, "j");
+  EXPECT_EQ(blockOf(*document, "c").alignment(), Qt::AlignHCenter);
+  EXPECT_EQ(blockOf(*document, "r").alignment(), Qt::AlignRight);
+  const QTextBlockFormat j = blockOf(*document, "j");
   EXPECT_EQ(j.alignment(), Qt::AlignJustify);
   EXPECT_EQ(j.leftMargin(), 36.0);
   EXPECT_EQ(j.rightMargin(), 18.0);
@@ -255,60 +255,60 @@ TEST(BlockFormatTest, AlignmentIndentsAndSpacingInPoints) {
   EXPECT_EQ(j.topMargin(), 12.0);
   EXPECT_EQ(j.bottomMargin(), 6.0);
   // A first line never hangs left of the box.
-  EXPECT_EQ(BlockOf(*document, "h").textIndent(), -10.0);
-  const QTextBlockFormat l = BlockOf(*document, "l");
+  EXPECT_EQ(blockOf(*document, "h").textIndent(), -10.0);
+  const QTextBlockFormat l = blockOf(*document, "l");
   EXPECT_EQ(l.alignment(), Qt::AlignLeft);
   EXPECT_EQ(l.leftMargin(), 0.0);
   EXPECT_EQ(l.textIndent(), 0.0);
   // The properties in force at \par are those of the paragraph it ends, and
   // a group's paragraph properties end with the group.
-  EXPECT_EQ(BlockOf(*document, "m").alignment(), Qt::AlignHCenter);
-  EXPECT_EQ(BlockOf(*document, "g").alignment(), Qt::AlignRight);
-  EXPECT_EQ(BlockOf(*document, "n").alignment(), Qt::AlignHCenter);
+  EXPECT_EQ(blockOf(*document, "m").alignment(), Qt::AlignHCenter);
+  EXPECT_EQ(blockOf(*document, "g").alignment(), Qt::AlignRight);
+  EXPECT_EQ(blockOf(*document, "n").alignment(), Qt::AlignHCenter);
   // The last \par keeps its paragraph's properties when it opens no new one.
-  const auto last = Read("{\\rtf1 a\\par\\pard\\qc\\li400 b\\par}");
+  const auto last = readDocument("{\\rtf1 a\\par\\pard\\qc\\li400 b\\par}");
   EXPECT_EQ(last->blockCount(), 2);
-  EXPECT_EQ(BlockOf(*last, "b").alignment(), Qt::AlignHCenter);
-  EXPECT_EQ(BlockOf(*last, "b").leftMargin(), 20.0);
+  EXPECT_EQ(blockOf(*last, "b").alignment(), Qt::AlignHCenter);
+  EXPECT_EQ(blockOf(*last, "b").leftMargin(), 20.0);
 }
 
 // LibreOffice writes Chinese as \uN with "?" fallbacks and marks it with
 // \dbch; bold and sizes of Chinese text come as \ab and \afs.
 TEST(FixtureTest, LibreOfficeWriterDocument) {
-  const auto document = Read(Fixture("lo_styled.rtf"));
+  const auto document = readDocument(fixture("lo_styled.rtf"));
   EXPECT_EQ(document->toPlainText(),
             u"汉字 Latin 粗体bold 斜体italic 下划线\n居中标题\n右对齐 蓝色\n悬挂缩进的段落\n"
             u"名称\t拼音\n第二行\n“引号” ‘单引’ — 破折 – 短划 • 点\n宋体五号"_qs);
-  EXPECT_NE(FormatOf(*document, u"汉"_qs).fontWeight(), QFont::Bold);
-  EXPECT_EQ(FormatOf(*document, u"粗"_qs).fontWeight(), QFont::Bold);
-  EXPECT_EQ(FormatOf(*document, "bold").fontWeight(), QFont::Bold);
-  EXPECT_TRUE(FormatOf(*document, u"斜"_qs).fontItalic());
-  EXPECT_TRUE(FormatOf(*document, "italic").fontItalic());
-  EXPECT_TRUE(FormatOf(*document, u"下"_qs).fontUnderline());
-  EXPECT_EQ(FormatOf(*document, u"汉"_qs).fontPointSize(), 12.0);
-  EXPECT_EQ(FormatOf(*document, u"居"_qs).fontPointSize(), 18.0);
-  EXPECT_EQ(BlockOf(*document, u"居"_qs).alignment(), Qt::AlignHCenter);
-  EXPECT_EQ(BlockOf(*document, u"右"_qs).alignment(), Qt::AlignRight);
-  EXPECT_EQ(FormatOf(*document, u"蓝"_qs).foreground().color(), QColor(0, 0, 255));
-  const QTextBlockFormat hanging = BlockOf(*document, u"悬"_qs);
+  EXPECT_NE(formatOf(*document, u"汉"_qs).fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatOf(*document, u"粗"_qs).fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatOf(*document, "bold").fontWeight(), QFont::Bold);
+  EXPECT_TRUE(formatOf(*document, u"斜"_qs).fontItalic());
+  EXPECT_TRUE(formatOf(*document, "italic").fontItalic());
+  EXPECT_TRUE(formatOf(*document, u"下"_qs).fontUnderline());
+  EXPECT_EQ(formatOf(*document, u"汉"_qs).fontPointSize(), 12.0);
+  EXPECT_EQ(formatOf(*document, u"居"_qs).fontPointSize(), 18.0);
+  EXPECT_EQ(blockOf(*document, u"居"_qs).alignment(), Qt::AlignHCenter);
+  EXPECT_EQ(blockOf(*document, u"右"_qs).alignment(), Qt::AlignRight);
+  EXPECT_EQ(formatOf(*document, u"蓝"_qs).foreground().color(), QColor(0, 0, 255));
+  const QTextBlockFormat hanging = blockOf(*document, u"悬"_qs);
   EXPECT_EQ(hanging.leftMargin(), 72.0);
   EXPECT_EQ(hanging.textIndent(), -18.0);
   EXPECT_EQ(hanging.topMargin(), 18.0);
   EXPECT_EQ(hanging.bottomMargin(), 9.0);
-  EXPECT_EQ(BlockOf(*document, u"名"_qs).alignment(), Qt::AlignJustify);
-  EXPECT_EQ(FormatOf(*document, u"宋"_qs).fontPointSize(), 10.5);
-  EXPECT_EQ(Families(FormatOf(*document, u"宋"_qs)), QStringList{"Noto Serif CJK SC"});
+  EXPECT_EQ(blockOf(*document, u"名"_qs).alignment(), Qt::AlignJustify);
+  EXPECT_EQ(formatOf(*document, u"宋"_qs).fontPointSize(), 10.5);
+  EXPECT_EQ(families(formatOf(*document, u"宋"_qs)), QStringList{"Noto Serif CJK SC"});
 }
 
 TEST(FixtureTest, LibreOfficeFromHtml) {
-  const auto document = Read(Fixture("lo_html.rtf"));
+  const auto document = readDocument(fixture("lo_html.rtf"));
   EXPECT_EQ(document->toPlainText(),
             u"普通文字 plain 粗体 斜体 下划线\n居中大字\n红色右对齐\n缩进段落\n制表\n换行"_qs);
-  EXPECT_EQ(FormatOf(*document, u"粗"_qs).fontWeight(), QFont::Bold);
-  EXPECT_EQ(FormatOf(*document, u"居"_qs).fontPointSize(), 16.0);
-  EXPECT_EQ(FormatOf(*document, u"红"_qs).foreground().color(), QColor(255, 0, 0));
-  EXPECT_EQ(BlockOf(*document, u"缩"_qs).leftMargin(), 72.0);
-  EXPECT_EQ(BlockOf(*document, u"缩"_qs).textIndent(), 36.0);
+  EXPECT_EQ(formatOf(*document, u"粗"_qs).fontWeight(), QFont::Bold);
+  EXPECT_EQ(formatOf(*document, u"居"_qs).fontPointSize(), 16.0);
+  EXPECT_EQ(formatOf(*document, u"红"_qs).foreground().color(), QColor(255, 0, 0));
+  EXPECT_EQ(blockOf(*document, u"缩"_qs).leftMargin(), 72.0);
+  EXPECT_EQ(blockOf(*document, u"缩"_qs).textIndent(), 36.0);
   // The line break stays inside its paragraph.
   EXPECT_EQ(document->blockCount(), 5);
 }
@@ -316,33 +316,33 @@ TEST(FixtureTest, LibreOfficeFromHtml) {
 // What WordPad and RichEdit write for Chinese: \ansicpg936, fonts of charset
 // 134 with GBK names, every text byte as \'hh.
 TEST(FixtureTest, RichEditGbk) {
-  const auto document = Read(Fixture("richedit_gbk.rtf"));
+  const auto document = readDocument(fixture("richedit_gbk.rtf"));
   EXPECT_EQ(document->toPlainText(),
             u"使用帮助\n本程序为中文加注拼音。红色与蓝色斜体。\n1.\t第一步：打开文本 (Open)。\n"
             u"说說\n右对齐\n浅淺"_qs);
-  const QTextCharFormat heading = FormatOf(*document, u"使"_qs);
+  const QTextCharFormat heading = formatOf(*document, u"使"_qs);
   EXPECT_EQ(heading.fontWeight(), QFont::Bold);
   EXPECT_EQ(heading.fontPointSize(), 16.0);
-  EXPECT_EQ(Families(heading), QStringList{u"黑体"_qs});
-  EXPECT_EQ(BlockOf(*document, u"使"_qs).alignment(), Qt::AlignHCenter);
-  const QTextCharFormat body = FormatOf(*document, u"本"_qs);
+  EXPECT_EQ(families(heading), QStringList{u"黑体"_qs});
+  EXPECT_EQ(blockOf(*document, u"使"_qs).alignment(), Qt::AlignHCenter);
+  const QTextCharFormat body = formatOf(*document, u"本"_qs);
   EXPECT_NE(body.fontWeight(), QFont::Bold);
   EXPECT_EQ(body.fontPointSize(), 11.0);
-  EXPECT_EQ(Families(body), QStringList{u"宋体"_qs});
-  EXPECT_EQ(FormatOf(*document, u"红"_qs).foreground().color(), QColor(255, 0, 0));
-  EXPECT_EQ(FormatOf(*document, u"蓝"_qs).foreground().color(), QColor(0, 0, 255));
-  EXPECT_TRUE(FormatOf(*document, u"蓝"_qs).fontItalic());
-  EXPECT_FALSE(FormatOf(*document, u"。"_qs).fontItalic());
-  EXPECT_EQ(BlockOf(*document, u"第"_qs).leftMargin(), 21.0);
-  EXPECT_EQ(BlockOf(*document, u"第"_qs).textIndent(), -21.0);
-  EXPECT_EQ(Families(FormatOf(*document, "Open")), QStringList{"Arial"});
-  EXPECT_TRUE(FormatOf(*document, u"说"_qs).fontUnderline());
-  EXPECT_FALSE(FormatOf(*document, u"說"_qs).fontUnderline());
-  EXPECT_EQ(BlockOf(*document, u"右"_qs).alignment(), Qt::AlignRight);
+  EXPECT_EQ(families(body), QStringList{u"宋体"_qs});
+  EXPECT_EQ(formatOf(*document, u"红"_qs).foreground().color(), QColor(255, 0, 0));
+  EXPECT_EQ(formatOf(*document, u"蓝"_qs).foreground().color(), QColor(0, 0, 255));
+  EXPECT_TRUE(formatOf(*document, u"蓝"_qs).fontItalic());
+  EXPECT_FALSE(formatOf(*document, u"。"_qs).fontItalic());
+  EXPECT_EQ(blockOf(*document, u"第"_qs).leftMargin(), 21.0);
+  EXPECT_EQ(blockOf(*document, u"第"_qs).textIndent(), -21.0);
+  EXPECT_EQ(families(formatOf(*document, "Open")), QStringList{"Arial"});
+  EXPECT_TRUE(formatOf(*document, u"说"_qs).fontUnderline());
+  EXPECT_FALSE(formatOf(*document, u"說"_qs).fontUnderline());
+  EXPECT_EQ(blockOf(*document, u"右"_qs).alignment(), Qt::AlignRight);
 }
 
 TEST(FixtureTest, PictureGeneratorBinaryAndUnicode) {
-  const auto document = Read(Fixture("special.rtf"));
+  const auto document = readDocument(fixture("special.rtf"));
   EXPECT_EQ(document->toPlainText(),
             u"Before picture: after.\nBinary: done.\nuc1: 中文\nuc0: 中文\nuc2: 中文英\n"
             u"café “quoted”"_qs);
@@ -353,11 +353,11 @@ TEST(FixtureTest, PictureGeneratorBinaryAndUnicode) {
 // of the full text but for the one character cut in half.
 TEST(DamagedInputTest, TruncatedFilesReadAsFarAsTheyGo) {
   for (const char* name : {"lo_styled.rtf", "lo_html.rtf", "richedit_gbk.rtf", "special.rtf"}) {
-    const std::string bytes = Fixture(name);
-    const QString full = Read(bytes)->toPlainText();
+    const std::string bytes = fixture(name);
+    const QString full = readDocument(bytes)->toPlainText();
     for (std::size_t length = 5; length < bytes.size(); ++length) {
       QTextDocument document;
-      ASSERT_TRUE(ReadRtf(std::string_view(bytes).substr(0, length), &document).ok());
+      ASSERT_TRUE(readRtf(std::string_view(bytes).substr(0, length), &document).ok());
       QString text = document.toPlainText();
       text.chop(1);
       ASSERT_TRUE(full.startsWith(text))
@@ -372,11 +372,11 @@ TEST(DamagedInputTest, DeepNestingAndHugeNumbers) {
   deep += "\\b x";
   deep.append(200000, '}');
   deep += "y}";
-  const auto nested = Read(deep);
+  const auto nested = readDocument(deep);
   EXPECT_EQ(nested->toPlainText(), "xy");
-  EXPECT_NE(FormatOf(*nested, "y").fontWeight(), QFont::Bold);
+  EXPECT_NE(formatOf(*nested, "y").fontWeight(), QFont::Bold);
 
-  const auto huge = Read(
+  const auto huge = readDocument(
       "{\\rtf1\\fs99999999999 a\\li-99999999999 b\\u99999999999 c\\uc2147483647 d"
       "\\cf-5\\f-2147483648\\bin99999999999 xyz}");
   EXPECT_EQ(huge->toPlainText(), "abd");
@@ -397,7 +397,7 @@ TEST(DamagedInputTest, RandomPiecesNeverFail) {
     std::string bytes = "{\\rtf1";
     for (int i = 0; i < 200; ++i) bytes += pieces[pick(random)];
     QTextDocument document;
-    ASSERT_TRUE(ReadRtf(bytes, &document).ok()) << bytes;
+    ASSERT_TRUE(readRtf(bytes, &document).ok()) << bytes;
   }
 }
 

@@ -17,25 +17,25 @@ class AppFolder {
  public:
   AppFolder() { QDir(dir_.path()).mkdir(QStringLiteral("data")); }
   QString path() const { return dir_.path(); }
-  QString Data(const QString& name) const { return dir_.path() + u"/data/"_qs + name; }
+  QString data(const QString& name) const { return dir_.path() + u"/data/"_qs + name; }
 
   // Writes `text` as GBK bytes to data/`name`.
-  void Write(const QString& name, const std::u16string& text) const {
+  void write(const QString& name, const std::u16string& text) const {
     Result<std::string> bytes = gbk::Encode(text);
     ASSERT_TRUE(bytes.ok()) << bytes.status().message();
-    WriteBytes(name, bytes.value());
+    writeBytes(name, bytes.value());
   }
-  void WriteBytes(const QString& name, const std::string& bytes) const {
-    QFile f(Data(name));
+  void writeBytes(const QString& name, const std::string& bytes) const {
+    QFile f(data(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes.data(), static_cast<qint64>(bytes.size()));
   }
-  std::string ReadBytes(const QString& name) const {
-    QFile f(Data(name));
+  std::string readBytes(const QString& name) const {
+    QFile f(data(name));
     if (!f.open(QIODevice::ReadOnly)) return "<missing>";
     return f.readAll().toStdString();
   }
-  QStringList DataEntries() const {
+  QStringList dataEntries() const {
     return QDir(dir_.path() + u"/data"_qs).entryList(QDir::Files | QDir::Hidden);
   }
 
@@ -43,28 +43,28 @@ class AppFolder {
   QTemporaryDir dir_;
 };
 
-std::string Gbk(const std::u16string& text) { return gbk::Encode(text).value(); }
+std::string gbk(const std::u16string& text) { return gbk::Encode(text).value(); }
 
 // ---- the file name ----
 
 TEST(SettingsFilePath, BothSpellingsReachTheOneFile) {
   AppFolder app;
-  EXPECT_EQ(SettingsFilePath(app.path()), app.Data(u"sysset.dat"_qs)) << "default when none";
+  EXPECT_EQ(settingsFilePath(app.path()), app.data(u"sysset.dat"_qs)) << "default when none";
 
-  app.Write(u"Sysset.dat"_qs, u"");
-  EXPECT_EQ(SettingsFilePath(app.path()), app.Data(u"Sysset.dat"_qs));
-  EXPECT_EQ(SettingsFilePath(app.path() + u"/"_qs), app.Data(u"Sysset.dat"_qs))
+  app.write(u"Sysset.dat"_qs, u"");
+  EXPECT_EQ(settingsFilePath(app.path()), app.data(u"Sysset.dat"_qs));
+  EXPECT_EQ(settingsFilePath(app.path() + u"/"_qs), app.data(u"Sysset.dat"_qs))
       << "a folder with its trailing separator";
 
-  app.Write(u"sysset.dat"_qs, u"");
-  EXPECT_EQ(SettingsFilePath(app.path()), app.Data(u"sysset.dat"_qs)) << "the exact name wins";
+  app.write(u"sysset.dat"_qs, u"");
+  EXPECT_EQ(settingsFilePath(app.path()), app.data(u"sysset.dat"_qs)) << "the exact name wins";
 }
 
 TEST(SettingsFilePath, IgnoresFoldersAndHiddenFiles) {
   AppFolder app;
   QDir(app.path() + u"/data"_qs).mkdir(u"SYSSET.DAT"_qs);
-  app.Write(u".sysset.dat"_qs, u"");
-  EXPECT_EQ(SettingsFilePath(app.path()), app.Data(u"sysset.dat"_qs));
+  app.write(u".sysset.dat"_qs, u"");
+  EXPECT_EQ(settingsFilePath(app.path()), app.data(u"sysset.dat"_qs));
 }
 
 // ---- what the start-up reads ----
@@ -73,8 +73,8 @@ struct StartupCase {
   const char* name;
   const char16_t* file;  // nullptr: no file
   bool found;
-  const char16_t* save_dir;
-  const char16_t* script_path;
+  const char16_t* saveDir;
+  const char16_t* scriptPath;
 };
 
 class StartupRead : public testing::TestWithParam<StartupCase> {};
@@ -82,11 +82,11 @@ class StartupRead : public testing::TestWithParam<StartupCase> {};
 TEST_P(StartupRead, GivesSaveFolderAndScript) {
   const StartupCase& c = GetParam();
   AppFolder app;
-  if (c.file != nullptr) app.Write(u"Sysset.dat"_qs, c.file);
-  const StartupSettings s = ReadStartupSettings(app.path(), u"/opt/glossa"_qs);
+  if (c.file != nullptr) app.write(u"Sysset.dat"_qs, c.file);
+  const StartupSettings s = readStartupSettings(app.path(), u"/opt/glossa"_qs);
   EXPECT_EQ(s.found, c.found);
-  EXPECT_EQ(s.save_dir, QString::fromUtf16(c.save_dir));
-  EXPECT_EQ(s.script_path, QString::fromUtf16(c.script_path));
+  EXPECT_EQ(s.saveDir, QString::fromUtf16(c.saveDir));
+  EXPECT_EQ(s.scriptPath, QString::fromUtf16(c.scriptPath));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
 #ifndef _WIN32
 TEST(StartupReadOnLinux, BackslashIsAnOrdinaryCharacter) {
   AppFolder app;
-  app.Write(u"sysset.dat"_qs, u"\r\nsavepath=/a\\\r\n");
-  EXPECT_EQ(ReadStartupSettings(app.path(), u"/app"_qs).save_dir, u"/a\\"_qs);
+  app.write(u"sysset.dat"_qs, u"\r\nsavepath=/a\\\r\n");
+  EXPECT_EQ(readStartupSettings(app.path(), u"/app"_qs).saveDir, u"/a\\"_qs);
 }
 #endif
 
@@ -133,16 +133,16 @@ const std::u16string kDefaultLines =
 
 TEST(DialogSettings, NoFileGivesDefaultsAndOkCreatesTheFiveDefaultLines) {
   AppFolder app;
-  Result<DialogSettings> loaded = LoadDialogSettings(app.path());
+  Result<DialogSettings> loaded = loadDialogSettings(app.path());
   ASSERT_TRUE(loaded.ok());
   EXPECT_EQ(loaded->reserved, u""_qs);
-  EXPECT_EQ(loaded->script_path, u""_qs);
-  EXPECT_EQ(loaded->save_dir, u""_qs);
-  EXPECT_EQ(loaded->enter_flag, u""_qs);
-  EXPECT_EQ(loaded->line_flag, u"Text4"_qs);
+  EXPECT_EQ(loaded->scriptPath, u""_qs);
+  EXPECT_EQ(loaded->saveDir, u""_qs);
+  EXPECT_EQ(loaded->enterFlag, u""_qs);
+  EXPECT_EQ(loaded->lineFlag, u"Text4"_qs);
 
-  ASSERT_TRUE(SaveDialogSettings(app.path(), loaded.value()).ok());
-  EXPECT_EQ(app.ReadBytes(u"sysset.dat"_qs), Gbk(kDefaultLines));
+  ASSERT_TRUE(saveDialogSettings(app.path(), loaded.value()).ok());
+  EXPECT_EQ(app.readBytes(u"sysset.dat"_qs), gbk(kDefaultLines));
 }
 
 struct RoundTripCase {
@@ -157,12 +157,12 @@ class DialogRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 TEST_P(DialogRoundTrip, OkWritesBack) {
   const RoundTripCase& c = GetParam();
   AppFolder app;
-  app.Write(u"Sysset.dat"_qs, c.file);
-  Result<DialogSettings> loaded = LoadDialogSettings(app.path());
+  app.write(u"Sysset.dat"_qs, c.file);
+  Result<DialogSettings> loaded = loadDialogSettings(app.path());
   ASSERT_TRUE(loaded.ok());
-  ASSERT_TRUE(SaveDialogSettings(app.path(), loaded.value()).ok());
-  EXPECT_EQ(app.ReadBytes(u"Sysset.dat"_qs), Gbk(c.written));
-  EXPECT_EQ(app.DataEntries(), QStringList{u"Sysset.dat"_qs}) << "one file, no temporary left";
+  ASSERT_TRUE(saveDialogSettings(app.path(), loaded.value()).ok());
+  EXPECT_EQ(app.readBytes(u"Sysset.dat"_qs), gbk(c.written));
+  EXPECT_EQ(app.dataEntries(), QStringList{u"Sysset.dat"_qs}) << "one file, no temporary left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,64 +200,64 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DialogSettings, KeepsBytesOutsideGbkInTheReservedLine) {
   AppFolder app;
-  const std::string raw = "\x80\xff" + Gbk(u"中\r\ndictpath=/s\r\nsavepath=/o\r\nenterflag=\r\n"
+  const std::string raw = "\x80\xff" + gbk(u"中\r\ndictpath=/s\r\nsavepath=/o\r\nenterflag=\r\n"
                                            u"lineflag=l\r\n");
-  app.WriteBytes(u"sysset.dat"_qs, raw);
-  Result<DialogSettings> loaded = LoadDialogSettings(app.path());
+  app.writeBytes(u"sysset.dat"_qs, raw);
+  Result<DialogSettings> loaded = loadDialogSettings(app.path());
   ASSERT_TRUE(loaded.ok());
-  ASSERT_TRUE(SaveDialogSettings(app.path(), loaded.value()).ok());
-  EXPECT_EQ(app.ReadBytes(u"sysset.dat"_qs), raw);
+  ASSERT_TRUE(saveDialogSettings(app.path(), loaded.value()).ok());
+  EXPECT_EQ(app.readBytes(u"sysset.dat"_qs), raw);
 }
 
 TEST(DialogSettings, UnwritableValueFailsAndKeepsTheFormerFile) {
   AppFolder app;
-  app.Write(u"sysset.dat"_qs, kDefaultLines);
+  app.write(u"sysset.dat"_qs, kDefaultLines);
   DialogSettings s;
-  s.script_path = u"/home/\U0001F600/x.dat"_qs;  // no GBK form
-  const Status status = SaveDialogSettings(app.path(), s);
+  s.scriptPath = u"/home/\U0001F600/x.dat"_qs;  // no GBK form
+  const Status status = saveDialogSettings(app.path(), s);
   EXPECT_FALSE(status.ok());
   EXPECT_FALSE(status.message().empty());
-  EXPECT_EQ(app.ReadBytes(u"sysset.dat"_qs), Gbk(kDefaultLines));
-  EXPECT_EQ(app.DataEntries(), QStringList{u"sysset.dat"_qs});
+  EXPECT_EQ(app.readBytes(u"sysset.dat"_qs), gbk(kDefaultLines));
+  EXPECT_EQ(app.dataEntries(), QStringList{u"sysset.dat"_qs});
 }
 
 TEST(DialogSettings, MissingDataFolderIsAnError) {
   QTemporaryDir dir;
-  EXPECT_FALSE(SaveDialogSettings(dir.path(), DialogSettings()).ok());
+  EXPECT_FALSE(saveDialogSettings(dir.path(), DialogSettings()).ok());
 }
 
 TEST(DialogSettings, ApplyTrimsPathsKeepsMarksAndFillsEmptyPathsWithDefaults) {
-  ModParameter state;
-  state.AppDir = u"/opt/glossa"_qs;
+  AppState state;
+  state.appDir = u"/opt/glossa"_qs;
   DialogSettings s;
-  s.script_path = u"  /s/r.dat \t"_qs;
-  s.save_dir = u"\u3000/out/ "_qs;
-  s.enter_flag = u" e "_qs;
-  s.line_flag = u""_qs;
-  ApplyDialogSettings(s, u"/opt/glossa/"_qs, state);
-  EXPECT_EQ(state.ScriptPath, u"/s/r.dat"_qs);
-  EXPECT_EQ(state.SaveDir, u"/out/"_qs) << "the dialog keeps a trailing separator";
-  EXPECT_EQ(state.EnterFlag, u" e "_qs);
-  EXPECT_EQ(state.LineFlag, u""_qs);
+  s.scriptPath = u"  /s/r.dat \t"_qs;
+  s.saveDir = u"\u3000/out/ "_qs;
+  s.enterFlag = u" e "_qs;
+  s.lineFlag = u""_qs;
+  applyDialogSettings(s, u"/opt/glossa/"_qs, state);
+  EXPECT_EQ(state.scriptPath, u"/s/r.dat"_qs);
+  EXPECT_EQ(state.saveDir, u"/out/"_qs) << "the dialog keeps a trailing separator";
+  EXPECT_EQ(state.enterFlag, u" e "_qs);
+  EXPECT_EQ(state.lineFlag, u""_qs);
 
-  s.script_path = u"  "_qs;
-  s.save_dir = u""_qs;
-  ApplyDialogSettings(s, u"/opt/glossa/"_qs, state);
-  EXPECT_EQ(state.ScriptPath, u"/opt/glossa/data/RUBETA.DAT"_qs);
-  EXPECT_EQ(state.SaveDir, u"/opt/glossa/"_qs);
+  s.scriptPath = u"  "_qs;
+  s.saveDir = u""_qs;
+  applyDialogSettings(s, u"/opt/glossa/"_qs, state);
+  EXPECT_EQ(state.scriptPath, u"/opt/glossa/data/RUBETA.DAT"_qs);
+  EXPECT_EQ(state.saveDir, u"/opt/glossa/"_qs);
 }
 
 // What the dialog writes is what the next start uses.
 TEST(DialogSettings, NextStartReadsWhatOkWrote) {
   AppFolder app;
   DialogSettings s;
-  s.script_path = u"/home/u/词典.dat"_qs;
-  s.save_dir = u"/home/u/输出/"_qs;
-  ASSERT_TRUE(SaveDialogSettings(app.path(), s).ok());
-  const StartupSettings start = ReadStartupSettings(app.path(), u"/app"_qs);
+  s.scriptPath = u"/home/u/词典.dat"_qs;
+  s.saveDir = u"/home/u/输出/"_qs;
+  ASSERT_TRUE(saveDialogSettings(app.path(), s).ok());
+  const StartupSettings start = readStartupSettings(app.path(), u"/app"_qs);
   EXPECT_TRUE(start.found);
-  EXPECT_EQ(start.save_dir, u"/home/u/输出"_qs);
-  EXPECT_EQ(start.script_path, u"/home/u/词典.dat"_qs);
+  EXPECT_EQ(start.saveDir, u"/home/u/输出"_qs);
+  EXPECT_EQ(start.scriptPath, u"/home/u/词典.dat"_qs);
 }
 
 // The settings file shipped in data/ starts without the warning, saves into
@@ -266,14 +266,14 @@ TEST(ShippedSettings, StartsWithDefaults) {
   QFile shipped(QStringLiteral(GLOSSA_SOURCE_DATA_DIR "/sysset.dat"));
   ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
   AppFolder app;
-  app.WriteBytes(u"sysset.dat"_qs, shipped.readAll().toStdString());
-  const StartupSettings start = ReadStartupSettings(app.path(), u"/app"_qs);
+  app.writeBytes(u"sysset.dat"_qs, shipped.readAll().toStdString());
+  const StartupSettings start = readStartupSettings(app.path(), u"/app"_qs);
   EXPECT_TRUE(start.found);
-  EXPECT_EQ(start.save_dir, u"/app"_qs);
-  EXPECT_EQ(start.script_path, u""_qs);
-  Result<DialogSettings> loaded = LoadDialogSettings(app.path());
+  EXPECT_EQ(start.saveDir, u"/app"_qs);
+  EXPECT_EQ(start.scriptPath, u""_qs);
+  Result<DialogSettings> loaded = loadDialogSettings(app.path());
   ASSERT_TRUE(loaded.ok());
-  EXPECT_EQ(DialogSettingsLines(loaded.value()).size(), 5u);
+  EXPECT_EQ(dialogSettingsLines(loaded.value()).size(), 5u);
 }
 
 }  // namespace

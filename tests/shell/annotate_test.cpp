@@ -1,160 +1,177 @@
 // The annotate command run from the window against a generated template.
 #include <gtest/gtest.h>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QToolButton>
+#include <QTest>
 #include <cerrno>
 #include <memory>
 
+#include "engine/template_layout.h"
 #include "forms/main_window.h"
 #include "forms/user_messages.h"
-#include "tests/shell/shell_fixtures.h"
+#include "tests/shell/main_window_fixture.h"
 
 namespace glossa {
 namespace {
 
-class AnnotateCommandTest : public testing::WindowTest {
+class AnnotateCommandTest : public testing::MainWindowTest {
  protected:
-  bool NotateEnabled() const {
-    return window->MenuNotate()->isEnabled() &&
-           window->Tbar()->widgetForAction(window->TbarButton(6))->isEnabled();
+  bool annotateEnabled() const {
+    return action("MenuNotate")->isEnabled() && button("MenuNotate")->isEnabled();
   }
-  QString Output() const { return folder.save_dir() + QStringLiteral("/PMOUTPUT.pm6"); }
-  QString TextImage() const { return folder.File(QStringLiteral("output.pm6")); }
+  QString output() const { return folder_.saveDir() + QStringLiteral("/PMOUTPUT.pm6"); }
+  QString textImage() const { return folder_.file(QStringLiteral("output.pm6")); }
 };
 
 TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
-  window->RTB()->setPlainText(QStringLiteral("汉字"));
-  QSignalSpy values(window->PB1(), &QProgressBar::valueChanged);
+  textEdit()->setPlainText(QStringLiteral("汉字"));
+  QSignalSpy values(progressBar(), &QProgressBar::valueChanged);
   struct {
     int bar = -1;
     bool enabled = true;
-    std::size_t shown_before_retry = 0;
-    std::size_t shown_after_retry = 0;
+    std::size_t shownBeforeRetry = 0;
+    std::size_t shownAfterRetry = 0;
   } during;
-  messages.on_show = [&](const MessageRequest&) {
-    during.bar = window->PB1()->value();
-    during.enabled = NotateEnabled();
+  messages_.onShow = [&](const MessageRequest&) {
+    during.bar = progressBar()->value();
+    during.enabled = annotateEnabled();
     // Neither the button nor the menu item starts a second run meanwhile.
-    during.shown_before_retry = messages.shown.size();
-    window->TbarButtonClick(QStringLiteral("TbNotate"));
-    window->MenuNotateClick();
-    during.shown_after_retry = messages.shown.size();
+    during.shownBeforeRetry = messages_.shown.size();
+    QTest::mouseClick(button("MenuNotate"), Qt::LeftButton);
+    action("MenuNotate")->trigger();
+    during.shownAfterRetry = messages_.shown.size();
   };
-  window->TbarButtonClick(QStringLiteral("TbNotate"));
+  QTest::mouseClick(button("MenuNotate"), Qt::LeftButton);
 
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, QStringLiteral("替换结束。文件保存在") + Output());
-  EXPECT_EQ(messages.shown[0].icon, MessageIcon::kInformation);
-  EXPECT_EQ(during.bar, window->PB1()->maximum()) << "full while the message is shown";
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text, QStringLiteral("替换结束。文件保存在") + output());
+  EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kInformation);
+  EXPECT_EQ(during.bar, progressBar()->maximum()) << "full while the message is shown";
   EXPECT_FALSE(during.enabled);
-  EXPECT_EQ(during.shown_after_retry, during.shown_before_retry);
+  EXPECT_EQ(during.shownAfterRetry, during.shownBeforeRetry);
 
   // The bar advanced through the run and came back to 0.
   std::vector<int> seen;
   for (const QList<QVariant>& change : values) seen.push_back(change[0].toInt());
   ASSERT_GE(seen.size(), 5u);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end() - 1));
-  const int full = window->PB1()->maximum();
+  const int full = progressBar()->maximum();
   EXPECT_GT(std::count_if(seen.begin(), seen.end(), [&](int v) { return v > 0 && v < full; }), 3);
   EXPECT_EQ(seen.back(), 0);
-  EXPECT_EQ(window->PB1()->value(), 0);
-  EXPECT_TRUE(NotateEnabled());
+  EXPECT_EQ(progressBar()->value(), 0);
+  EXPECT_TRUE(annotateEnabled());
 
   // The document: the template's length, the characters and pinyin in their cells.
-  const std::string document = testing::ReadBytes(Output());
+  const std::string document = testing::readBytes(output());
   ASSERT_EQ(document.size(), testing::kTemplateSize);
-  EXPECT_EQ(document.substr(testing::kFirstCharacterCell, 4), testing::Gbk(u"汉字"));
-  EXPECT_EQ(document.substr(testing::kFirstPinyinCell, 16),
-            std::string("\x04\x00han4\x00\x00\x03\x00zi4\x00\x00\x00", 16));
-  EXPECT_FALSE(QFile::exists(TextImage()));
-  EXPECT_EQ(window->RTB()->Text(), QStringLiteral("汉字")) << "the box keeps its text";
-  EXPECT_EQ(window->Document(), document);
+  const TemplateLayout& layout = ShippedLayout();
+  const std::size_t firstRow = layout.filled_ranges.front().first;  // see test_template.h
+  EXPECT_EQ(document.substr(firstRow, 2), testing::gbk(u"汉"));
+  EXPECT_EQ(document.substr(firstRow + 64, 2), testing::gbk(u"字"));
+  EXPECT_EQ(document.substr(layout.pinyin_cells.OffsetOf(0), 8),
+            std::string("\x04\x00han4\x00\x00", 8));
+  EXPECT_EQ(document.substr(layout.pinyin_cells.OffsetOf(1), 8),
+            std::string("\x03\x00zi4\x00\x00\x00", 8));
+  EXPECT_FALSE(QFile::exists(textImage()));
+  EXPECT_EQ(textEdit()->text(), QStringLiteral("汉字")) << "the box keeps its text";
 
   // Save As writes the same document under exactly the name given.
-  const QString copy = folder.File(QStringLiteral("copy"));
-  dialogs.files = {copy};
-  window->MenuSave()->trigger();
-  EXPECT_EQ(dialogs.file_requests.at(0).qt_filter, QStringLiteral("PageMake文件(*.pm6)"));
-  EXPECT_EQ(testing::ReadBytes(copy), document);
+  const QString copy = folder_.file(QStringLiteral("copy"));
+  dialogs_.files = {copy};
+  action("MenuSave")->trigger();
+  EXPECT_EQ(dialogs_.fileRequests.at(0).qtFilter, QStringLiteral("PageMake文件(*.pm6)"));
+  EXPECT_EQ(testing::readBytes(copy), document);
   EXPECT_FALSE(QFile::exists(copy + QStringLiteral(".pm6")));
-  EXPECT_TRUE(window->CDlg().FileName.isEmpty());
 
   // A name that cannot be written is reported, and nothing is lost.
-  const QString unwritable = folder.File(QStringLiteral("no such folder/copy.pm6"));
-  dialogs.files = {unwritable};
-  messages.on_show = nullptr;
-  window->MenuSave()->trigger();
-  ASSERT_EQ(messages.shown.size(), 2u);
-  EXPECT_EQ(messages.shown[1].icon, MessageIcon::kWarning);
-  EXPECT_TRUE(messages.shown[1].text.startsWith(QStringLiteral("另存为失败：")))
-      << messages.shown[1].text.toStdString();
-  EXPECT_TRUE(messages.shown[1].text.contains(unwritable));
-  EXPECT_EQ(window->Document(), document);
+  const QString unwritable = folder_.file(QStringLiteral("no such folder/copy.pm6"));
+  dialogs_.files = {unwritable};
+  messages_.onShow = nullptr;
+  action("MenuSave")->trigger();
+  ASSERT_EQ(messages_.shown.size(), 2u);
+  EXPECT_EQ(messages_.shown[1].icon, MessageIcon::kWarning);
+  EXPECT_TRUE(messages_.shown[1].text.startsWith(QStringLiteral("另存为失败：")))
+      << messages_.shown[1].text.toStdString();
+  EXPECT_TRUE(messages_.shown[1].text.contains(unwritable));
+
+  // The document is still there for the next Save As, whose dialog opens
+  // without the name chosen before.
+  const QString again = folder_.file(QStringLiteral("again.pm6"));
+  dialogs_.files = {again};
+  action("MenuSave")->trigger();
+  EXPECT_EQ(testing::readBytes(again), document);
+  ASSERT_EQ(dialogs_.fileRequests.size(), 3u);
+  EXPECT_TRUE(dialogs_.fileRequests[2].fileName.isEmpty());
 }
 
 TEST_F(AnnotateCommandTest, TextBeyondTheLimitIsNamedInTheClosingMessage) {
   // 'a' has no section in the script: nothing is dropped or skipped.
   for (const qsizetype length : {qsizetype{4700}, qsizetype{4701}}) {
-    messages.shown.clear();
+    messages_.shown.clear();
     const QString text = QStringLiteral("汉") + QString(length - 1, u'a');
-    window->RTB()->setPlainText(text);
-    window->MenuNotate()->trigger();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    const QStringList lines = messages.shown[0].text.split(u'\n');
-    EXPECT_EQ(lines[0], QStringLiteral("替换结束。文件保存在") + Output());
+    textEdit()->setPlainText(text);
+    action("MenuNotate")->trigger();
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    const QStringList lines = messages_.shown[0].text.split(u'\n');
+    EXPECT_EQ(lines[0], QStringLiteral("替换结束。文件保存在") + output());
     if (length == 4700) {
-      EXPECT_EQ(lines.size(), 1) << messages.shown[0].text.toStdString();
+      EXPECT_EQ(lines.size(), 1) << messages_.shown[0].text.toStdString();
     } else {
       ASSERT_EQ(lines.size(), 2);
       EXPECT_TRUE(lines[1].contains(QStringLiteral("4701"))) << lines[1].toStdString();
       EXPECT_TRUE(lines[1].contains(QStringLiteral("4700")));
     }
-    EXPECT_EQ(window->RTB()->Text(), text) << "the box keeps the whole text";
+    EXPECT_EQ(textEdit()->text(), text) << "the box keeps the whole text";
   }
 }
 
 TEST_F(AnnotateCommandTest, EmptyTextDoesNothing) {
-  QSignalSpy values(window->PB1(), &QProgressBar::valueChanged);
-  window->MenuNotate()->trigger();
-  EXPECT_TRUE(messages.shown.empty());
+  QSignalSpy values(progressBar(), &QProgressBar::valueChanged);
+  action("MenuNotate")->trigger();
+  EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(values.count(), 0);
-  EXPECT_TRUE(NotateEnabled());
-  EXPECT_FALSE(QFile::exists(Output()));
-  EXPECT_FALSE(QFile::exists(TextImage()));
+  EXPECT_TRUE(annotateEnabled());
+  EXPECT_FALSE(QFile::exists(output()));
+  EXPECT_FALSE(QFile::exists(textImage()));
 }
 
 TEST_F(AnnotateCommandTest, CharactersThatFoundNoCellAreNamedInTheClosingMessage) {
   // Three cells: 字汉 find none, and x is no two-byte character.
-  window->RTB()->setPlainText(QStringLiteral("汉x字汉字汉"));
-  window->MenuNotate()->trigger();
-  ASSERT_EQ(messages.shown.size(), 1u);
-  const QStringList lines = messages.shown[0].text.split(u'\n');
-  ASSERT_EQ(lines.size(), 3) << messages.shown[0].text.toStdString();
-  EXPECT_EQ(lines[0], QStringLiteral("替换结束。文件保存在") + Output());
+  textEdit()->setPlainText(QStringLiteral("汉x字汉字汉"));
+  action("MenuNotate")->trigger();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  const QStringList lines = messages_.shown[0].text.split(u'\n');
+  ASSERT_EQ(lines.size(), 3) << messages_.shown[0].text.toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("替换结束。文件保存在") + output());
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2 个字"))) << lines[1].toStdString();
   EXPECT_TRUE(lines[1].endsWith(QStringLiteral("字汉")));
   EXPECT_TRUE(lines[2].startsWith(QStringLiteral("1 个字"))) << lines[2].toStdString();
   EXPECT_TRUE(lines[2].endsWith(u'x'));
-  EXPECT_TRUE(QFile::exists(Output())) << "the document is still written";
+  EXPECT_TRUE(QFile::exists(output())) << "the document is still written";
 }
 
 TEST_F(AnnotateCommandTest, EngineErrorIsShownAndTheCommandComesBack) {
-  ASSERT_TRUE(QFile::remove(state.TemplatePath));
-  window->RTB()->setPlainText(QStringLiteral("汉字"));
-  window->MenuNotate()->trigger();
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].icon, MessageIcon::kWarning);
-  EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("注音失败：")))
-      << messages.shown[0].text.toStdString();
-  EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("RUBETA.PRO")))
-      << messages.shown[0].text.toStdString();
-  EXPECT_EQ(window->PB1()->value(), 0);
-  EXPECT_TRUE(NotateEnabled());
-  EXPECT_FALSE(QFile::exists(Output()));
-  EXPECT_FALSE(QFile::exists(TextImage()));
-  EXPECT_TRUE(window->Document().empty());
+  ASSERT_TRUE(QFile::remove(state_.templatePath));
+  textEdit()->setPlainText(QStringLiteral("汉字"));
+  action("MenuNotate")->trigger();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
+  EXPECT_TRUE(messages_.shown[0].text.startsWith(QStringLiteral("注音失败：")))
+      << messages_.shown[0].text.toStdString();
+  EXPECT_TRUE(messages_.shown[0].text.contains(QStringLiteral("RUBETA.PRO")))
+      << messages_.shown[0].text.toStdString();
+  EXPECT_EQ(progressBar()->value(), 0);
+  EXPECT_TRUE(annotateEnabled());
+  EXPECT_FALSE(QFile::exists(output()));
+  EXPECT_FALSE(QFile::exists(textImage()));
+
+  // No document was assembled: Save As says so instead of asking for a name.
+  action("MenuSave")->trigger();
+  ASSERT_EQ(messages_.shown.size(), 2u);
+  EXPECT_EQ(messages_.shown[1].text, QStringLiteral("还没有可保存的文档，请先注音。"));
+  EXPECT_TRUE(dialogs_.fileRequests.empty());
 }
 
 TEST(NoteTextTest, ShortensLongListsAndTellsEveryKind) {
@@ -165,12 +182,12 @@ TEST(NoteTextTest, ShortensLongListsAndTellsEveryKind) {
   report.counts.malformed_end = true;
   const std::vector<Note> notes = NotesOf(report);
   ASSERT_EQ(notes.size(), 3u);
-  const QString dropped = NoteText(notes[0]);
+  const QString dropped = noteText(notes[0]);
   EXPECT_TRUE(dropped.startsWith(QStringLiteral("50 个字"))) << dropped.toStdString();
   EXPECT_TRUE(dropped.endsWith(QStringLiteral("……")));
   EXPECT_EQ(dropped.count(u'汉'), 40);
-  EXPECT_TRUE(NoteText(notes[1]).startsWith(QStringLiteral("3 个拼音")));
-  EXPECT_TRUE(NoteText(notes[2]).contains(QStringLiteral("不完整")));
+  EXPECT_TRUE(noteText(notes[1]).startsWith(QStringLiteral("3 个拼音")));
+  EXPECT_TRUE(noteText(notes[2]).contains(QStringLiteral("不完整")));
 }
 
 // Every error the window can be given reads as Chinese: no English word
@@ -189,7 +206,7 @@ TEST(ErrorTextTest, SaysWhatFailedInChineseAndNamesTheFile) {
       Status::NoText(),
   };
   for (const Status& status : cases) {
-    const QString text = ErrorText(status);
+    const QString text = errorText(status);
     ASSERT_FALSE(text.isEmpty()) << status.message();
     QString rest = text;
     if (!status.path().empty()) {
@@ -200,8 +217,8 @@ TEST(ErrorTextTest, SaysWhatFailedInChineseAndNamesTheFile) {
     EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))))
         << text.toStdString();
   }
-  EXPECT_TRUE(ErrorText(cases[3]).contains(QStringLiteral("磁盘已满")));
-  EXPECT_TRUE(ErrorText(cases[4]).contains(QStringLiteral("9999")));
+  EXPECT_TRUE(errorText(cases[3]).contains(QStringLiteral("磁盘已满")));
+  EXPECT_TRUE(errorText(cases[4]).contains(QStringLiteral("9999")));
 }
 
 }  // namespace

@@ -1,83 +1,81 @@
-// The platform layers: rich text box, common dialog, progress bar, twips,
-// the start-up's folder rule.
+// The platform layers: rich text box, common dialog, progress bar, twips.
 #include <gtest/gtest.h>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/app_dir.h"
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/progress_bar.h"
 #include "platform/qt/rich_text_box.h"
 #include "platform/qt/twips.h"
-#include "tests/shell/shell_fixtures.h"
+#include "tests/support/qt/window_test_support.h"
 
 namespace glossa {
 namespace {
 
-using testing::Gbk;
+using testing::gbk;
 using testing::ScriptedDialogs;
-using testing::WriteBytes;
+using testing::writeBytes;
 
 TEST(RichTextBoxTest, LoadFileReadsGbkUtf8AndRtfAndKeepsTheTextOnFailure) {
   QTemporaryDir dir;
-  const QString gbk = dir.filePath("gbk.txt");
+  const QString gbkFile = dir.filePath("gbk.txt");
   const QString utf8 = dir.filePath("utf8.txt");
   const QString rtf = dir.filePath("doc.rtf");
-  WriteBytes(gbk, Gbk(u"汉字\r\nabc"));
-  WriteBytes(utf8, "\xE6\xB1\x89\xE5\xAD\x97 utf");
-  WriteBytes(rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 plain {\\b bold}\\par}");
+  writeBytes(gbkFile, gbk(u"汉字\r\nabc"));
+  writeBytes(utf8, "\xE6\xB1\x89\xE5\xAD\x97 utf");
+  writeBytes(rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 plain {\\b bold}\\par}");
 
   RichTextBox box;
   box.setPlainText("before");
-  ASSERT_TRUE(box.LoadFile(gbk).ok());
-  EXPECT_EQ(box.Text(), QStringLiteral("汉字\nabc"));
-  ASSERT_TRUE(box.LoadFile(utf8).ok());
-  EXPECT_EQ(box.Text(), QStringLiteral("汉字 utf"));
-  ASSERT_TRUE(box.LoadFile(rtf).ok());
-  EXPECT_TRUE(box.Text().startsWith(QStringLiteral("plain bold"))) << box.Text().toStdString();
+  ASSERT_TRUE(box.loadFile(gbkFile).ok());
+  EXPECT_EQ(box.text(), QStringLiteral("汉字\nabc"));
+  ASSERT_TRUE(box.loadFile(utf8).ok());
+  EXPECT_EQ(box.text(), QStringLiteral("汉字 utf"));
+  ASSERT_TRUE(box.loadFile(rtf).ok());
+  EXPECT_TRUE(box.text().startsWith(QStringLiteral("plain bold"))) << box.text().toStdString();
   QTextCursor cursor(box.document());
-  cursor.setPosition(static_cast<int>(box.Text().indexOf(u'b')) + 1);
+  cursor.setPosition(static_cast<int>(box.text().indexOf(u'b')) + 1);
   EXPECT_TRUE(cursor.charFormat().font().bold()) << "the RTF keeps its formatting";
 
-  const Status missing = box.LoadFile(dir.filePath("missing.txt"));
+  const Status missing = box.loadFile(dir.filePath("missing.txt"));
   EXPECT_FALSE(missing.ok());
   EXPECT_NE(missing.message().find("missing.txt"), std::string::npos);
-  EXPECT_TRUE(box.Text().startsWith(QStringLiteral("plain bold")));
+  EXPECT_TRUE(box.text().startsWith(QStringLiteral("plain bold")));
 }
 
 TEST(RichTextBoxTest, SelectionReadsAndReplacesInUtf16Units) {
   RichTextBox box;
   box.setPlainText(QStringLiteral("第一行\n第二行"));
-  box.SetSelStart(2);
-  box.SetSelLength(3);
-  EXPECT_EQ(box.SelStart(), 2);
-  EXPECT_EQ(box.SelLength(), 3);
-  EXPECT_EQ(box.SelText(), QStringLiteral("行\n第"));  // a line end reads as "\n"
-  box.SetSelText(QStringLiteral("X"));
-  EXPECT_EQ(box.Text(), QStringLiteral("第一X二行"));
+  box.setSelectionStart(2);
+  box.setSelectionLength(3);
+  EXPECT_EQ(box.selectionStart(), 2);
+  EXPECT_EQ(box.selectionLength(), 3);
+  EXPECT_EQ(box.selectedText(), QStringLiteral("行\n第"));  // a line end reads as "\n"
+  box.replaceSelection(QStringLiteral("X"));
+  EXPECT_EQ(box.text(), QStringLiteral("第一X二行"));
 
-  box.SetSelStart(0);
-  box.SetSelLength(1000);  // past the end: up to the end
-  EXPECT_EQ(box.SelText(), box.Text());
-  box.SetSelStart(1);
-  box.SetSelLength(0);
-  box.SetSelText(QStringLiteral("+"));  // nothing selected: inserted at the caret
-  EXPECT_EQ(box.Text(), QStringLiteral("第+一X二行"));
+  box.setSelectionStart(0);
+  box.setSelectionLength(1000);  // past the end: up to the end
+  EXPECT_EQ(box.selectedText(), box.text());
+  box.setSelectionStart(1);
+  box.setSelectionLength(0);
+  box.replaceSelection(QStringLiteral("+"));  // nothing selected: inserted at the caret
+  EXPECT_EQ(box.text(), QStringLiteral("第+一X二行"));
 }
 
 TEST(RichTextBoxTest, FontAppliesToTheWholeBoxIncludingFormattedText) {
   RichTextBox box;
   box.setHtml(QStringLiteral("<p>a<b>b</b><span style='font-size:20pt'>c</span></p>"));
-  box.SetFontName(QStringLiteral("Noto Serif CJK SC"));
-  box.SetFontSize(12.5f);
-  box.SetFontBold(false);
-  box.SetFontItalic(true);
-  EXPECT_EQ(box.FontName(), QStringLiteral("Noto Serif CJK SC"));
-  EXPECT_FLOAT_EQ(box.FontSize(), 12.5f);
-  EXPECT_FALSE(box.FontBold());
-  EXPECT_TRUE(box.FontItalic());
+  box.setBoxFontName(QStringLiteral("Noto Serif CJK SC"));
+  box.setBoxFontSize(12.5f);
+  box.setBoxFontBold(false);
+  box.setBoxFontItalic(true);
+  EXPECT_EQ(box.boxFontName(), QStringLiteral("Noto Serif CJK SC"));
+  EXPECT_FLOAT_EQ(box.boxFontSize(), 12.5f);
+  EXPECT_FALSE(box.boxFontBold());
+  EXPECT_TRUE(box.boxFontItalic());
   for (int position = 1; position <= 3; ++position) {
     QTextCursor cursor(box.document());
     cursor.setPosition(position);
@@ -88,11 +86,11 @@ TEST(RichTextBoxTest, FontAppliesToTheWholeBoxIncludingFormattedText) {
   }
 }
 
-TEST(RichTextBoxTest, MouseUpGivesTheButtonCode) {
+TEST(RichTextBoxTest, MouseReleasedGivesTheButtonCode) {
   RichTextBox box;
   box.resize(200, 100);
   box.show();
-  QSignalSpy spy(&box, &RichTextBox::MouseUp);
+  QSignalSpy spy(&box, &RichTextBox::mouseReleased);
   QTest::mouseClick(box.viewport(), Qt::LeftButton);
   QTest::mouseClick(box.viewport(), Qt::RightButton);
   QTest::mouseClick(box.viewport(), Qt::MiddleButton);
@@ -113,7 +111,7 @@ TEST(CommonDialogTest, FilterBecomesQtNameFilter) {
       {u"A|*.a|B (*.b)|*.b", u"A (*.a);;B (*.b)"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(QtNameFilter(QString::fromUtf16(c.filter)), QString::fromUtf16(c.qt))
+    EXPECT_EQ(qtNameFilter(QString::fromUtf16(c.filter)), QString::fromUtf16(c.qt))
         << QString::fromUtf16(c.filter).toStdString();
   }
 }
@@ -122,18 +120,18 @@ TEST(CommonDialogTest, FileNameIsTheAnswerOrEmptyAfterCancel) {
   ScriptedDialogs dialogs;
   dialogs.files = {QStringLiteral("/tmp/a.txt")};
   CommonDialog dialog;
-  dialog.Filter = QStringLiteral("文本文件(*.txt)|*.txt");
-  dialog.FileName = QStringLiteral("preset");
-  dialog.ShowOpen();
-  EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/a.txt"));
-  ASSERT_EQ(dialogs.file_requests.size(), 1u);
-  EXPECT_EQ(dialogs.file_requests[0].kind, FileDialogRequest::Kind::kOpen);
-  EXPECT_EQ(dialogs.file_requests[0].file_name, QStringLiteral("preset"));
-  EXPECT_EQ(dialogs.file_requests[0].qt_filter, QStringLiteral("文本文件(*.txt)"));
+  dialog.filter = QStringLiteral("文本文件(*.txt)|*.txt");
+  dialog.fileName = QStringLiteral("preset");
+  dialog.showOpen();
+  EXPECT_EQ(dialog.fileName, QStringLiteral("/tmp/a.txt"));
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs.fileRequests[0].kind, FileDialogRequest::Kind::kOpen);
+  EXPECT_EQ(dialogs.fileRequests[0].fileName, QStringLiteral("preset"));
+  EXPECT_EQ(dialogs.fileRequests[0].qtFilter, QStringLiteral("文本文件(*.txt)"));
 
-  dialog.ShowSave();  // nothing queued: Cancel
-  EXPECT_TRUE(dialog.FileName.isEmpty());
-  EXPECT_EQ(dialogs.file_requests[1].kind, FileDialogRequest::Kind::kSave);
+  dialog.showSave();  // nothing queued: Cancel
+  EXPECT_TRUE(dialog.fileName.isEmpty());
+  EXPECT_EQ(dialogs.fileRequests[1].kind, FileDialogRequest::Kind::kSave);
 }
 
 TEST(CommonDialogTest, FontValuesAreTheChoiceAndSurviveCancel) {
@@ -143,23 +141,22 @@ TEST(CommonDialogTest, FontValuesAreTheChoiceAndSurviveCancel) {
   chosen.setBold(true);
   dialogs.fonts = {chosen};
   CommonDialog dialog;
-  dialog.Flags = 1;
-  dialog.FontName = QStringLiteral("SimSun");
-  dialog.FontSize = 9;
-  dialog.ShowFont();
-  EXPECT_EQ(dialogs.font_presets.at(0).family(), QStringLiteral("SimSun"));
-  EXPECT_DOUBLE_EQ(dialogs.font_presets.at(0).pointSizeF(), 9.0);
-  EXPECT_EQ(dialog.FontName, QStringLiteral("DejaVu Sans"));
-  EXPECT_FLOAT_EQ(dialog.FontSize, 14.0f);
-  EXPECT_TRUE(dialog.FontBold);
-  EXPECT_FALSE(dialog.FontItalic);
+  dialog.fontName = QStringLiteral("SimSun");
+  dialog.fontSize = 9;
+  dialog.showFont();
+  EXPECT_EQ(dialogs.fontPresets.at(0).family(), QStringLiteral("SimSun"));
+  EXPECT_DOUBLE_EQ(dialogs.fontPresets.at(0).pointSizeF(), 9.0);
+  EXPECT_EQ(dialog.fontName, QStringLiteral("DejaVu Sans"));
+  EXPECT_FLOAT_EQ(dialog.fontSize, 14.0f);
+  EXPECT_TRUE(dialog.fontBold);
+  EXPECT_FALSE(dialog.fontItalic);
 
-  dialog.FontName = QStringLiteral("Other");
-  dialog.FontSize = 11;
-  dialog.ShowFont();  // Cancel
-  EXPECT_EQ(dialog.FontName, QStringLiteral("Other"));
-  EXPECT_FLOAT_EQ(dialog.FontSize, 11.0f);
-  EXPECT_TRUE(dialog.FontBold) << "the last confirmed choice";
+  dialog.fontName = QStringLiteral("Other");
+  dialog.fontSize = 11;
+  dialog.showFont();  // Cancel
+  EXPECT_EQ(dialog.fontName, QStringLiteral("Other"));
+  EXPECT_FLOAT_EQ(dialog.fontSize, 11.0f);
+  EXPECT_TRUE(dialog.fontBold) << "the last confirmed choice";
 }
 
 TEST(QtProgressBarTest, SharesTheBarAmongThePhasesAndUpdatesOnlyOnChange) {
@@ -188,23 +185,7 @@ TEST(TwipsTest, FifteenTwipsAPixelAt96Dpi) {
   } cases[] = {{15, 96, 1},      {10470, 96, 698}, {6930, 96, 462}, {45, 96, 3},
                {1440, 120, 120}, {4610, 144, 461}, {0, 96, 0}};
   for (const auto& c : cases) {
-    EXPECT_EQ(TwipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " at " << c.dpi;
-  }
-}
-
-TEST(AppDirTest, OneTrailingSeparatorGoesUnlessItIsTheRoot) {
-  const struct {
-    const char* reported;
-    const char* app_dir;
-  } cases[] = {{"/opt/glossa", "/opt/glossa"},
-               {"/opt/glossa/", "/opt/glossa"},
-               {"/", "/"},
-               {"C:\\", "C:"},
-               {"C:\\Glossa", "C:\\Glossa"}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(AppDirFromProgramFolder(QString::fromLatin1(c.reported)),
-              QString::fromLatin1(c.app_dir))
-        << c.reported;
+    EXPECT_EQ(twipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " at " << c.dpi;
   }
 }
 

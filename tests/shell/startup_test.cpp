@@ -1,106 +1,104 @@
-// The start-up: the splash window, its timer and the settings it reads.
+// The start of the window program: its warning, the splash window and its
+// timer, the main window it opens.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
+#include "app/startup.h"
+#include "app/window_program.h"
 #include "forms/main_window.h"
 #include "forms/splash_window.h"
 #include "platform/qt/twips.h"
-#include "tests/shell/shell_fixtures.h"
+#include "tests/support/qt/window_test_support.h"
 
 namespace glossa {
 namespace {
 
 using testing::AppFolder;
+using testing::child;
 using testing::RecordingMessages;
 
 struct StartupRun {
-  Frmain* window = nullptr;
-  int ticks_at_open = -1;
-  bool opened_before_tenth_tick = false;
+  MainWindow* window = nullptr;
+  int ticksBeforeOpen = -1;  // ticks of the splash timer that ended before it opened
 };
 
-// Loads and shows a splash window of `folder` and waits for its main window.
-StartupRun RunStartup(ModParameter& state, const QString& folder) {
+// Starts the window program in `folder` as main() does and waits for its main
+// window.
+StartupRun runStartup(AppState& state, const QString& folder) {
   StartupRun run;
-  QPointer<Frmface> splash = new Frmface(state, folder);
-  QObject::connect(splash, &Frmface::MainWindowOpened, [&](Frmain* window) {
+  QPointer<SplashWindow> splash = startWindowProgram(state, folder);
+  auto* timer = child<QTimer>(splash, "Timer1");
+  EXPECT_EQ(timer->interval(), 100);
+  EXPECT_TRUE(timer->isActive());
+  int ticks = 0;
+  // Connected after the splash's own slot, so it counts a tick once the
+  // splash has handled it.
+  QObject::connect(timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  QObject::connect(splash, &SplashWindow::mainWindowOpened, [&](MainWindow* window) {
     run.window = window;
-    run.ticks_at_open = splash->SplashTicks();
+    run.ticksBeforeOpen = ticks;
   });
-  QObject::connect(splash->Timer1(), &QTimer::timeout, [&] {
-    if (splash && splash->SplashTicks() < Frmface::kTicksToMainWindow && run.window) {
-      run.opened_before_tenth_tick = true;
-    }
-  });
-  splash->Load();
-  EXPECT_EQ(splash->Timer1()->interval(), 100);
-  EXPECT_TRUE(splash->Timer1()->isActive());
-  splash->show();
   EXPECT_TRUE(QTest::qWaitFor([&] { return run.window != nullptr; }, 5000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 1000)) << "splash unloaded";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 1000)) << "splash deleted";
   return run;
 }
 
 TEST(StartupTest, MainWindowOpensOnTheTenthTickWithTheStateSet) {
   AppFolder folder;
   RecordingMessages messages;
-  ModParameter state;
-  StartupRun run = RunStartup(state, folder.path());
+  AppState state;
+  StartupRun run = runStartup(state, folder.path());
   ASSERT_NE(run.window, nullptr);
-  EXPECT_EQ(run.ticks_at_open, 10);
-  EXPECT_FALSE(run.opened_before_tenth_tick);
+  EXPECT_EQ(run.ticksBeforeOpen, 9) << "it opens during the tenth tick";
   EXPECT_TRUE(run.window->isVisible());
   EXPECT_FALSE(run.window->isModal());
   EXPECT_TRUE(messages.shown.empty());
 
-  EXPECT_EQ(state.AppDir, folder.path());
-  EXPECT_EQ(state.SaveDir, folder.save_dir());
-  EXPECT_EQ(state.ScriptPath, folder.File(QStringLiteral("data/RUBETA.DAT")));
-  EXPECT_EQ(state.TemplatePath, folder.File(QStringLiteral("data/RUBETA.PRO")));
-  EXPECT_TRUE(state.EnterFlag.isEmpty());
-  EXPECT_TRUE(state.LineFlag.isEmpty());
+  EXPECT_EQ(state.appDir, folder.path());
+  EXPECT_EQ(state.saveDir, folder.saveDir());
+  EXPECT_EQ(state.scriptPath, folder.file(QStringLiteral("data/RUBETA.DAT")));
+  EXPECT_EQ(state.templatePath, folder.file(QStringLiteral("data/RUBETA.PRO")));
   delete run.window;
 }
 
-TEST(StartupTest, MissingSettingsFileWarnsOnceAndLeavesSaveDirEmpty) {
-  AppFolder folder(/*with_settings=*/false);
+TEST(StartupTest, MissingSettingsFileWarnsOnceBeforeTheSplashAndLeavesSaveDirEmpty) {
+  AppFolder folder(AppFolder::Settings::kNone);
   RecordingMessages messages;
-  ModParameter state;
-  StartupRun run = RunStartup(state, folder.path());
+  bool splashUpDuringWarning = true;
+  messages.onShow = [&](const MessageRequest&) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    splashUpDuringWarning = std::any_of(windows.begin(), windows.end(), [](QWidget* window) {
+      return qobject_cast<SplashWindow*>(window) != nullptr;
+    });
+  };
+  AppState state;
+  StartupRun run = runStartup(state, folder.path());
   ASSERT_NE(run.window, nullptr);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, QStringLiteral("系统已损坏，请和软件供应赏联系！"));
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::kWarning);
-  EXPECT_TRUE(state.SaveDir.isEmpty());
-  EXPECT_EQ(state.ScriptPath, folder.File(QStringLiteral("data/RUBETA.DAT")));
-  delete run.window;
-}
-
-TEST(StartupTest, ScriptChosenInTheSettingsDialogIsTakenAtStart) {
-  AppFolder folder;
-  testing::WriteBytes(folder.File(QStringLiteral("data/sysset.dat")),
-                      testing::Gbk(u"[Glossa]\r\ndictpath=/srv/my.dat\r\nsavepath=/srv/out\r\n"
-                                   u"enterflag=\r\nlineflag=\r\n"));
-  RecordingMessages messages;
-  ModParameter state;
-  StartupRun run = RunStartup(state, folder.path());
-  ASSERT_NE(run.window, nullptr);
-  EXPECT_EQ(state.ScriptPath, QStringLiteral("/srv/my.dat"));
-  EXPECT_EQ(state.SaveDir, QStringLiteral("/srv/out"));
+  EXPECT_FALSE(splashUpDuringWarning) << "the splash and its timer start once it is closed";
+  EXPECT_TRUE(state.saveDir.isEmpty());
+  EXPECT_EQ(state.scriptPath, folder.file(QStringLiteral("data/RUBETA.DAT")));
   delete run.window;
 }
 
 TEST(StartupTest, SplashIsFramelessAndMeasuresThePicturePlusFifty) {
   AppFolder folder;
-  ModParameter state;
-  auto* splash = new Frmface(state, folder.path());
-  splash->Load();
-  splash->Timer1()->stop();
+  AppState state;
+  auto* splash = new SplashWindow(state, folder.path());
+  child<QTimer>(splash, "Timer1")->stop();
+  const auto* picture = child<QLabel>(splash, "Picture1");
   EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_EQ(splash->size(), TwipsSize(splash, 4610, 3485));
-  EXPECT_EQ(splash->Picture1()->geometry(), TwipsRect(splash, 30, 30, 4560, 3435));
-  EXPECT_FALSE(splash->Picture1()->pixmap().isNull()) << "the splash picture is compiled in";
+  EXPECT_EQ(splash->size(), twipsSize(splash, 4610, 3485));
+  EXPECT_EQ(picture->geometry(), twipsRect(splash, 30, 30, 4560, 3435));
+  EXPECT_FALSE(picture->pixmap().isNull()) << "the splash picture is compiled in";
   delete splash;
 }
 

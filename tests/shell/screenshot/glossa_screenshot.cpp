@@ -1,17 +1,29 @@
-// Draws the splash window and the main window, with a short Chinese text in
-// the box and the progress bar part way, into PNG files for a person to look
-// at: glossa_screenshot OUT_DIR writes OUT_DIR/splash.png and OUT_DIR/main.png.
-// The windows use the program's folder as AppDir, so face.gif is found there.
+// Draws the windows into PNG files for a person to look at: the splash
+// window, the main window (with a short Chinese text in the box and the
+// progress bar part way), the settings dialog, the folder chooser, the help
+// window and the About window. glossa_screenshot OUT_DIR writes
+// OUT_DIR/splash.png, main.png, settings.png, chooser.png, help.png and
+// about.png. The windows run in the program's own folder, so face.gif, the
+// settings file and the help document are found there.
 #include <QApplication>
 #include <QDir>
+#include <QProgressBar>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
 
-#include "app/app_dir.h"
 #include "app/app_state.h"
+#include "app/startup.h"
+#include "forms/about_window.h"
+#include "forms/folder_chooser.h"
+#include "forms/help_window.h"
 #include "forms/main_window.h"
+#include "forms/settings_dialog.h"
 #include "forms/splash_window.h"
 #include "platform/qt/file_tests.h"
+#include "platform/qt/rich_text_box.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,32 +34,73 @@ int main(int argc, char** argv) {
   const QDir out(QString::fromLocal8Bit(argv[1]));
   QApplication::setQuitOnLastWindowClosed(false);
 
-  glossa::ModParameter state;
-  state.AppDir = glossa::AppDirFromProgramFolder(glossa::ProgramFolder());
-  auto* splash = new glossa::Frmface(state, glossa::ProgramFolder());
-  splash->Load();
-  splash->Timer1()->stop();
-  splash->show();
+  const QString programFolder = glossa::programFolder();
+  glossa::AppState state;
+  if (!glossa::startUp(state, programFolder)) {
+    std::fprintf(stderr, "glossa_screenshot: no settings file beside the program\n");
+  }
 
-  glossa::Frmain window(state, glossa::ProgramFolder());
-  window.Load();
-  window.RTB()->setPlainText(
-      QStringLiteral("汉字注音排版系统把每个汉字和它的拼音一起排进 PageMaker 文档。\n"
-                     "春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。"));
-  window.PB1()->setValue(40000);
+  auto* splash = new glossa::SplashWindow(state, programFolder);
+  splash->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+  glossa::MainWindow window(state, programFolder);
+  window.findChild<glossa::RichTextBox*>(QStringLiteral("RTB"))
+      ->setPlainText(
+          QStringLiteral("汉字注音排版系统把每个汉字和它的拼音一起排进 PageMaker 文档。\n"
+                         "春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。"));
+  window.findChild<QProgressBar*>(QStringLiteral("PB1"))->setValue(40000);
+
+  // Each window in turn: shown, drawn once it has settled, closed.
+  struct Shot {
+    const char* file;
+    std::function<QWidget*()> open;
+  };
+  std::unique_ptr<QWidget> secondary;
+  const std::vector<Shot> shots = {
+      {"splash.png", [&]() -> QWidget* { return splash; }},
+      {"main.png", [&]() -> QWidget* { return &window; }},
+      {"settings.png",
+       [&] {
+         secondary = std::make_unique<glossa::SettingsDialog>(state, programFolder, &window);
+         return secondary.get();
+       }},
+      {"chooser.png",
+       [&] {
+         secondary = std::make_unique<glossa::FolderChooser>(state, &window);
+         return secondary.get();
+       }},
+      {"help.png",
+       [&] {
+         secondary.reset();
+         return glossa::HelpWindow::open(programFolder);
+       }},
+      {"about.png",
+       [&] {
+         secondary = std::make_unique<glossa::AboutWindow>(&window);
+         return secondary.get();
+       }},
+  };
 
   int status = 0;
-  QTimer::singleShot(300, [&] {
-    if (!splash->grab().save(out.filePath(QStringLiteral("splash.png")))) status = 1;
-    splash->close();
-    window.show();
-    QTimer::singleShot(700, [&] {
-      const QString path = out.filePath(QStringLiteral("main.png"));
-      if (!window.grab().save(path)) status = 1;
-      std::printf("%s\n%s\n", qPrintable(out.filePath(QStringLiteral("splash.png"))),
-                  qPrintable(path));
+  std::size_t next = 0;
+  std::function<void()> takeNext = [&] {
+    if (next == shots.size()) {
       QApplication::exit(status);
+      return;
+    }
+    const Shot& shot = shots[next++];
+    QWidget* shown = shot.open();
+    shown->show();
+    QTimer::singleShot(500, [&, shown, file = shot.file] {
+      const QString path = out.filePath(QString::fromLatin1(file));
+      if (shown->grab().save(path)) {
+        std::printf("%s\n", qPrintable(path));
+      } else {
+        status = 1;
+      }
+      if (shown == splash) splash->close();
+      takeNext();
     });
-  });
+  };
+  QTimer::singleShot(0, takeNext);
   return QApplication::exec();
 }

@@ -1,0 +1,19 @@
+// The start of the window program, between main()'s QApplication and its
+// event loop.
+#pragma once
+
+#include <QString>
+
+#include "app/app_state.h"
+#include "forms/splash_window.h"
+
+namespace glossa {
+
+// Sets up `state` for the program in `programFolder` (startUp), gives the
+// start-up warning when the settings file is missing (a message box that must
+// be closed before anything goes on), then shows the splash window, whose
+// timer opens the main window. `state` must outlive every window. Returns the
+// splash window, which deletes itself when it closes.
+SplashWindow* startWindowProgram(AppState& state, const QString& programFolder);
+
+}  // namespace glossa
