@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Takes screenshots of the splash window and the main window (with a short
-# Chinese text in the box) under a virtual X display, and prints their paths.
+# Takes screenshots of every window (the splash window, the main window with a
+# short Chinese text in the box, the settings dialog, the folder chooser, the
+# help window and the About window) and of the whole screen once the program
+# has started, under a virtual X display, and prints their paths.
 #
 #   tools/screenshot.sh [BUILD_DIR] [OUT_DIR]    defaults: build, build/screenshots
 #
