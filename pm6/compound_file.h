@@ -1,9 +1,19 @@
-// A compound file (OLE2, version 3, 512-byte sectors) holding one stream.
+// The container of a PageMaker document: a compound file (OLE2, the Compound
+// File Binary format) whose `PageMaker` stream holds the document.
 //
-// The stream is stored contiguously from the first sector after the 512-byte
-// header, so stream offset s lies at file offset 512 + s; the FAT sectors and
-// the one directory sector follow the stream. The file carries no time stamps
-// or class id, so equal streams give equal files.
+// ReadCompoundStream takes one stream out of any compound file of version 3
+// or 4, from its regular sectors or its mini stream. It reads untrusted files:
+// every sector number, chain and length is checked against the bytes there
+// are, and a file that is no compound file or is damaged gives an InvalidData
+// error saying what is wrong ("not a compound (OLE2) file", "the compound
+// file's directory is damaged", "the PageMaker stream is truncated or its
+// sector chain is damaged", "the compound file has no PageMaker stream", ...).
+//
+// WriteCompoundFile makes a version 3 file with 512-byte sectors holding one
+// stream, stored contiguously from the first sector after the 512-byte header,
+// so that stream offset s lies at file offset 512 + s; the FAT sectors and the
+// one directory sector follow the stream. The file carries no time stamps or
+// class id, so equal streams give equal files.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +25,12 @@
 namespace glossa::pm6 {
 
 inline constexpr std::size_t kCompoundHeaderSize = 512;
+// Streams shorter than this live in the mini stream.
 inline constexpr std::size_t kMiniStreamCutoff = 4096;
+
+// The bytes of the stream named `stream_name` (ASCII, compared without case)
+// among the root storage's children.
+Result<std::string> ReadCompoundStream(std::string_view file, std::string_view stream_name);
 
 // The compound file with `stream` under the ASCII name `stream_name` (at most
 // 31 characters). Fails when the stream is shorter than kMiniStreamCutoff

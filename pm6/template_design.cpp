@@ -1,16 +1,17 @@
 #include "pm6/template_design.h"
 
 #include <algorithm>
+#include <cstddef>
 
-#include "engine/template_layout.h"
 #include "pm6/compound_file.h"
 
 namespace glossa::pm6 {
 namespace {
 
 // Geometry in twips, origin at the page centre.
+constexpr std::int16_t kPageWidth = 11906;
+constexpr std::int16_t kPageHeight = 16838;
 constexpr int kCellWidth = kCharacterSize * 2;  // a full-width character is one em wide
-constexpr int kRowLeft = -static_cast<int>(kCellsPerRow) * kCellWidth / 2;
 constexpr int kRowPitch = 680;
 constexpr int kFirstRowTop = -7480;
 constexpr int kPinyinHeight = 160;
@@ -20,63 +21,90 @@ constexpr int kCharacterHeight = 400;
 // (LibreOffice Draw leaves about 7 pt on either side).
 constexpr int kPinyinOverhang = kCellWidth;
 
-std::uint32_t StreamOffset(std::size_t file_offset) {
-  return static_cast<std::uint32_t>(file_offset - kCompoundHeaderSize);
-}
+Status Unfit(const std::string& why) { return Status::InvalidData("template: " + why); }
 
 std::int16_t Twips(int v) { return static_cast<std::int16_t>(v); }
 
 }  // namespace
 
-DocumentSpec TemplateDesign() {
+Result<DocumentSpec> TemplateDesign(const TemplateLayout& layout) {
+  const CellArray& characters = layout.character_cells;
+  const CellArray& pinyin_cells = layout.pinyin_cells;
+  const std::size_t per_row = layout.cells_per_row;
+  if (characters.count == 0 || per_row == 0 || layout.rows_per_page == 0)
+    return Unfit("the layout knows no cells, rows or pages");
+  if (characters.pitch != layout.character_placeholder.size())
+    return Unfit("the character cells do not follow each other");
+  if (pinyin_cells.count != characters.count ||
+      pinyin_cells.pitch < layout.pinyin_placeholder.size())
+    return Unfit("the pinyin cells do not match the character cells");
+  if (layout.MinimumTemplateSize() < kCompoundHeaderSize ||
+      characters.first < kCompoundHeaderSize || pinyin_cells.first < kCompoundHeaderSize)
+    return Unfit("the cells lie in the compound file's header");
+  const int row_width = static_cast<int>(per_row) * kCellWidth;
+  const int last_row_bottom = kFirstRowTop +
+                              static_cast<int>(layout.rows_per_page - 1) * kRowPitch +
+                              kPinyinHeight + kCharacterHeight;
+  if (row_width > kPageWidth || last_row_bottom > kPageHeight / 2)
+    return Unfit("the rows do not fit the page");
+
   DocumentSpec spec;
-  spec.page_width = 11906;
-  spec.page_height = 16838;
-  const std::size_t rows = (kCellCount + kCellsPerRow - 1) / kCellsPerRow;
-  spec.pages = static_cast<int>((rows + kRowsPerPage - 1) / kRowsPerPage);
+  spec.page_width = kPageWidth;
+  spec.page_height = kPageHeight;
+  const std::size_t rows = (characters.count + per_row - 1) / per_row;
+  spec.pages = static_cast<int>((rows + layout.rows_per_page - 1) / layout.rows_per_page);
   spec.fonts = {{std::string(kCharacterFontName), kCharsetGb2312, 0x31, 256},
                 {std::string(kPinyinFontName), kCharsetAnsi, 0x22, 2048}};
-  spec.free_from = StreamOffset(ShippedLayout().MinimumTemplateSize());
+  // The stream starts right after the compound file's header.
+  auto stream_offset = [](std::size_t file_offset) {
+    return static_cast<std::uint32_t>(file_offset - kCompoundHeaderSize);
+  };
+  spec.free_from = stream_offset(layout.MinimumTemplateSize());
 
+  const int row_left = -row_width / 2;
   for (std::size_t r = 0; r < rows; ++r) {
-    const std::size_t first = r * kCellsPerRow;
-    const std::size_t cells = std::min(kCellsPerRow, kCellCount - first);
-    const int top = kFirstRowTop + static_cast<int>(r % kRowsPerPage) * kRowPitch;
+    const std::size_t first = r * per_row;
+    const std::size_t cells = std::min(per_row, characters.count - first);
+    const int top = kFirstRowTop + static_cast<int>(r % layout.rows_per_page) * kRowPitch;
     const int char_top = top + kPinyinHeight;
-    const int page = static_cast<int>(r / kRowsPerPage);
+    const int page = static_cast<int>(r / layout.rows_per_page);
 
     FrameSpec row;
     row.page = page;
-    row.left = Twips(kRowLeft);
+    row.left = Twips(row_left);
     row.top = Twips(char_top);
-    row.right = Twips(kRowLeft + static_cast<int>(kCellsPerRow) * kCellWidth);
+    row.right = Twips(row_left + row_width);
     row.bottom = Twips(char_top + kCharacterHeight);
-    for (std::size_t c = 0; c < cells; ++c) row.text += "\xE0\xED";
+    for (std::size_t c = 0; c < cells; ++c) row.text += layout.character_placeholder;
     row.font = 0;
     row.size = kCharacterSize;
     row.align = kAlignLeft;
-    row.text_offset = StreamOffset(kCharacterRowsAt + 2 * first);
+    row.text_offset = stream_offset(characters.OffsetOf(first));
     spec.frames.push_back(row);
 
     for (std::size_t c = 0; c < cells; ++c) {
-      const int cell_left = kRowLeft + static_cast<int>(c) * kCellWidth;
+      const int cell_left = row_left + static_cast<int>(c) * kCellWidth;
       FrameSpec pinyin;
       pinyin.page = page;
       pinyin.left = Twips(cell_left - kPinyinOverhang);
       pinyin.top = Twips(top);
       pinyin.right = Twips(cell_left + kCellWidth + kPinyinOverhang);
       pinyin.bottom = Twips(char_top);
-      pinyin.text = std::string("\x06\x00rubeta", 8);
+      pinyin.text = std::string(layout.pinyin_placeholder);
       pinyin.font = 1;
       pinyin.size = kPinyinSize;
       pinyin.align = kAlignCentre;
-      pinyin.text_offset = StreamOffset(kPinyinCellsAt + kPinyinCellPitch * (first + c));
+      pinyin.text_offset = stream_offset(pinyin_cells.OffsetOf(first + c));
       spec.frames.push_back(pinyin);
     }
   }
   return spec;
 }
 
-Result<std::string> BuildTemplate() { return BuildPm6Document(TemplateDesign()); }
+Result<std::string> BuildTemplate(const TemplateLayout& layout) {
+  Result<DocumentSpec> spec = TemplateDesign(layout);
+  if (!spec.ok()) return spec.status();
+  return BuildDocument(spec.value());
+}
 
 }  // namespace glossa::pm6

@@ -1,46 +1,43 @@
-// The design of the template document data/RUBETA.PRO.
+// The design of the template document data/RUBETA.PRO, whose placeholders a
+// TemplateLayout places.
 //
-// 2350 cells on 4 A4 portrait pages, 32 cells a row, 22 rows a page. Every
-// row of characters is one left-aligned story in the character font (16 pt),
-// and every pinyin cell is a one-cell story (5.5 pt, centred) in the pinyin
-// font, set in the line above its character. The texts sit at the file
-// offsets the assembly takes from the filled text:
-//  - row r's text (32 x "囗", E0 ED) at 29760 + 64 r; the 74 rows fill
-//    29760..34459 exactly (the last row has 14 cells);
-//  - pinyin cell k's text (06 00 "rubeta") at 34880 + 64 k, alone in its
-//    64-byte block, the rest of the block zero.
-// Every other record lies after file offset 185232, so nothing else reaches
-// the two filled ranges.
+// The layout says where the placeholders lie in the file and how the cells
+// form rows and pages; the design sets them on A4 portrait pages. Every row
+// of characters is one left-aligned story of the row's character
+// placeholders in the character font (16 pt), its text at the file offset of
+// the row's first cell; every pinyin cell is a one-cell story of the pinyin
+// placeholder (5.5 pt, centred, three cells wide) in the pinyin font, set in
+// the line above its character, its text at the offset of that pinyin cell.
+// Every other record lies after the layout's last filled range, so nothing
+// else reaches the ranges the fill replaces. The shipped layout gives 2350
+// cells on 4 pages.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "base/status.h"
-#include "pm6/pm6_document.h"
+#include "engine/template_layout.h"
+#include "pm6/document.h"
 
 namespace glossa::pm6 {
 
 // The face the pinyin cells are set in. Its glyphs draw a pinyin written with
-// tone keys (e.g. "zhu1ng") as the toned syllable.
+// tone keys (e.g. "zhu`ng") as the toned syllable.
 inline constexpr std::string_view kPinyinFontName = "Glossa Pinyin";
 inline constexpr std::string_view kCharacterFontName = "SimSun";
-
-inline constexpr std::size_t kCellCount = 2350;
-inline constexpr std::size_t kCellsPerRow = 32;
-inline constexpr std::size_t kRowsPerPage = 22;
-inline constexpr std::size_t kCharacterRowsAt = 29760;  // file offset of row 0
-inline constexpr std::size_t kPinyinCellsAt = 34880;    // file offset of pinyin cell 0
-inline constexpr std::size_t kPinyinCellPitch = 64;
 inline constexpr std::uint16_t kCharacterSize = 160;  // tenths of a point
 inline constexpr std::uint16_t kPinyinSize = 55;      // tenths of a point
 
-// The template as a document description.
-DocumentSpec TemplateDesign();
+// The template as a document description. Fails when the layout knows no
+// cells, rows or pages, when its character cells do not follow each other one
+// placeholder apart, when there are not as many pinyin cells as characters,
+// or when its rows do not fit the page.
+Result<DocumentSpec> TemplateDesign(const TemplateLayout& layout);
 
-// The bytes of data/RUBETA.PRO.
-Result<std::string> BuildTemplate();
+// The bytes of the template. Fails as TemplateDesign does, or when a
+// placeholder's offset leaves no room for the file's own structures.
+Result<std::string> BuildTemplate(const TemplateLayout& layout = ShippedLayout());
 
 }  // namespace glossa::pm6

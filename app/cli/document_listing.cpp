@@ -1,14 +1,14 @@
 #include "app/cli/document_listing.h"
 
 #include "base/file_io.h"
-#include "pm6/pm6_reader.h"
+#include "pm6/cell_listing.h"
 
 namespace glossa::cli {
 
 Result<std::string> ListDocument(const std::filesystem::path& document) {
   Result<std::string> bytes = ReadFileBytes(document);
   if (!bytes.ok()) return bytes.status();
-  Result<std::string> listing = InspectPm6(bytes.value());
+  Result<std::string> listing = pm6::InspectDocument(bytes.value());
   if (!listing.ok())
     return Status::InvalidData(PathForMessage(document) + ": " + listing.status().message());
   return listing;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pm6/pm6_reader.h"
+#include "pm6/cell_listing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  glossa::InspectPm6(std::string_view(reinterpret_cast<const char*>(data), size));
+  glossa::pm6::InspectDocument(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }

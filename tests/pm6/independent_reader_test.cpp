@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "engine/template_layout.h"
 #include "tests/pm6/pm6_fixtures.h"
 
 namespace glossa {
@@ -75,8 +77,12 @@ class Pmd2odg : public ::testing::Test {
 };
 
 TEST_F(Pmd2odg, ConvertsTheTemplate) {
+  // The reader shows a pinyin placeholder as its letters, without the count.
+  const TemplateLayout& layout = ShippedLayout();
+  const std::string letters(layout.pinyin_placeholder.substr(2));
   const std::vector<std::string> spans = Convert(pm6_test::TemplateBytes());
-  EXPECT_EQ(std::count(spans.begin(), spans.end(), "rubeta"), 2350);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(spans.begin(), spans.end(), letters)),
+            layout.pinyin_cells.count);
 }
 
 TEST_F(Pmd2odg, ConvertsAFilledDocumentAndShowsItsPinyin) {

@@ -5,13 +5,14 @@
 #include "base/gbk_codec.h"
 #include "engine/document_assembly.h"
 #include "engine/template_fill.h"
+#include "engine/template_layout.h"
 #include "pm6/template_design.h"
 
 namespace glossa::pm6_test {
 
 const std::string& TemplateBytes() {
   static const std::string bytes = [] {
-    Result<std::string> built = pm6::BuildTemplate();
+    Result<std::string> built = pm6::BuildTemplate(ShippedLayout());
     EXPECT_TRUE(built.ok()) << built.status().message();
     return built.ok() ? built.value() : std::string();
   }();
@@ -40,6 +41,15 @@ std::u16string MarkUp(std::u16string_view characters, const std::vector<std::str
     out += u"[HK]";
   }
   return out;
+}
+
+std::vector<pm6::Cell> CellsOf(const std::string& file) {
+  Result<pm6::Document> doc = pm6::ReadDocument(file);
+  EXPECT_TRUE(doc.ok()) << doc.status().message();
+  if (!doc.ok()) return {};
+  Result<pm6::DocumentCells> cells = pm6::LayOutCells(doc.value());
+  EXPECT_TRUE(cells.ok()) << cells.status().message();
+  return cells.ok() ? cells->cells : std::vector<pm6::Cell>();
 }
 
 }  // namespace glossa::pm6_test

@@ -1,5 +1,6 @@
 // The shipped template: the generator reproduces it, and its placeholders
-// sit where the fill and the splice need them and nowhere else.
+// sit where the layout says and the fill and the splice need them, and
+// nowhere else.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -8,9 +9,8 @@
 
 #include "base/file_io.h"
 #include "base/gbk_codec.h"
-#include "engine/document_assembly.h"
-#include "engine/template_fill.h"
-#include "pm6/pm6_reader.h"
+#include "engine/template_layout.h"
+#include "pm6/document.h"
 #include "pm6/template_design.h"
 #include "tests/pm6/pm6_fixtures.h"
 
@@ -27,49 +27,51 @@ TEST(Template, GeneratorReproducesTheShippedFile) {
 }
 
 // Byte offsets of the placeholders as the fill sees them: in the template
-// decoded as GBK, "囗" only where its two bytes form one character.
+// decoded as GBK, the character placeholder only where its two bytes form one
+// character.
 struct Placeholders {
   std::vector<std::size_t> characters, pinyin;
 };
 
-Placeholders FindPlaceholders(const std::string& bytes) {
+Placeholders FindPlaceholders(const std::string& bytes, const TemplateLayout& layout) {
   const std::u16string text = gbk::Decode(bytes);
-  const PlaceholderText placeholder = PlaceholdersOf(ShippedLayout());
+  const std::u16string character = gbk::Decode(layout.character_placeholder);
+  const std::u16string pinyin = gbk::Decode(layout.pinyin_placeholder);
   Placeholders found;
   std::size_t at = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == placeholder.character) found.characters.push_back(at);
-    if (text.compare(i, placeholder.pinyin.size(), placeholder.pinyin) == 0)
-      found.pinyin.push_back(at);
+    if (text.compare(i, character.size(), character) == 0) found.characters.push_back(at);
+    if (text.compare(i, pinyin.size(), pinyin) == 0) found.pinyin.push_back(at);
     at += gbk::IsEscapedByte(text[i]) ? 1 : static_cast<std::size_t>(gbk::ByteLength(text[i]));
   }
   EXPECT_EQ(at, bytes.size());
   return found;
 }
 
-TEST(Template, PlaceholdersFillExactlyTheTwoSplicedRanges) {
-  const std::string& t = TemplateBytes();
+TEST(Template, PlaceholdersFillExactlyTheFilledRanges) {
   const TemplateLayout& layout = ShippedLayout();
+  const std::string& t = TemplateBytes();
   ASSERT_GE(t.size(), layout.MinimumTemplateSize());
-  const Placeholders found = FindPlaceholders(t);
-  ASSERT_EQ(found.characters.size(), pm6::kCellCount);
-  ASSERT_EQ(found.pinyin.size(), pm6::kCellCount);
-  for (std::size_t k = 0; k < pm6::kCellCount; ++k) {
-    ASSERT_EQ(found.characters[k], pm6::kCharacterRowsAt + 2 * k) << "character cell " << k;
-    ASSERT_EQ(found.pinyin[k], pm6::kPinyinCellsAt + pm6::kPinyinCellPitch * k) << "pinyin " << k;
+  ASSERT_EQ(layout.filled_ranges.size(), 2u);
+  const Placeholders found = FindPlaceholders(t, layout);
+  ASSERT_EQ(found.characters.size(), layout.character_cells.count);
+  ASSERT_EQ(found.pinyin.size(), layout.pinyin_cells.count);
+  for (std::size_t k = 0; k < found.characters.size(); ++k) {
+    ASSERT_EQ(found.characters[k], layout.character_cells.OffsetOf(k)) << "character cell " << k;
+    ASSERT_EQ(found.pinyin[k], layout.pinyin_cells.OffsetOf(k)) << "pinyin " << k;
   }
-  // The character cells are the whole of the first filled range.
+  // The character cells are the whole of the first range.
   const ByteRange& chars = layout.filled_ranges[0];
-  EXPECT_EQ(pm6::kCharacterRowsAt, chars.first);
-  EXPECT_EQ(pm6::kCharacterRowsAt + 2 * pm6::kCellCount, chars.end);
+  EXPECT_EQ(layout.character_cells.OffsetOf(0), chars.first);
+  EXPECT_EQ(layout.character_cells.OffsetOf(layout.character_cells.count), chars.end);
   // The second holds the pinyin placeholders and zero bytes only; the last
   // placeholder ends inside it.
   const ByteRange& pinyin = layout.filled_ranges[1];
-  std::string rest = t.substr(pinyin.first, pinyin.end - pinyin.first);
+  const std::size_t size = layout.pinyin_placeholder.size();
+  std::string rest = t.substr(pinyin.first, pinyin.size());
   for (std::size_t at : found.pinyin) {
-    const std::size_t record = layout.pinyin_placeholder.size();
-    ASSERT_LE(at + record, pinyin.end);
-    rest.replace(at - pinyin.first, record, record, '\0');
+    ASSERT_LE(at + size, pinyin.end);
+    rest.replace(at - pinyin.first, size, size, '\0');
   }
   EXPECT_EQ(rest.find_first_not_of('\0'), std::string::npos);
   // Nothing just before the first range can pair with its first byte.
@@ -77,22 +79,48 @@ TEST(Template, PlaceholdersFillExactlyTheTwoSplicedRanges) {
 }
 
 TEST(Template, FontsAndPagesAsDesigned) {
-  Result<Pm6Document> doc = ReadPm6Document(TemplateBytes());
+  Result<pm6::Document> doc = pm6::ReadDocument(TemplateBytes());
   ASSERT_TRUE(doc.ok()) << doc.status().message();
   ASSERT_EQ(doc->fonts.size(), 2u);
   EXPECT_EQ(doc->fonts[0].name, pm6::kCharacterFontName);
-  EXPECT_EQ(doc->fonts[0].charset, 0x86);
+  EXPECT_EQ(doc->fonts[0].charset, pm6::kCharsetGb2312);
   EXPECT_EQ(doc->fonts[1].name, pm6::kPinyinFontName);
   EXPECT_EQ(doc->page_count, 4u);
   EXPECT_EQ(doc->page_width, 11906);
   EXPECT_EQ(doc->page_height, 16838);
-  EXPECT_EQ(doc->version, 0x32);
+  EXPECT_EQ(doc->version, pm6::kVersion60);
   EXPECT_TRUE(doc->warnings.empty());
-  for (const Pm6Frame& f : doc->frames) {
+  for (const pm6::Frame& f : doc->frames) {
     EXPECT_GE(f.box.left, -doc->page_width / 2);
     EXPECT_LE(f.box.right, doc->page_width / 2);
     EXPECT_GE(f.box.top, -doc->page_height / 2);
     EXPECT_LE(f.box.bottom, doc->page_height / 2);
+  }
+}
+
+// Layouts the design cannot set are refused, not written as broken files.
+TEST(Template, RefusesLayoutsItCannotSet) {
+  struct Case {
+    const char* name;
+    void (*change)(TemplateLayout&);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no rows", [](TemplateLayout& l) { l.cells_per_row = 0; }, "no cells, rows or pages"},
+      {"cells apart", [](TemplateLayout& l) { l.character_cells.pitch = 4; }, "follow each other"},
+      {"fewer pinyin", [](TemplateLayout& l) { --l.pinyin_cells.count; }, "pinyin cells"},
+      {"rows too wide", [](TemplateLayout& l) { l.cells_per_row = 40; }, "fit the page"},
+      {"too many rows", [](TemplateLayout& l) { l.rows_per_page = 30; }, "fit the page"},
+      {"cells in the header",
+       [](TemplateLayout& l) { l.character_cells.first = l.pinyin_cells.first = 100; }, "header"},
+  };
+  for (const Case& c : cases) {
+    TemplateLayout layout = ShippedLayout();
+    c.change(layout);
+    Result<std::string> built = pm6::BuildTemplate(layout);
+    ASSERT_FALSE(built.ok()) << c.name;
+    EXPECT_NE(built.status().message().find(c.says), std::string::npos)
+        << c.name << ": " << built.status().message();
   }
 }
 
