@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -19,22 +20,22 @@ int LineHeight(const CharacterRun& r) {
 int BaselineDepth(int line_height) { return line_height * 2 / 3; }
 
 // The run or paragraph that covers byte `at` of its story, by the lengths of
-// those before it; the last one when they all end before `at`.
+// those before it; the last one when they all end before `at`. The bytes
+// asked for must not decrease, so that a story is walked once.
 template <typename T>
 class CoveringCursor {
  public:
-  explicit CoveringCursor(const std::vector<T>& items) : items_(items) {}
+  explicit CoveringCursor(const std::vector<T>& items)
+      : items_(items), end_(items.empty() ? 0 : items.front().length) {}
   const T& At(std::size_t at) {
-    std::size_t end = 0;
-    for (const T& item : items_) {
-      end += item.length;
-      if (at < end) return item;
-    }
-    return items_.back();
+    while (at >= end_ && next_ + 1 < items_.size()) end_ += items_[++next_].length;
+    return items_[next_];
   }
 
  private:
   const std::vector<T>& items_;
+  std::size_t next_ = 0;  // the item returned last
+  std::size_t end_;       // one past its last byte
 };
 
 struct Unit {
@@ -166,45 +167,197 @@ PinyinCell SetPinyinStory(std::size_t frame_index, const Frame& frame, const Sto
           std::move(letters)};
 }
 
-// Pairs each pinyin cell with the character cell it stands over (see the
-// header) and appends the pinyin left over as cells of their own: the
-// nearest cell below it on its page whose width takes in the pinyin's
-// centre, within two lines.
-void PairPinyin(std::vector<Cell>& cells, const std::vector<PinyinCell>& pinyin) {
-  // Character cells by page, sorted by x, for a range search.
-  std::map<std::size_t, std::vector<std::size_t>> by_page;
-  int widest = 1;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    by_page[cells[i].page].push_back(i);
-    widest = std::max(widest, cells[i].character_place.box.width());
-  }
-  for (auto& [page, ids] : by_page)
-    std::sort(ids.begin(), ids.end(),
-              [&](std::size_t a, std::size_t b) { return cells[a].x < cells[b].x; });
+// Points of the plane, each found once: Take visits the points inside a
+// rectangle that no earlier Take found. A segment tree over the points in x
+// order keeps at each node its points in y order, with a link past the
+// points already found, so that every visit finds a point or ends:
+// O(log² n) a rectangle, plus O(log² n) for each point found.
+class PointSet {
+ public:
+  struct Point {
+    long long x, y;
+    std::size_t id;
+  };
 
+  explicit PointSet(std::vector<Point> points) : points_(std::move(points)) {
+    std::sort(points_.begin(), points_.end(),
+              [](const Point& a, const Point& b) { return a.x != b.x ? a.x < b.x : a.id < b.id; });
+    if (!points_.empty()) {
+      nodes_.resize(4 * points_.size());
+      Build(1, 0, points_.size());
+    }
+  }
+
+  // Calls visit(id) for each point not found before with x0 <= x <= x1 and
+  // y0 <= y <= y1.
+  template <typename Visit>
+  void Take(long long x0, long long x1, long long y0, long long y1, Visit&& visit) {
+    if (points_.empty() || x0 > x1 || y0 > y1) return;
+    auto by_x = [](const Point& p, long long x) { return p.x < x; };
+    const std::size_t lo =
+        std::lower_bound(points_.begin(), points_.end(), x0, by_x) - points_.begin();
+    const std::size_t hi = std::upper_bound(points_.begin(), points_.end(), x1,
+                                            [](long long x, const Point& p) { return x < p.x; }) -
+                           points_.begin();
+    if (lo < hi) Take(1, 0, points_.size(), lo, hi, y0, y1, visit);
+  }
+
+ private:
+  struct Node {
+    std::vector<std::size_t> order;  // positions in points_, by y, then position
+    std::vector<std::size_t> next;   // order.size() + 1 links: the first live entry from here
+  };
+
+  bool Before(std::size_t a, std::size_t b) const {
+    return points_[a].y != points_[b].y ? points_[a].y < points_[b].y : a < b;
+  }
+
+  void Build(std::size_t node, std::size_t lo, std::size_t hi) {
+    Node& n = nodes_[node];
+    if (hi - lo == 1) {
+      n.order = {lo};
+    } else {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      Build(2 * node, lo, mid);
+      Build(2 * node + 1, mid, hi);
+      const std::vector<std::size_t>& a = nodes_[2 * node].order;
+      const std::vector<std::size_t>& b = nodes_[2 * node + 1].order;
+      n.order.resize(a.size() + b.size());
+      std::merge(a.begin(), a.end(), b.begin(), b.end(), n.order.begin(),
+                 [&](std::size_t p, std::size_t q) { return Before(p, q); });
+    }
+    n.next.resize(n.order.size() + 1);
+    std::iota(n.next.begin(), n.next.end(), std::size_t{0});
+  }
+
+  static std::size_t Live(Node& n, std::size_t k) {
+    std::size_t root = k;
+    while (n.next[root] != root) root = n.next[root];
+    while (n.next[k] != root) k = std::exchange(n.next[k], root);
+    return root;
+  }
+
+  // Marks the point at `pos` found in every node that holds it.
+  void Remove(std::size_t pos) {
+    std::size_t node = 1, lo = 0, hi = points_.size();
+    while (true) {
+      Node& n = nodes_[node];
+      const auto it = std::lower_bound(n.order.begin(), n.order.end(), pos,
+                                       [&](std::size_t p, std::size_t q) { return Before(p, q); });
+      const std::size_t k = static_cast<std::size_t>(it - n.order.begin());
+      n.next[k] = k + 1;
+      if (hi - lo == 1) return;
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (pos < mid) {
+        node = 2 * node;
+        hi = mid;
+      } else {
+        node = 2 * node + 1;
+        lo = mid;
+      }
+    }
+  }
+
+  template <typename Visit>
+  void Take(std::size_t node, std::size_t lo, std::size_t hi, std::size_t from, std::size_t to,
+            long long y0, long long y1, Visit& visit) {
+    if (to <= lo || hi <= from) return;
+    if (from <= lo && hi <= to) {
+      Node& n = nodes_[node];
+      const auto first =
+          std::lower_bound(n.order.begin(), n.order.end(), y0,
+                           [&](std::size_t p, long long y) { return points_[p].y < y; });
+      for (std::size_t k = Live(n, static_cast<std::size_t>(first - n.order.begin()));
+           k < n.order.size() && points_[n.order[k]].y <= y1; k = Live(n, k + 1)) {
+        const std::size_t pos = n.order[k];
+        Remove(pos);
+        visit(points_[pos].id);
+      }
+      return;
+    }
+    const std::size_t mid = lo + (hi - lo) / 2;
+    Take(2 * node, lo, mid, from, to, y0, y1, visit);
+    Take(2 * node + 1, mid, hi, from, to, y0, y1, visit);
+  }
+
+  std::vector<Point> points_;
+  std::vector<Node> nodes_;
+};
+
+// Puts the cells in reading order: by page, then top, then centre; cells at
+// one point keep their order. The cells are sorted through their indices and
+// then moved once each, since a cell is large.
+void SortIntoReadingOrder(std::vector<Cell>& cells) {
+  auto before = [](const Cell& a, const Cell& b) {
+    if (a.page != b.page) return a.page < b.page;
+    if (a.y != b.y) return a.y < b.y;
+    return a.x < b.x;
+  };
+  if (std::is_sorted(cells.begin(), cells.end(), before)) return;
+  std::vector<std::size_t> order(cells.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return before(cells[a], cells[b]); });
+  // Cell k becomes the cell at order[k], cycle by cycle.
+  for (std::size_t start = 0; start < cells.size(); ++start) {
+    if (order[start] == start) continue;
+    Cell first = std::move(cells[start]);
+    std::size_t k = start;
+    while (order[k] != start) {
+      const std::size_t from = order[k];
+      cells[k] = std::move(cells[from]);
+      order[k] = k;
+      k = from;
+    }
+    cells[k] = std::move(first);
+    order[k] = k;
+  }
+}
+
+// Pairs each pinyin cell with the character cell it stands over (see the
+// header) and appends the pinyin left over as cells of their own. The
+// character cells come in reading order. The pinyin
+// whose line's middle lies from two lines above a character cell's top to
+// half a line below it, and whose centre lies within the cell's width, may
+// stand over it; each takes the highest such cell (then the leftmost), so
+// the cells, taken from the top of each page, each find the pinyin not yet
+// taken within their reach.
+void PairPinyin(std::vector<Cell>& cells, const std::vector<PinyinCell>& pinyin) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> over(pinyin.size(), kNone);  // the cell each pinyin stands over
+  std::map<std::size_t, std::vector<PointSet::Point>> pinyin_by_page;
+  for (std::size_t p = 0; p < pinyin.size(); ++p)
+    pinyin_by_page[pinyin[p].page].push_back({pinyin[p].x, pinyin[p].middle(), p});
+
+  // The cells are in reading order: page by page, from the top, from the left.
+  for (std::size_t from = 0; from < cells.size();) {
+    const std::size_t page = cells[from].page;
+    std::size_t to = from;
+    while (to < cells.size() && cells[to].page == page) ++to;
+    auto on_page = pinyin_by_page.find(page);
+    if (on_page != pinyin_by_page.end()) {
+      PointSet points(std::move(on_page->second));
+      for (std::size_t i = from; i < to; ++i) {
+        const Cell& c = cells[i];
+        const long long half_em = c.character_place.box.width() / 2;
+        const long long height = c.character_place.box.height();
+        points.Take(c.x - half_em, c.x + half_em, c.y - 2 * height, c.y + height / 2,
+                    [&](std::size_t p) { over[p] = i; });
+      }
+    }
+    from = to;
+  }
+
+  // A character cell keeps the nearest of its pinyin, the first of equals.
   std::vector<std::optional<std::pair<long long, std::size_t>>> best(cells.size());
   std::vector<bool> placed(pinyin.size(), false);
   for (std::size_t p = 0; p < pinyin.size(); ++p) {
-    const PinyinCell& py = pinyin[p];
-    auto page = by_page.find(py.page);
-    if (page == by_page.end()) continue;
-    const std::vector<std::size_t>& ids = page->second;
-    auto from = std::lower_bound(ids.begin(), ids.end(), py.x - widest / 2,
-                                 [&](std::size_t i, int x) { return cells[i].x < x; });
-    std::optional<std::pair<long long, std::size_t>> pick;
-    for (auto it = from; it != ids.end() && cells[*it].x <= py.x + widest / 2; ++it) {
-      const Cell& c = cells[*it];
-      const int height = c.character_place.box.height();
-      if (2 * std::abs(c.x - py.x) > c.character_place.box.width()) continue;
-      const long long gap = c.y - py.middle();
-      if (gap < -height / 2 || gap > 2LL * height) continue;
-      if (!pick || gap < pick->first) pick = std::make_pair(gap, *it);
-    }
-    if (!pick) continue;
-    auto& held = best[pick->second];
-    if (!held || pick->first < held->first) {
+    if (over[p] == kNone) continue;
+    const long long gap = cells[over[p]].y - pinyin[p].middle();
+    auto& held = best[over[p]];
+    if (!held || gap < held->first) {
       if (held) placed[held->second] = false;
-      held = std::make_pair(pick->first, p);
+      held = std::make_pair(gap, p);
       placed[p] = true;
     }
   }
@@ -262,12 +415,9 @@ Result<DocumentCells> LayOutCells(const Document& document, const TemplateLayout
     pinyin.push_back(SetPinyinStory(f, frame, story, placeholder, letters.value_or("")));
   }
 
+  SortIntoReadingOrder(cells);
   PairPinyin(cells, pinyin);
-  std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
-    if (a.page != b.page) return a.page < b.page;
-    if (a.y != b.y) return a.y < b.y;
-    return a.x < b.x;
-  });
+  SortIntoReadingOrder(cells);
   return out;
 }
 

@@ -21,6 +21,8 @@
 // down (PageMaker's proportional leading). It is exact for frames holding
 // one line of cells or one pinyin, as templates do, and an estimate for
 // other text. Lines past a frame's end are still listed.
+//
+// The cost is n log n in the cells and pinyin, however the file is crafted.
 #pragma once
 
 #include <cstddef>

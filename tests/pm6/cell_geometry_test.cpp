@@ -1,8 +1,9 @@
 // The cells of a document: reading order, where each cell stands, and which
-// pinyin stands over which character, on the template and on documents laid
-// out in other ways.
+// pinyin stands over which character, on the template, on documents laid out
+// in other ways, and on a file crafted to make the work quadratic.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "base/gbk_codec.h"
 #include "engine/template_layout.h"
 #include "pm6/cell_geometry.h"
+#include "pm6/cell_listing.h"
+#include "pm6/compound_file.h"
 #include "pm6/document.h"
 #include "pm6/template_design.h"
 #include "tests/pm6/pm6_fixtures.h"
@@ -322,6 +325,71 @@ TEST(CellGeometry, PairsEachPinyinByTheNearestCellRule) {
   // The documents must exercise both outcomes.
   EXPECT_GT(paired, 300u);
   EXPECT_GT(lone, 100u);
+}
+
+// A file of about 1 MB whose one character story has 480,000 cells in a
+// column one cell wide and a million character runs (the text and the runs
+// each a group whose members share their bytes), with 1000 pinyin over that
+// column. Looking up each unit's run from the first run takes about 155 s in
+// a release build (pairing every pinyin with every cell of its column adds a
+// few seconds more); n log n work takes half a second. The bound is generous
+// so that a loaded machine or a sanitizer build does not trip it.
+TEST(CellGeometry, ACraftedFileIsListedWithoutQuadraticWork) {
+  using namespace pm6;
+  using namespace pm6_test;
+  constexpr std::uint16_t kTextPart = 60000, kRunPart = 20000;
+  constexpr std::size_t kTextParts = 16, kRunParts = 50, kPinyin = 1000;
+  RawStream s;
+  s.Entry(GlobalInfoRecord::kType, 1, s.Place(GlobalInfoElement(11906, 16838)));
+  s.Entry(FontRecord::kType, 2,
+          s.Place(FontElement("SimSun", kCharsetGb2312) + FontElement("Pinyin", kCharsetAnsi)));
+  std::string text;
+  while (text.size() < kTextPart) text += "\xB0\xA1";
+  const std::uint32_t text_at = s.Place(text);
+  std::string runs;
+  for (std::size_t i = 0; i < kRunPart; ++i) runs += CharacterRunElement(1, 0, 120);
+  const std::uint32_t runs_at = s.Place(runs);
+  const std::uint16_t story_text = s.Group(
+      TextRecord::kType,
+      std::vector<std::pair<std::uint16_t, std::uint32_t>>(kTextParts, {kTextPart, text_at}));
+  const std::uint16_t story_runs =
+      s.Group(CharacterRunRecord::kType,
+              std::vector<std::pair<std::uint16_t, std::uint32_t>>(kRunParts, {kRunPart, runs_at}));
+  const std::uint16_t story_paragraphs =
+      s.Entry(ParagraphRecord::kType, 1, s.Place(ParagraphElement(1, kAlignLeft)));
+  const std::string record = PinyinRecord("ab");
+  const auto record_size = static_cast<std::uint16_t>(record.size());
+  const std::uint16_t pinyin_runs =
+      s.Entry(CharacterRunRecord::kType, 1, s.Place(CharacterRunElement(record_size, 1, 50)));
+  const std::uint16_t pinyin_paragraphs =
+      s.Entry(ParagraphRecord::kType, 1, s.Place(ParagraphElement(record_size, kAlignCentre)));
+  const std::uint32_t record_at = s.Place(record);
+  std::string blocks = TextBlockElement(story_text, story_runs, story_paragraphs, 1);
+  std::string shapes = TextShapeElement({0, 0, 1, 10}, 1);
+  for (std::size_t j = 1; j <= kPinyin; ++j) {
+    const std::uint16_t own_text = s.Entry(TextRecord::kType, record_size, record_at);
+    blocks += TextBlockElement(own_text, pinyin_runs, pinyin_paragraphs,
+                               static_cast<std::uint32_t>(j + 1));
+    const int top = static_cast<int>(288 * (j % 100)) - 100;  // over the column's top cells
+    shapes += TextShapeElement({-80, top, 320, top + 100}, static_cast<std::uint32_t>(j + 1));
+  }
+  s.Entry(TextBlockRecord::kType, kPinyin + 1, s.Place(blocks));
+  const std::uint16_t page_shapes = s.Entry(ShapeRecord::kType, kPinyin + 1, s.Place(shapes));
+  s.Entry(PageRecord::kType, 1, s.Place(PageElement(page_shapes)));
+  Result<std::string> file = WriteCompoundFile("PageMaker", s.Finish());
+  ASSERT_TRUE(file.ok()) << file.status().message();
+  ASSERT_LT(file->size(), std::size_t{1} << 20);
+
+  const auto start = std::chrono::steady_clock::now();
+  Result<std::string> listing = InspectDocument(file.value());
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(listing.ok()) << listing.status().message();
+  EXPECT_NE(listing->find("\n480000 cells: 480000 filled, 0 empty; 900 pinyin cells stand over "
+                          "no character\n"),
+            std::string::npos)
+      << listing->substr(listing->size() - 200);
+  EXPECT_LT(seconds, 60.0);
 }
 
 }  // namespace
