@@ -7,8 +7,8 @@
 // frame with its story: the text bytes, the character runs and the
 // paragraphs. It reads untrusted files: a file that is no compound file, has
 // no `PageMaker` stream, or whose stream contradicts itself (a record or list
-// outside the stream, text blocks naming the same records over and over)
-// gives an InvalidData error whose message starts "not a PageMaker document: ". Parts
+// outside the stream, records or shapes named over and over) gives an
+// InvalidData error whose message starts "not a PageMaker document: ". Parts
 // that can be skipped (a frame naming a missing text block, a page naming the
 // shape list of another) are skipped with a warning.
 //

@@ -75,6 +75,11 @@ Result<Document> DocumentReader::Read() {
   if (pages.empty()) return NotPageMaker("it has no page record");
   doc.page_count = pages[0]->count;
   std::set<const RecordRef*> shape_lists_used;
+  // Real files give each page shapes of its own, so the shapes read take no
+  // more bytes than the stream has; shape lists that overlap over and over
+  // would make billions of frames from a small file.
+  std::size_t shapes_read = 0;
+  const std::size_t shapes_budget = index_.stream_size() / ShapeRecord::kSize;
   for (std::size_t p = 0; p < doc.page_count; ++p) {
     const std::uint16_t shapes_seq = GetU16(index_.Element(*pages[0], p), PageRecord::kShapesAt);
     for (const RecordRef* r : index_.WithSeq(shapes_seq, ShapeRecord::kType)) {
@@ -85,6 +90,9 @@ Result<Document> DocumentReader::Read() {
                                " names the shape list of an earlier page; skipped");
         continue;
       }
+      shapes_read += r->count;
+      if (shapes_read > shapes_budget)
+        return NotPageMaker("its pages name the same shapes over and over");
       for (std::size_t i = 0; i < r->count; ++i) {
         std::string_view e = index_.Element(*r, i);
         if (GetU8(e, ShapeRecord::kKindAt) != ShapeRecord::kTextKind) continue;

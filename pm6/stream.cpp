@@ -91,6 +91,11 @@ Status StreamIndex::ReadTableOfContents() {
   const std::uint32_t at = GetU32(stream_, StreamHeader::kTocOffsetAt);
   if (!Fits(stream_, at, std::uint64_t{entries} * TocEntry::kSize))
     return Status::InvalidData("the table of contents lies outside the stream");
+  // Real files give each group a list of its own, so the group entries read
+  // take no more bytes than the stream has; lists named over and over would
+  // index billions of records from a small file.
+  std::uint64_t group_entries = 0;
+  const std::uint64_t group_budget = stream_.size() / GroupEntry::kSize;
   for (std::uint16_t seq = 0; seq < entries; ++seq) {
     const std::size_t e = at + std::size_t{seq} * TocEntry::kSize;
     const std::uint8_t type = GetU8(stream_, e + TocEntry::kTypeAt);
@@ -104,6 +109,9 @@ Status StreamIndex::ReadTableOfContents() {
     }
     if (!Fits(stream_, offset, std::uint64_t{count} * GroupEntry::kSize))
       return Status::InvalidData("group " + std::to_string(seq) + " lies outside the stream");
+    group_entries += count;
+    if (group_entries > group_budget)
+      return Status::InvalidData("its table of contents names the same groups over and over");
     for (std::uint16_t k = 0; k < count; ++k) {
       const std::size_t g = offset + std::size_t{k} * GroupEntry::kSize;
       Status st = AddRecord(GetU8(stream_, g + TocEntry::kTypeAt), seq,

@@ -4,9 +4,10 @@
 // StreamIndex reads a stream: the header and every table-of-contents entry,
 // groups included. It reads untrusted bytes: the table, every group list and
 // every record of a type the document reader reads must lie inside the
-// stream. Errors are InvalidData with a message saying what is wrong ("the
-// PageMaker stream has no byte-order mark", "record 18 (type 0x0D) runs past
-// the end of the stream").
+// stream, and group lists that the table names over and over (so that a small
+// file would name billions of records) are refused. Errors are InvalidData
+// with a message saying what is wrong ("the PageMaker stream has no
+// byte-order mark", "record 18 (type 0x0D) runs past the end of the stream").
 //
 // StreamBuilder writes one. Each record gets the next sequence number (the
 // index of its table-of-contents entry) when it is added. A record either has
@@ -45,6 +46,7 @@ class StreamIndex {
   static Result<StreamIndex> Read(std::string_view stream);
 
   std::uint8_t version() const { return version_; }
+  std::size_t stream_size() const { return stream_.size(); }
   // Records named, group members counted one by one.
   std::size_t record_count() const { return records_.size(); }
 
