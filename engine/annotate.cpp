@@ -6,16 +6,26 @@
 
 namespace glossa {
 
-AnnotateReport MarkUp(const Script& script, std::u16string_view text) {
+namespace {
+
+// The report of the pass over the first kTextLimit units of `text`, with the
+// marked-up text in it.
+AnnotateReport PassReport(const Script& script, std::u16string_view text, Progress* progress) {
   AnnotateReport report;
   report.text_length = text.size();
   const std::u16string_view used = text.substr(0, kTextLimit);
   report.text_used = used.size();
-  ScriptPassResult pass = RunScriptPass(script, std::u16string(used), nullptr);
+  ScriptPassResult pass = RunScriptPass(script, std::u16string(used), progress);
   report.sections = pass.sections;
   report.script_incomplete = pass.incomplete_section;
   report.marked_up = std::move(pass.work_text);
   return report;
+}
+
+}  // namespace
+
+AnnotateReport MarkUp(const Script& script, std::u16string_view text) {
+  return PassReport(script, text, nullptr);
 }
 
 Result<AnnotatedDocument> AnnotateBytes(const Script& script, std::string_view template_bytes,
@@ -29,17 +39,9 @@ Result<AnnotatedDocument> AnnotateBytes(const Script& script, std::string_view t
 
   AnnotatedDocument out;
   AnnotateReport& report = out.report;
-  report.text_length = text.size();
-  const std::u16string_view used = text.substr(0, kTextLimit);
-  report.text_used = used.size();
-
-  ScriptPassResult pass = RunScriptPass(script, std::u16string(used), progress);
-  report.sections = pass.sections;
-  report.script_incomplete = pass.incomplete_section;
-
-  FillResult fill = FillTemplate(pass.work_text, gbk::Decode(template_bytes), layout, progress);
+  report = PassReport(script, text, progress);
+  FillResult fill = FillTemplate(report.marked_up, gbk::Decode(template_bytes), layout, progress);
   report.counts = std::move(fill.counts);
-  report.marked_up = std::move(pass.work_text);
 
   // The fill places only characters of two GBK bytes and pinyin of one byte a
   // letter over the template's own decoded bytes, so the image always encodes.

@@ -336,52 +336,14 @@ TEST(CellGeometry, PairsEachPinyinByTheNearestCellRule) {
 // so that a loaded machine or a sanitizer build does not trip it.
 TEST(CellGeometry, ACraftedFileIsListedWithoutQuadraticWork) {
   using namespace pm6;
-  using namespace pm6_test;
-  constexpr std::uint16_t kTextPart = 60000, kRunPart = 20000;
-  constexpr std::size_t kTextParts = 16, kRunParts = 50, kPinyin = 1000;
-  RawStream s;
-  s.Entry(GlobalInfoRecord::kType, 1, s.Place(GlobalInfoElement(11906, 16838)));
-  s.Entry(FontRecord::kType, 2,
-          s.Place(FontElement("SimSun", kCharsetGb2312) + FontElement("Pinyin", kCharsetAnsi)));
-  std::string text;
-  while (text.size() < kTextPart) text += "\xB0\xA1";
-  const std::uint32_t text_at = s.Place(text);
-  std::string runs;
-  for (std::size_t i = 0; i < kRunPart; ++i) runs += CharacterRunElement(1, 0, 120);
-  const std::uint32_t runs_at = s.Place(runs);
-  const std::uint16_t story_text = s.Group(
-      TextRecord::kType,
-      std::vector<std::pair<std::uint16_t, std::uint32_t>>(kTextParts, {kTextPart, text_at}));
-  const std::uint16_t story_runs =
-      s.Group(CharacterRunRecord::kType,
-              std::vector<std::pair<std::uint16_t, std::uint32_t>>(kRunParts, {kRunPart, runs_at}));
-  const std::uint16_t story_paragraphs =
-      s.Entry(ParagraphRecord::kType, 1, s.Place(ParagraphElement(1, kAlignLeft)));
-  const std::string record = PinyinRecord("ab");
-  const auto record_size = static_cast<std::uint16_t>(record.size());
-  const std::uint16_t pinyin_runs =
-      s.Entry(CharacterRunRecord::kType, 1, s.Place(CharacterRunElement(record_size, 1, 50)));
-  const std::uint16_t pinyin_paragraphs =
-      s.Entry(ParagraphRecord::kType, 1, s.Place(ParagraphElement(record_size, kAlignCentre)));
-  const std::uint32_t record_at = s.Place(record);
-  std::string blocks = TextBlockElement(story_text, story_runs, story_paragraphs, 1);
-  std::string shapes = TextShapeElement({0, 0, 1, 10}, 1);
-  for (std::size_t j = 1; j <= kPinyin; ++j) {
-    const std::uint16_t own_text = s.Entry(TextRecord::kType, record_size, record_at);
-    blocks += TextBlockElement(own_text, pinyin_runs, pinyin_paragraphs,
-                               static_cast<std::uint32_t>(j + 1));
-    const int top = static_cast<int>(288 * (j % 100)) - 100;  // over the column's top cells
-    shapes += TextShapeElement({-80, top, 320, top + 100}, static_cast<std::uint32_t>(j + 1));
-  }
-  s.Entry(TextBlockRecord::kType, kPinyin + 1, s.Place(blocks));
-  const std::uint16_t page_shapes = s.Entry(ShapeRecord::kType, kPinyin + 1, s.Place(shapes));
-  s.Entry(PageRecord::kType, 1, s.Place(PageElement(page_shapes)));
-  Result<std::string> file = WriteCompoundFile("PageMaker", s.Finish());
-  ASSERT_TRUE(file.ok()) << file.status().message();
-  ASSERT_LT(file->size(), std::size_t{1} << 20);
+  // 480,000 cells under 1,000,000 runs, and 1000 pinyin: each unit walked the
+  // whole run list before.
+  const std::string file = pm6_test::CrowdedColumnDocument(16, 50, 1000);
+  ASSERT_FALSE(file.empty());
+  ASSERT_LT(file.size(), std::size_t{1} << 20);
 
   const auto start = std::chrono::steady_clock::now();
-  Result<std::string> listing = InspectDocument(file.value());
+  Result<std::string> listing = InspectDocument(file);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_TRUE(listing.ok()) << listing.status().message();

@@ -1,6 +1,7 @@
 #include "tests/pm6/raw_stream.h"
 
 #include "engine/template_layout.h"
+#include "pm6/compound_file.h"
 #include "pm6/little_endian.h"
 #include "pm6/stream_format.h"
 
@@ -114,6 +115,57 @@ std::string PinyinRecord(std::string_view letters) {
   r[0] = static_cast<char>(letters.size());
   r.replace(2, letters.size(), letters);
   return r;
+}
+
+std::string CrowdedColumnDocument(std::size_t text_parts, std::size_t run_parts,
+                                  std::size_t pinyin) {
+  using namespace pm6;
+  constexpr std::uint16_t kTextPart = 60000, kRunPart = 20000;
+  RawStream s;
+  s.Entry(GlobalInfoRecord::kType, 1, s.Place(GlobalInfoElement(11906, 16838)));
+  s.Entry(FontRecord::kType, 2,
+          s.Place(FontElement("SimSun", kCharsetGb2312) + FontElement("Pinyin", kCharsetAnsi)));
+  std::string text;
+  while (text.size() < kTextPart) text += "\xB0\xA1";
+  const std::uint32_t text_at = s.Place(text);
+  const std::uint16_t story_text = s.Group(
+      TextRecord::kType,
+      std::vector<std::pair<std::uint16_t, std::uint32_t>>(text_parts, {kTextPart, text_at}));
+  std::uint16_t story_runs;
+  if (run_parts == 0) {
+    story_runs = s.Entry(CharacterRunRecord::kType, 1, s.Place(CharacterRunElement(1, 0, 120)));
+  } else {
+    std::string runs;
+    for (std::size_t i = 0; i < kRunPart; ++i) runs += CharacterRunElement(1, 0, 120);
+    const std::uint32_t runs_at = s.Place(runs);
+    story_runs = s.Group(
+        CharacterRunRecord::kType,
+        std::vector<std::pair<std::uint16_t, std::uint32_t>>(run_parts, {kRunPart, runs_at}));
+  }
+  const std::uint16_t story_paragraphs =
+      s.Entry(ParagraphRecord::kType, 1, s.Place(ParagraphElement(1, kAlignLeft)));
+  const std::string record = PinyinRecord("ab");
+  const auto record_size = static_cast<std::uint16_t>(record.size());
+  const std::uint16_t pinyin_runs =
+      s.Entry(CharacterRunRecord::kType, 1, s.Place(CharacterRunElement(record_size, 1, 50)));
+  const std::uint16_t pinyin_paragraphs =
+      s.Entry(ParagraphRecord::kType, 1, s.Place(ParagraphElement(record_size, kAlignCentre)));
+  const std::uint32_t record_at = s.Place(record);
+  std::string blocks = TextBlockElement(story_text, story_runs, story_paragraphs, 1);
+  std::string shapes = TextShapeElement({0, 0, 1, 10}, 1);
+  for (std::size_t j = 1; j <= pinyin; ++j) {
+    const std::uint16_t own_text = s.Entry(TextRecord::kType, record_size, record_at);
+    blocks += TextBlockElement(own_text, pinyin_runs, pinyin_paragraphs,
+                               static_cast<std::uint32_t>(j + 1));
+    const int top = static_cast<int>(288 * (j % 100)) - 100;  // over the column's top cells
+    shapes += TextShapeElement({-80, top, 320, top + 100}, static_cast<std::uint32_t>(j + 1));
+  }
+  const auto frames = static_cast<std::uint16_t>(pinyin + 1);
+  s.Entry(TextBlockRecord::kType, frames, s.Place(blocks));
+  const std::uint16_t page_shapes = s.Entry(ShapeRecord::kType, frames, s.Place(shapes));
+  s.Entry(PageRecord::kType, 1, s.Place(PageElement(page_shapes)));
+  Result<std::string> file = WriteCompoundFile("PageMaker", s.Finish());
+  return file.ok() ? file.value() : std::string();
 }
 
 }  // namespace glossa::pm6_test

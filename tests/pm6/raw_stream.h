@@ -47,4 +47,12 @@ std::string ParagraphElement(std::uint16_t length, std::uint8_t align);
 // The pinyin record of `letters` (at most the shipped layout's most).
 std::string PinyinRecord(std::string_view letters);
 
+// A document built to invite quadratic work: one column story of
+// `text_parts` text records of 60000 bytes (30000 two-byte characters each)
+// under `run_parts` groups of 20000 one-byte character runs (one run when 0),
+// and `pinyin` one-cell pinyin stories, a hundred of them over the column's
+// top cells and the rest over nothing.
+std::string CrowdedColumnDocument(std::size_t text_parts, std::size_t run_parts,
+                                  std::size_t pinyin);
+
 }  // namespace glossa::pm6_test
