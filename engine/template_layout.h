@@ -1,19 +1,24 @@
 // The layout of a template document: which of its byte ranges the filled
-// template text replaces, what its placeholders are, and, where known, where
-// its cells lie and how they form rows and pages.
+// template text replaces, what its placeholders are, where its cells lie and
+// how they form rows.
 //
 // Every offset is a byte offset in the template file. A document is the
 // template's own bytes with each filled range taken from the filled text at
 // the same offsets, so nothing outside those ranges can change, and the fill
 // keeps every byte length, so nothing inside them moves.
 //
-// The shipped template data/RUBETA.PRO has ShippedLayout(): 2350 cells, 32 a
-// row, 22 rows a page; the character placeholders fill 29760..34459, one
-// every two bytes, and pinyin placeholder k stands at 34880 + 64 k; the filled
-// ranges are 29760..34459 and 34880..185231.
+// Every template shares the filled ranges (29760..34459 and 34880..185231)
+// and the placeholders; templates differ in their cells and rows. A cell is
+// a character placeholder with the pinyin placeholder over it; cells are
+// numbered in fill order, the order their placeholders stand in the file. A
+// row is a run of cells that follow each other in that order and in reading
+// order on one line of a page.
+//
+// The shipped template data/RUBETA.PRO has ShippedLayout().
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,15 +32,6 @@ struct ByteRange {
   bool contains(std::size_t offset) const { return offset >= first && offset < end; }
 };
 
-// Cells of one kind that stand at evenly spaced offsets: cell k at
-// first + k * pitch.
-struct CellArray {
-  std::size_t first = 0;
-  std::size_t pitch = 0;
-  std::size_t count = 0;
-  std::size_t OffsetOf(std::size_t cell) const { return first + cell * pitch; }
-};
-
 struct TemplateLayout {
   // In ascending order and apart from each other.
   std::vector<ByteRange> filled_ranges;
@@ -47,21 +43,46 @@ struct TemplateLayout {
   // The most letters a pinyin record holds.
   std::size_t max_pinyin_length = 0;
 
-  // Where the placeholders of an unfilled template stand; count 0 where the
-  // layout does not know.
-  CellArray character_cells;
-  CellArray pinyin_cells;
-  // Cells a row and rows a page, in reading order; 0 where not known.
-  std::size_t cells_per_row = 0;
-  std::size_t rows_per_page = 0;
+  // The byte offsets of the placeholders of the unfilled template, in fill
+  // order: cell k's character at character_cells[k], its pinyin at
+  // pinyin_cells[k]. Empty where not known.
+  std::vector<std::size_t> character_cells;
+  std::vector<std::size_t> pinyin_cells;
+
+  // The rows in reading order, each as the number of its first cell,
+  // ascending from 0; a row ends where the next begins or with the last cell.
+  // Empty when the rows are not known: the text then runs from cell to cell
+  // whatever its line breaks.
+  std::vector<std::size_t> row_starts;
 
   // The shortest template the layout fits: the end of its last filled range.
   std::size_t MinimumTemplateSize() const {
     return filled_ranges.empty() ? 0 : filled_ranges.back().end;
   }
+  bool rows_known() const { return !row_starts.empty(); }
 };
 
-// The layout of the shipped template.
+// The filled ranges and the placeholders that every template shares, with
+// no cells or rows.
+const TemplateLayout& SpliceLayout();
+
+// The shipped template: 2350 cells, 32 a row; character placeholder k at
+// 29760 + 2 k, pinyin placeholder k at 34880 + 64 k.
 const TemplateLayout& ShippedLayout();
+
+// Where the placeholders of `template_bytes` stand as the fill finds them in
+// the template decoded as GBK: a character placeholder only where its two
+// bytes form one character of the decoded text, pinyin placeholders left to
+// right without overlap. Byte offsets, in file order, anywhere in the file.
+struct PlaceholderOffsets {
+  std::vector<std::size_t> characters;
+  std::vector<std::size_t> pinyin;
+};
+PlaceholderOffsets FindPlaceholders(std::string_view template_bytes, const TemplateLayout& layout);
+
+// The layout of a template whose rows are not known: `forms`' ranges and
+// placeholders with the cells FindPlaceholders gives, and no rows.
+TemplateLayout FlowLayout(std::string_view template_bytes,
+                          const TemplateLayout& forms = SpliceLayout());
 
 }  // namespace glossa

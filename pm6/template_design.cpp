@@ -27,23 +27,32 @@ std::int16_t Twips(int v) { return static_cast<std::int16_t>(v); }
 
 }  // namespace
 
-Result<DocumentSpec> TemplateDesign(const TemplateLayout& layout) {
-  const CellArray& characters = layout.character_cells;
-  const CellArray& pinyin_cells = layout.pinyin_cells;
-  const std::size_t per_row = layout.cells_per_row;
-  if (characters.count == 0 || per_row == 0 || layout.rows_per_page == 0)
+Result<DocumentSpec> TemplateDesign(const TemplateLayout& layout, std::size_t rows_per_page) {
+  const std::vector<std::size_t>& characters = layout.character_cells;
+  const std::vector<std::size_t>& pinyin_cells = layout.pinyin_cells;
+  const std::vector<std::size_t>& row_starts = layout.row_starts;
+  if (characters.empty() || row_starts.empty() || rows_per_page == 0)
     return Unfit("the layout knows no cells, rows or pages");
-  if (characters.pitch != layout.character_placeholder.size())
-    return Unfit("the character cells do not follow each other");
-  if (pinyin_cells.count != characters.count ||
-      pinyin_cells.pitch < layout.pinyin_placeholder.size())
+  if (pinyin_cells.size() != characters.size())
     return Unfit("the pinyin cells do not match the character cells");
-  if (layout.MinimumTemplateSize() < kCompoundHeaderSize ||
-      characters.first < kCompoundHeaderSize || pinyin_cells.first < kCompoundHeaderSize)
+  for (std::size_t k = 0; k < characters.size(); ++k) {
+    if (characters[k] < kCompoundHeaderSize || pinyin_cells[k] < kCompoundHeaderSize)
+      return Unfit("the cells lie in the compound file's header");
+  }
+  if (layout.MinimumTemplateSize() < kCompoundHeaderSize)
     return Unfit("the cells lie in the compound file's header");
+  std::size_t per_row = 0;
+  for (std::size_t r = 0; r < row_starts.size(); ++r) {
+    const std::size_t first = row_starts[r];
+    const std::size_t end = r + 1 < row_starts.size() ? row_starts[r + 1] : characters.size();
+    per_row = std::max(per_row, end - first);
+    for (std::size_t k = first + 1; k < end; ++k) {
+      if (characters[k] != characters[k - 1] + layout.character_placeholder.size())
+        return Unfit("the character cells of a row do not follow each other");
+    }
+  }
   const int row_width = static_cast<int>(per_row) * kCellWidth;
-  const int last_row_bottom = kFirstRowTop +
-                              static_cast<int>(layout.rows_per_page - 1) * kRowPitch +
+  const int last_row_bottom = kFirstRowTop + static_cast<int>(rows_per_page - 1) * kRowPitch +
                               kPinyinHeight + kCharacterHeight;
   if (row_width > kPageWidth || last_row_bottom > kPageHeight / 2)
     return Unfit("the rows do not fit the page");
@@ -51,8 +60,8 @@ Result<DocumentSpec> TemplateDesign(const TemplateLayout& layout) {
   DocumentSpec spec;
   spec.page_width = kPageWidth;
   spec.page_height = kPageHeight;
-  const std::size_t rows = (characters.count + per_row - 1) / per_row;
-  spec.pages = static_cast<int>((rows + layout.rows_per_page - 1) / layout.rows_per_page);
+  const std::size_t rows = row_starts.size();
+  spec.pages = static_cast<int>((rows + rows_per_page - 1) / rows_per_page);
   spec.fonts = {{std::string(kCharacterFontName), kCharsetGb2312, 0x31, 256},
                 {std::string(kPinyinFontName), kCharsetAnsi, 0x22, 2048}};
   // The stream starts right after the compound file's header.
@@ -63,11 +72,11 @@ Result<DocumentSpec> TemplateDesign(const TemplateLayout& layout) {
 
   const int row_left = -row_width / 2;
   for (std::size_t r = 0; r < rows; ++r) {
-    const std::size_t first = r * per_row;
-    const std::size_t cells = std::min(per_row, characters.count - first);
-    const int top = kFirstRowTop + static_cast<int>(r % layout.rows_per_page) * kRowPitch;
+    const std::size_t first = row_starts[r];
+    const std::size_t cells = (r + 1 < rows ? row_starts[r + 1] : characters.size()) - first;
+    const int top = kFirstRowTop + static_cast<int>(r % rows_per_page) * kRowPitch;
     const int char_top = top + kPinyinHeight;
-    const int page = static_cast<int>(r / layout.rows_per_page);
+    const int page = static_cast<int>(r / rows_per_page);
 
     FrameSpec row;
     row.page = page;
@@ -79,7 +88,7 @@ Result<DocumentSpec> TemplateDesign(const TemplateLayout& layout) {
     row.font = 0;
     row.size = kCharacterSize;
     row.align = kAlignLeft;
-    row.text_offset = stream_offset(characters.OffsetOf(first));
+    row.text_offset = stream_offset(characters[first]);
     spec.frames.push_back(row);
 
     for (std::size_t c = 0; c < cells; ++c) {
@@ -94,15 +103,15 @@ Result<DocumentSpec> TemplateDesign(const TemplateLayout& layout) {
       pinyin.font = 1;
       pinyin.size = kPinyinSize;
       pinyin.align = kAlignCentre;
-      pinyin.text_offset = stream_offset(pinyin_cells.OffsetOf(first + c));
+      pinyin.text_offset = stream_offset(pinyin_cells[first + c]);
       spec.frames.push_back(pinyin);
     }
   }
   return spec;
 }
 
-Result<std::string> BuildTemplate(const TemplateLayout& layout) {
-  Result<DocumentSpec> spec = TemplateDesign(layout);
+Result<std::string> BuildTemplate(const TemplateLayout& layout, std::size_t rows_per_page) {
+  Result<DocumentSpec> spec = TemplateDesign(layout, rows_per_page);
   if (!spec.ok()) return spec.status();
   return BuildDocument(spec.value());
 }

@@ -30,14 +30,19 @@ inline constexpr std::string_view kCharacterFontName = "SimSun";
 inline constexpr std::uint16_t kCharacterSize = 160;  // tenths of a point
 inline constexpr std::uint16_t kPinyinSize = 55;      // tenths of a point
 
-// The template as a document description. Fails when the layout knows no
-// cells, rows or pages, when its character cells do not follow each other one
-// placeholder apart, when there are not as many pinyin cells as characters,
-// or when its rows do not fit the page.
-Result<DocumentSpec> TemplateDesign(const TemplateLayout& layout);
+inline constexpr std::size_t kRowsPerPage = 22;
+
+// The template as a document description, `rows_per_page` rows a page.
+// Fails when the layout knows no cells, rows or pages, when the character
+// cells of a row do not follow each other one placeholder apart, when there
+// are not as many pinyin cells as characters, or when its rows do not fit
+// the page.
+Result<DocumentSpec> TemplateDesign(const TemplateLayout& layout,
+                                    std::size_t rows_per_page = kRowsPerPage);
 
 // The bytes of the template. Fails as TemplateDesign does, or when a
 // placeholder's offset leaves no room for the file's own structures.
-Result<std::string> BuildTemplate(const TemplateLayout& layout = ShippedLayout());
+Result<std::string> BuildTemplate(const TemplateLayout& layout = ShippedLayout(),
+                                  std::size_t rows_per_page = kRowsPerPage);
 
 }  // namespace glossa::pm6

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kCharCells = 8;
 const TemplateLayout& kLayout = ShippedLayout();
-const std::size_t kCharStart = kLayout.character_cells.OffsetOf(0);
-const std::size_t kPinyinStart = kLayout.pinyin_cells.OffsetOf(0);
+const std::size_t kCharStart = kLayout.character_cells[0];
+const std::size_t kPinyinStart = kLayout.pinyin_cells[0];
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -107,7 +107,7 @@ TEST_F(CliTest, AnnotatesGbkAndUtf8FilesIntoDocuments) {
   ASSERT_EQ(doc.size(), templ.size());
   EXPECT_EQ(doc.substr(kCharStart, 6), Gbk(u"中文") + std::string(2, '\0'));
   EXPECT_EQ(doc.substr(kPinyinStart, 8), std::string("\x06\x00zho1ng", 8));
-  EXPECT_EQ(doc.substr(kLayout.pinyin_cells.OffsetOf(1), 8), std::string("\x04\x00we2n\0\0", 8));
+  EXPECT_EQ(doc.substr(kLayout.pinyin_cells[1], 8), std::string("\x04\x00we2n\0\0", 8));
   EXPECT_EQ(doc.substr(doc.size() - 4), "TAIL");
   EXPECT_EQ(ReadAll(dir_ / "utf8.pm6").substr(kCharStart, 4), Gbk(u"文中"));
   EXPECT_NE(out_.str().find("wrote"), std::string::npos);

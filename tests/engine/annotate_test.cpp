@@ -40,7 +40,7 @@ TEST_F(AnnotateTest, FillsTheTemplatesCellsAndKeepsEveryOtherByte) {
   std::string expected = templ_;
   const std::size_t first_row = layout_.filled_ranges.front().first;
   const auto cell = [&](std::size_t k) { return first_row + 64 * k; };
-  const auto slot = [&](std::size_t k) { return layout_.pinyin_cells.OffsetOf(k); };
+  const auto slot = [&](std::size_t k) { return layout_.pinyin_cells[k]; };
   expected.replace(cell(0), 2, gbk::Encode(u"银").value());
   expected.replace(cell(1), 2, gbk::Encode(u"行").value());
   expected.replace(cell(2), 2, gbk::Encode(u"银").value());

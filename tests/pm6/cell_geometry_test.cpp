@@ -3,6 +3,7 @@
 // in other ways, and on a file crafted to make the work quadratic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <map>
@@ -53,7 +54,7 @@ std::string DistinctPinyin(std::size_t k) {
 
 TEST(CellGeometry, EveryCellOfAFullDocumentInReadingOrder) {
   const TemplateLayout& layout = ShippedLayout();
-  const std::size_t count = layout.character_cells.count;
+  const std::size_t count = layout.character_cells.size();
   const std::u16string characters = DistinctCharacters(count);
   ASSERT_EQ(characters.size(), count);
   std::vector<std::string> pinyin;
@@ -67,7 +68,10 @@ TEST(CellGeometry, EveryCellOfAFullDocumentInReadingOrder) {
     ASSERT_EQ(c.character, characters.substr(k, 1)) << k;
     ASSERT_TRUE(c.has_pinyin_cell) << k;
     ASSERT_EQ(c.pinyin, pinyin[k]) << k;
-    ASSERT_EQ(c.page, k / layout.cells_per_row / layout.rows_per_page) << k;
+    const std::size_t row = static_cast<std::size_t>(
+        std::upper_bound(layout.row_starts.begin(), layout.row_starts.end(), k) -
+        layout.row_starts.begin() - 1);
+    ASSERT_EQ(c.page, row / pm6::kRowsPerPage) << k;
     if (k > 0 && c.page == cells[k - 1].page) {  // left to right, then top to bottom
       ASSERT_TRUE(c.y > cells[k - 1].y || (c.y == cells[k - 1].y && c.x > cells[k - 1].x)) << k;
     }
@@ -109,19 +113,19 @@ TEST(CellGeometry, TheTemplateAsDesigned) {
     ASSERT_LT(py.box.bottom, ch.box.top + ch.box.height() / 2);
     rows[{c.page, ch.baseline}].push_back(&c);
   }
-  const std::size_t row_count =
-      (layout.character_cells.count + layout.cells_per_row - 1) / layout.cells_per_row;
-  ASSERT_EQ(rows.size(), row_count);
+  ASSERT_EQ(rows.size(), layout.row_starts.size());
   std::map<std::size_t, std::size_t> rows_on_page;
-  std::size_t in_rows = 0;
+  std::size_t r = 0;
   for (const auto& [key, row] : rows) {
     ++rows_on_page[key.first];
-    in_rows += row.size();
-    EXPECT_TRUE(row.size() == layout.cells_per_row || in_rows == layout.character_cells.count)
-        << "page " << key.first << " baseline " << key.second << ": " << row.size() << " cells";
+    const std::size_t end =
+        r + 1 < layout.row_starts.size() ? layout.row_starts[r + 1] : layout.character_cells.size();
+    EXPECT_EQ(row.size(), end - layout.row_starts[r])
+        << "page " << key.first << " baseline " << key.second;
     for (const Cell* c : row) EXPECT_EQ(c->character_place.frame, row[0]->character_place.frame);
+    ++r;
   }
-  EXPECT_EQ(rows_on_page[0], layout.rows_per_page);
+  EXPECT_EQ(rows_on_page[0], pm6::kRowsPerPage);
 }
 
 // A document laid out unlike the template: frames in no particular order,

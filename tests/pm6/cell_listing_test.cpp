@@ -16,7 +16,7 @@ using pm6_test::MarkUp;
 TEST(CellListing, ListsAShortTextAndSummarises) {
   const std::string doc = FilledDocument(MarkUp(u"中文，好", {"zhong", "wen", "", "hao"}));
   const std::vector<pm6::Cell> cells = pm6_test::CellsOf(doc);
-  ASSERT_EQ(cells.size(), ShippedLayout().character_cells.count);
+  ASSERT_EQ(cells.size(), ShippedLayout().character_cells.size());
   EXPECT_EQ(cells[0].character, u"中");
   EXPECT_EQ(cells[0].pinyin, "zhong");
   EXPECT_EQ(cells[2].character, u"，");

@@ -82,7 +82,7 @@ TEST_F(Pmd2odg, ConvertsTheTemplate) {
   const std::string letters(layout.pinyin_placeholder.substr(2));
   const std::vector<std::string> spans = Convert(pm6_test::TemplateBytes());
   EXPECT_EQ(static_cast<std::size_t>(std::count(spans.begin(), spans.end(), letters)),
-            layout.pinyin_cells.count);
+            layout.pinyin_cells.size());
 }
 
 TEST_F(Pmd2odg, ConvertsAFilledDocumentAndShowsItsPinyin) {

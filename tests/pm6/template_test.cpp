@@ -26,44 +26,22 @@ TEST(Template, GeneratorReproducesTheShippedFile) {
   EXPECT_TRUE(shipped.value() == TemplateBytes()) << "run make_pm6_template data/RUBETA.PRO";
 }
 
-// Byte offsets of the placeholders as the fill sees them: in the template
-// decoded as GBK, the character placeholder only where its two bytes form one
-// character.
-struct Placeholders {
-  std::vector<std::size_t> characters, pinyin;
-};
-
-Placeholders FindPlaceholders(const std::string& bytes, const TemplateLayout& layout) {
-  const std::u16string text = gbk::Decode(bytes);
-  const std::u16string character = gbk::Decode(layout.character_placeholder);
-  const std::u16string pinyin = gbk::Decode(layout.pinyin_placeholder);
-  Placeholders found;
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, character.size(), character) == 0) found.characters.push_back(at);
-    if (text.compare(i, pinyin.size(), pinyin) == 0) found.pinyin.push_back(at);
-    at += gbk::IsEscapedByte(text[i]) ? 1 : static_cast<std::size_t>(gbk::ByteLength(text[i]));
-  }
-  EXPECT_EQ(at, bytes.size());
-  return found;
-}
-
 TEST(Template, PlaceholdersFillExactlyTheFilledRanges) {
   const TemplateLayout& layout = ShippedLayout();
   const std::string& t = TemplateBytes();
   ASSERT_GE(t.size(), layout.MinimumTemplateSize());
   ASSERT_EQ(layout.filled_ranges.size(), 2u);
-  const Placeholders found = FindPlaceholders(t, layout);
-  ASSERT_EQ(found.characters.size(), layout.character_cells.count);
-  ASSERT_EQ(found.pinyin.size(), layout.pinyin_cells.count);
+  const PlaceholderOffsets found = FindPlaceholders(t, layout);
+  ASSERT_EQ(found.characters.size(), layout.character_cells.size());
+  ASSERT_EQ(found.pinyin.size(), layout.pinyin_cells.size());
   for (std::size_t k = 0; k < found.characters.size(); ++k) {
-    ASSERT_EQ(found.characters[k], layout.character_cells.OffsetOf(k)) << "character cell " << k;
-    ASSERT_EQ(found.pinyin[k], layout.pinyin_cells.OffsetOf(k)) << "pinyin " << k;
+    ASSERT_EQ(found.characters[k], layout.character_cells[k]) << "character cell " << k;
+    ASSERT_EQ(found.pinyin[k], layout.pinyin_cells[k]) << "pinyin " << k;
   }
   // The character cells are the whole of the first range.
   const ByteRange& chars = layout.filled_ranges[0];
-  EXPECT_EQ(layout.character_cells.OffsetOf(0), chars.first);
-  EXPECT_EQ(layout.character_cells.OffsetOf(layout.character_cells.count), chars.end);
+  EXPECT_EQ(layout.character_cells[0], chars.first);
+  EXPECT_EQ(layout.character_cells.back() + layout.character_placeholder.size(), chars.end);
   // The second holds the pinyin placeholders and zero bytes only; the last
   // placeholder ends inside it.
   const ByteRange& pinyin = layout.filled_ranges[1];
@@ -106,13 +84,13 @@ TEST(Template, RefusesLayoutsItCannotSet) {
     const char* says;
   };
   const Case cases[] = {
-      {"no rows", [](TemplateLayout& l) { l.cells_per_row = 0; }, "no cells, rows or pages"},
-      {"cells apart", [](TemplateLayout& l) { l.character_cells.pitch = 4; }, "follow each other"},
-      {"fewer pinyin", [](TemplateLayout& l) { --l.pinyin_cells.count; }, "pinyin cells"},
-      {"rows too wide", [](TemplateLayout& l) { l.cells_per_row = 40; }, "fit the page"},
-      {"too many rows", [](TemplateLayout& l) { l.rows_per_page = 30; }, "fit the page"},
+      {"no rows", [](TemplateLayout& l) { l.row_starts.clear(); }, "no cells, rows or pages"},
+      {"cells apart", [](TemplateLayout& l) { l.character_cells[1] += 2; }, "follow each other"},
+      {"fewer pinyin", [](TemplateLayout& l) { l.pinyin_cells.pop_back(); }, "pinyin cells"},
+      {"rows too wide", [](TemplateLayout& l) { l.row_starts.erase(l.row_starts.begin() + 1); },
+       "fit the page"},
       {"cells in the header",
-       [](TemplateLayout& l) { l.character_cells.first = l.pinyin_cells.first = 100; }, "header"},
+       [](TemplateLayout& l) { l.character_cells[0] = l.pinyin_cells[0] = 100; }, "header"},
   };
   for (const Case& c : cases) {
     TemplateLayout layout = ShippedLayout();

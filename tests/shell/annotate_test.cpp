@@ -70,10 +70,8 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   const std::size_t firstRow = layout.filled_ranges.front().first;  // see test_template.h
   EXPECT_EQ(document.substr(firstRow, 2), testing::gbk(u"汉"));
   EXPECT_EQ(document.substr(firstRow + 64, 2), testing::gbk(u"字"));
-  EXPECT_EQ(document.substr(layout.pinyin_cells.OffsetOf(0), 8),
-            std::string("\x04\x00han4\x00\x00", 8));
-  EXPECT_EQ(document.substr(layout.pinyin_cells.OffsetOf(1), 8),
-            std::string("\x03\x00zi4\x00\x00\x00", 8));
+  EXPECT_EQ(document.substr(layout.pinyin_cells[0], 8), std::string("\x04\x00han4\x00\x00", 8));
+  EXPECT_EQ(document.substr(layout.pinyin_cells[1], 8), std::string("\x03\x00zi4\x00\x00\x00", 8));
   EXPECT_FALSE(QFile::exists(textImage()));
   EXPECT_EQ(textEdit()->text(), QStringLiteral("汉字")) << "the box keeps its text";
 

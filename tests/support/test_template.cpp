@@ -35,7 +35,7 @@ std::string MakeTemplateBytes(std::size_t length, std::size_t character_cells,
                   layout.character_placeholder);
   }
   for (std::size_t k = 0; k < pinyin_cells; ++k) {
-    bytes.replace(layout.pinyin_cells.OffsetOf(k), layout.pinyin_placeholder.size(),
+    bytes.replace(layout.pinyin_cells[k], layout.pinyin_placeholder.size(),
                   layout.pinyin_placeholder);
   }
   return bytes;
@@ -45,9 +45,9 @@ std::string MakeLaidOutTemplateBytes(std::size_t length, std::size_t cells, unsi
                                      const TemplateLayout& layout) {
   std::string bytes = Filler(length, seed, layout);
   for (std::size_t k = 0; k < cells; ++k) {
-    bytes.replace(layout.character_cells.OffsetOf(k), layout.character_placeholder.size(),
+    bytes.replace(layout.character_cells[k], layout.character_placeholder.size(),
                   layout.character_placeholder);
-    bytes.replace(layout.pinyin_cells.OffsetOf(k), layout.pinyin_placeholder.size(),
+    bytes.replace(layout.pinyin_cells[k], layout.pinyin_placeholder.size(),
                   layout.pinyin_placeholder);
   }
   return bytes;
