@@ -1,67 +1,329 @@
 #include "base/file_io.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <ctime>
 #include <random>
 #include <system_error>
 
 namespace glossa {
 namespace fs = std::filesystem;
 
-Result<std::string> ReadFileBytes(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
-    return Status::ReadFailed(path, ec.value());
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".glossa-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryLetters = 8;
+// A temporary file this much older than its last write, and unlocked, is
+// left from a run that was killed.
+constexpr std::time_t kStaleSeconds = 60;
+// Symbolic links followed before a write gives up (as the system's own limit).
+constexpr int kMaxLinks = 40;
+
+FileKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::kFile;
+  if (S_ISDIR(mode)) return FileKind::kFolder;
+  if (S_ISFIFO(mode)) return FileKind::kFifo;
+  if (S_ISCHR(mode)) return FileKind::kCharacterDevice;
+  if (S_ISBLK(mode)) return FileKind::kBlockDevice;
+  if (S_ISSOCK(mode)) return FileKind::kSocket;
+  return FileKind::kOther;
+}
+
+// A file descriptor, closed when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  if (!fs::exists(st)) return Status::NotFound(path);
-  if (fs::is_directory(st)) return Status::NotAFile(path, "a folder");
-  if (!fs::is_regular_file(st)) return Status::NotAFile(path, "a device or pipe");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return Status::ReadFailed(path, errno);
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  // Closes now; the errno of a failed close, or 0.
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+Status StatusOfOpen(const fs::path& path, int error) {
+  if (error == ENOENT || error == ENOTDIR) return Status::NotFound(path);
+  return Status::ReadFailed(path, error);
+}
+
+// Appends what `fd` gives up to its end; kTooLarge once that passes
+// `max_size` bytes.
+Status ReadToEnd(int fd, const fs::path& path, std::size_t max_size, std::string* out) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Status::ReadFailed(path, errno);
+    }
+    if (got == 0) return Status::Ok();
+    const auto n = static_cast<std::size_t>(got);
+    if (n > max_size - std::min(max_size, out->size())) {
+      return Status::TooLarge(out->size() + n, max_size).About(FileRole::kUnnamed, path);
+    }
+    out->append(buffer, n);
+  }
+}
+
+// Opens `path` for reading once its kind allows it; `size` is the size of a
+// regular file, 0 for a stream.
+Result<int> OpenForReading(const fs::path& path, StreamInput streams, std::size_t* size) {
+  struct stat st {};
+  // The kind is told before the open, which would wait for a writer on a FIFO.
+  if (::stat(path.c_str(), &st) != 0) return StatusOfOpen(path, errno);
+  const FileKind kind = KindOfMode(st.st_mode);
+  const bool stream = kind == FileKind::kFifo || kind == FileKind::kCharacterDevice;
+  if (kind != FileKind::kFile && !(stream && streams == StreamInput::kAccepted)) {
+    return Status::NotAFile(path, kind);
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return StatusOfOpen(path, errno);
+  // What was opened may have been replaced since the stat.
+  if (::fstat(fd, &st) != 0 || KindOfMode(st.st_mode) != kind) {
+    ::close(fd);
+    return Status::ReadFailed(path, EAGAIN);
+  }
+  *size = kind == FileKind::kFile ? static_cast<std::size_t>(st.st_size) : 0;
+  return fd;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+    offset += put;
+  }
+  return true;
+}
+
+// fsync, where a device or file system that cannot flush (EINVAL) is no error.
+int Flush(int fd) {
+  if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS) return 0;
+  return errno;
+}
+
+void FlushFolder(const fs::path& folder) {
+  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.ok()) Flush(dir.get());
+}
+
+// The file a write of `path` goes to: `path` with every symbolic link
+// followed. A dangling link gives its target, which the write creates.
+Result<fs::path> FollowLinks(const fs::path& path) {
+  fs::path at = path;
+  for (int i = 0; i < kMaxLinks; ++i) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(at, ec);
+    if (ec) return Status::WriteFailed(path, ec.value());
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  return Status::WriteFailed(path, ELOOP);
+}
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryLetters + kTemporarySuffix.size() ||
+      !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+    return false;
+  }
+  const std::string_view letters = name.substr(kTemporaryPrefix.size(), kTemporaryLetters);
+  for (char c : letters) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files that killed runs left in `folder`: ours by
+// name and owner, not written to for a minute, and not locked by the run that
+// writes them.
+void RemoveStaleTemporaries(const fs::path& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dir_fd = ::dirfd(dir);
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (!IsTemporaryName(name)) continue;
+    struct stat st {};
+    if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid() || now - st.st_mtime < kStaleSeconds) {
+      continue;
+    }
+    Descriptor file(::openat(dir_fd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (file.ok() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) ::unlinkat(dir_fd, name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Creates a temporary file of ours in `folder`, locked while it lives; its
+// mode is 0666 less the umask, as a new file's would be.
+Result<int> CreateTemporary(const fs::path& folder, fs::path* name) {
+  static constexpr char kLetters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string file(kTemporaryPrefix);
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i) file += kLetters[random() % 36];
+    file += kTemporarySuffix;
+    *name = folder / file;
+    const int fd = ::open(name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+      ::flock(fd, LOCK_EX);
+      return fd;
+    }
+    if (errno != EEXIST) return Status::WriteFailed(*name, errno);
+  }
+  return Status::WriteFailed(*name, EEXIST);
+}
+
+// Writes a device or a pipe as it is.
+Status WriteStreamInPlace(const fs::path& target, const fs::path& path, std::string_view bytes) {
+  Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+  if (!fd.ok()) return Status::WriteFailed(path, errno);
+  if (!WriteAll(fd.get(), bytes)) return Status::WriteFailed(path, errno);
+  if (const int error = Flush(fd.get()); error != 0) return Status::WriteFailed(path, error);
+  if (const int error = fd.Close(); error != 0) return Status::WriteFailed(path, error);
+  return Status::Ok();
+}
+
+// Rewrites a regular file in place, so that its hard links, owner and every
+// other attribute stay; when the write fails, the old bytes are put back.
+Status RewriteInPlace(const fs::path& target, const fs::path& path, std::string_view bytes) {
+  Descriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+  if (!fd.ok()) return Status::WriteFailed(path, errno);
+  std::string old;
+  if (!ReadToEnd(fd.get(), path, kMaxFileBytes, &old).ok()) {
+    return Status::WriteFailed(path, EFBIG);  // too large to be put back on failure
+  }
+  int error = 0;
+  if (!WriteAllAt(fd.get(), bytes, 0)) {
+    error = errno;
+  } else if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) {
+    error = errno;
+  } else {
+    error = Flush(fd.get());
+  }
+  if (error != 0) {
+    // The old bytes fit where they were.
+    WriteAllAt(fd.get(), old, 0);
+    if (::ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0) Flush(fd.get());
+    return Status::WriteFailed(path, error);
+  }
+  if (const int closed = fd.Close(); closed != 0) return Status::WriteFailed(path, closed);
+  return Status::Ok();
+}
+
+}  // namespace
+
+Result<std::string> ReadFileBytes(const fs::path& path, std::size_t max_size, StreamInput streams) {
+  std::size_t size = 0;
+  Result<int> opened = OpenForReading(path, streams, &size);
+  if (!opened.ok()) return opened.status();
+  Descriptor fd(opened.value());
+  if (size > max_size) return Status::TooLarge(size, max_size).About(FileRole::kUnnamed, path);
   std::string bytes;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long size = std::ftell(f);
-    if (size > 0) bytes.resize(static_cast<std::size_t>(size));
-  }
-  std::rewind(f);
-  const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-  const bool failed = std::ferror(f) != 0 || got != bytes.size();
-  const int saved_errno = errno;
-  std::fclose(f);
-  if (failed) return Status::ReadFailed(path, saved_errno != 0 ? saved_errno : EIO);
+  bytes.reserve(size);
+  if (Status read = ReadToEnd(fd.get(), path, max_size, &bytes); !read.ok()) return read;
   return bytes;
 }
 
+Result<std::string> ReadFileHead(const fs::path& path, std::size_t count) {
+  std::size_t size = 0;
+  Result<int> opened = OpenForReading(path, StreamInput::kRefused, &size);
+  if (!opened.ok()) return opened.status();
+  Descriptor fd(opened.value());
+  std::string head(std::min(count, size), '\0');
+  std::size_t done = 0;
+  while (done < head.size()) {
+    const ssize_t got = ::read(fd.get(), head.data() + done, head.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Status::ReadFailed(path, errno);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  head.resize(done);
+  return head;
+}
+
 Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  // A name of our own beside the target, so that the rename stays within one
-  // file system and never replaces the target with a partial file.
-  std::random_device rd;
-  const fs::path temp =
-      folder / (".glossa-" + std::to_string(rd()) + "-" + path.filename().string() + ".tmp");
-  {
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) {
-      return Status::WriteFailed(path, errno);
-    }
-    const bool written =
-        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int saved_errno = errno;
-    if (std::fclose(f) != 0 || !written) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return Status::WriteFailed(path, written ? errno : saved_errno);
-    }
+  Result<fs::path> followed = FollowLinks(path);
+  if (!followed.ok()) return followed.status();
+  const fs::path& target = followed.value();
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) return Status::WriteFailed(path, EISDIR);
+    if (!S_ISREG(old.st_mode)) return WriteStreamInPlace(target, path, bytes);
+    if (old.st_nlink > 1) return RewriteInPlace(target, path, bytes);
   }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return Status::WriteFailed(path, ec.value());
+
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  RemoveStaleTemporaries(folder);
+  fs::path temporary;
+  Result<int> created = CreateTemporary(folder, &temporary);
+  if (!created.ok()) {
+    const int error = created.status().system_error();
+    // A folder that takes no new file may still hold a file that can be written.
+    if (exists && (error == EACCES || error == EPERM)) return RewriteInPlace(target, path, bytes);
+    return Status::WriteFailed(path, error);
   }
+  Descriptor fd(created.value());
+  const auto give_up = [&](int error) {
+    ::unlink(temporary.c_str());
+    return Status::WriteFailed(path, error);
+  };
+
+  if (exists) {
+    // The new file keeps the old one's owner and mode (the owner first: a
+    // change of owner clears the set-user-ID bits).
+    struct stat made {};
+    if (::fstat(fd.get(), &made) != 0) return give_up(errno);
+    if (made.st_uid != old.st_uid || made.st_gid != old.st_gid) {
+      if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+        ::unlink(temporary.c_str());
+        return RewriteInPlace(target, path, bytes);
+      }
+    }
+    if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return give_up(errno);
+  }
+  if (!WriteAll(fd.get(), bytes)) return give_up(errno);
+  if (const int error = Flush(fd.get()); error != 0) return give_up(error);
+  if (const int error = fd.Close(); error != 0) return give_up(error);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return give_up(errno);
+  FlushFolder(folder);
   return Status::Ok();
 }
 

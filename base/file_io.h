@@ -1,7 +1,9 @@
-// Whole files as bytes. Errors are values that carry the path and the
-// system's error number.
+// Whole files as bytes: read with a bound on their size, written whole and
+// atomically. Errors are values that carry the path as the caller gave it and
+// the system's error number.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,14 +12,46 @@
 
 namespace glossa {
 
-// Exactly the file's bytes, read in one go. Fails with kNotFound when nothing
-// is at `path`, kNotAFile for a folder or another kind of entry, kReadFailed
-// when it cannot be opened or read.
-Result<std::string> ReadFileBytes(const std::filesystem::path& path);
+// The most bytes ReadFileBytes reads unless its caller allows fewer: 256 MiB,
+// the bound of the largest file any role reads (the replacement script).
+inline constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 
-// Replaces `path` whole and atomically: the bytes go to a temporary file in the
-// same folder, which is then renamed over the target. On failure (kWriteFailed,
-// naming `path`) the target is as it was and no temporary file is left behind.
+// Whether a read takes a pipe or a character device, which has no size to
+// check beforehand and is read to its end.
+enum class StreamInput { kRefused, kAccepted };
+
+// Exactly the file's bytes. A regular file larger than `max_size` fails with
+// kTooLarge before anything is read; with StreamInput::kAccepted, a pipe or a
+// character device (standard input, a process substitution such as
+// <(cat poem.txt)) is read to its end and fails with kTooLarge once it has
+// given more than `max_size` bytes. Fails with kNotFound when nothing is at
+// `path`, kNotAFile (file_kind() says what it is) for a folder and for any
+// other entry that is not a regular file and not accepted, kReadFailed when the
+// file cannot be opened or read.
+Result<std::string> ReadFileBytes(const std::filesystem::path& path,
+                                  std::size_t max_size = kMaxFileBytes,
+                                  StreamInput streams = StreamInput::kRefused);
+
+// The first `count` bytes of a regular file (all of it when it is shorter), so
+// that its kind can be told before it is read whole. Fails as ReadFileBytes.
+Result<std::string> ReadFileHead(const std::filesystem::path& path, std::size_t count);
+
+// Writes `bytes` as the file `path`, as the atomic-save tools do:
+//  - a symbolic link is followed: its target is written, the link stays;
+//  - a regular file is replaced whole: the bytes go to a temporary file in
+//    the target's folder (".glossa-" and eight letters and digits, ".tmp"),
+//    which takes the old file's mode and owner, is flushed to the disk and
+//    renamed over the target, and the folder is flushed after the rename; a
+//    crash leaves the old file or the new one, never a mix;
+//  - a file that has other hard links, whose owner a new file could not keep,
+//    or whose folder takes no new file, is rewritten in place, and put back
+//    as it was when the write fails;
+//  - a device or a pipe (/dev/null, a FIFO) is written in place;
+//  - a folder is refused (kWriteFailed with EISDIR).
+// Every failure is kWriteFailed naming `path`, never a temporary file, and
+// leaves the target as it was and no temporary file behind. Temporary files
+// of an earlier run that was killed (ours, unlocked and older than a minute)
+// are removed from the folder first.
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Removes a file; a file that is already gone is no error.

@@ -34,6 +34,26 @@ std::string CodePoint(char32_t c) {
 
 }  // namespace
 
+std::string FileKindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::kFile:
+      return "a file";
+    case FileKind::kFolder:
+      return "a folder";
+    case FileKind::kFifo:
+      return "a named pipe (FIFO)";
+    case FileKind::kCharacterDevice:
+      return "a character device";
+    case FileKind::kBlockDevice:
+      return "a block device";
+    case FileKind::kSocket:
+      return "a socket";
+    case FileKind::kOther:
+      break;
+  }
+  return "not a regular file";
+}
+
 std::string PathForMessage(const std::filesystem::path& path) {
   const std::u8string s = path.u8string();
   return std::string(s.begin(), s.end());
@@ -45,10 +65,10 @@ Status Status::NotFound(std::filesystem::path path) {
   return s;
 }
 
-Status Status::NotAFile(std::filesystem::path path, std::string kind) {
+Status Status::NotAFile(std::filesystem::path path, FileKind kind) {
   Status s(ErrorCode::kNotAFile);
   s.path_ = std::move(path);
-  s.detail_ = std::move(kind);
+  s.file_kind_ = kind;
   return s;
 }
 
@@ -88,6 +108,46 @@ Status Status::TooShort(std::size_t size, std::size_t needed) {
 
 Status Status::NoText() { return Status(ErrorCode::kNoText); }
 
+Status Status::TooLarge(std::size_t size, std::size_t allowed) {
+  Status s(ErrorCode::kTooLarge);
+  s.count_ = size;
+  s.limit_ = allowed;
+  return s;
+}
+
+Status Status::NotText(std::size_t offset) {
+  Status s(ErrorCode::kNotText);
+  s.count_ = offset;
+  return s;
+}
+
+Status Status::NoSections() { return Status(ErrorCode::kNoSections); }
+
+Status Status::NotPageMaker(std::string detail) {
+  Status s(ErrorCode::kNotPageMaker);
+  s.detail_ = std::move(detail);
+  return s;
+}
+
+Status Status::NoCharacterCells() { return Status(ErrorCode::kNoCharacterCells); }
+
+Status Status::NoPinyinCells() { return Status(ErrorCode::kNoPinyinCells); }
+
+Status Status::WorkingTextTooLong(std::size_t section, std::size_t line, std::size_t limit) {
+  Status s(ErrorCode::kWorkingTextTooLong);
+  s.count_ = section;
+  s.line_ = line;
+  s.limit_ = limit;
+  return s;
+}
+
+Status Status::NothingPlaced(std::size_t characters, char32_t first) {
+  Status s(ErrorCode::kNothingPlaced);
+  s.count_ = characters;
+  s.character_ = first;
+  return s;
+}
+
 Status Status::About(FileRole role, std::filesystem::path path) const {
   Status s = *this;
   s.role_ = role;
@@ -112,8 +172,7 @@ std::string Status::message() const {
       what = "file not found: " + path;
       break;
     case ErrorCode::kNotAFile:
-      what =
-          path + " is " + (detail_.empty() ? std::string("not a file") : detail_) + ", not a file";
+      what = path + " is " + FileKindName(file_kind_) + ", not a file";
       break;
     case ErrorCode::kReadFailed:
       what = "cannot read " + path + ": " + reason;
@@ -134,6 +193,37 @@ std::string Status::message() const {
       break;
     case ErrorCode::kNoText:
       return "there is no text to annotate";
+    case ErrorCode::kTooLarge:
+      what = (path.empty() ? std::string("the file") : path) + " is larger than the " +
+             std::to_string(limit_) + " bytes allowed";
+      break;
+    case ErrorCode::kNotText:
+      what = (path.empty() ? std::string("the file") : path) + " is not a text file: byte " +
+             std::to_string(count_) + " is no text in UTF-8, UTF-16 or GBK";
+      break;
+    case ErrorCode::kNoSections:
+      what = (path.empty() ? std::string("the script") : path) +
+             " holds no section: no line is \"[Found]\"";
+      break;
+    case ErrorCode::kNotPageMaker:
+      what = (path.empty() ? std::string("the file") : path) +
+             " is not a PageMaker document: " + detail_;
+      break;
+    case ErrorCode::kNoCharacterCells:
+    case ErrorCode::kNoPinyinCells:
+      what = (path.empty() ? std::string("the template") : path) + " has no " +
+             (code_ == ErrorCode::kNoCharacterCells ? "character" : "pinyin") +
+             " placeholder where a document takes the filled text";
+      break;
+    case ErrorCode::kWorkingTextTooLong:
+      return "section " + std::to_string(count_) + " of the replacement script" +
+             (path.empty() ? std::string() : " " + path) + " (line " + std::to_string(line_) +
+             ") would make the text longer than " + std::to_string(limit_) +
+             " characters; the run was stopped";
+    case ErrorCode::kNothingPlaced:
+      if (count_ == 0) return "nothing was placed: the text holds nothing but line breaks";
+      return "nothing was placed: none of the text's " + std::to_string(count_) +
+             " characters reached the document (the first is " + CodePoint(character_) + ")";
   }
   if (role_ == FileRole::kUnnamed) return what;
   return std::string("cannot read the ") + RoleName(role_) + ": " + what;

@@ -17,15 +17,48 @@ namespace glossa {
 
 enum class ErrorCode {
   kOk,
-  kNotFound,     // nothing at the path
-  kNotAFile,     // a folder, device or pipe where a file was wanted; detail names the kind
-  kReadFailed,   // the file is there but could not be read; system_error() says why
-  kWriteFailed,  // the file could not be written; system_error() says why
-  kUnencodable,  // character() at position count() has no GBK form
-  kInvalidData,  // the content is not what its role needs; detail() says how
-  kTooShort,     // the file has count() bytes where its role needs at least limit()
-  kNoText,       // there is no text to annotate
+  // Nothing at the path.
+  kNotFound,
+  // A folder, device or pipe where a file was wanted; file_kind() says which.
+  kNotAFile,
+  // The file is there but could not be read; system_error() says why.
+  kReadFailed,
+  // The file could not be written; system_error() says why.
+  kWriteFailed,
+  // character() at position count() has no GBK form.
+  kUnencodable,
+  // The content is not what its role needs; detail() says how.
+  kInvalidData,
+  // The file has count() bytes where its role needs at least limit().
+  kTooShort,
+  // There is no text to annotate.
+  kNoText,
+  // The file has more than limit() bytes, the most its role allows; count()
+  // is its size, or what a stream had given when it was cut off.
+  kTooLarge,
+  // The file is no text: byte count() is a NUL byte or is text in no
+  // encoding a text file may have.
+  kNotText,
+  // The replacement script holds no section at all.
+  kNoSections,
+  // The file is no PageMaker document; detail() says what is wrong.
+  kNotPageMaker,
+  // The template has no character placeholder where a document takes the
+  // filled text.
+  kNoCharacterCells,
+  // The template has no pinyin placeholder where a document takes the filled
+  // text.
+  kNoPinyinCells,
+  // Section count() of the script, whose marker is on line(), would make the
+  // working text longer than limit() units; the run was stopped there.
+  kWorkingTextTooLong,
+  // None of the text's count() characters reached a cell; character() is the
+  // first of them.
+  kNothingPlaced,
 };
+
+// What stands at a path where a file was wanted.
+enum class FileKind { kFile, kFolder, kFifo, kCharacterDevice, kBlockDevice, kSocket, kOther };
 
 // What a file is to the run, for messages ("cannot read the template: ...").
 enum class FileRole {
@@ -44,13 +77,21 @@ class Status {
   static Status Ok() { return Status(); }
 
   static Status NotFound(std::filesystem::path path);
-  static Status NotAFile(std::filesystem::path path, std::string kind);
+  static Status NotAFile(std::filesystem::path path, FileKind kind);
   static Status ReadFailed(std::filesystem::path path, int system_error);
   static Status WriteFailed(std::filesystem::path path, int system_error);
   static Status Unencodable(char32_t character, std::size_t position);
   static Status InvalidData(std::string detail);
   static Status TooShort(std::size_t size, std::size_t needed);
   static Status NoText();
+  static Status TooLarge(std::size_t size, std::size_t allowed);
+  static Status NotText(std::size_t offset);
+  static Status NoSections();
+  static Status NotPageMaker(std::string detail);
+  static Status NoCharacterCells();
+  static Status NoPinyinCells();
+  static Status WorkingTextTooLong(std::size_t section, std::size_t line, std::size_t limit);
+  static Status NothingPlaced(std::size_t characters, char32_t first);
 
   // The same error about the file `path` in `role`.
   Status About(FileRole role, std::filesystem::path path) const;
@@ -66,6 +107,8 @@ class Status {
   char32_t character() const { return character_; }
   std::size_t count() const { return count_; }
   std::size_t limit() const { return limit_; }
+  std::size_t line() const { return line_; }  // a line of the file, from 1; 0 when none
+  FileKind file_kind() const { return file_kind_; }
 
   // The English one-line description, e.g. "cannot read the template: file
   // not found: /x/RUBETA.PRO"; empty for an ok status.
@@ -81,7 +124,13 @@ class Status {
   char32_t character_ = 0;
   std::size_t count_ = 0;
   std::size_t limit_ = 0;
+  std::size_t line_ = 0;
+  FileKind file_kind_ = FileKind::kFile;
 };
+
+// The English name of a kind of file system entry: "a folder", "a named pipe
+// (FIFO)", ...
+std::string FileKindName(FileKind kind);
 
 // UTF-8 form of a path for messages.
 std::string PathForMessage(const std::filesystem::path& path);

@@ -57,6 +57,38 @@ QString reason(int systemError) {
 
 QString pathText(const Status& status) { return fromFsPath(status.path()); }
 
+QString kindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::kFile:
+      return QStringLiteral("文件");
+    case FileKind::kFolder:
+      return QStringLiteral("文件夹");
+    case FileKind::kFifo:
+      return QStringLiteral("命名管道");
+    case FileKind::kCharacterDevice:
+    case FileKind::kBlockDevice:
+      return QStringLiteral("设备");
+    case FileKind::kSocket:
+      return QStringLiteral("套接字");
+    case FileKind::kOther:
+      break;
+  }
+  return QStringLiteral("特殊文件");
+}
+
+// "U+1F600 “😀”" for a character a message names.
+QString characterText(char32_t c) {
+  const QString code =
+      QStringLiteral("U+%1").arg(QString::number(static_cast<uint>(c), 16).toUpper(), 4, u'0');
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return code;
+  return code + QStringLiteral("“%1”").arg(QString::fromUcs4(&c, 1));
+}
+
+// " 路径" after a sentence, or nothing when the status names no file.
+QString pathSuffix(const Status& status) {
+  return status.path().empty() ? QString() : QStringLiteral("：") + pathText(status);
+}
+
 }  // namespace
 
 QString errorText(const Status& status) {
@@ -68,7 +100,8 @@ QString errorText(const Status& status) {
     case ErrorCode::kNotFound:
       return QStringLiteral("找不到%1：%2").arg(role, path);
     case ErrorCode::kNotAFile:
-      return QStringLiteral("%1不是文件：%2").arg(role, path);
+      return QStringLiteral("%1是一个%2，不是文件：%3")
+          .arg(role, kindName(status.file_kind()), path);
     case ErrorCode::kReadFailed:
       return QStringLiteral("无法读取%1：%2（%3）").arg(role, path, reason(status.system_error()));
     case ErrorCode::kWriteFailed:
@@ -91,6 +124,33 @@ QString errorText(const Status& status) {
           .arg(status.limit());
     case ErrorCode::kNoText:
       return QStringLiteral("没有可注音的文字。");
+    case ErrorCode::kTooLarge:
+      return QStringLiteral("%1太大：%2 超过了允许的 %3 字节").arg(role, path).arg(status.limit());
+    case ErrorCode::kNotText:
+      return QStringLiteral("%1不是文本文件：第 %2 字节既不是 UTF-8、UTF-16 也不是 GBK 文字%3")
+          .arg(role)
+          .arg(status.count())
+          .arg(pathSuffix(status));
+    case ErrorCode::kNoSections:
+      return QStringLiteral("%1中没有任何替换节（没有一行是“[Found]”）%2")
+          .arg(role, pathSuffix(status));
+    case ErrorCode::kNotPageMaker:
+      return QStringLiteral("%1不是 PageMaker 文档%2").arg(role, pathSuffix(status));
+    case ErrorCode::kNoCharacterCells:
+      return QStringLiteral("%1中没有可填入汉字的位置（“囗”）%2").arg(role, pathSuffix(status));
+    case ErrorCode::kNoPinyinCells:
+      return QStringLiteral("%1中没有可填入拼音的位置%2").arg(role, pathSuffix(status));
+    case ErrorCode::kWorkingTextTooLong:
+      return QStringLiteral("替换脚本的第 %1 节（第 %2 行）会使文字超过 %3 个字符，注音已停止%4")
+          .arg(status.count())
+          .arg(status.line())
+          .arg(status.limit())
+          .arg(pathSuffix(status));
+    case ErrorCode::kNothingPlaced:
+      if (status.count() == 0) return QStringLiteral("文字中只有换行，没有可排入文档的字符。");
+      return QStringLiteral("没有任何字符排入文档：文字中的 %1 个字符都没有排入（第一个是 %2）。")
+          .arg(status.count())
+          .arg(characterText(status.character()));
   }
   return {};
 }

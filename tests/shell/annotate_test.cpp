@@ -194,7 +194,7 @@ TEST(ErrorTextTest, SaysWhatFailedInChineseAndNamesTheFile) {
   const std::filesystem::path path = "/data/RUBETA.DAT";
   const Status cases[] = {
       Status::NotFound(path).As(FileRole::kScript),
-      Status::NotAFile(path, "a folder").As(FileRole::kTemplate),
+      Status::NotAFile(path, FileKind::kFifo).As(FileRole::kTemplate),
       Status::ReadFailed(path, EACCES).As(FileRole::kText),
       Status::WriteFailed(path, ENOSPC).As(FileRole::kDocument),
       Status::WriteFailed(path, 9999).As(FileRole::kSettings),
@@ -202,6 +202,15 @@ TEST(ErrorTextTest, SaysWhatFailedInChineseAndNamesTheFile) {
       Status::InvalidData("not an RTF document").About(FileRole::kText, path),
       Status::TooShort(10, 100).About(FileRole::kTemplate, path),
       Status::NoText(),
+      Status::TooLarge(1u << 30, 64u << 20).About(FileRole::kTemplate, path),
+      Status::NotText(12).About(FileRole::kText, path),
+      Status::NoSections().About(FileRole::kScript, path),
+      Status::NotPageMaker("not a compound (OLE2) file").About(FileRole::kTemplate, path),
+      Status::NoCharacterCells().About(FileRole::kTemplate, path),
+      Status::NoPinyinCells().About(FileRole::kTemplate, path),
+      Status::WorkingTextTooLong(24, 94, 1u << 22).About(FileRole::kScript, path),
+      Status::NothingPlaced(3, U'😀'),
+      Status::NothingPlaced(0, 0),
   };
   for (const Status& status : cases) {
     const QString text = errorText(status);
@@ -211,7 +220,8 @@ TEST(ErrorTextTest, SaysWhatFailedInChineseAndNamesTheFile) {
       EXPECT_TRUE(text.contains(QStringLiteral("/data/RUBETA.DAT"))) << text.toStdString();
       rest.remove(QStringLiteral("/data/RUBETA.DAT"));
     }
-    rest.remove(QStringLiteral("GBK"));  // the encoding's name
+    // The names of encodings, formats and markers.
+    rest.remove(QRegularExpression(QStringLiteral("GBK|UTF|PageMaker|\\[Found\\]")));
     EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))))
         << text.toStdString();
   }
