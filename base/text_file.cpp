@@ -6,15 +6,19 @@
 
 namespace glossa {
 
+LineEnds LineEndsOf(std::u16string_view text) {
+  return FindUnit(text, u'\r', 0) == std::u16string_view::npos ? LineEnds::kLf : LineEnds::kCr;
+}
+
 std::u16string_view LineCursor::Next() {
   const std::size_t start = pos_ < text_.size() ? pos_ : text_.size();
-  std::size_t i = FindUnit(text_, u'\r', start);
+  std::size_t i = FindUnit(text_, ends_ == LineEnds::kLf ? u'\n' : u'\r', start);
   if (i == std::u16string_view::npos) i = text_.size();
   std::u16string_view line = text_.substr(start, i - start);
   std::size_t next = i;
-  if (next < text_.size()) {  // at a CR: CR LF or a lone CR ends the line
+  if (next < text_.size()) {  // at the line end: CR LF, a lone CR, or LF
     ++next;
-    if (next < text_.size() && text_[next] == u'\n') ++next;
+    if (ends_ == LineEnds::kCr && next < text_.size() && text_[next] == u'\n') ++next;
   }
   pos_ = next;
   return line;

@@ -1,22 +1,34 @@
 // The files a run reads, read at the edges of the data path (the window and
 // the command line) so that the annotate operation itself stays in memory.
-// Errors carry the file's role and path.
+// Each is refused by its size before it is read. Errors carry the file's role
+// and path.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
+#include "base/file_io.h"
 #include "base/status.h"
 #include "engine/script.h"
 #include "engine/template_layout.h"
 
 namespace glossa {
 
-// The replacement script at `path` (FileRole::kScript on failure).
+// The largest replacement script read: 256 MiB (the shipped ones are 12 MB).
+inline constexpr std::size_t kMaxScriptBytes = kMaxFileBytes;
+// The largest template read, and so the largest document: 64 MiB (the
+// shipped template is 2.4 MB).
+inline constexpr std::size_t kMaxTemplateBytes = std::size_t{64} << 20;
+
+// The replacement script at `path` (FileRole::kScript on failure). A script
+// larger than kMaxScriptBytes fails with kTooLarge, one with no section at all
+// (empty, binary, or no line "[Found]") with kNoSections.
 Result<Script> LoadScript(const std::filesystem::path& path);
 
-// The template document's bytes at `path`; a template shorter than `layout`
-// needs fails with kTooShort. Errors are FileRole::kTemplate with the path.
+// The template document's bytes at `path`; a template larger than
+// kMaxTemplateBytes fails with kTooLarge, one shorter than `layout` needs with
+// kTooShort. Errors are FileRole::kTemplate with the path.
 Result<std::string> LoadTemplate(const std::filesystem::path& path, const TemplateLayout& layout);
 
 }  // namespace glossa

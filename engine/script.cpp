@@ -1,5 +1,7 @@
 #include "engine/script.h"
 
+#include <algorithm>
+
 #include "base/gbk_codec.h"
 #include "base/text_file.h"
 
@@ -27,7 +29,8 @@ Script Script::FromText(std::u16string text) {
   const auto at = [&all](std::u16string_view line) {
     return static_cast<std::uint32_t>(line.data() - all.data());
   };
-  LineCursor lines(all);
+  script.line_ends_ = LineEndsOf(all);
+  LineCursor lines(all, script.line_ends_);
   while (!lines.AtEnd()) {
     if (!IsSectionMarker(lines.Next())) continue;
     // The three lines of a section are data whatever they hold.
@@ -48,6 +51,14 @@ Script Script::FromText(std::u16string text) {
                              at(section[2]), static_cast<std::uint32_t>(section[2].size())});
   }
   return script;
+}
+
+std::size_t Script::MarkerLine(std::size_t i) const {
+  // Every line end before the find text ends a line; the last of them ends
+  // the marker's line. A CR LF is one CR.
+  const char16_t end = line_ends_ == LineEnds::kLf ? u'\n' : u'\r';
+  const std::u16string_view before = std::u16string_view(text_).substr(0, spans_[i].find_at);
+  return static_cast<std::size_t>(std::count(before.begin(), before.end(), end));
 }
 
 Script Script::FromBytes(std::string_view bytes) { return FromText(gbk::Decode(bytes)); }

@@ -4,9 +4,10 @@
 // trimmed from both ends opens a section; the three lines after it are the
 // find text, an ignored note and the replacement text, taken whole and never
 // tested as markers. Every other line is ignored. Lines end at CR LF or at a
-// lone CR (see base/text_file.h). A script that ends before the three lines of
-// its last section have been read has an unfinished section, which is not
-// part of the script: incomplete() tells.
+// lone CR, where a lone LF is data; a script that holds no CR at all ends its
+// lines at LF (see base/text_file.h). A script that ends before the three
+// lines of its last section have been read has an unfinished section, which is
+// not part of the script: incomplete() tells.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/text_file.h"
 
 namespace glossa {
 
@@ -34,6 +37,8 @@ class Script {
   // Section `i`, 0-based, in file order; the views live as long as the script.
   ScriptSection section(std::size_t i) const;
   bool incomplete() const { return incomplete_; }
+  // The line of the file, counted from 1, that holds section `i`'s marker.
+  std::size_t MarkerLine(std::size_t i) const;
 
  private:
   struct Span {
@@ -42,6 +47,7 @@ class Script {
   std::u16string text_;
   std::vector<Span> spans_;
   bool incomplete_ = false;
+  LineEnds line_ends_ = LineEnds::kCr;
 };
 
 }  // namespace glossa

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <vector>
 
 #include "base/gbk_codec.h"
 #include "engine/annotate_notes.h"
 #include "engine/data_files.h"
+#include "engine/script_pass.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_template.h"
 
@@ -152,6 +155,17 @@ TEST(DataFiles, ErrorsNameTheRoleAndThePath) {
   const TemplateLayout& layout = ShippedLayout();
   testing::WriteBytes(dir / "short.PRO", std::string(layout.MinimumTemplateSize() - 1, 'x'));
   std::filesystem::create_directory(dir / "folder.PRO");
+  testing::WriteBytes(dir / "empty.DAT", "");
+  testing::WriteBytes(dir / "binary.DAT", std::string("\x7F"
+                                                      "ELF\x02\x01\x01\0\0\xFF[Found",
+                                                      17));
+  testing::WriteBytes(dir / "lf.DAT", "[Found]\na\n\nb\n");
+  ASSERT_EQ(::mkfifo((dir / "fifo.DAT").c_str(), 0600), 0);
+  // Sparse files: refused by their size before a byte is read.
+  testing::WriteBytes(dir / "huge.DAT", "");
+  std::filesystem::resize_file(dir / "huge.DAT", kMaxScriptBytes + 1);
+  testing::WriteBytes(dir / "huge.PRO", "");
+  std::filesystem::resize_file(dir / "huge.PRO", kMaxTemplateBytes + 1);
   struct Case {
     const char* what;
     Status status;
@@ -168,6 +182,16 @@ TEST(DataFiles, ErrorsNameTheRoleAndThePath) {
        ErrorCode::kNotAFile, FileRole::kTemplate, dir / "folder.PRO"},
       {"short template", LoadTemplate(dir / "short.PRO", layout).status(), ErrorCode::kTooShort,
        FileRole::kTemplate, dir / "short.PRO"},
+      {"empty script", LoadScript(dir / "empty.DAT").status(), ErrorCode::kNoSections,
+       FileRole::kScript, dir / "empty.DAT"},
+      {"binary script", LoadScript(dir / "binary.DAT").status(), ErrorCode::kNoSections,
+       FileRole::kScript, dir / "binary.DAT"},
+      {"script is a FIFO", LoadScript(dir / "fifo.DAT").status(), ErrorCode::kNotAFile,
+       FileRole::kScript, dir / "fifo.DAT"},
+      {"huge script", LoadScript(dir / "huge.DAT").status(), ErrorCode::kTooLarge,
+       FileRole::kScript, dir / "huge.DAT"},
+      {"huge template", LoadTemplate(dir / "huge.PRO", layout).status(), ErrorCode::kTooLarge,
+       FileRole::kTemplate, dir / "huge.PRO"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.status.code(), c.code) << c.what;
@@ -176,6 +200,12 @@ TEST(DataFiles, ErrorsNameTheRoleAndThePath) {
     EXPECT_NE(c.status.message().find(PathForMessage(c.path)), std::string::npos)
         << c.what << ": " << c.status.message();
   }
+  EXPECT_EQ(cases[6].status.file_kind(), FileKind::kFifo);
+  EXPECT_NE(cases[6].status.message().find("named pipe"), std::string::npos);
+  // A script saved without any CR has its sections.
+  Result<Script> lf = LoadScript(dir / "lf.DAT");
+  ASSERT_TRUE(lf.ok()) << lf.status().message();
+  EXPECT_EQ(lf->size(), 1u);
 }
 
 }  // namespace

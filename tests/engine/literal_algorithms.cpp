@@ -7,13 +7,16 @@ namespace {
 
 constexpr std::size_t npos = std::u16string::npos;
 
+// A line ends at CR LF or a lone CR; in a text without any CR, at LF.
 std::u16string_view NextLine(std::u16string_view text, std::size_t& pos) {
+  const bool lf_ends = text.find(u'\r') == npos;
+  const char16_t end = lf_ends ? u'\n' : u'\r';
   const std::size_t start = pos;
-  while (pos < text.size() && text[pos] != u'\r') ++pos;
+  while (pos < text.size() && text[pos] != end) ++pos;
   std::u16string_view line = text.substr(start, pos - start);
   if (pos < text.size()) {
     ++pos;
-    if (pos < text.size() && text[pos] == u'\n') ++pos;
+    if (!lf_ends && pos < text.size() && text[pos] == u'\n') ++pos;
   }
   return line;
 }

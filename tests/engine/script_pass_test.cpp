@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                  u"bb", 1},
         PassCase{"NoMarkerLeavesTheText", u"a\r\nb\r\n", u"ab", u"ab", 0},
         PassCase{"LoneCrEndsALineLoneLfBelongsToIt", u"[Found]\ra\nb\r\r\nc", u"a\nb a", u"c a", 1},
+        PassCase{"ScriptWithoutAnyCrEndsItsLinesAtLf", u"; saved on Linux\n[Found]\na\n\nb\n",
+                 u"aXa", u"bXb", 1},
         PassCase{"LastLineWithoutItsEnd", u"[Found]\r\na\r\n\r\nb", u"a", u"b", 1},
         PassCase{"UnfinishedSectionIsNotApplied",
                  u"[Found]\r\na\r\n\r\nb\r\n[Found]\r\nb\r\nignored\r\n", u"a", u"b", 1, true},
