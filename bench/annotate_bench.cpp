@@ -105,7 +105,8 @@ void BM_AnnotateLiteral(benchmark::State& state) {
   const Setup& s = TheSetup();
   for (auto _ : state) {
     const std::u16string script = ReadTextFile(s.files.script).value();
-    literal::PassOutcome pass = literal::RunScriptPass(script, s.inputs.text.substr(0, kTextLimit));
+    literal::PassOutcome pass =
+        literal::RunScriptPass(script, s.inputs.text.substr(0, kTextLimit), kWorkingTextLimit);
     const std::string templ = ReadFileBytes(s.files.template_path).value();
     literal::FillOutcome fill = literal::FillTemplate(pass.work_text, gbk::Decode(templ));
     Result<std::string> doc =

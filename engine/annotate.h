@@ -38,14 +38,19 @@ struct AnnotatedDocument {
 };
 
 // Annotates `text` with `script` into the template `template_bytes` laid out
-// as `layout`. Fails with kNoText for an empty text and with kTooShort (role
-// kTemplate) for a template shorter than the layout needs; nothing else fails.
+// as `layout`. Fails with kNoText for an empty text, kTooShort (role
+// kTemplate) for a template shorter than the layout needs,
+// kWorkingTextTooLong (role kScript) when a section would make the working
+// text longer than kWorkingTextLimit, and kNothingPlaced when not one
+// character reached a cell (the script gave none a triple, none can be set,
+// or the template has no free cell): a document of empty cells is no result.
 Result<AnnotatedDocument> AnnotateBytes(const Script& script, std::string_view template_bytes,
                                         const TemplateLayout& layout, std::u16string_view text,
                                         Progress* progress);
 
 // The text `text` after the pass alone, as --markup shows it: the report's
-// text fields, sections and marked_up; no fill.
-AnnotateReport MarkUp(const Script& script, std::u16string_view text);
+// text fields, sections and marked_up; no fill. Fails with
+// kWorkingTextTooLong as AnnotateBytes does.
+Result<AnnotateReport> MarkUp(const Script& script, std::u16string_view text);
 
 }  // namespace glossa

@@ -10,16 +10,37 @@ Note Count(NoteKind kind, std::size_t count = 0) {
   return note;
 }
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// A character that shows nothing, or moves the cursor, in a message.
+bool ShowsAsCode(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+void AppendCode(char16_t c, std::u16string* out) {
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  *out += u"<U+";
+  for (int shift = 12; shift >= 0; shift -= 4) out->push_back(kHex[(c >> shift) & 0xF]);
+  out->push_back(u'>');
+}
+
 Note Characters(NoteKind kind, std::size_t count, const std::u16string& characters) {
   Note note = Count(kind, count);
-  std::size_t cut = characters.size();
-  if (cut > kCharactersShown) {
-    cut = kCharactersShown;
-    // A surrogate pair stays whole.
-    if (characters[cut - 1] >= 0xD800 && characters[cut - 1] <= 0xDBFF) --cut;
-    note.cut = true;
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (shown == kCharactersShown) {
+      note.cut = true;
+      break;
+    }
+    ++shown;
+    const char16_t c = characters[i];
+    if (IsHighSurrogate(c) && i + 1 < characters.size() && IsLowSurrogate(characters[i + 1])) {
+      note.shown += characters.substr(i++, 2);
+    } else if (ShowsAsCode(c) || IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      AppendCode(c, &note.shown);
+    } else {
+      note.shown.push_back(c);
+    }
   }
-  note.shown = characters.substr(0, cut);
   return note;
 }
 
@@ -39,6 +60,9 @@ std::vector<Note> NotesOf(const AnnotateReport& report) {
   }
   if (c.triples_skipped > 0) {
     notes.push_back(Characters(NoteKind::kCharactersSkipped, c.triples_skipped, c.skipped));
+  }
+  if (c.characters_unmarked > 0) {
+    notes.push_back(Characters(NoteKind::kCharactersUnmarked, c.characters_unmarked, c.unmarked));
   }
   if (c.pinyin_blanked > 0) notes.push_back(Count(NoteKind::kPinyinBlanked, c.pinyin_blanked));
   if (c.malformed_end) notes.push_back(Count(NoteKind::kMalformedEnd));

@@ -15,20 +15,24 @@ namespace glossa {
 inline constexpr std::size_t kCharactersShown = 40;
 
 enum class NoteKind {
-  kTextCut,            // count of total units were taken (the run's limit)
-  kScriptIncomplete,   // the script's last section was unfinished and not applied
-  kCharactersDropped,  // count characters found no free cell
-  kCharactersSkipped,  // count characters are not two bytes in GBK
-  kPinyinBlanked,      // count readings too long or not single-byte: blank cells
-  kMalformedEnd,       // an unclosed triple ended the placing
+  kTextCut,             // count of total units were taken (the run's limit)
+  kScriptIncomplete,    // the script's last section was unfinished and not applied
+  kCharactersDropped,   // count characters found no free cell
+  kCharactersSkipped,   // count characters are not two bytes in GBK
+  kCharactersUnmarked,  // count characters got no triple from the script (outside GBK, not in
+                        // the script, control characters)
+  kPinyinBlanked,       // count readings too long or not single-byte: blank cells
+  kMalformedEnd,        // an unclosed triple ended the placing
 };
 
 struct Note {
   NoteKind kind = NoteKind::kTextCut;
   std::size_t count = 0;
   std::size_t total = 0;  // kTextCut: the units of the whole text
-  std::u16string shown;   // the first kCharactersShown of the characters meant
-  bool cut = false;       // `shown` holds fewer than there are
+  // The first kCharactersShown of the characters meant, for display: a control
+  // character or a lone surrogate stands as its code, "<U+0009>".
+  std::u16string shown;
+  bool cut = false;  // `shown` holds fewer than there are
 };
 
 // The notes of `report`, in the order above; none for a run where everything

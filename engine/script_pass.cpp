@@ -4,26 +4,32 @@
 
 namespace glossa {
 
-ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, Progress* progress) {
+ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, Progress* progress,
+                               std::size_t size_limit) {
   ScriptPassResult result;
   WorkingText work(work_text);
   PhaseProgress phase(progress, Phase::kScript, script.size());
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    const ScriptSection section = script.section(i);
-    work.ReplaceAll(section.find, section.replacement);
-    phase.Step(i + 1);
+  std::size_t applied = 0;
+  for (; applied < script.size(); ++applied) {
+    const ScriptSection section = script.section(applied);
+    if (work.ReplaceAll(section.find, section.replacement, size_limit) == WorkingText::kTooLong) {
+      result.overflow_section = applied + 1;
+      break;
+    }
+    phase.Step(applied + 1);
   }
   phase.Finish();
-  result.sections = script.size();
-  result.incomplete_section = script.incomplete();
+  result.sections = applied;
+  // A pass stopped early never reached an unfinished last section.
+  result.incomplete_section = script.incomplete() && result.overflow_section == 0;
   result.work_text = work.Text();
   return result;
 }
 
 ScriptPassResult RunScriptPassOnText(std::u16string_view script_text, std::u16string work_text,
-                                     Progress* progress) {
+                                     Progress* progress, std::size_t size_limit) {
   return RunScriptPass(Script::FromText(std::u16string(script_text)), std::move(work_text),
-                       progress);
+                       progress, size_limit);
 }
 
 }  // namespace glossa

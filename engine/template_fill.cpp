@@ -51,6 +51,20 @@ std::u16string PinyinRecord(std::u16string_view pinyin, std::size_t record_size,
   return record;
 }
 
+// Adds the characters of `gap`, a stretch of the marked-up text outside every
+// triple, to the unmarked ones; line ends are not characters of the text.
+void CountUnmarked(std::u16string_view gap, FillCounts* counts) {
+  for (std::size_t i = 0; i < gap.size(); ++i) {
+    const char16_t c = gap[i];
+    if (c == u'\r' || c == u'\n') continue;
+    counts->unmarked.push_back(c);
+    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < gap.size() && gap[i + 1] >= 0xDC00 &&
+                      gap[i + 1] <= 0xDFFF;
+    if (pair) counts->unmarked.push_back(gap[++i]);
+    ++counts->characters_unmarked;
+  }
+}
+
 }  // namespace
 
 PlaceholderText PlaceholdersOf(const TemplateLayout& layout) {
@@ -78,7 +92,9 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
   ForwardSearch closers(marked_up, kClose);
 
   std::size_t open = marked_up.find(kOpen);
+  std::size_t outside = 0;  // where the text after the triples so far begins
   while (open != kNotFound) {
+    if (open > outside) CountUnmarked(marked_up.substr(outside, open - outside), &counts);
     const std::size_t separator = separators.From(open);
     if (separator == kNotFound) {
       counts.malformed_end = true;
@@ -90,6 +106,7 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
       break;
     }
     ++counts.triples;
+    outside = std::max(outside, close + kClose.size());
     const char16_t character = marked_up[open + kOpen.size()];
     if (gbk::ByteLength(character) != 2) {
       ++counts.triples_skipped;
@@ -124,6 +141,9 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
     }
     open = marked_up.find(kOpen, separator);
     phase.Step(open == kNotFound ? marked_up.size() : open);
+  }
+  if (!counts.malformed_end && outside < marked_up.size()) {
+    CountUnmarked(marked_up.substr(outside), &counts);
   }
 
   // Cells that no triple reached are blanked: a pinyin placeholder becomes

@@ -4,8 +4,9 @@
 // Marked-up text: each annotated character stands as "[F]", the character,
 // "[C]", its pinyin, "[HK]". Only the character right after "[F]" counts; the
 // pinyin is what stands between the "[C]" and the first "[HK]" after it; the
-// next triple is looked for from that "[C]" on; anything outside triples is
-// ignored.
+// next triple is looked for from that "[C]" on; anything outside triples does
+// not reach the template, and is counted as characters the script gave no
+// triple, except the line ends CR and LF.
 //
 // Template text: the template's bytes decoded as GBK. The layout gives the
 // placeholders: for the shipped template, "囗" (E0 ED) for a character and
@@ -43,8 +44,12 @@ struct FillCounts {
   std::size_t triples_skipped = 0;     // triples whose character is not two bytes in GBK
   std::size_t pinyin_blanked = 0;      // pinyin too long or not single-byte: cell left blank
   bool malformed_end = false;          // the triples ended at an "[F]" or "[C]" left open
-  std::u16string dropped;              // the dropped characters, in text order
-  std::u16string skipped;              // the skipped characters, in text order
+  // Characters outside every triple (a surrogate pair is one), line ends
+  // aside; after an unclosed triple nothing more is counted.
+  std::size_t characters_unmarked = 0;
+  std::u16string dropped;   // the dropped characters, in text order
+  std::u16string skipped;   // the skipped characters, in text order
+  std::u16string unmarked;  // the characters outside triples, in text order
 };
 
 struct FillResult {

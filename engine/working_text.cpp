@@ -393,7 +393,8 @@ void WorkingText::Rebuild(std::u16string_view find, std::u16string_view replacem
   IndexPieces();
 }
 
-std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_view replacement) {
+std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_view replacement,
+                                    std::size_t size_limit) {
   if (find.empty()) return 0;
   std::size_t anchor = 0;
   std::size_t most = kNone;
@@ -401,6 +402,14 @@ std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_vie
   FindMatches(find, anchor, most);
   const std::size_t m = matches_.size();
   if (m == 0) return 0;
+  // The matches do not overlap, so m * find.size() <= size_ and the new size
+  // is computed without overflow unless it is beyond any limit anyway.
+  if (replacement.size() > find.size()) {
+    const std::size_t growth = replacement.size() - find.size();
+    if (size_ > size_limit || growth > (size_limit - size_) / m) return kTooLong;
+  } else if (size_ - m * (find.size() - replacement.size()) > size_limit) {
+    return kTooLong;
+  }
 
   const bool pairs_change = HasNonAscii(find) || HasNonAscii(replacement);
   if (pairs_change) {

@@ -31,9 +31,16 @@ class WorkingText {
   // the same results, and the tests use tiny ones to reach piece boundaries.
   explicit WorkingText(std::u16string_view text, std::size_t piece_size = 64);
 
+  // What ReplaceAll returns when the replacements would make the text longer
+  // than its size limit.
+  static constexpr std::size_t kTooLong = static_cast<std::size_t>(-1);
+
   // Replaces every occurrence of `find` (see above). An empty `find` changes
-  // nothing. Returns the number of occurrences replaced.
-  std::size_t ReplaceAll(std::u16string_view find, std::u16string_view replacement);
+  // nothing. Returns the number of occurrences replaced; when the text would
+  // then hold more than `size_limit` units, changes nothing and returns
+  // kTooLong.
+  std::size_t ReplaceAll(std::u16string_view find, std::u16string_view replacement,
+                         std::size_t size_limit = kTooLong);
 
   std::size_t size() const { return size_; }
   std::u16string Text() const;

@@ -167,6 +167,8 @@ QString noteText(const Note& note) {
       return QStringLiteral("%1 个字因模板已无空位未排入：%2").arg(note.count).arg(shown);
     case NoteKind::kCharactersSkipped:
       return QStringLiteral("%1 个字无法排版，已跳过：%2").arg(note.count).arg(shown);
+    case NoteKind::kCharactersUnmarked:
+      return QStringLiteral("%1 个字符在替换脚本中没有拼音，未排入：%2").arg(note.count).arg(shown);
     case NoteKind::kPinyinBlanked:
       return QStringLiteral("%1 个拼音超过六个字母或含非 ASCII 字符，拼音格留空").arg(note.count);
     case NoteKind::kMalformedEnd:

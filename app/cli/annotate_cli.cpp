@@ -148,6 +148,9 @@ std::string NoteText(const Note& note, const char* verb) {
     case NoteKind::kCharactersSkipped:
       return std::to_string(note.count) +
              " characters cannot be placed (not a two-byte GBK character): " + shown;
+    case NoteKind::kCharactersUnmarked:
+      return std::to_string(note.count) +
+             " characters have no pinyin in the script and were left out: " + shown;
     case NoteKind::kPinyinBlanked:
       return std::to_string(note.count) +
              " readings longer than six characters or not ASCII were left blank";
@@ -185,6 +188,12 @@ class RunData {
     if (!template_->ok()) return template_->status();
     return &template_->value();
   }
+  // An error of a run that concerns the script (a section that grew the text
+  // too long), with the script's path.
+  Status NamingTheScript(Status status) const {
+    if (status.role() != FileRole::kScript || !status.path().empty()) return status;
+    return status.About(FileRole::kScript, defaults_.script);
+  }
 
  private:
   const Defaults& defaults_;
@@ -204,11 +213,15 @@ bool RunJob(const Job& job, const Options& options, RunData& data, const Environ
     return false;
   }
   if (options.mode == Mode::kMarkup) {
-    const AnnotateReport report = MarkUp(*script.value(), text.value());
-    std::string utf8 = ToUtf8(report.marked_up);
+    const Result<AnnotateReport> report = MarkUp(*script.value(), text.value());
+    if (!report.ok()) {
+      Fail(env, data.NamingTheScript(report.status()).message());
+      return false;
+    }
+    std::string utf8 = ToUtf8(report->marked_up);
     *env.out << utf8;
     if (utf8.empty() || utf8.back() != '\n') *env.out << "\n";
-    if (!options.quiet) ReportNotes(report, job, "marked up", env);
+    if (!options.quiet) ReportNotes(report.value(), job, "marked up", env);
     return true;
   }
 
@@ -220,7 +233,7 @@ bool RunJob(const Job& job, const Options& options, RunData& data, const Environ
   Result<AnnotatedDocument> document = AnnotateBytes(*script.value(), *template_bytes.value(),
                                                      ShippedLayout(), text.value(), nullptr);
   if (!document.ok()) {
-    Fail(env, document.status().message());
+    Fail(env, data.NamingTheScript(document.status()).message());
     return false;
   }
   if (Status written = WriteDocument(document->bytes, job.output); !written.ok()) {

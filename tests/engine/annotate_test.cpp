@@ -61,13 +61,81 @@ TEST_F(AnnotateTest, FillsTheTemplatesCellsAndKeepsEveryOtherByte) {
   EXPECT_EQ(report.counts.triples, 3u);
   EXPECT_EQ(report.counts.characters_placed, 3u);
   EXPECT_EQ(report.marked_up, u"[F]银[C]yin2[HK][F]行[C]hang2[HK]，[F]银[C]yin2[HK]!");
-  EXPECT_TRUE(NotesOf(report).empty());
+  // "，" and "!" have no section: they are named, not lost unseen.
+  const std::vector<Note> notes = NotesOf(report);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].kind, NoteKind::kCharactersUnmarked);
+  EXPECT_EQ(notes[0].count, 2u);
+  EXPECT_EQ(notes[0].shown, u"，!");
+}
+
+// Characters outside GBK, characters the script does not know and control
+// characters get no triple; each is counted once (a surrogate pair is one
+// character), line ends are no characters, and a control character is shown
+// by its code.
+TEST_F(AnnotateTest, NamesTheCharactersThatGotNoTriple) {
+  Result<AnnotatedDocument> r =
+      AnnotateBytes(script_, templ_, layout_, u"银😀𠮷㐀\r\n€한½\t行\x01", nullptr);
+  ASSERT_TRUE(r.ok()) << r.status().message();
+  EXPECT_EQ(r->report.counts.characters_placed, 2u);
+  const std::vector<Note> notes = NotesOf(r->report);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].kind, NoteKind::kCharactersUnmarked);
+  EXPECT_EQ(notes[0].count, 8u);
+  EXPECT_EQ(notes[0].shown, u"😀𠮷㐀€한½<U+0009><U+0001>");
+}
+
+// A run that places nothing fails rather than write a document of empty
+// cells, and says how many characters the text had and which came first.
+TEST_F(AnnotateTest, ARunThatPlacesNothingFails) {
+  const Script no_sections = Script::FromText(u"");
+  const Script emoji_triples = Script::FromText(u"[Found]\r\n😀\r\n\r\n[F]😀[C]x[HK]\r\n");
+  const std::string no_cells = testing::MakeTemplateBytes(layout_.MinimumTemplateSize(), 0, 0);
+  struct Case {
+    const char* what;
+    const Script& script;
+    const std::string& templ;
+    std::u16string text;
+    std::size_t characters;
+    char32_t first;
+  };
+  const Case cases[] = {
+      {"emoji only", script_, templ_, u"😀😀\r\n😀", 3, U'😀'},
+      {"script without sections", no_sections, templ_, u"银行", 2, U'银'},
+      {"triples of characters outside GBK", emoji_triples, templ_, u"😀", 1, U'😀'},
+      {"template without free cells", script_, no_cells, u"银", 1, U'银'},
+      {"line breaks only", script_, templ_, u"\r\n\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const Status status = AnnotateBytes(c.script, c.templ, layout_, c.text, nullptr).status();
+    EXPECT_EQ(status.code(), ErrorCode::kNothingPlaced) << c.what;
+    EXPECT_EQ(status.count(), c.characters) << c.what;
+    EXPECT_EQ(status.character(), c.first) << c.what;
+  }
+}
+
+// "a" to "aa" forty times over would ask for 2^40 units: the section that
+// passes the limit stops the run, and the error names it and its line.
+TEST_F(AnnotateTest, AScriptThatGrowsTheTextWithoutEndStopsWithAnError) {
+  std::u16string text;
+  for (int i = 0; i < 40; ++i) text += u"[Found]\r\na\r\n\r\naa\r\n";
+  const Script growing = Script::FromText(text);
+  // 2^22 units are the limit itself; the 23rd section would double them.
+  const Status annotated = AnnotateBytes(growing, templ_, layout_, u"a", nullptr).status();
+  const Status marked_up = MarkUp(growing, u"a").status();
+  for (const Status& status : {annotated, marked_up}) {
+    EXPECT_EQ(status.code(), ErrorCode::kWorkingTextTooLong);
+    EXPECT_EQ(status.role(), FileRole::kScript);
+    EXPECT_EQ(status.count(), 23u);
+    EXPECT_EQ(status.line(), 89u);
+    EXPECT_EQ(status.limit(), kWorkingTextLimit);
+  }
 }
 
 TEST_F(AnnotateTest, ReportsEachPhaseInOrderFromStartToEnd) {
   RecordingProgress progress;
   const Script many = Script::FromText([] {
-    std::u16string text;
+    std::u16string text = kScriptText;
     for (int i = 0; i < 5000; ++i) text += u"[Found]\r\nq\r\n\r\nq\r\n";
     return text;
   }());
@@ -96,13 +164,13 @@ TEST_F(AnnotateTest, TakesTheFirstTextLimitUnitsAndSaysSo) {
   const Script none = Script::FromText(u"no sections\r\n");
   for (std::size_t length : {kTextLimit, kTextLimit + 1}) {
     const std::u16string text = std::u16string(length - 1, u'a') + u"银";
-    Result<AnnotatedDocument> r = AnnotateBytes(none, templ_, layout_, text, nullptr);
+    Result<AnnotateReport> r = MarkUp(none, text);
     ASSERT_TRUE(r.ok()) << r.status().message();
-    EXPECT_EQ(r->report.marked_up.size(), kTextLimit);
-    EXPECT_EQ(r->report.marked_up.back(), length == kTextLimit ? u'银' : u'a');
-    EXPECT_EQ(r->report.text_length, length);
-    EXPECT_EQ(r->report.text_used, kTextLimit);
-    const std::vector<Note> notes = NotesOf(r->report);
+    EXPECT_EQ(r->marked_up.size(), kTextLimit);
+    EXPECT_EQ(r->marked_up.back(), length == kTextLimit ? u'银' : u'a');
+    EXPECT_EQ(r->text_length, length);
+    EXPECT_EQ(r->text_used, kTextLimit);
+    const std::vector<Note> notes = NotesOf(r.value());
     if (length == kTextLimit) {
       EXPECT_TRUE(notes.empty());
     } else {
@@ -134,20 +202,27 @@ TEST(AnnotateNotes, NameTheCharactersThatDidNotReachTheDocument) {
   report.counts.dropped = std::u16string(39, u'字') + u"\xD842\xDFB7" + u"尾";
   report.counts.triples_skipped = 2;
   report.counts.skipped = u"😀";
+  report.counts.characters_unmarked = 3;
+  report.counts.unmarked =
+      u"\x1B\xDC81"
+      u"a";  // ESC, a kept raw byte, a letter
   report.counts.pinyin_blanked = 1;
   report.counts.malformed_end = true;
   const std::vector<Note> notes = NotesOf(report);
-  ASSERT_EQ(notes.size(), 5u);
+  ASSERT_EQ(notes.size(), 6u);
   EXPECT_EQ(notes[0].kind, NoteKind::kScriptIncomplete);
   EXPECT_EQ(notes[1].kind, NoteKind::kCharactersDropped);
   EXPECT_EQ(notes[1].count, 41u);
-  EXPECT_EQ(notes[1].shown, std::u16string(39, u'字')) << "a pair is never cut in two";
+  EXPECT_EQ(notes[1].shown, std::u16string(39, u'字') + u"\xD842\xDFB7")
+      << "forty characters, the pair whole";
   EXPECT_TRUE(notes[1].cut);
   EXPECT_EQ(notes[2].kind, NoteKind::kCharactersSkipped);
   EXPECT_EQ(notes[2].shown, u"😀");
   EXPECT_FALSE(notes[2].cut);
-  EXPECT_EQ(notes[3].kind, NoteKind::kPinyinBlanked);
-  EXPECT_EQ(notes[4].kind, NoteKind::kMalformedEnd);
+  EXPECT_EQ(notes[3].kind, NoteKind::kCharactersUnmarked);
+  EXPECT_EQ(notes[3].shown, u"<U+001B><U+DC81>a") << "nothing that moves a terminal's cursor";
+  EXPECT_EQ(notes[4].kind, NoteKind::kPinyinBlanked);
+  EXPECT_EQ(notes[5].kind, NoteKind::kMalformedEnd);
 }
 
 TEST(DataFiles, ErrorsNameTheRoleAndThePath) {

@@ -79,31 +79,33 @@ std::u16string DictionaryScript(Draw& d, const std::u16string& characters) {
   return script;
 }
 
-void ExpectSamePass(std::u16string_view script, const std::u16string& text, std::uint32_t seed,
-                    int* compared) {
-  literal::PassOutcome want = literal::RunScriptPass(script, text, 4000);
-  if (want.too_long) return;
-  ++*compared;
-  ScriptPassResult got = RunScriptPassOnText(script, text, nullptr);
+// Both with the same limit on the working text.
+void ExpectSamePass(std::u16string_view script, const std::u16string& text, std::size_t limit,
+                    std::uint32_t seed, int* stopped) {
+  literal::PassOutcome want = literal::RunScriptPass(script, text, limit);
+  ScriptPassResult got = RunScriptPassOnText(script, text, nullptr, limit);
   ASSERT_EQ(got.work_text, want.work_text) << "seed " << seed;
   ASSERT_EQ(got.sections, want.sections) << "seed " << seed;
   ASSERT_EQ(got.incomplete_section, want.incomplete_section) << "seed " << seed;
+  ASSERT_EQ(got.overflow_section, want.overflow_section) << "seed " << seed;
+  *stopped += want.overflow_section != 0;
 }
 
 TEST(Differential, PassOnRandomScriptsMatchesThePlainAlgorithm) {
-  int compared = 0;
+  int stopped = 0;
   for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
     Draw d(seed);
     const std::u16string text = d.Tokens(kTextTokens, 40);
-    ExpectSamePass(RandomScript(d), text, seed, &compared);
+    // Small enough for scripts that double their text to reach.
+    ExpectSamePass(RandomScript(d), text, 200, seed, &stopped);
     if (::testing::Test::HasFatalFailure()) return;
   }
-  EXPECT_GT(compared, 2500);  // the length limit may only rarely discard a case
+  EXPECT_GT(stopped, 0) << "some scripts reach the limit";
 }
 
 TEST(Differential, PassOnDictionaryScriptsMatchesThePlainAlgorithm) {
   const std::u16string characters = u"银行中国人大的";
-  int compared = 0;
+  int stopped = 0;
   for (std::uint32_t seed = 1; seed <= 400; ++seed) {
     Draw d(seed);
     std::u16string text;
@@ -111,10 +113,10 @@ TEST(Differential, PassOnDictionaryScriptsMatchesThePlainAlgorithm) {
       text += d.Chance(80) ? std::u16string(1, characters[d.Below(characters.size())])
                            : std::u16string(d.Chance(50) ? u"，" : u"a");
     }
-    ExpectSamePass(DictionaryScript(d, characters), text, seed, &compared);
+    ExpectSamePass(DictionaryScript(d, characters), text, kWorkingTextLimit, seed, &stopped);
     if (::testing::Test::HasFatalFailure()) return;
   }
-  EXPECT_EQ(compared, 400);
+  EXPECT_EQ(stopped, 0);
 }
 
 // Tiny pieces put matches across piece boundaries, and pieces that grow,
@@ -150,6 +152,8 @@ TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {
                                                      u"\xD83D",
                                                      u"abcdefg",
                                                      u" ",
+                                                     u"\r\n",
+                                                     u"😀",
                                                      u"[F]银[C]yin2[HK]"};
   const std::vector<std::u16string> template_tokens = {u"囗",
                                                        PlaceholdersOf(ShippedLayout()).pinyin,
@@ -176,6 +180,8 @@ TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {
     ASSERT_EQ(g.malformed_end, w.malformed_end) << "seed " << seed;
     ASSERT_EQ(g.dropped, w.dropped) << "seed " << seed;
     ASSERT_EQ(g.skipped, w.skipped) << "seed " << seed;
+    ASSERT_EQ(g.characters_unmarked, w.characters_unmarked) << "seed " << seed;
+    ASSERT_EQ(g.unmarked, w.unmarked) << "seed " << seed;
   }
 }
 

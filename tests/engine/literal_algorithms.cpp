@@ -61,12 +61,23 @@ PassOutcome RunScriptPass(std::u16string_view script_text, std::u16string work_t
       out.incomplete_section = true;
       break;
     }
-    work_text = ReplaceAll(std::move(work_text), lines[0], lines[2]);
-    ++out.sections;
-    if (work_text.size() > length_limit) {
-      out.too_long = true;
+    // The length a section that matches would leave, from its matches in the
+    // text as it stands, so that nothing is built beyond the limit.
+    std::size_t length = work_text.size();
+    bool matches = false;
+    if (!lines[0].empty()) {
+      for (std::size_t at = work_text.find(lines[0]); at != npos;
+           at = work_text.find(lines[0], at + lines[0].size())) {
+        length = length - lines[0].size() + lines[2].size();
+        matches = true;
+      }
+    }
+    if (matches && length > length_limit) {
+      out.overflow_section = out.sections + 1;
       break;
     }
+    work_text = ReplaceAll(std::move(work_text), lines[0], lines[2]);
+    ++out.sections;
   }
   out.work_text = std::move(work_text);
   return out;
@@ -77,8 +88,24 @@ FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image) {
   const PlaceholderText placeholders = PlaceholdersOf(ShippedLayout());
   const char16_t kCharacterPlaceholder = placeholders.character;
   const std::u16string_view kPinyinPlaceholder = placeholders.pinyin;
+  // What lies outside the triples, line ends aside, is counted character by
+  // character; `outside` is where the text after the last triple begins.
+  std::size_t outside = 0;
+  const auto count_unmarked = [&](std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+      const char16_t c = marked_up[i];
+      if (c == u'\r' || c == u'\n') continue;
+      out.counts.unmarked.push_back(c);
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < end && marked_up[i + 1] >= 0xDC00 &&
+          marked_up[i + 1] <= 0xDFFF) {
+        out.counts.unmarked.push_back(marked_up[++i]);
+      }
+      ++out.counts.characters_unmarked;
+    }
+  };
   std::size_t open = marked_up.find(u"[F]");
   while (open != npos) {
+    if (open > outside) count_unmarked(outside, open);
     const std::size_t sep = marked_up.find(u"[C]", open);
     if (sep == npos) {
       out.counts.malformed_end = true;
@@ -90,6 +117,7 @@ FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image) {
       break;
     }
     ++out.counts.triples;
+    if (close + 4 > outside) outside = close + 4;
     const char16_t character = marked_up[open + 3];
     if (gbk::ByteLength(character) != 2) {
       ++out.counts.triples_skipped;
@@ -116,6 +144,7 @@ FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image) {
     }
     open = marked_up.find(u"[F]", sep);
   }
+  if (!out.counts.malformed_end) count_unmarked(outside, marked_up.size());
   for (std::size_t at = image.find(kCharacterPlaceholder); at != npos;
        at = image.find(kCharacterPlaceholder, at + 2)) {
     image.replace(at, 1, 2, u'\0');

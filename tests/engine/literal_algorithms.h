@@ -14,7 +14,9 @@ struct PassOutcome {
   std::u16string work_text;
   std::size_t sections = 0;
   bool incomplete_section = false;
-  bool too_long = false;  // the text outgrew the limit; the pass was stopped
+  // The section, from 1, that would have made the text longer than the limit
+  // and where the pass stopped without applying it; 0 when none.
+  std::size_t overflow_section = 0;
 };
 
 // Every occurrence of `find`, leftmost first, without overlap, resuming after
@@ -22,10 +24,10 @@ struct PassOutcome {
 std::u16string ReplaceAll(std::u16string work_text, std::u16string_view find,
                           std::u16string_view replacement);
 
-// Stops as soon as the text is longer than `length_limit`, so that a random
-// script that keeps doubling its text cannot exhaust the test's memory.
+// Stops before the first section whose replacements would make the text
+// longer than `length_limit`.
 PassOutcome RunScriptPass(std::u16string_view script_text, std::u16string work_text,
-                          std::size_t length_limit = std::u16string::npos);
+                          std::size_t length_limit);
 
 struct FillOutcome {
   std::u16string image_text;

@@ -81,5 +81,29 @@ TEST(ScriptPass, ReadsTheScriptFileAsGbk) {
   EXPECT_TRUE(r.incomplete_section);
 }
 
+// The pass stops before the section that would make the text longer than
+// its limit: "a" doubled six times is 64 units, a seventh would be 128.
+TEST(ScriptPass, StopsBeforeTheSectionThatWouldPassTheLimit) {
+  std::u16string script;
+  for (int i = 0; i < 40; ++i) script += u"[Found]\r\na\r\n\r\naa\r\n";
+  script += u"[Found]\r\n";  // unfinished, and never reached
+  const ScriptPassResult r = RunScriptPassOnText(script, u"a", nullptr, 100);
+  EXPECT_EQ(r.overflow_section, 7u);
+  EXPECT_EQ(r.sections, 6u);
+  EXPECT_EQ(r.work_text, std::u16string(64, u'a'));
+  EXPECT_FALSE(r.incomplete_section);
+  EXPECT_EQ(RunScriptPassOnText(script, u"a", nullptr, 128).overflow_section, 8u);
+}
+
+TEST(ScriptPass, NamesTheLineOfEachSectionsMarker) {
+  const Script crlf = Script::FromText(u"head\r\n[Found]\r\na\r\n\r\nb\r\n\r\n[Found]\rx\r\r\ry");
+  ASSERT_EQ(crlf.size(), 2u);
+  EXPECT_EQ(crlf.MarkerLine(0), 2u);
+  EXPECT_EQ(crlf.MarkerLine(1), 7u);
+  const Script lf = Script::FromText(u"x\n\n[Found]\na\n\nb");
+  ASSERT_EQ(lf.size(), 1u);
+  EXPECT_EQ(lf.MarkerLine(0), 3u);
+}
+
 }  // namespace
 }  // namespace glossa

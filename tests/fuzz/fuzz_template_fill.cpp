@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (got.image_text != want.image_text || g.triples != w.triples ||
       g.characters_placed != w.characters_placed || g.characters_dropped != w.characters_dropped ||
       g.triples_skipped != w.triples_skipped || g.pinyin_blanked != w.pinyin_blanked ||
-      g.malformed_end != w.malformed_end || g.dropped != w.dropped || g.skipped != w.skipped) {
+      g.malformed_end != w.malformed_end || g.dropped != w.dropped || g.skipped != w.skipped ||
+      g.characters_unmarked != w.characters_unmarked || g.unmarked != w.unmarked) {
     std::abort();
   }
   if (template_from_bytes) {

@@ -105,7 +105,8 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
 }
 
 TEST_F(AnnotateCommandTest, TextBeyondTheLimitIsNamedInTheClosingMessage) {
-  // 'a' has no section in the script: nothing is dropped or skipped.
+  // 'a' has no section in the script: the a's are named as characters
+  // without pinyin, after the line on the cut.
   for (const qsizetype length : {qsizetype{4700}, qsizetype{4701}}) {
     messages_.shown.clear();
     const QString text = QStringLiteral("汉") + QString(length - 1, u'a');
@@ -114,13 +115,13 @@ TEST_F(AnnotateCommandTest, TextBeyondTheLimitIsNamedInTheClosingMessage) {
     ASSERT_EQ(messages_.shown.size(), 1u);
     const QStringList lines = messages_.shown[0].text.split(u'\n');
     EXPECT_EQ(lines[0], QStringLiteral("替换结束。文件保存在") + output());
-    if (length == 4700) {
-      EXPECT_EQ(lines.size(), 1) << messages_.shown[0].text.toStdString();
-    } else {
-      ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), length == 4700 ? 2 : 3) << messages_.shown[0].text.toStdString();
+    if (length == 4701) {
       EXPECT_TRUE(lines[1].contains(QStringLiteral("4701"))) << lines[1].toStdString();
       EXPECT_TRUE(lines[1].contains(QStringLiteral("4700")));
     }
+    EXPECT_TRUE(lines.back().startsWith(QStringLiteral("4699 个字符")))
+        << lines.back().toStdString();
     EXPECT_EQ(textEdit()->text(), text) << "the box keeps the whole text";
   }
 }
