@@ -1,0 +1,76 @@
+// The pages of a document as a renderer draws them: every cell with its
+// character and, over it, its pinyin with tone marks, where the document's
+// own frames set them, in the faces chosen for the document's fonts.
+//
+// ReadCellPages reads the document's bytes (any PageMaker document the pm6
+// reader understands) and lays out its cells with pm6::LayOutCells, so that a
+// preview or an export shows what the file holds. Coordinates are twips from
+// the top-left corner of the page, y growing downwards.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/status.h"
+#include "engine/template_layout.h"
+#include "pm6/cell_geometry.h"
+#include "render/page_fonts.h"
+
+namespace glossa::render {
+
+// How a text stands on its box when the real face sets it wider or narrower
+// than the document's layout measured it.
+enum class TextAlign { kLeft, kCentre, kRight };
+
+// One text to draw: a character or a pinyin.
+struct PageText {
+  std::string text;      // UTF-8
+  std::size_t face = 0;  // index into CellPages::faces
+  double size = 0;       // points
+  pm6::Box box;          // the text's advance across, its line down
+  int baseline = 0;
+  TextAlign align = TextAlign::kCentre;
+};
+
+struct PageCell {
+  std::size_t number = 0;  // 1-based, in reading order, as --inspect numbers the cells
+  std::size_t page = 0;    // 0-based
+  pm6::CellState state = pm6::CellState::kEmpty;
+  std::string character;    // UTF-8; empty for a blank cell and a pinyin over no character
+  std::string pinyin_keys;  // the pinyin as the document stores it
+  std::string pinyin;       // with tone marks, UTF-8
+  std::optional<PageText> character_text;  // none for a blank cell
+  std::optional<PageText> pinyin_text;     // none without pinyin letters
+  pm6::Box area;  // the character's box and the pinyin's together: where a click finds the cell
+};
+
+// Cells next to each other on one line: cells[first] .. cells[end - 1].
+struct CellRow {
+  std::size_t page = 0;
+  std::size_t first = 0;
+  std::size_t end = 0;
+};
+
+struct CellPages {
+  int page_width = 0;   // twips
+  int page_height = 0;  // twips
+  std::size_t page_count = 0;
+  std::vector<FaceChoice> faces;  // one for each of the document's fonts
+  std::vector<PageCell> cells;    // in reading order
+  std::vector<CellRow> rows;      // in reading order: the cells whose lines start at one height
+};
+
+// The pages of the document in `file_bytes`, a whole .pm6 file. Fails as
+// pm6::ReadDocument and pm6::LayOutCells do, and when the document has no
+// page or no page size.
+Result<CellPages> ReadCellPages(std::string_view file_bytes,
+                                const TemplateLayout& layout = ShippedLayout());
+
+// The cell whose area holds the point (x, y) of `page`, as an index into
+// pages.cells; the nearest cell's centre decides between overlapping areas.
+std::optional<std::size_t> CellAt(const CellPages& pages, std::size_t page, int x, int y);
+
+}  // namespace glossa::render

@@ -1,0 +1,164 @@
+#include "render/html_pages.h"
+
+#include <cstdlib>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "base/version.h"
+
+namespace glossa::render {
+namespace {
+
+// Twips as points, to the hundredth: 11906 -> "595.3".
+std::string Pt(long long twips) {
+  std::string out = twips < 0 ? "-" : "";
+  const long long t = std::llabs(twips);
+  out += std::to_string(t / 20);
+  const long long hundredths = t % 20 * 5;
+  if (hundredths != 0) {
+    out += '.';
+    out += static_cast<char>('0' + hundredths / 10);
+    if (hundredths % 10 != 0) out += static_cast<char>('0' + hundredths % 10);
+  }
+  return out + "pt";
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// The style classes of the texts: one for each face and size in use.
+class TextStyles {
+ public:
+  // The class of texts in face `face` of document `document` at `size`.
+  std::string ClassOf(std::size_t document, const CellPages& pages, const PageText& text) {
+    const Key key{document, text.face, text.size};
+    auto it = classes_.find(key);
+    if (it == classes_.end()) {
+      const std::string name = "t" + std::to_string(classes_.size());
+      rules_ += "." + name + " { font-family: " + CssFontFamily(pages.faces.at(text.face)) +
+                "; font-size: " + Pt(static_cast<long long>(text.size * 20 + 0.5)) + "; }\n";
+      it = classes_.emplace(key, name).first;
+    }
+    return it->second;
+  }
+  const std::string& rules() const { return rules_; }
+
+ private:
+  using Key = std::tuple<std::size_t, std::size_t, double>;
+  std::map<Key, std::string> classes_;
+  std::string rules_;
+};
+
+// The named page rules: one for each page size in use.
+class PageSizes {
+ public:
+  std::string ClassOf(const CellPages& pages) {
+    const auto key = std::make_pair(pages.page_width, pages.page_height);
+    auto it = classes_.find(key);
+    if (it == classes_.end()) {
+      const std::string name = "s" + std::to_string(classes_.size());
+      const std::string w = Pt(pages.page_width), h = Pt(pages.page_height);
+      rules_ += "@page " + name + " { size: " + w + " " + h + "; margin: 0; }\n";
+      rules_ += ".page." + name + " { width: " + w + "; height: " + h + "; page: " + name + "; }\n";
+      it = classes_.emplace(key, name).first;
+    }
+    return it->second;
+  }
+  const std::string& rules() const { return rules_; }
+
+ private:
+  std::map<std::pair<int, int>, std::string> classes_;
+  std::string rules_;
+};
+
+constexpr char kStyle[] = R"(@page { margin: 0; }
+html, body { margin: 0; padding: 0; }
+body { background: #8a8a8a; padding: 12pt 0; }
+.page { position: relative; overflow: hidden; margin: 0 auto 12pt; background: #fff;
+        color: #000; box-shadow: 0 1pt 4pt rgba(0, 0, 0, 0.5); }
+.cell { position: absolute; display: flex; flex-direction: column; justify-content: flex-end;
+        align-items: center; white-space: nowrap; line-height: 1.2; }
+.cell.lone { justify-content: flex-start; }
+ruby { ruby-position: over; line-height: 1.2; }
+rt { line-height: 1.2; text-align: center; }
+@media print {
+  body { background: none; padding: 0; }
+  .page { margin: 0; box-shadow: none; break-after: page; }
+  .page:last-child { break-after: auto; }
+}
+)";
+
+}  // namespace
+
+std::string PagesAsHtml(const std::vector<CellPages>& documents, std::string_view title) {
+  TextStyles styles;
+  PageSizes sizes;
+  std::string body;
+  for (std::size_t d = 0; d < documents.size(); ++d) {
+    const CellPages& pages = documents[d];
+    const std::string size_class = sizes.ClassOf(pages);
+    std::size_t row = 0;
+    for (std::size_t page = 0; page < pages.page_count; ++page) {
+      body += "<section class=\"page " + size_class + "\">\n";
+      for (; row < pages.rows.size() && pages.rows[row].page <= page; ++row) {
+        const CellRow& r = pages.rows[row];
+        if (r.page != page) continue;
+        std::string cells;
+        for (std::size_t i = r.first; i < r.end; ++i) {
+          const PageCell& c = pages.cells[i];
+          if (!c.character_text && !c.pinyin_text) continue;  // a blank cell shows nothing
+          const pm6::Box& box = c.character_text ? c.character_text->box : c.area;
+          cells += "<span class=\"cell" + std::string(c.character_text ? "" : " lone") +
+                   "\" data-cell=\"" + std::to_string(c.number) +
+                   "\" style=\"left:" + Pt(box.left) + ";top:" + Pt(c.area.top) +
+                   ";width:" + Pt(box.width()) + ";height:" + Pt(c.area.height()) + "\">";
+          if (c.character_text) {
+            cells += "<ruby class=\"" + styles.ClassOf(d, pages, *c.character_text) + "\">" +
+                     Escaped(c.character) + "<rt";
+            if (c.pinyin_text)
+              cells += " class=\"" + styles.ClassOf(d, pages, *c.pinyin_text) + "\"";
+            cells += ">" + Escaped(c.pinyin) + "</rt></ruby>";
+          } else {
+            cells += "<span class=\"" + styles.ClassOf(d, pages, *c.pinyin_text) + "\">" +
+                     Escaped(c.pinyin) + "</span>";
+          }
+          cells += "</span>";
+        }
+        if (!cells.empty()) body += "<div class=\"row\">" + cells + "</div>\n";
+      }
+      body += "</section>\n";
+    }
+  }
+  std::string html = "<!DOCTYPE html>\n<html lang=\"zh-Hans\">\n<head>\n<meta charset=\"utf-8\">\n";
+  html += "<meta name=\"generator\" content=\"Glossa " + std::string(kVersion) + "\">\n";
+  html += "<title>" + Escaped(title) + "</title>\n<style>\n";
+  html += kStyle;
+  html += sizes.rules();
+  html += styles.rules();
+  html += "</style>\n</head>\n<body>\n" + body + "</body>\n</html>\n";
+  return html;
+}
+
+}  // namespace glossa::render

@@ -1,0 +1,23 @@
+// The pages of documents as one self-contained HTML file.
+//
+// Each page is a section of the document's page size; each row of cells a
+// div; each cell that holds a character one <ruby> with its pinyin, tone
+// marks and all, in its <rt>, standing where the document sets the cell. A
+// pinyin over no character stands alone where the document sets it. Fonts
+// are named, with fallbacks (see page_fonts.h); nothing is loaded from
+// elsewhere. On screen the pages stand on a grey desk; printed from a
+// browser, each section is one sheet of the page's size without margins.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/cell_pages.h"
+
+namespace glossa::render {
+
+// The HTML of the pages of `documents`, one after another, titled `title`.
+std::string PagesAsHtml(const std::vector<CellPages>& documents, std::string_view title);
+
+}  // namespace glossa::render

@@ -1,0 +1,161 @@
+// The PDF export in poppler's readers: the text in reading order with its
+// tone marks (pdftotext), every font embedded (pdffonts), ink where cells
+// are filled and none where they are empty (pdftoppm); and the preview's
+// painting of a page, which is the same painting.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <sstream>
+
+#include "base/file_io.h"
+#include "render/cell_pages.h"
+#include "render/page_painter.h"
+#include "tests/render/real_readers.h"
+#include "tests/render/render_fixtures.h"
+
+namespace glossa::render {
+namespace {
+
+using render_test::RunProgram;
+
+std::string WithoutSpace(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+  }
+  return out;
+}
+
+// The darkest grey in `box` (twips of the page) of `image`, a page rendered
+// at `dpi`, less one pixel at each edge so that a neighbour's edge is not
+// counted.
+int DarkestIn(const QImage& image, const pm6::Box& box, int dpi) {
+  auto px = [&](int twips) { return twips * dpi / 1440; };
+  int darkest = 255;
+  for (int y = px(box.top) + 1; y < px(box.bottom) - 1; ++y)
+    for (int x = px(box.left) + 1; x < px(box.right) - 1; ++x)
+      darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  return darkest;
+}
+
+class PdfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Result<CellPages> read = ReadCellPages(render_test::PoemDocument());
+    ASSERT_TRUE(read.ok()) << read.status().message();
+    pages_ = read.value();
+    Result<std::string> pdf = PagesAsPdf({pages_}, "静夜思");
+    ASSERT_TRUE(pdf.ok()) << pdf.status().message();
+    file_ = dir_.filePath(QStringLiteral("poem.pdf"));
+    ASSERT_TRUE(WriteFileAtomically(file_.toStdString(), pdf.value()).ok());
+  }
+
+  QTemporaryDir dir_;
+  QString file_;
+  CellPages pages_;
+};
+
+TEST_F(PdfTest, PdftotextReadsTheCharactersAndTheTonedPinyinInReadingOrder) {
+  const render_test::ProgramRun run = RunProgram(QStringLiteral("pdftotext"), {file_, "-"});
+  ASSERT_EQ(run.exit_code, 0) << "pdftotext (poppler-utils) failed: " << run.err;
+  // One row of the template: its pinyin line over its characters' line.
+  std::string want;
+  for (const std::string& p : render_test::ThePoem().toned) want += p;
+  for (const std::string& g : render_test::ThePoem().glyphs) want += g;
+  EXPECT_EQ(WithoutSpace(run.out), want) << run.out;
+  // The syllables as words of their own, marks and all.
+  EXPECT_NE(run.out.find("chuáng"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("shuāng"), std::string::npos) << run.out;
+
+  const render_test::ProgramRun info = RunProgram(QStringLiteral("pdfinfo"), {file_});
+  EXPECT_NE(info.out.find("Pages:           4"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("(A4)"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("静夜思"), std::string::npos) << info.out;
+}
+
+TEST_F(PdfTest, PdffontsListsEveryFontEmbedded) {
+  const render_test::ProgramRun run = RunProgram(QStringLiteral("pdffonts"), {file_});
+  ASSERT_EQ(run.exit_code, 0) << "pdffonts (poppler-utils) failed: " << run.err;
+  std::istringstream lines(run.out);
+  std::string line;
+  std::getline(lines, line);  // the heading
+  std::getline(lines, line);  // its rule
+  int fonts = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty()) continue;
+    ++fonts;
+    // name, type (two words), encoding, then emb sub uni.
+    std::istringstream fields(line);
+    std::string name, type1, type2, encoding, emb;
+    fields >> name >> type1 >> type2 >> encoding >> emb;
+    EXPECT_EQ(emb, "yes") << line;
+  }
+  EXPECT_EQ(fonts, 2) << run.out;  // the characters' face and the pinyin's
+  EXPECT_NE(run.out.find("UMing"), std::string::npos) << run.out;
+}
+
+TEST_F(PdfTest, PdftoppmShowsInkInFilledCellsOnly) {
+  constexpr int kDpi = 72;
+  const QImage first = render_test::RenderPdfPage(file_, 1, kDpi);
+  ASSERT_FALSE(first.isNull()) << "pdftoppm (poppler-utils) failed";
+  EXPECT_EQ(first.width(), 595);
+  std::size_t inked = 0, blank = 0;
+  for (const PageCell& c : pages_.cells) {
+    if (c.page != 0) continue;
+    if (c.character_text) {
+      EXPECT_LT(DarkestIn(first, c.character_text->box, kDpi), 128) << "cell " << c.number;
+      ++inked;
+    } else {
+      EXPECT_EQ(DarkestIn(first, c.area, kDpi), 255) << "cell " << c.number;
+      ++blank;
+    }
+    if (c.pinyin_text) {
+      EXPECT_LT(DarkestIn(first, c.pinyin_text->box, kDpi), 160) << "pinyin of " << c.number;
+    }
+  }
+  EXPECT_EQ(inked, render_test::ThePoem().glyphs.size());
+  EXPECT_GT(blank, 600u);
+  // The pages without a filled cell are white.
+  const QImage second = render_test::RenderPdfPage(file_, 2, kDpi);
+  ASSERT_FALSE(second.isNull());
+  EXPECT_EQ(DarkestIn(second, {0, 0, pages_.page_width, pages_.page_height}, kDpi), 255);
+}
+
+TEST(PagePainter, PaintsAPageIntoAnImageAsIntoThePdf) {
+  Result<CellPages> read = ReadCellPages(render_test::SmallDocument());
+  ASSERT_TRUE(read.ok()) << read.status().message();
+  // 600 x 400 points into a 300 x 300 image: half size, centred down.
+  QImage image(300, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    PaintPage(painter, read.value(), 0, QRectF(0, 0, 300, 300));
+  }
+  const QTransform to_image = PageToTarget(read.value(), QRectF(0, 0, 300, 300));
+  EXPECT_DOUBLE_EQ(to_image.m11(), 300.0 / 12000);
+  EXPECT_DOUBLE_EQ(to_image.dy(), 50.0);
+  auto darkest = [&](const pm6::Box& box) {
+    const QRect r = to_image.mapRect(QRectF(box.left, box.top, box.width(), box.height()))
+                        .toAlignedRect()
+                        .adjusted(1, 1, -1, -1);
+    int d = 255;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) d = std::min(d, qGray(image.pixel(x, y)));
+    return d;
+  };
+  const std::vector<PageCell>& cells = read->cells;
+  EXPECT_LT(darkest(cells[0].character_text->box), 128);  // 中
+  EXPECT_EQ(darkest(cells[1].area), 255);                 // the blank cell
+  EXPECT_LT(darkest(cells[2].character_text->box), 128);  // 国
+  EXPECT_EQ(darkest(cells[4].character_text->box), 255);  // 文 is on the second page
+}
+
+TEST(PagePainter, RefusesToPaintNoPage) {
+  QTemporaryDir dir;
+  EXPECT_FALSE(PagesAsPdf({}, "none").ok());
+}
+
+}  // namespace
+}  // namespace glossa::render

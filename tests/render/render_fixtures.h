@@ -1,0 +1,26 @@
+// Documents the renderer's tests share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace glossa::render_test {
+
+// The first two lines of 静夜思 with their pinyin keys, "，" and "。" with
+// none, in the shipped template: 12 filled cells of 2350 on 4 pages.
+struct Poem {
+  std::u16string characters;
+  std::vector<std::string> keys;    // as the document stores them
+  std::vector<std::string> toned;   // with tone marks, UTF-8
+  std::vector<std::string> glyphs;  // the characters, UTF-8
+};
+const Poem& ThePoem();
+const std::string& PoemDocument();
+
+// A document unlike the template, made by the pm6 writer: two pages of
+// 600 x 400 points; on the first, a centred row "中", blank, "国" in
+// 楷体_GB2312 at 20 pt with "zh8ng" and "gu9" over them, and "lone" over no
+// character; on the second, one left-aligned "文" without pinyin.
+const std::string& SmallDocument();
+
+}  // namespace glossa::render_test
