@@ -6,9 +6,11 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <tuple>
 
 #include "app/cli/cli_options.h"
 #include "app/cli/document_listing.h"
+#include "app/cli/page_export.h"
 #include "base/file_io.h"
 #include "base/user_text.h"
 #include "base/version.h"
@@ -30,7 +32,8 @@ std::string Quote(const fs::path& p) { return PathForMessage(p); }
 // Where one input's document goes.
 struct Job {
   fs::path input;   // "-" for standard input
-  fs::path output;  // empty in markup mode
+  fs::path output;  // empty in markup mode and with --no-pm6
+  ExportTargets exports;
 };
 
 fs::path DefaultDocumentName(const fs::path& input) {
@@ -38,6 +41,30 @@ fs::path DefaultDocumentName(const fs::path& input) {
   fs::path name = input.filename();
   name.replace_extension(".pm6");
   return name;
+}
+
+// The export of `input` that --pdf or --html (`option`, naming `path`) asks
+// for: `path` itself, or INPUT`extension` in `path` when it is a folder, as
+// it must be with several inputs.
+Result<fs::path> ExportPath(const fs::path& path, const std::string& option, const fs::path& input,
+                            std::size_t input_count, const char* extension) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    fs::path name = DefaultDocumentName(input);
+    name.replace_extension(extension);
+    return path / name;
+  }
+  if (input_count > 1) {
+    return Status::InvalidData("with several inputs, " + option +
+                               " must name an existing folder: " + Quote(path));
+  }
+  if (!path.has_filename()) return Status::InvalidData("no such folder: " + Quote(path));
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) {
+    return Status::InvalidData("the folder of " + Quote(path) +
+                               " does not exist: " + Quote(folder));
+  }
+  return path;
 }
 
 struct Defaults {
@@ -80,8 +107,8 @@ Result<std::vector<Job>> PlanJobs(const Options& options, const Defaults& defaul
   }
   std::map<fs::path, fs::path> seen;  // normalised output -> input
   for (const fs::path& input : inputs) {
-    Job job{input, {}};
-    if (options.mode == Mode::kAnnotate) {
+    Job job{input, {}, {}};
+    if (options.mode == Mode::kAnnotate && options.write_document) {
       if (output_is_dir) {
         job.output = options.output / DefaultDocumentName(input);
       } else if (!options.output.empty()) {
@@ -107,7 +134,45 @@ Result<std::vector<Job>> PlanJobs(const Options& options, const Defaults& defaul
     }
     jobs.push_back(std::move(job));
   }
+  // The exports, planned as the documents are: none may replace a file the
+  // run reads, a document or another export.
+  if (options.mode == Mode::kAnnotate) {
+    for (Job& job : jobs) {
+      for (auto [option, path, target, extension] :
+           {std::tuple("--pdf", &options.pdf, &job.exports.pdf, ".pdf"),
+            std::tuple("--html", &options.html, &job.exports.html, ".html")}) {
+        if (path->empty()) continue;
+        Result<fs::path> planned = ExportPath(*path, option, job.input, inputs.size(), extension);
+        if (!planned.ok()) return planned.status();
+        const fs::path key = fs::weakly_canonical(planned.value(), ec);
+        if (auto it = read_files.find(key); it != read_files.end()) {
+          return Status::InvalidData(std::string("the ") + option + " export would replace " +
+                                     it->second + ": " + Quote(planned.value()));
+        }
+        if (auto it = seen.find(key); it != seen.end()) {
+          return Status::InvalidData(Quote(planned.value()) + " would be written twice");
+        }
+        seen.emplace(key, job.input);
+        *target = std::move(planned).value();
+      }
+    }
+  }
   return jobs;
+}
+
+// The title of the exports of `input`: its name without the extension.
+std::string ExportTitle(const fs::path& input) {
+  return input == "-" ? std::string("PMOUTPUT") : PathForMessage(input.stem());
+}
+
+// What the command line says of a written export.
+void ReportExports(const ExportTargets& targets, std::size_t pages, const Environment& env) {
+  for (const fs::path* target : {&targets.pdf, &targets.html}) {
+    if (!target->empty()) {
+      *env.out << "wrote " << Quote(*target) << ": " << pages << (pages == 1 ? " page" : " pages")
+               << "\n";
+    }
+  }
 }
 
 Result<std::u16string> ReadInputText(const fs::path& input, const Environment& env) {
@@ -236,14 +301,36 @@ bool RunJob(const Job& job, const Options& options, RunData& data, const Environ
     Fail(env, data.NamingTheScript(document.status()).message());
     return false;
   }
-  if (Status written = WriteDocument(document->bytes, job.output); !written.ok()) {
+  // The exports are rendered from the document's bytes before anything is
+  // written, so that a document that cannot be rendered leaves no file.
+  RenderedExports exports;
+  if (!job.exports.empty()) {
+    Result<RenderedExports> rendered =
+        RenderExports({document->bytes}, {InputName(job.input) + "'s document"}, job.exports,
+                      ExportTitle(job.input));
+    if (!rendered.ok()) {
+      Fail(env, rendered.status().message());
+      return false;
+    }
+    exports = std::move(rendered).value();
+  }
+  if (!job.output.empty()) {
+    if (Status written = WriteDocument(document->bytes, job.output); !written.ok()) {
+      Fail(env, written.message());
+      return false;
+    }
+  }
+  if (Status written = WriteExports(exports, job.exports); !written.ok()) {
     Fail(env, written.message());
     return false;
   }
   if (!options.quiet) {
     ReportNotes(document->report, job, "annotated", env);
-    *env.out << "wrote " << Quote(job.output) << ": " << document->report.counts.characters_placed
-             << " characters with their pinyin\n";
+    if (!job.output.empty()) {
+      *env.out << "wrote " << Quote(job.output) << ": " << document->report.counts.characters_placed
+               << " characters with their pinyin\n";
+    }
+    ReportExports(job.exports, exports.pages, env);
   }
   return true;
 }
@@ -261,6 +348,61 @@ fs::path FindDataDir(const Environment& env) {
 }
 
 namespace {
+
+// --render: the pages of every document given, in order, into each export.
+int RunRender(const Options& options, const Environment& env) {
+  const fs::path& first = options.inputs.front();
+  ExportTargets targets;
+  std::error_code ec;
+  std::map<fs::path, fs::path> documents;  // normalised path -> as given
+  for (const fs::path& input : options.inputs) {
+    documents.emplace(fs::weakly_canonical(input, ec), input);
+  }
+  for (auto [option, path, target, extension] :
+       {std::tuple("--pdf", &options.pdf, &targets.pdf, ".pdf"),
+        std::tuple("--html", &options.html, &targets.html, ".html")}) {
+    if (path->empty()) continue;
+    Result<fs::path> planned = ExportPath(*path, option, first, 1, extension);
+    if (!planned.ok()) {
+      Fail(env, planned.status().message());
+      return 2;
+    }
+    if (documents.count(fs::weakly_canonical(planned.value(), ec))) {
+      Fail(env, std::string("the ") + option +
+                    " export would replace a document it renders: " + Quote(planned.value()));
+      return 2;
+    }
+    *target = std::move(planned).value();
+  }
+  if (!targets.pdf.empty() &&
+      fs::weakly_canonical(targets.pdf, ec) == fs::weakly_canonical(targets.html, ec)) {
+    Fail(env, Quote(targets.pdf) + " would be written twice");
+    return 2;
+  }
+
+  std::vector<std::string> bytes, names;
+  for (const fs::path& input : options.inputs) {
+    Result<std::string> read = ReadFileBytes(input);
+    if (!read.ok()) {
+      Fail(env, read.status().About(FileRole::kDocument, input).message());
+      return 1;
+    }
+    bytes.push_back(std::move(read).value());
+    names.push_back(Quote(input));
+  }
+  const std::vector<std::string_view> views(bytes.begin(), bytes.end());
+  Result<RenderedExports> rendered = RenderExports(views, names, targets, ExportTitle(first));
+  if (!rendered.ok()) {
+    Fail(env, rendered.status().message());
+    return 1;
+  }
+  if (Status written = WriteExports(rendered.value(), targets); !written.ok()) {
+    Fail(env, written.message());
+    return 1;
+  }
+  if (!options.quiet) ReportExports(targets, rendered->pages, env);
+  return 0;
+}
 
 int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   Result<Options> parsed = ParseOptions(args);
@@ -290,6 +432,8 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
       }
       return all_ok ? 0 : 1;
     }
+    case Mode::kRender:
+      return RunRender(options, env);
     case Mode::kAnnotate:
     case Mode::kMarkup:
       break;

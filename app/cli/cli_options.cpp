@@ -5,6 +5,7 @@ namespace glossa::cli {
 std::string UsageText() {
   return R"(Usage: glossa-annotate [OPTIONS] [INPUT.txt ...]
        glossa-annotate --inspect DOCUMENT.pm6 ...
+       glossa-annotate --render DOCUMENT.pm6 ... --pdf FILE.pdf | --html FILE.html
 
 Annotates Chinese text with pinyin into PageMaker 6 documents, through the
 replacement script and the template that the window program uses.
@@ -26,6 +27,14 @@ Options:
                        document
       --inspect        list the cells of the given documents: each character
                        with its pinyin, and how many cells are filled
+      --pdf PATH       also write the pages as PDF (vector, fonts embedded);
+                       with several inputs, PATH is the folder for INPUT.pdf
+      --html PATH      also write the pages as one HTML file (ruby over each
+                       character); with several inputs, the folder for
+                       INPUT.html
+      --no-pm6         write only the --pdf and --html exports, no document
+      --render         export the given documents with --pdf or --html, all
+                       their pages one after another in one file each
   -q, --quiet          print nothing but errors
   -h, --help           show this text
       --version        show the version
@@ -41,6 +50,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
   Options options;
   bool markup = false;
   bool inspect = false;
+  bool render = false;
   auto needs_value = [&](std::size_t& i, const std::string& name) -> Result<std::string> {
     if (i + 1 >= args.size() || args[i + 1].empty()) {
       return Status::InvalidData("option " + name + " needs a value");
@@ -67,13 +77,20 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       markup = true;
     } else if (a == "--inspect") {
       inspect = true;
+    } else if (a == "--render") {
+      render = true;
+    } else if (a == "--no-pm6") {
+      options.write_document = false;
     } else if (a == "-q" || a == "--quiet") {
       options.quiet = true;
-    } else if (a == "-o" || a == "--output" || a == "--script" || a == "--template") {
+    } else if (a == "-o" || a == "--output" || a == "--script" || a == "--template" ||
+               a == "--pdf" || a == "--html") {
       Result<std::string> value = needs_value(i, a);
       if (!value.ok()) return value.status();
       std::filesystem::path& target = (a == "--script")     ? options.script
                                       : (a == "--template") ? options.template_path
+                                      : (a == "--pdf")      ? options.pdf
+                                      : (a == "--html")     ? options.html
                                                             : options.output;
       if (!target.empty()) return Status::InvalidData("option " + a + " was given twice");
       target = value.value();
@@ -81,8 +98,32 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       return Status::InvalidData("unknown option " + a + " (see --help)");
     }
   }
-  if (markup && inspect) return Status::InvalidData("--markup and --inspect exclude each other");
-  if (inspect) {
+  if (markup + inspect + render > 1) {
+    return Status::InvalidData("--markup, --inspect and --render exclude each other");
+  }
+  const bool exports = !options.pdf.empty() || !options.html.empty();
+  if (exports && (markup || inspect)) {
+    return Status::InvalidData("--pdf and --html go with annotating or --render");
+  }
+  if (!options.write_document && !exports) {
+    return Status::InvalidData("--no-pm6 needs --pdf or --html");
+  }
+  if (!options.write_document && !options.output.empty()) {
+    return Status::InvalidData("--no-pm6 writes no document; it takes no -o");
+  }
+  if (render) {
+    if (!exports) return Status::InvalidData("--render needs --pdf or --html");
+    if (options.inputs.empty()) return Status::InvalidData("--render needs a document");
+    for (const auto& input : options.inputs) {
+      if (input == "-")
+        return Status::InvalidData("--render reads documents from files, not \"-\"");
+    }
+    if (!options.output.empty() || !options.script.empty() || !options.template_path.empty()) {
+      return Status::InvalidData("--render takes no -o, --script or --template");
+    }
+    options.mode = Mode::kRender;
+    options.write_document = false;
+  } else if (inspect) {
     if (options.inputs.empty()) return Status::InvalidData("--inspect needs a document");
     for (const auto& input : options.inputs) {
       if (input == "-")

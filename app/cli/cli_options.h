@@ -9,7 +9,7 @@
 
 namespace glossa::cli {
 
-enum class Mode { kAnnotate, kMarkup, kInspect, kHelp, kVersion };
+enum class Mode { kAnnotate, kMarkup, kInspect, kRender, kHelp, kVersion };
 
 struct Options {
   Mode mode = Mode::kAnnotate;
@@ -18,6 +18,11 @@ struct Options {
   std::filesystem::path script;               // --script; empty: the default
   std::filesystem::path template_path;        // --template; empty: the default
   bool quiet = false;
+  // --pdf and --html: the exports of the pages; with several inputs, folders.
+  // --render exports the documents given as inputs; --no-pm6 exports only.
+  std::filesystem::path pdf;
+  std::filesystem::path html;
+  bool write_document = true;
 };
 
 // Parses argv[1..]. Fails with a message that says what is wrong.

@@ -1,0 +1,158 @@
+// glossa-annotate --pdf, --html, --no-pm6 and --render: the exports beside or
+// instead of the documents, existing documents rendered, and the plans that
+// are refused before anything is written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/cli/annotate_cli.h"
+#include "app/cli/cli_options.h"
+#include "base/gbk_codec.h"
+#include "pm6/template_design.h"
+
+namespace glossa::cli {
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& p, std::string_view bytes) {
+  std::ofstream(p, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A program folder with the shipped template's design and a script for 中
+// and 文, and a text 中文 in poem.txt.
+class ExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("glossa-export-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "prog" / "data");
+    Result<std::string> templ = pm6::BuildTemplate();
+    ASSERT_TRUE(templ.ok()) << templ.status().message();
+    WriteAll(dir_ / "prog" / "data" / "RUBETA.PRO", templ.value());
+    WriteAll(dir_ / "prog" / "data" / "RUBETA.DAT",
+             gbk::Encode(u"[Found]\r\n中\r\n-\r\n[F]中[C]zh8ng[HK]\r\n"
+                         u"[Found]\r\n文\r\n-\r\n[F]文[C]w5n[HK]\r\n")
+                 .value());
+    WriteAll(dir_ / "poem.txt", "\xE4\xB8\xAD\xE6\x96\x87");  // 中文 in UTF-8
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int Run(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    Environment env{dir_ / "prog", "", &in_, &out_, &err_};
+    return RunCli(args, env);
+  }
+  std::string At(const char* name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+  std::istringstream in_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(ExportTest, PdfAndHtmlBesideTheDocument) {
+  ASSERT_EQ(Run({At("poem.txt"), "--pdf", At("poem.pdf"), "--html", At("poem.html")}), 0)
+      << err_.str();
+  EXPECT_TRUE(fs::exists(dir_ / "poem.pm6"));
+  EXPECT_EQ(ReadAll(dir_ / "poem.pdf").substr(0, 5), "%PDF-");
+  const std::string html = ReadAll(dir_ / "poem.html");
+  EXPECT_NE(html.find(">中<rt class=\"t1\">zhōng</rt></ruby>"), std::string::npos);
+  EXPECT_NE(html.find(">文<rt class=\"t1\">wén</rt></ruby>"), std::string::npos);
+  EXPECT_NE(out_.str().find("poem.pdf: 4 pages"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("poem.html: 4 pages"), std::string::npos) << out_.str();
+  EXPECT_EQ(err_.str(), "");  // Qt's own notes stay off stderr
+}
+
+TEST_F(ExportTest, NoPm6WritesTheExportsOnly) {
+  fs::create_directory(dir_ / "out");
+  ASSERT_EQ(Run({"--no-pm6", "--html", At("out"), At("poem.txt")}), 0) << err_.str();
+  EXPECT_FALSE(fs::exists(dir_ / "poem.pm6"));
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "poem.html"));  // a folder takes INPUT.html
+  EXPECT_EQ(out_.str().find("pm6"), std::string::npos) << out_.str();
+}
+
+TEST_F(ExportTest, RenderPutsTheDocumentsPagesOneAfterAnother) {
+  ASSERT_EQ(Run({At("poem.txt")}), 0) << err_.str();
+  fs::copy_file(dir_ / "poem.pm6", dir_ / "poem-2.pm6");
+  ASSERT_EQ(Run({"--render", At("poem.pm6"), At("poem-2.pm6"), "--pdf", At("all.pdf"), "--html",
+                 At("all.html")}),
+            0)
+      << err_.str();
+  EXPECT_EQ(Count(ReadAll(dir_ / "all.html"), "<section class=\"page"), 8u);
+  EXPECT_EQ(Count(ReadAll(dir_ / "all.html"), "<ruby"), 4u);
+  EXPECT_NE(ReadAll(dir_ / "all.pdf").find("/Count 8"), std::string::npos);
+  EXPECT_NE(out_.str().find("all.pdf: 8 pages"), std::string::npos) << out_.str();
+}
+
+TEST(ExportOptions, RefusesCommandLinesThatCannotExport) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--no-pm6", "a.txt"},
+      {"--no-pm6", "--pdf", "a.pdf", "-o", "a.pm6", "a.txt"},
+      {"--render", "a.pm6"},
+      {"--render", "--pdf", "a.pdf"},
+      {"--render", "--pdf", "a.pdf", "-"},
+      {"--render", "--pdf", "a.pdf", "--script", "s.dat", "a.pm6"},
+      {"--render", "--inspect", "--pdf", "a.pdf", "a.pm6"},
+      {"--markup", "--html", "a.html", "a.txt"},
+      {"--inspect", "--pdf", "a.pdf", "a.pm6"},
+      {"--pdf", "a.pdf", "--pdf", "b.pdf", "a.txt"},
+      {"--html"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args.front() + " " + args.back());
+    EXPECT_FALSE(ParseOptions(args).ok());
+  }
+}
+
+TEST_F(ExportTest, RefusedPlansAndFailedRendersWriteNothing) {
+  WriteAll(dir_ / "b.txt", "\xE6\x96\x87");
+  WriteAll(dir_ / "bad.pm6", "no PageMaker document");
+  WriteAll(dir_ / "kept.pdf", "the previous export");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      // An export may not replace an input, a document of the run or its
+      // own document; several inputs need a folder.
+      {{At("poem.txt"), "--html", At("poem.txt")}, 2},
+      {{At("poem.txt"), "--pdf", At("poem.pm6")}, 2},
+      {{"--render", At("bad.pm6"), "--pdf", At("bad.pm6")}, 2},
+      {{At("poem.txt"), At("b.txt"), "--pdf", At("kept.pdf")}, 2},
+      {{At("poem.txt"), "--pdf", At("no-such-folder/x.pdf")}, 2},
+      // A document that cannot be read or rendered: nothing is written and
+      // the previous export stays.
+      {{"--render", At("missing.pm6"), "--pdf", At("kept.pdf")}, 1},
+      {{"--render", At("bad.pm6"), "--pdf", At("kept.pdf"), "--html", At("kept.html")}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(Run(c.args), c.status) << err_.str();
+    EXPECT_EQ(Count(err_.str(), "\n"), 1u) << err_.str();
+    EXPECT_FALSE(fs::exists(dir_ / "poem.pm6"));
+    EXPECT_FALSE(fs::exists(dir_ / "kept.html"));
+    EXPECT_EQ(ReadAll(dir_ / "kept.pdf"), "the previous export");
+  }
+  EXPECT_EQ(ReadAll(dir_ / "poem.txt"), "\xE4\xB8\xAD\xE6\x96\x87");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 5u);  // prog, poem.txt, b.txt, bad.pm6, kept.pdf: no temporary file
+}
+
+}  // namespace
+}  // namespace glossa::cli
