@@ -411,6 +411,8 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     return 2;
   }
   const Options& options = parsed.value();
+  std::optional<OffscreenGui> gui;
+  if (!options.pdf.empty()) gui.emplace();
   switch (options.mode) {
     case Mode::kHelp:
       *env.out << UsageText();

@@ -13,31 +13,29 @@
 namespace glossa::cli {
 namespace {
 
-// Qt's own diagnostics (the offscreen platform's notes on a missing runtime
-// folder and the like) are not the command line's messages: only Qt's
-// critical and fatal messages reach stderr.
+char kProgram[] = "glossa-annotate";
+char kPlatformOption[] = "-platform";
+char kOffscreen[] = "offscreen";
+
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtCriticalMsg || type == QtFatalMsg) {
-    fprintf(stderr, "glossa-annotate: %s\n", message.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.toLocal8Bit().constData());
   }
 }
 
-// The process's QGuiApplication, made on the offscreen platform when there
-// is none; null when another kind of application already runs. The one made
-// here lives to the end of the process.
-bool HaveGuiApplication() {
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return true;
-  if (QCoreApplication::instance()) return false;
-  static int argc = 3;
-  static char program[] = "glossa-annotate", platform_option[] = "-platform",
-              platform[] = "offscreen";
-  static char* argv[] = {program, platform_option, platform, nullptr};
+}  // namespace
+
+OffscreenGui::OffscreenGui() : argv_{kProgram, kPlatformOption, kOffscreen, nullptr} {
+  if (QCoreApplication::instance()) return;
   qInstallMessageHandler(QuietQtMessages);
-  static QGuiApplication* application = new QGuiApplication(argc, argv);
-  return application != nullptr;
+  application_ = std::make_unique<QGuiApplication>(argc_, argv_);
 }
 
-}  // namespace
+OffscreenGui::~OffscreenGui() {
+  if (!application_) return;
+  application_.reset();
+  qInstallMessageHandler(nullptr);
+}
 
 Result<RenderedExports> RenderExports(const std::vector<std::string_view>& documents,
                                       const std::vector<std::string>& names,
@@ -54,7 +52,9 @@ Result<RenderedExports> RenderExports(const std::vector<std::string_view>& docum
   }
   if (!targets.html.empty()) out.html = render::PagesAsHtml(pages, title);
   if (!targets.pdf.empty()) {
-    if (!HaveGuiApplication()) return Status::InvalidData("cannot paint a PDF in this process");
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      return Status::InvalidData("cannot paint a PDF without a QGuiApplication");
+    }
     Result<std::string> pdf = render::PagesAsPdf(pages, title);
     if (!pdf.ok()) return Status::InvalidData("cannot write the PDF: " + pdf.status().message());
     out.pdf = std::move(pdf).value();
