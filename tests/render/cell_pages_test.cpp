@@ -102,7 +102,7 @@ TEST(CellPages, TheFilledTemplateInReadingOrder) {
   ASSERT_TRUE(read.ok()) << read.status().message();
   const render_test::Poem& poem = render_test::ThePoem();
   const TemplateLayout& layout = ShippedLayout();
-  ASSERT_EQ(read->cells.size(), layout.character_cells.count);
+  ASSERT_EQ(read->cells.size(), layout.character_cells.size());
   EXPECT_EQ(read->page_count, 4u);
   for (std::size_t i = 0; i < poem.glyphs.size(); ++i) {
     EXPECT_EQ(read->cells[i].character, poem.glyphs[i]) << i;
@@ -110,9 +110,11 @@ TEST(CellPages, TheFilledTemplateInReadingOrder) {
   }
   EXPECT_EQ(read->cells[poem.glyphs.size()].state, CellState::kEmpty);
   EXPECT_FALSE(read->cells[poem.glyphs.size()].character_text.has_value());
-  EXPECT_EQ(read->rows.size(),
-            (layout.character_cells.count + layout.cells_per_row - 1) / layout.cells_per_row);
-  EXPECT_EQ(read->rows[0].end - read->rows[0].first, layout.cells_per_row);
+  // The rows the layout knows, each from its first cell.
+  ASSERT_EQ(read->rows.size(), layout.row_starts.size());
+  for (std::size_t r = 0; r < read->rows.size(); ++r) {
+    EXPECT_EQ(read->rows[r].first, layout.row_starts[r]) << r;
+  }
   EXPECT_TRUE(Has(read->faces.at(read->cells[0].character_text->face).families, "AR PL UMing CN"));
 }
 
