@@ -94,10 +94,13 @@ void PaintPage(QPainter& painter, const CellPages& pages, std::size_t page, cons
 }
 
 Status PaintPages(const std::vector<CellPages>& documents, QPagedPaintDevice& device,
-                  bool page_sizes_from_documents) {
+                  bool page_sizes_from_documents, std::size_t first_page, std::size_t last_page) {
   std::vector<std::pair<const CellPages*, std::size_t>> all;
+  std::size_t counted = 0;
   for (const CellPages& pages : documents)
-    for (std::size_t p = 0; p < pages.page_count; ++p) all.emplace_back(&pages, p);
+    for (std::size_t p = 0; p < pages.page_count; ++p, ++counted) {
+      if (counted >= first_page && counted <= last_page) all.emplace_back(&pages, p);
+    }
   if (all.empty()) return Status::InvalidData("there is no page to paint");
 
   if (page_sizes_from_documents) {

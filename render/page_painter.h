@@ -34,9 +34,12 @@ void PaintPage(QPainter& painter, const CellPages& pages, std::size_t page, cons
 // fitted to the device's page. With `page_sizes_from_documents` each device
 // page first takes its document's page size and no margins (a PDF);
 // otherwise the pages are fitted to the paper the device has (a printer).
-// Fails when there is no page or the device cannot be painted on.
+// Only pages `first_page` .. `last_page` (0-based, counted across the
+// documents) are painted. Fails when there is no page in that range or the
+// device cannot be painted on.
 Status PaintPages(const std::vector<CellPages>& documents, QPagedPaintDevice& device,
-                  bool page_sizes_from_documents);
+                  bool page_sizes_from_documents, std::size_t first_page = 0,
+                  std::size_t last_page = static_cast<std::size_t>(-1));
 
 // The pages of `documents` as the bytes of a PDF file titled `title`: one PDF
 // page for each page, at its size, its text as text in embedded fonts.

@@ -1,0 +1,224 @@
+#include "forms/preview_window.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <cmath>
+
+#include "base/file_io.h"
+#include "forms/user_messages.h"
+#include "platform/qt/fs_path.h"
+#include "platform/qt/message_box.h"
+#include "platform/qt/print_dialog.h"
+#include "render/page_painter.h"
+
+namespace glossa {
+namespace {
+
+constexpr double kZoomStep = 1.25;
+
+QString cellDescription(const render::PageCell& cell) {
+  const QString character = QString::fromStdString(cell.character);
+  const QString pinyin = QString::fromStdString(cell.pinyin);
+  switch (cell.state) {
+    case pm6::CellState::kEmpty:
+      return QStringLiteral("空格");
+    case pm6::CellState::kNoCharacter:
+      return QStringLiteral("拼音 %1，其下无字").arg(pinyin);
+    case pm6::CellState::kPlaceholder:
+      return QStringLiteral("%1 %2（模板的占位符，未填）").arg(character, pinyin);
+    case pm6::CellState::kFilled:
+      break;
+  }
+  return pinyin.isEmpty() ? QStringLiteral("%1（无拼音）").arg(character)
+                          : QStringLiteral("%1 %2").arg(character, pinyin);
+}
+
+}  // namespace
+
+PreviewWindow::PreviewWindow(QWidget* parent)
+    : QMainWindow(parent, Qt::Window), commonDialog_(this) {
+  setObjectName(QStringLiteral("PreviewWindow"));
+  setWindowTitle(QStringLiteral("预览"));
+
+  pageView_ = new PageView;
+  scrollArea_ = new QScrollArea(this);
+  scrollArea_->setObjectName(QStringLiteral("PreviewScrollArea"));
+  scrollArea_->setWidget(pageView_);
+  scrollArea_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  scrollArea_->setBackgroundRole(QPalette::Dark);
+  setCentralWidget(scrollArea_);
+
+  previousPageAct_ =
+      createAction("PreviewPrevPage", QStringLiteral("上一页"), QKeySequence(Qt::Key_PageUp));
+  connect(previousPageAct_, &QAction::triggered, this, &PreviewWindow::previousPage);
+  nextPageAct_ =
+      createAction("PreviewNextPage", QStringLiteral("下一页"), QKeySequence(Qt::Key_PageDown));
+  connect(nextPageAct_, &QAction::triggered, this, &PreviewWindow::nextPage);
+  zoomOutAct_ =
+      createAction("PreviewZoomOut", QStringLiteral("缩小"), QKeySequence(QKeySequence::ZoomOut));
+  connect(zoomOutAct_, &QAction::triggered, this, &PreviewWindow::zoomOut);
+  zoomInAct_ =
+      createAction("PreviewZoomIn", QStringLiteral("放大"), QKeySequence(QKeySequence::ZoomIn));
+  connect(zoomInAct_, &QAction::triggered, this, &PreviewWindow::zoomIn);
+  fitWidthAct_ = createAction("PreviewFitWidth", QStringLiteral("适合宽度"), {});
+  connect(fitWidthAct_, &QAction::triggered, this, &PreviewWindow::fitWidth);
+  exportPdfAct_ = createAction("MenuExportPdf", QStringLiteral("导出 PDF..."), {});
+  connect(exportPdfAct_, &QAction::triggered, this, &PreviewWindow::exportPdf);
+  printAct_ = createAction("MenuPrint", QStringLiteral("打印..."), {});
+  connect(printAct_, &QAction::triggered, this, &PreviewWindow::print);
+
+  pageLabel_ = new QLabel(this);
+  pageLabel_->setObjectName(QStringLiteral("PreviewPageLabel"));
+  zoomLabel_ = new QLabel(this);
+  zoomLabel_->setObjectName(QStringLiteral("PreviewZoomLabel"));
+  auto* bar = addToolBar(QStringLiteral("预览"));
+  bar->setObjectName(QStringLiteral("PreviewToolBar"));
+  bar->setMovable(false);
+  bar->addAction(previousPageAct_);
+  bar->addWidget(pageLabel_);
+  bar->addAction(nextPageAct_);
+  bar->addSeparator();
+  bar->addAction(zoomOutAct_);
+  bar->addWidget(zoomLabel_);
+  bar->addAction(zoomInAct_);
+  bar->addAction(fitWidthAct_);
+  bar->addSeparator();
+  bar->addAction(exportPdfAct_);
+  bar->addAction(printAct_);
+
+  cellInfo_ = new QLabel(QStringLiteral("点一格，看它的字、拼音和格号。"), this);
+  cellInfo_->setObjectName(QStringLiteral("PreviewCellInfo"));
+  cellInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  statusBar()->addWidget(cellInfo_, 1);
+
+  connect(pageView_, &PageView::pageChanged, this, &PreviewWindow::showPage);
+  connect(pageView_, &PageView::zoomChanged, this, &PreviewWindow::showZoom);
+  connect(pageView_, &PageView::cellClicked, this, &PreviewWindow::showCell);
+  showPage(0, 0);
+  showZoom(pageView_->zoom());
+  resize(pageView_->sizeHint().width() + 60, 760);
+}
+
+QAction* PreviewWindow::createAction(const char* name, const QString& caption,
+                                     const QKeySequence& shortcut) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(QString::fromLatin1(name));
+  if (!shortcut.isEmpty()) {
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+  }
+  return action;
+}
+
+void PreviewWindow::showDocuments(const std::vector<std::string>& documents, const QString& path) {
+  path_ = path;
+  setWindowTitle(QStringLiteral("预览 — ") + QFileInfo(path).fileName());
+  std::vector<render::CellPages> pages;
+  for (const std::string& document : documents) {
+    Result<render::CellPages> read = render::ReadCellPages(document);
+    if (!read.ok()) {
+      pageView_->setDocuments({});
+      cellInfo_->setText(QStringLiteral("无法显示预览：") +
+                         errorText(read.status().About(FileRole::kDocument, toFsPath(path))));
+      show();
+      return;
+    }
+    pages.push_back(std::move(read).value());
+  }
+  pageView_->setDocuments(std::move(pages));
+  cellInfo_->setText(QStringLiteral("点一格，看它的字、拼音和格号。"));
+  scrollArea_->ensureVisible(0, 0);
+  show();
+  raise();
+}
+
+QWidget* PreviewWindow::dialogParent() {
+  return isVisible() || !parentWidget() ? static_cast<QWidget*>(this) : parentWidget();
+}
+
+bool PreviewWindow::havePages(const QString& command) {
+  if (pageView_->pageCount() > 0) return true;
+  showMessage(dialogParent(), QStringLiteral("还没有可%1的页面，请先注音。").arg(command),
+              MessageIcon::kInformation);
+  return false;
+}
+
+void PreviewWindow::exportPdf() {
+  if (!havePages(QStringLiteral("导出"))) return;
+  const QFileInfo document(path_);
+  commonDialog_.filter = QStringLiteral("PDF 文件(*.pdf)|*.pdf");
+  commonDialog_.fileName =
+      document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
+  commonDialog_.showSave();
+  QString name = commonDialog_.fileName;
+  commonDialog_.fileName.clear();
+  if (name.isEmpty()) return;
+  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
+  Result<std::string> pdf =
+      render::PagesAsPdf(pageView_->documents(), QFileInfo(path_).completeBaseName().toStdString());
+  Status status = pdf.ok() ? WriteFileAtomically(toFsPath(name), pdf.value()) : pdf.status();
+  if (!status.ok()) {
+    showMessage(dialogParent(), QStringLiteral("导出 PDF 失败：") + errorText(status),
+                MessageIcon::kWarning);
+  }
+}
+
+void PreviewWindow::print() {
+  if (!havePages(QStringLiteral("打印"))) return;
+  const render::CellPages& first = pageView_->documents().front();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QFileInfo(path_).completeBaseName());
+  printer.setPageSize(
+      QPageSize(QSizeF(first.page_width / 20.0, first.page_height / 20.0), QPageSize::Point));
+  // The whole sheet is the page, as in the document and its PDF.
+  printer.setFullPage(true);
+  printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  if (!askToPrint(printer, pageView_->pageCount(), dialogParent())) return;
+  std::size_t from = 0, to = static_cast<std::size_t>(pageView_->pageCount() - 1);
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    from = static_cast<std::size_t>(printer.fromPage() - 1);
+    to = static_cast<std::size_t>(std::max(printer.toPage(), printer.fromPage()) - 1);
+  }
+  const Status status = render::PaintPages(pageView_->documents(), printer, false, from, to);
+  if (!status.ok()) {
+    showMessage(dialogParent(), QStringLiteral("打印失败：打印机无法开始打印。"),
+                MessageIcon::kWarning);
+  }
+}
+
+void PreviewWindow::previousPage() { pageView_->setCurrentPage(pageView_->currentPage() - 1); }
+void PreviewWindow::nextPage() { pageView_->setCurrentPage(pageView_->currentPage() + 1); }
+void PreviewWindow::zoomIn() { pageView_->setZoom(pageView_->zoom() * kZoomStep); }
+void PreviewWindow::zoomOut() { pageView_->setZoom(pageView_->zoom() / kZoomStep); }
+
+void PreviewWindow::fitWidth() {
+  pageView_->setZoom(pageView_->zoomForWidth(scrollArea_->viewport()->width()));
+}
+
+void PreviewWindow::showPage(int page, int count) {
+  pageLabel_->setText(count == 0 ? QStringLiteral(" 无页面 ")
+                                 : QStringLiteral(" 第 %1 页，共 %2 页 ").arg(page + 1).arg(count));
+  previousPageAct_->setEnabled(page > 0);
+  nextPageAct_->setEnabled(page + 1 < count);
+}
+
+void PreviewWindow::showZoom(double zoom) {
+  zoomLabel_->setText(QStringLiteral(" %1% ").arg(std::lround(zoom * 100)));
+  zoomInAct_->setEnabled(zoom < PageView::kMaximumZoom);
+  zoomOutAct_->setEnabled(zoom > PageView::kMinimumZoom);
+}
+
+void PreviewWindow::showCell(std::size_t document, std::size_t index) {
+  const std::vector<render::CellPages>& documents = pageView_->documents();
+  const render::PageCell& cell = documents.at(document).cells.at(index);
+  QString where = QStringLiteral("第 %1 格（第 %2 页）").arg(cell.number).arg(cell.page + 1);
+  if (documents.size() > 1) where = QStringLiteral("文档 %1 ").arg(document + 1) + where;
+  cellInfo_->setText(where + QStringLiteral("：") + cellDescription(cell));
+}
+
+}  // namespace glossa

@@ -1,0 +1,136 @@
+#include "platform/qt/page_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "render/page_painter.h"
+
+namespace glossa {
+namespace {
+
+constexpr int kDeskMargin = 16;  // pixels of desk around the paper
+
+}  // namespace
+
+PageView::PageView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("PageView"));
+  setAutoFillBackground(false);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void PageView::setDocuments(std::vector<render::CellPages> documents) {
+  documents_ = std::move(documents);
+  pages_.clear();
+  for (std::size_t d = 0; d < documents_.size(); ++d)
+    for (std::size_t p = 0; p < documents_[d].page_count; ++p) pages_.emplace_back(d, p);
+  currentPage_ = 0;
+  chosen_.reset();
+  updateGeometry();
+  adjustSize();
+  update();
+  emit pageChanged(currentPage_, pageCount());
+}
+
+void PageView::setCurrentPage(int page) {
+  page = std::clamp(page, 0, std::max(0, pageCount() - 1));
+  if (page == currentPage_) return;
+  currentPage_ = page;
+  updateGeometry();
+  adjustSize();
+  update();
+  emit pageChanged(currentPage_, pageCount());
+}
+
+void PageView::setZoom(double zoom) {
+  zoom = std::clamp(zoom, kMinimumZoom, kMaximumZoom);
+  if (std::abs(zoom - zoom_) < 1e-9) return;
+  zoom_ = zoom;
+  updateGeometry();
+  adjustSize();
+  update();
+  emit zoomChanged(zoom_);
+}
+
+double PageView::zoomForWidth(int width) const {
+  const render::CellPages* document = currentDocument();
+  if (!document) return zoom_;
+  const double paper = document->page_width * logicalDpiX() / 1440.0;
+  return std::clamp((width - 2.0 * kDeskMargin) / paper, kMinimumZoom, kMaximumZoom);
+}
+
+const render::CellPages* PageView::currentDocument() const {
+  if (pages_.empty()) return nullptr;
+  return &documents_[pages_[static_cast<std::size_t>(currentPage_)].first];
+}
+
+double PageView::pixelsPerTwip() const { return zoom_ * logicalDpiX() / 1440.0; }
+
+QRectF PageView::paperRect() const {
+  const render::CellPages* document = currentDocument();
+  if (!document) return {};
+  const double scale = pixelsPerTwip();
+  const QSizeF paper(document->page_width * scale, document->page_height * scale);
+  // Centred across when the widget is wider than the paper.
+  const double left = std::max<double>(kDeskMargin, (width() - paper.width()) / 2);
+  return QRectF(QPointF(std::round(left), kDeskMargin), paper);
+}
+
+QSize PageView::sizeHint() const {
+  const render::CellPages* document = currentDocument();
+  if (!document) return QSize(400, 300);
+  const double scale = pixelsPerTwip();
+  return QSize(static_cast<int>(std::ceil(document->page_width * scale)) + 2 * kDeskMargin,
+               static_cast<int>(std::ceil(document->page_height * scale)) + 2 * kDeskMargin);
+}
+
+QRect PageView::cellRect(std::size_t document, std::size_t index) const {
+  if (document >= documents_.size() || index >= documents_[document].cells.size()) return {};
+  const render::CellPages& pages = documents_[document];
+  const pm6::Box& a = pages.cells[index].area;
+  const QTransform to_widget = render::PageToTarget(pages, paperRect());
+  return to_widget.mapRect(QRectF(a.left, a.top, a.width(), a.height())).toAlignedRect();
+}
+
+void PageView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(0x8a, 0x8a, 0x8a));
+  const render::CellPages* document = currentDocument();
+  if (!document) return;
+  const QRectF paper = paperRect();
+  painter.fillRect(paper.translated(2, 3), QColor(0, 0, 0, 90));
+  painter.fillRect(paper, Qt::white);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  const auto [d, page] = pages_[static_cast<std::size_t>(currentPage_)];
+  if (chosen_ && chosen_->first == d && documents_[d].cells[chosen_->second].page == page) {
+    painter.fillRect(cellRect(d, chosen_->second), QColor(255, 226, 120));
+  }
+  render::PaintPage(painter, *document, page, paper);
+}
+
+void PageView::mouseReleaseEvent(QMouseEvent* event) {
+  const render::CellPages* document = currentDocument();
+  if (event->button() != Qt::LeftButton || !document) return QWidget::mouseReleaseEvent(event);
+  const QTransform to_page = render::PageToTarget(*document, paperRect()).inverted();
+  const QPointF at = to_page.map(event->position());
+  const auto [d, page] = pages_[static_cast<std::size_t>(currentPage_)];
+  const std::optional<std::size_t> cell = render::CellAt(
+      *document, page, static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+  if (!cell) return;
+  chosen_ = std::make_pair(d, *cell);
+  update();
+  emit cellClicked(d, *cell);
+}
+
+void PageView::wheelEvent(QWheelEvent* event) {
+  // Ctrl and the wheel zoom, a notch a tenth; the wheel alone scrolls.
+  if (!(event->modifiers() & Qt::ControlModifier)) return QWidget::wheelEvent(event);
+  const double notches = event->angleDelta().y() / 120.0;
+  setZoom(zoom_ * std::pow(1.1, notches));
+  event->accept();
+}
+
+}  // namespace glossa

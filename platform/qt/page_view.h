@@ -1,0 +1,78 @@
+// A widget that shows one page of documents' cells at a zoom, as paper on a
+// grey desk, and reports the cell a click lands on. It paints through
+// render::PaintPage, as the PDF export and printing do. Its size is the
+// page's at the zoom plus the desk's margin, so that a scroll area around it
+// scrolls the page.
+#pragma once
+
+#include <QWidget>
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "render/cell_pages.h"
+
+namespace glossa {
+
+class PageView : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr double kMinimumZoom = 0.25;
+  static constexpr double kMaximumZoom = 4.0;
+
+  explicit PageView(QWidget* parent = nullptr);
+
+  // Shows the pages of `documents`, one after another, from the first page;
+  // the zoom stays.
+  void setDocuments(std::vector<render::CellPages> documents);
+  const std::vector<render::CellPages>& documents() const { return documents_; }
+
+  // Pages of all the documents; the current one, 0-based.
+  int pageCount() const { return static_cast<int>(pages_.size()); }
+  int currentPage() const { return currentPage_; }
+  // Clamped to the pages there are.
+  void setCurrentPage(int page);
+
+  // 1.0 shows the page at its printed size on the screen.
+  double zoom() const { return zoom_; }
+  // Clamped to kMinimumZoom .. kMaximumZoom.
+  void setZoom(double zoom);
+  // The zoom at which the current page's width fills `width` pixels.
+  double zoomForWidth(int width) const;
+
+  // The cell shown as chosen (document, index into its cells), if any.
+  std::optional<std::pair<std::size_t, std::size_t>> chosenCell() const { return chosen_; }
+  // Where cell `index` of document `document` stands on the widget, for the
+  // tests and for scrolling to it.
+  QRect cellRect(std::size_t document, std::size_t index) const;
+
+  QSize sizeHint() const override;
+
+ signals:
+  // The current page or the page count changed.
+  void pageChanged(int page, int count);
+  void zoomChanged(double zoom);
+  // A click landed on cell `index` of document `document`.
+  void cellClicked(std::size_t document, std::size_t index);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  // The current page: its document and its page there.
+  const render::CellPages* currentDocument() const;
+  QRectF paperRect() const;
+  double pixelsPerTwip() const;
+
+  std::vector<render::CellPages> documents_;
+  std::vector<std::pair<std::size_t, std::size_t>> pages_;  // (document, page) in order
+  int currentPage_ = 0;
+  double zoom_ = 1.0;
+  std::optional<std::pair<std::size_t, std::size_t>> chosen_;
+};
+
+}  // namespace glossa
