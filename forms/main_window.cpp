@@ -75,6 +75,7 @@ MainWindow::MainWindow(AppState& state, QString programFolder, QWidget* parent)
   installSongtiSubstitutes();
 
   createActions();
+  preview_ = new PreviewWindow(this);
   createMenus();
   auto* client = new QWidget(this);
   client->setFixedSize(twipsSize(this, kClientWidth, kClientHeight));
@@ -153,6 +154,8 @@ void MainWindow::createMenus() {
   file->setObjectName(QStringLiteral("MenuFile"));
   file->addAction(openAct_);
   file->addAction(saveAsAct_);
+  file->addAction(preview_->exportPdfAction());
+  file->addAction(preview_->printAction());
   file->addAction(settingsAct_);
   file->addSeparator();
   file->addAction(exitAct_);
@@ -311,6 +314,7 @@ void MainWindow::annotate() {
   const Result<AnnotatedDocument> run = annotateFiles(text.toStdU16String(), toFsPath(output), bar);
   if (run.ok()) {
     bar.Finish();
+    preview_->showDocuments({run->bytes}, output);
     QString message = QStringLiteral("替换结束。文件保存在") + output;
     for (const Note& note : NotesOf(run->report)) message += u'\n' + noteText(note);
     showMessage(this, message, MessageIcon::kInformation);

@@ -28,6 +28,7 @@
 
 #include "app/app_state.h"
 #include "engine/annotate.h"
+#include "forms/preview_window.h"
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/rich_text_box.h"
 
@@ -92,6 +93,9 @@ class MainWindow : public QMainWindow {
   bool textEditClicked_ = false;
   std::string document_;  // the document of the last run that succeeded, for Save As; empty before
   CommonDialog commonDialog_;
+  // The pages of the last document written; its export and print commands
+  // stand in the File menu.
+  PreviewWindow* preview_ = nullptr;
 
   RichTextBox* textEdit_ = nullptr;
   QProgressBar* progressBar_ = nullptr;

@@ -1,0 +1,183 @@
+// The preview after a run, its pages, zoom and cells, and the File menu's
+// 导出 PDF... and 打印... (into a PDF file, without a printer).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QTest>
+
+#include "forms/preview_window.h"
+#include "platform/qt/page_view.h"
+#include "platform/qt/print_dialog.h"
+#include "pm6/template_design.h"
+#include "tests/shell/main_window_fixture.h"
+
+namespace glossa {
+namespace {
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Prints into a PDF file, as a user who picks "Print to File (PDF)" does,
+// with the page range `from` .. `to` when `from` is not 0.
+class PrintToFile final : public PrintAnswerer {
+ public:
+  PrintToFile(QString file, int from = 0, int to = 0)
+      : file_(std::move(file)), from_(from), to_(to), previous_(setPrintAnswerer(this)) {}
+  ~PrintToFile() override { setPrintAnswerer(previous_); }
+  bool answerPrint(QPrinter& printer, QWidget*) override {
+    offeredTo = printer.toPage();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file_);
+    if (from_ > 0) {
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setFromTo(from_, to_);
+    }
+    return true;
+  }
+  int offeredTo = 0;
+
+ private:
+  QString file_;
+  int from_, to_;
+  PrintAnswerer* previous_;
+};
+
+// The main window with the shipped template's design and a script that
+// reads 汉 hàn and 字 zì.
+class PreviewTest : public testing::MainWindowTest {
+ protected:
+  void SetUp() override {
+    Result<std::string> templ = pm6::BuildTemplate();
+    ASSERT_TRUE(templ.ok()) << templ.status().message();
+    testing::writeBytes(folder_.file(QStringLiteral("data/RUBETA.PRO")), templ.value());
+    testing::writeBytes(folder_.file(QStringLiteral("data/RUBETA.DAT")),
+                        testing::gbk(u"[Found]\r\n汉\r\n-\r\n[F]汉[C]h3n[HK]\r\n"
+                                     u"[Found]\r\n字\r\n-\r\n[F]字[C]z*[HK]\r\n"));
+  }
+
+  void annotate(const QString& text) {
+    textEdit()->setPlainText(text);
+    action("MenuNotate")->trigger();
+  }
+  PreviewWindow* preview() const {
+    return testing::child<PreviewWindow>(window_.get(), "PreviewWindow");
+  }
+  PageView* pageView() const { return testing::child<PageView>(preview(), "PageView"); }
+  QString label(const char* name) const { return testing::child<QLabel>(preview(), name)->text(); }
+  QAction* previewAction(const char* name) const {
+    return testing::child<QAction>(preview(), name);
+  }
+};
+
+TEST_F(PreviewTest, EachRunShowsItsDocumentFromPageOne) {
+  EXPECT_FALSE(preview()->isVisible());
+  annotate(QStringLiteral("汉字"));
+  ASSERT_TRUE(preview()->isVisible());
+  EXPECT_EQ(pageView()->pageCount(), 4);
+  EXPECT_EQ(label("PreviewPageLabel").trimmed(), QStringLiteral("第 1 页，共 4 页"));
+  EXPECT_FALSE(previewAction("PreviewPrevPage")->isEnabled());
+
+  // The page as painted: ink in the two filled cells, none in the third.
+  const QImage shown = pageView()->grab().toImage();
+  auto darkest = [&](std::size_t cell) {
+    const QRect r = pageView()->cellRect(0, cell).adjusted(1, 1, -1, -1);
+    int d = 255;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) d = std::min(d, qGray(shown.pixel(x, y)));
+    return d;
+  };
+  EXPECT_LT(darkest(0), 128);
+  EXPECT_LT(darkest(1), 128);
+  EXPECT_EQ(darkest(2), 255);
+
+  previewAction("PreviewNextPage")->trigger();
+  previewAction("PreviewNextPage")->trigger();
+  EXPECT_EQ(label("PreviewPageLabel").trimmed(), QStringLiteral("第 3 页，共 4 页"));
+  previewAction("PreviewNextPage")->trigger();
+  EXPECT_FALSE(previewAction("PreviewNextPage")->isEnabled());
+  annotate(QStringLiteral("字"));
+  EXPECT_EQ(pageView()->currentPage(), 0);
+  EXPECT_EQ(label("PreviewPageLabel").trimmed(), QStringLiteral("第 1 页，共 4 页"));
+}
+
+TEST_F(PreviewTest, AClickOnACellShowsItsCharacterPinyinAndNumber) {
+  annotate(QStringLiteral("汉字"));
+  const struct {
+    std::size_t cell;
+    QString info;
+  } clicks[] = {
+      {1, QStringLiteral("第 2 格（第 1 页）：字 zì")},
+      {0, QStringLiteral("第 1 格（第 1 页）：汉 hàn")},
+      {2, QStringLiteral("第 3 格（第 1 页）：空格")},
+  };
+  for (const auto& click : clicks) {
+    QTest::mouseClick(pageView(), Qt::LeftButton, {}, pageView()->cellRect(0, click.cell).center());
+    EXPECT_EQ(label("PreviewCellInfo"), click.info);
+    ASSERT_TRUE(pageView()->chosenCell().has_value());
+    EXPECT_EQ(pageView()->chosenCell()->second, click.cell);
+  }
+}
+
+TEST_F(PreviewTest, ZoomAndFitWidth) {
+  annotate(QStringLiteral("汉字"));
+  const int width = pageView()->width();
+  previewAction("PreviewZoomIn")->trigger();
+  EXPECT_EQ(label("PreviewZoomLabel").trimmed(), QStringLiteral("125%"));
+  EXPECT_GT(pageView()->width(), width * 6 / 5);
+  for (int i = 0; i < 20; ++i) previewAction("PreviewZoomOut")->trigger();
+  EXPECT_EQ(label("PreviewZoomLabel").trimmed(), QStringLiteral("25%"));
+  EXPECT_FALSE(previewAction("PreviewZoomOut")->isEnabled());
+  previewAction("PreviewFitWidth")->trigger();
+  const int viewport =
+      testing::child<QScrollArea>(preview(), "PreviewScrollArea")->viewport()->width();
+  EXPECT_NEAR(pageView()->width(), viewport, 2);
+}
+
+TEST_F(PreviewTest, ExportPdfAndPrintToAFileFromTheFileMenu) {
+  annotate(QStringLiteral("汉字"));
+  // 导出 PDF...: the name typed takes .pdf; the document's name is offered.
+  const QString exported = folder_.file(QStringLiteral("poem"));
+  dialogs_.files = {exported};
+  action("MenuExportPdf")->trigger();
+  ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+  EXPECT_TRUE(dialogs_.fileRequests[0].fileName.endsWith(QStringLiteral("/PMOUTPUT.pdf")));
+  const std::string pdf = testing::readBytes(exported + QStringLiteral(".pdf"));
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_EQ(count(pdf, "/Count 4"), 1u);
+
+  // 打印... into a PDF file: every page, then pages 2 to 3.
+  const QString printed = folder_.file(QStringLiteral("printed.pdf"));
+  {
+    PrintToFile user(printed);
+    action("MenuPrint")->trigger();
+    EXPECT_EQ(user.offeredTo, 4);
+  }
+  EXPECT_EQ(count(testing::readBytes(printed), "/Count 4"), 1u);
+  {
+    PrintToFile user(printed, 2, 3);
+    action("MenuPrint")->trigger();
+  }
+  EXPECT_EQ(count(testing::readBytes(printed), "/Count 2"), 1u);
+  EXPECT_TRUE(messages_.shown.size() == 1u) << "only the run's closing message";
+}
+
+TEST_F(PreviewTest, BeforeARunThereIsNothingToExportOrPrint) {
+  PrintToFile user(folder_.file(QStringLiteral("never.pdf")));
+  action("MenuExportPdf")->trigger();
+  action("MenuPrint")->trigger();
+  ASSERT_EQ(messages_.shown.size(), 2u);
+  EXPECT_EQ(messages_.shown[0].text, QStringLiteral("还没有可导出的页面，请先注音。"));
+  EXPECT_EQ(messages_.shown[1].text, QStringLiteral("还没有可打印的页面，请先注音。"));
+  EXPECT_TRUE(dialogs_.fileRequests.empty());
+  EXPECT_EQ(user.offeredTo, 0);
+  EXPECT_FALSE(QFile::exists(folder_.file(QStringLiteral("never.pdf"))));
+}
+
+}  // namespace
+}  // namespace glossa
