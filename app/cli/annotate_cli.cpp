@@ -233,9 +233,9 @@ void ReportNotes(const AnnotateReport& report, const Job& job, const char* verb,
 }
 
 Defaults ResolveDefaults(const Options& options, const Environment& env) {
-  const fs::path data = FindDataDir(env);
-  return {options.script.empty() ? data / "RUBETA.DAT" : options.script,
-          options.template_path.empty() ? data / "RUBETA.PRO" : options.template_path};
+  const DataLocations data = FindDataDir(env);
+  return {options.script.empty() ? DataFile(data, "RUBETA.DAT") : options.script,
+          options.template_path.empty() ? DataFile(data, "RUBETA.PRO") : options.template_path};
 }
 
 // The script and the template, read once for every job of the run; a failure
@@ -337,14 +337,8 @@ bool RunJob(const Job& job, const Options& options, RunData& data, const Environ
 
 }  // namespace
 
-fs::path FindDataDir(const Environment& env) {
-  std::error_code ec;
-  const fs::path beside = env.program_dir / "data";
-  if (fs::exists(beside / "RUBETA.DAT", ec)) return beside;
-  if (!env.source_data_dir.empty() && fs::is_directory(env.source_data_dir, ec)) {
-    return env.source_data_dir;
-  }
-  return beside;
+DataLocations FindDataDir(const Environment& env) {
+  return FindDataLocations(env.program_dir, env.source_data_dir, env.user);
 }
 
 namespace {

@@ -7,20 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "base/data_location.h"
+
 namespace glossa::cli {
 
 struct Environment {
   std::filesystem::path program_dir;      // the folder of the program file
   std::filesystem::path source_data_dir;  // data/ of the source tree, used from a build tree
+  UserFolders user;                       // the user's folders; empty fields: none
   std::istream* in;
   std::ostream* out;
   std::ostream* err;
 };
 
-// The data folder: `data` beside the program when it holds the script, else
-// the source tree's when that exists, else `data` beside the program (whose
-// files the error messages then name).
-std::filesystem::path FindDataDir(const Environment& env);
+// Where the default script and template are found: the shipped data folder
+// of the program (base/data_location.h), with the user's edited copies first.
+DataLocations FindDataDir(const Environment& env);
 
 // Runs the command line `args` (without the program name). Returns the exit
 // status: 0 success, 1 a file failed, 2 a usage error. Every error is one

@@ -22,7 +22,11 @@ std::filesystem::path ProgramDir(const char* argv0) {
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
-  glossa::cli::Environment env{ProgramDir(argv[0]), GLOSSA_SOURCE_DATA_DIR, &std::cin, &std::cout,
+  glossa::cli::Environment env{ProgramDir(argv[0]),
+                               GLOSSA_SOURCE_DATA_DIR,
+                               glossa::UserFoldersFromEnvironment(),
+                               &std::cin,
+                               &std::cout,
                                &std::cerr};
   const int status = glossa::cli::RunCli(args, env);
   std::cout.flush();

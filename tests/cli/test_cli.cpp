@@ -56,7 +56,7 @@ class CliTest : public ::testing::Test {
     in_.str(stdin_text);
     out_.str("");
     err_.str("");
-    Environment env{dir_ / "prog", "", &in_, &out_, &err_};
+    Environment env{dir_ / "prog", "", user_, &in_, &out_, &err_};
     return RunCli(args, env);
   }
 
@@ -70,6 +70,7 @@ class CliTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  UserFolders user_;  // none unless a test sets them
   std::istringstream in_;
   std::ostringstream out_, err_;
 };
@@ -114,6 +115,19 @@ TEST_F(CliTest, AnnotatesGbkAndUtf8FilesIntoDocuments) {
   // Nothing but inputs and documents: the text images are gone.
   EXPECT_EQ(Listing(dir_),
             (std::vector<std::string>{"gbk.pm6", "gbk.txt", "prog", "utf8.pm6", "utf8.txt"}));
+}
+
+// The user's edited copy of the script is used before the shipped one; the
+// template, of which the user has no copy, is still the shipped one.
+TEST_F(CliTest, UsersOwnCopyOfTheScriptComesFirst) {
+  user_.xdg_data_home = dir_ / "user-data";
+  fs::create_directories(user_.xdg_data_home / "glossa");
+  WriteAll(user_.xdg_data_home / "glossa" / "RUBETA.DAT",
+           Gbk(u"edited\r\n[Found]\r\n中\r\n-\r\n[F]中[C]zhong[HK]\r\n"));
+  ASSERT_EQ(Run({"--markup"}, Gbk(u"中")), 0) << err_.str();
+  EXPECT_EQ(out_.str(), "[F]\xE4\xB8\xAD[C]zhong[HK]\n");
+  ASSERT_EQ(Run({"-o", (dir_ / "x.pm6").string()}, Gbk(u"中")), 0) << err_.str();
+  EXPECT_EQ(ReadAll(dir_ / "x.pm6").substr(kPinyinStart, 8), std::string("\x05\x00zhong\0", 8));
 }
 
 TEST_F(CliTest, ReadsStandardInputAndPrintsMarkup) {
@@ -223,7 +237,7 @@ TEST_F(CliTest, OutputThatCannotBeWrittenFails) {
   for (const auto& args : runs) {
     SCOPED_TRACE(args.front());
     std::ostream broken(nullptr);  // every write fails
-    Environment env{dir_ / "prog", "", &in_, &broken, &err_};
+    Environment env{dir_ / "prog", "", {}, &in_, &broken, &err_};
     err_.str("");
     EXPECT_EQ(RunCli(args, env), 1);
     EXPECT_EQ(err_.str(), "glossa-annotate: cannot write to standard output\n");
