@@ -1,21 +1,25 @@
-// The application state: six texts that live from process start to process
-// end. The start-up (app/startup.h) sets appDir, saveDir, scriptPath and
-// templatePath; the settings dialog sets scriptPath, saveDir, enterFlag and
-// lineFlag, the folder chooser saveDir. main() owns the one instance and hands
-// it to the windows by reference.
+// The application state: the texts that live from process start to process
+// end. The start-up (app/startup.h) sets appDir, data, defaultSaveDir,
+// saveDir, scriptPath and templatePath; the settings dialog sets scriptPath,
+// saveDir, enterFlag and lineFlag. main() owns the one instance and hands it
+// to the windows by reference.
 #pragma once
 
 #include <QString>
 
+#include "base/data_location.h"
+
 namespace glossa {
 
 struct AppState {
-  QString appDir;        // the program's folder, without a trailing separator
-  QString scriptPath;    // the replacement script
-  QString templatePath;  // the template document
-  QString saveDir;       // the folder of PMOUTPUT.pm6
-  QString enterFlag;     // line-break control mark of the settings (stored only)
-  QString lineFlag;      // auxiliary line-break mark of the settings (stored only)
+  QString appDir;          // the program's folder, without a trailing separator
+  DataLocations data;      // the shipped data, the user's copies and config folder
+  QString defaultSaveDir;  // the save folder an empty setting stands for
+  QString scriptPath;      // the replacement script
+  QString templatePath;    // the template document
+  QString saveDir;         // the folder of PMOUTPUT.pm6
+  QString enterFlag;       // line-break control mark of the settings (stored only)
+  QString lineFlag;        // auxiliary line-break mark of the settings (stored only)
 };
 
 }  // namespace glossa

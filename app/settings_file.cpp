@@ -77,16 +77,19 @@ std::vector<std::u16string> settingsLines(std::u16string_view text) {
 }
 
 // The start-up's rules for a save folder read from the file.
-QString startupFolder(QString value, const QString& reportedAppFolder) {
-  if (value.isEmpty()) return reportedAppFolder;
+QString startupFolder(QString value, const QString& defaultSaveFolder) {
+  if (value.isEmpty()) return defaultSaveFolder;
   if (isSeparator(value.back())) value.chop(1);
   return value;
 }
 
 }  // namespace
 
-QString settingsFilePath(const QString& appDir) {
-  const QString dataDir = joinName(appDir, QStringLiteral("data"));
+SettingsPlace settingsPlace(const DataLocations& locations) {
+  return SettingsPlace(fromFsPath(SettingsFolder(locations)), fromFsPath(locations.shipped));
+}
+
+QString settingsFilePath(const QString& dataDir) {
   const QString exact = joinName(dataDir, QString::fromUtf16(kSettingsName));
   const QFileInfo exactInfo(exact);
   if (exactInfo.isFile() && !exactInfo.isHidden()) return exact;
@@ -100,13 +103,20 @@ QString settingsFilePath(const QString& appDir) {
   return joinName(dataDir, *std::min_element(matches.begin(), matches.end()));
 }
 
-QString defaultScriptPath(const QString& appDir) {
-  return joinName(joinName(appDir, QStringLiteral("data")), QStringLiteral("RUBETA.DAT"));
+QString settingsFileInForce(const SettingsPlace& place) {
+  const QString own = settingsFilePath(place.folder);
+  if (place.defaultFolder == place.folder || QFileInfo(own).isFile()) return own;
+  return settingsFilePath(place.defaultFolder);
 }
 
-StartupSettings readStartupSettings(const QString& appDir, const QString& reportedAppFolder) {
+QString resolveScript(const DataLocations& locations, const QString& setting) {
+  return fromFsPath(ResolveDataSetting(locations, toFsPath(trimSetting(setting)),
+                                       toFsPath(QString::fromUtf16(kDefaultScriptName))));
+}
+
+StartupSettings readStartupSettings(const SettingsPlace& place, const QString& defaultSaveFolder) {
   StartupSettings settings;
-  Result<std::u16string> text = ReadTextFile(toFsPath(settingsFilePath(appDir)));
+  Result<std::u16string> text = ReadTextFile(toFsPath(settingsFileInForce(place)));
   if (!text.ok()) return settings;
   const std::vector<std::u16string> lines = settingsLines(text.value());
   if (lines.size() < 2) return settings;
@@ -115,10 +125,10 @@ StartupSettings readStartupSettings(const QString& appDir, const QString& report
   const std::u16string_view line2 = lines[1];
   if (line2.starts_with(kScriptKey)) {
     const QString save = lines.size() > 2 ? valueFrom(lines[2], kSavePosition) : QString();
-    settings.saveDir = startupFolder(save, reportedAppFolder);
+    settings.saveDir = startupFolder(save, defaultSaveFolder);
     settings.scriptPath = valueFrom(line2, kScriptPosition);
   } else {
-    settings.saveDir = startupFolder(valueFrom(line2, kSavePosition), reportedAppFolder);
+    settings.saveDir = startupFolder(valueFrom(line2, kSavePosition), defaultSaveFolder);
   }
   return settings;
 }
@@ -158,8 +168,8 @@ std::vector<std::u16string> dialogSettingsLines(const DialogSettings& settings) 
   };
 }
 
-Result<DialogSettings> loadDialogSettings(const QString& appFolder) {
-  Result<std::u16string> text = ReadTextFile(toFsPath(settingsFilePath(appFolder)));
+Result<DialogSettings> loadDialogSettings(const SettingsPlace& place) {
+  Result<std::u16string> text = ReadTextFile(toFsPath(settingsFileInForce(place)));
   if (!text.ok()) {
     if (text.status().code() == ErrorCode::kNotFound) return DialogSettings();
     return text.status();
@@ -167,16 +177,17 @@ Result<DialogSettings> loadDialogSettings(const QString& appFolder) {
   return parseDialogSettings(settingsLines(text.value()));
 }
 
-Status saveDialogSettings(const QString& appFolder, const DialogSettings& settings) {
-  return WriteTextFile(toFsPath(settingsFilePath(appFolder)), dialogSettingsLines(settings));
+Status saveDialogSettings(const SettingsPlace& place, const DialogSettings& settings) {
+  // The user's config folder is made on the first save; the program's own
+  // data folder is never made here (its absence is an error to report).
+  if (place.folder != place.defaultFolder) QDir().mkpath(place.folder);
+  return WriteTextFile(toFsPath(settingsFilePath(place.folder)), dialogSettingsLines(settings));
 }
 
-void applyDialogSettings(const DialogSettings& settings, const QString& reportedAppFolder,
-                         AppState& state) {
-  const QString script = trimSetting(settings.scriptPath);
+void applyDialogSettings(const DialogSettings& settings, AppState& state) {
   const QString save = trimSetting(settings.saveDir);
-  state.scriptPath = script.isEmpty() ? defaultScriptPath(state.appDir) : script;
-  state.saveDir = save.isEmpty() ? reportedAppFolder : save;
+  state.scriptPath = resolveScript(state.data, settings.scriptPath);
+  state.saveDir = save.isEmpty() ? state.defaultSaveDir : save;
   state.enterFlag = settings.enterFlag;
   state.lineFlag = settings.lineFlag;
 }

@@ -1,4 +1,4 @@
-// The settings file data/sysset.dat: five GBK text lines, each a key, "=" and
+// The settings file sysset.dat: five GBK text lines, each a key, "=" and
 // a value, written whole by the settings dialog and read at start-up.
 //
 //   1  a reserved line, kept as read and never interpreted
@@ -11,23 +11,47 @@
 // the empty value. Lines are read up to CR LF, a lone CR or a lone LF (a file
 // edited on Linux); every line written ends with CR LF. Everything here is plain logic over QString
 // and files, with no windows, so that the start-up, the dialog and the tests share it.
+//
+// The file lies in the settings folder (base/data_location.h): the program's
+// own data folder when it can be written, else the user's config folder,
+// where the shipped file is only the default that is read while the user has
+// none of their own.
 #pragma once
 
 #include <QString>
 #include <vector>
 
 #include "app/app_state.h"
+#include "base/data_location.h"
 #include "base/status.h"
 
 namespace glossa {
 
-// The settings file of the application folder `appDir` (with or without a
-// trailing separator): an ordinary file in `appDir`/data whose name is
-// "sysset.dat" regardless of case, so that "sysset.dat" and "Sysset.dat" reach
-// the one file on a case-sensitive file system too. When several names match,
-// "sysset.dat" itself wins, then the first in code-point order. When none
-// exists, `appDir`/data/sysset.dat.
-QString settingsFilePath(const QString& appDir);
+// Where the settings file is read and written, and the folder of the default
+// read while `folder` has none (the same folder when the program keeps its
+// settings beside itself).
+struct SettingsPlace {
+  // One folder that is both (a program that keeps its settings beside itself).
+  SettingsPlace(QString own) : folder(own), defaultFolder(std::move(own)) {}
+  SettingsPlace(QString own, QString fallback)
+      : folder(std::move(own)), defaultFolder(std::move(fallback)) {}
+  QString folder;
+  QString defaultFolder;
+};
+
+// The settings place of a program whose data `locations` gives.
+SettingsPlace settingsPlace(const DataLocations& locations);
+
+// The settings file of `folder` (with or without a trailing separator): an
+// ordinary file in it whose name is "sysset.dat" regardless of case, so that
+// "sysset.dat" and "Sysset.dat" reach the one file on a case-sensitive file
+// system too. When several names match, "sysset.dat" itself wins, then the
+// first in code-point order. When none exists, `folder`/sysset.dat.
+QString settingsFilePath(const QString& folder);
+
+// The file whose settings are in force: the place's own file when it exists,
+// else the default's.
+QString settingsFileInForce(const SettingsPlace& place);
 
 // What the start-up takes from the settings file.
 struct StartupSettings {
@@ -36,19 +60,18 @@ struct StartupSettings {
   QString scriptPath;  // non-empty: the value for AppState::scriptPath instead of the default
 };
 
-// Reads the settings file of `appDir`. Two forms are understood:
+// Reads the settings file in force at `place`. Two forms are understood:
 //  - the dialog's form, whose line 2 begins with "dictpath=": the save folder
 //    is line 3 from its 10th character and the script path line 2 from its
 //    10th character;
 //  - the older form: the save folder is line 2 from its 10th character, and
 //    no script path is read.
 // The save folder then follows the start-up's value rules: a non-empty value
-// loses one trailing separator; an empty value becomes `reportedAppFolder`
-// (the program's folder as the platform reports it, kept as it is). Emptiness
-// is tested before the separator is removed, so a lone separator gives "".
-// A missing file, one that cannot be read, or one of fewer than two lines
-// gives found == false.
-StartupSettings readStartupSettings(const QString& appDir, const QString& reportedAppFolder);
+// loses one trailing separator; an empty value becomes `defaultSaveFolder`
+// (AppState::defaultSaveDir, kept as it is). Emptiness is tested before the
+// separator is removed, so a lone separator gives "". A missing file, one
+// that cannot be read, or one of fewer than two lines gives found == false.
+StartupSettings readStartupSettings(const SettingsPlace& place, const QString& defaultSaveFolder);
 
 // The settings as the dialog holds them: the reserved line and the texts of
 // its four boxes. The defaults are those of a dialog without a file.
@@ -75,27 +98,33 @@ DialogSettings parseDialogSettings(const std::vector<std::u16string>& lines);
 // removes white space (blanks, tabs, the ideographic space) at both ends.
 std::vector<std::u16string> dialogSettingsLines(const DialogSettings& settings);
 
-// Reads the settings file of `appFolder` for the dialog. A missing file gives
-// the defaults; a file that exists but cannot be read gives its error.
-Result<DialogSettings> loadDialogSettings(const QString& appFolder);
+// Reads the settings file in force at `place` for the dialog. No file at all
+// gives the defaults; a file that exists but cannot be read gives its error.
+Result<DialogSettings> loadDialogSettings(const SettingsPlace& place);
 
-// Replaces the settings file of `appFolder` whole with dialogSettingsLines().
-// On failure (no data folder, no permission, a character without a GBK form)
-// the file is as it was.
-Status saveDialogSettings(const QString& appFolder, const DialogSettings& settings);
+// Replaces the settings file of `place.folder` whole with
+// dialogSettingsLines(), creating the folder first when it is not the
+// default's (the user's config folder on a first save). On failure (no data
+// folder, no permission, a character without a GBK form) the file is as it
+// was.
+Status saveDialogSettings(const SettingsPlace& place, const DialogSettings& settings);
 
-// Gives the dialog's values to the application state: scriptPath the trimmed
-// script path, saveDir the trimmed save folder, enterFlag and lineFlag the
-// marks as typed. An empty script path gives the default script
-// (appDir/data/RUBETA.DAT) and an empty save folder `reportedAppFolder`, the
-// same meanings the next start gives the file just written.
-void applyDialogSettings(const DialogSettings& settings, const QString& reportedAppFolder,
-                         AppState& state);
+// Gives the dialog's values to the application state: scriptPath the script
+// the trimmed setting names (resolveScript), saveDir the trimmed save folder,
+// enterFlag and lineFlag the marks as typed. An empty save folder gives
+// state.defaultSaveDir, the same meaning the next start gives the file just
+// written.
+void applyDialogSettings(const DialogSettings& settings, AppState& state);
 
 // The trimming of the script path and the save folder.
 QString trimSetting(const QString& text);
 
-// The replacement script used when no other is set: `appDir`/data/RUBETA.DAT.
-QString defaultScriptPath(const QString& appDir);
+// The script a setting names: empty is the default script RUBETA.DAT, a bare
+// file name a file of the data folders (the user's copy first), anything else
+// a path of its own (base/data_location.h).
+QString resolveScript(const DataLocations& locations, const QString& setting);
+
+// The file name of the default script.
+inline constexpr char16_t kDefaultScriptName[] = u"RUBETA.DAT";
 
 }  // namespace glossa

@@ -1,16 +1,13 @@
 #include "app/startup.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include "app/settings_file.h"
-#include "base/paths.h"
+#include "platform/qt/fs_path.h"
 
 namespace glossa {
-namespace {
-
-QString appFile(const QString& appDir, std::initializer_list<std::u16string_view> parts) {
-  return QString::fromStdU16String(JoinPath(appDir.toStdU16String(), parts));
-}
-
-}  // namespace
 
 QString appDirFromProgramFolder(const QString& programFolder) {
   if (programFolder.size() > 1 && (programFolder.endsWith(u'/') || programFolder.endsWith(u'\\'))) {
@@ -19,14 +16,34 @@ QString appDirFromProgramFolder(const QString& programFolder) {
   return programFolder;
 }
 
-bool startUp(AppState& state, const QString& programFolder) {
+DataLocations programDataLocations(const QString& programFolder) {
+  return FindDataLocations(toFsPath(programFolder), GLOSSA_SOURCE_DATA_DIR,
+                           UserFoldersFromEnvironment());
+}
+
+QString defaultSaveFolder(const DataLocations& data, const QString& programFolder) {
+  if (data.in_program_folder) return programFolder;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
+    return QDir::toNativeSeparators(documents);
+  }
+  return QDir::toNativeSeparators(QDir::homePath());
+}
+
+bool startUp(AppState& state, const QString& programFolder, const DataLocations& data) {
   state.appDir = appDirFromProgramFolder(programFolder);
-  const StartupSettings settings = readStartupSettings(state.appDir, programFolder);
+  state.data = data;
+  state.defaultSaveDir = defaultSaveFolder(data, programFolder);
+  const StartupSettings settings = readStartupSettings(settingsPlace(data), state.defaultSaveDir);
   state.saveDir = settings.found ? settings.saveDir : QString();
-  state.scriptPath = settings.scriptPath.isEmpty() ? appFile(state.appDir, {u"data", u"RUBETA.DAT"})
-                                                   : settings.scriptPath;
-  state.templatePath = appFile(state.appDir, {u"data", u"RUBETA.PRO"});
+  state.scriptPath = resolveScript(data, settings.scriptPath);
+  state.templatePath = fromFsPath(DataFile(data, "RUBETA.PRO"));
   return settings.found;
+}
+
+QString startupWarningText(const AppState& state) {
+  return QString::fromUtf16(kStartupWarning) + QStringLiteral("\n设置文件缺失或无法读取：") +
+         settingsFileInForce(settingsPlace(state.data));
 }
 
 }  // namespace glossa

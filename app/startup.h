@@ -1,31 +1,46 @@
 // The start-up of the window program, before its first window opens: the
-// application folder from the program's folder, the save folder and a chosen
-// script from the settings file, and the default paths of the script and the
-// template. Plain logic over QString and files, with no windows.
+// application folder from the program's folder, where the data and the
+// user's files are, the save folder and a chosen script from the settings
+// file, and the paths of the script and the template. Plain logic over
+// QString and files, with no windows.
 #pragma once
 
 #include <QString>
 
 #include "app/app_state.h"
+#include "base/data_location.h"
 
 namespace glossa {
 
-// The warning the start-up gives when the settings file is missing or
-// unusable.
-inline constexpr char16_t kStartupWarning[] = u"系统已损坏，请和软件供应赏联系！";
+// The start-up warning when the settings file is missing or unusable; the
+// file's path follows it on a line of its own.
+inline constexpr char16_t kStartupWarning[] = u"系统已损坏，请和软件供应商联系！";
 
 // The application folder from the program's folder as the platform reports
 // it: one trailing separator is removed, unless that would leave nothing (the
 // root "/" stays "/"; "C:\" becomes "C:").
 QString appDirFromProgramFolder(const QString& programFolder);
 
+// The data locations of the program in `programFolder`, with the user's
+// folders from the environment (base/data_location.h).
+DataLocations programDataLocations(const QString& programFolder);
+
+// The save folder an empty setting stands for: the program's folder as the
+// platform reports it when the program keeps its files beside itself, else
+// the user's documents folder (the home folder when there is none).
+QString defaultSaveFolder(const DataLocations& data, const QString& programFolder);
+
 // Sets up `state` for the program in `programFolder` (the program's folder as
-// the platform reports it): appDir from it; saveDir as the settings file of
-// appDir gives it (readStartupSettings), empty without a usable file;
-// scriptPath the script the file names, or else appDir/data/RUBETA.DAT;
-// templatePath appDir/data/RUBETA.PRO. The two line-break marks stay empty.
-// Returns false when there is no usable settings file: the start-up warning
-// is then due.
-[[nodiscard]] bool startUp(AppState& state, const QString& programFolder);
+// the platform reports it) whose data `data` gives: appDir from the folder;
+// saveDir as the settings file in force gives it (readStartupSettings),
+// empty without a usable file; scriptPath the script the file names, or else
+// RUBETA.DAT; templatePath RUBETA.PRO (both found the user's copy first). The
+// two line-break marks stay empty. Returns false when there is no usable
+// settings file: the start-up warning is then due.
+[[nodiscard]] bool startUp(AppState& state, const QString& programFolder,
+                           const DataLocations& data);
+
+// The start-up warning's text, naming the settings file that is missing.
+QString startupWarningText(const AppState& state);
 
 }  // namespace glossa

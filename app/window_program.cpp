@@ -6,10 +6,10 @@
 namespace glossa {
 
 SplashWindow* startWindowProgram(AppState& state, const QString& programFolder) {
-  if (!startUp(state, programFolder)) {
-    showMessage(nullptr, QString::fromUtf16(kStartupWarning), MessageIcon::kWarning);
+  if (!startUp(state, programFolder, programDataLocations(programFolder))) {
+    showMessage(nullptr, startupWarningText(state), MessageIcon::kWarning);
   }
-  auto* splash = new SplashWindow(state, programFolder);
+  auto* splash = new SplashWindow(state);
   splash->show();
   return splash;
 }

@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 class ClosingAtOnce final : public MessageAnswerer {
  public:
   void answer(const MessageRequest& request) override { last = request.text; }
+  bool ask(const QuestionRequest&) override { return true; }
   QString last;
 };
 
@@ -63,7 +64,7 @@ struct Setup {
     while (text.size() < kTextLimit) text += sample;
     text.resize(kTextLimit);
 
-    window = std::make_unique<MainWindow>(state, app);
+    window = std::make_unique<MainWindow>(state);
     window->show();
     window->findChild<RichTextBox*>(QStringLiteral("RTB"))
         ->setPlainText(QString::fromStdU16String(text));

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
@@ -80,16 +81,24 @@ bool FolderList::setPath(const QString& path) {
   return true;
 }
 
+void FolderList::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    openItem(currentItem());
+    event->accept();
+    return;
+  }
+  QTreeWidget::keyPressEvent(event);
+}
+
 void FolderList::openItem(QTreeWidgetItem* item) {
   if (item == nullptr) return;
   const QString folder = item->data(0, kPathRole).toString();
   if (QDir::toNativeSeparators(folder) != path_) setPath(folder);
 }
 
-FolderChooser::FolderChooser(AppState& state, QWidget* parent)
+FolderChooser::FolderChooser(const QString& startFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      state_(state),
       driveList_(new QComboBox(this)),
       folderList_(new FolderList(this)),
       okButton_(new QPushButton(QStringLiteral("确 定(&Y)"), this)) {
@@ -115,16 +124,17 @@ FolderChooser::FolderChooser(AppState& state, QWidget* parent)
   connect(driveList_, &QComboBox::currentIndexChanged, this, &FolderChooser::openDrive);
   connect(okButton_, &QPushButton::clicked, this, &FolderChooser::confirmFolder);
 
-  fillLists();
+  fillLists(startFolder);
   adjustSize();
   centreOnScreen(this);
 }
 
-void FolderChooser::fillLists() {
-  // The process's current folder; when it cannot be opened (it was removed,
-  // or it cannot be listed) the home folder, then the root, so that the list
-  // always has an open folder for OK to take.
-  for (const QString& folder : {QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
+void FolderChooser::fillLists(const QString& startFolder) {
+  // The folder asked for; when it cannot be opened (it was removed, or it
+  // cannot be listed) the process's current folder, the home folder, then the
+  // root, so that the list always has an open folder for OK to take.
+  for (const QString& folder :
+       {startFolder, QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
     if (folderList_->setPath(folder)) break;
   }
   const QString currentRoot = QStorageInfo(folderList_->path()).rootPath();
@@ -158,7 +168,6 @@ void FolderChooser::openDrive(int index) {
 void FolderChooser::confirmFolder() {
   const QString folder = folderList_->path();
   if (folder.isEmpty()) return;  // no folder is open: nothing to confirm
-  state_.saveDir = folder;
   emit folderChosen(folder);
   accept();
 }

@@ -1,8 +1,9 @@
 // The folder chooser: a drive list ("Drive1"), a folder list ("Dir1") and the
 // OK button ("Command1"); the object names are what tests find them by. It
-// opens on the process's current folder; OK makes the open folder of the list
-// the save folder at once (saveDir) and hands it to whoever listens to
-// folderChosen; the close box changes nothing.
+// opens on the folder it is given (the current save folder); OK hands the
+// open folder of the list to whoever listens to folderChosen and closes; the
+// close box changes nothing. It sets no state of its own: the settings
+// dialog applies the folder on its own OK.
 //
 // On Linux the "drives" are the mounted file systems that can be listed.
 #pragma once
@@ -13,13 +14,12 @@
 #include <QString>
 #include <QTreeWidget>
 
-#include "app/app_state.h"
-
 namespace glossa {
 
 // The folder list: one open folder, shown with the folders above it and the
 // folders inside it (hidden ones left out). Double-clicking a folder, or
-// Enter on it, makes it the open folder.
+// Enter on it, makes it the open folder; Enter goes no further (it does not
+// press the chooser's OK).
 class FolderList : public QTreeWidget {
   Q_OBJECT
 
@@ -34,6 +34,9 @@ class FolderList : public QTreeWidget {
   // is not a folder whose entries can be listed.
   bool setPath(const QString& path);
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private slots:
   void openItem(QTreeWidgetItem* item);
 
@@ -45,9 +48,9 @@ class FolderChooser : public QDialog {
   Q_OBJECT
 
  public:
-  // Lists the drives and opens the process's current folder (the home folder
-  // when the current one cannot be opened, then the root).
-  explicit FolderChooser(AppState& state, QWidget* parent = nullptr);
+  // Lists the drives and opens `startFolder` (when it cannot be opened, the
+  // process's current folder, then the home folder, then the root).
+  explicit FolderChooser(const QString& startFolder, QWidget* parent = nullptr);
 
  signals:
   void folderChosen(const QString& path);
@@ -56,14 +59,12 @@ class FolderChooser : public QDialog {
   // Opens the chosen drive's root folder; a drive that cannot be opened is
   // ignored (the list stays where it was).
   void openDrive(int index);
-  // OK: saveDir becomes the open folder, folderChosen tells it, the chooser
-  // closes.
+  // OK: folderChosen tells the open folder, the chooser closes.
   void confirmFolder();
 
  private:
-  void fillLists();
+  void fillLists(const QString& startFolder);
 
-  AppState& state_;
   QComboBox* driveList_;
   FolderList* folderList_;
   QPushButton* okButton_;

@@ -16,20 +16,18 @@ namespace {
 constexpr int kClientWidth = 6765;
 constexpr int kClientHeight = 4845;
 
-// The help document of `appFolder`: its data/readme.rtf.
-QString documentPath(const QString& appFolder) {
-  return QDir::toNativeSeparators(QDir(appFolder).filePath(QStringLiteral("data/readme.rtf")));
-}
-
 }  // namespace
 
-HelpWindow::HelpWindow(const QString& appFolder)
+HelpWindow::HelpWindow(const QString& documentPath)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
   setWindowTitle(QStringLiteral("使用帮助"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* textBox = new RichTextBox(this);
   textBox->setObjectName(QStringLiteral("RTB1"));
+  // A text to read: typing into it would change nothing and be lost.
+  textBox->setReadOnly(true);
+  textBox->setTextInteractionFlags(Qt::TextBrowserInteraction);
   auto* closeButton = new QPushButton(QStringLiteral("关  闭(C)"), this);
   closeButton->setObjectName(QStringLiteral("Command1"));
 
@@ -43,7 +41,7 @@ HelpWindow::HelpWindow(const QString& appFolder)
           &QWidget::close);
   connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
 
-  const QString path = documentPath(appFolder);
+  const QString path = QDir::toNativeSeparators(documentPath);
   if (!textBox->loadFile(path).ok()) {
     textBox->setPlainText(QStringLiteral("帮助文件无法打开：%1").arg(path));
   }
@@ -53,7 +51,7 @@ HelpWindow::HelpWindow(const QString& appFolder)
   centreOnScreen(this);
 }
 
-HelpWindow* HelpWindow::open(const QString& appFolder) {
+HelpWindow* HelpWindow::open(const QString& documentPath) {
   // The open help window, if there is one; a closed one is on its way out.
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* help = qobject_cast<HelpWindow*>(widget);
@@ -63,7 +61,7 @@ HelpWindow* HelpWindow::open(const QString& appFolder) {
     help->activateWindow();
     return help;
   }
-  auto* help = new HelpWindow(appFolder);
+  auto* help = new HelpWindow(documentPath);
   help->show();
   return help;
 }

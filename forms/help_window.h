@@ -1,5 +1,5 @@
-// The help window: the help document data/readme.rtf of the program's
-// folder in a rich text box ("RTB1"), with its formatting, and the close
+// The help window: the help document readme.rtf of the data folders in a
+// read-only rich text box ("RTB1"), with its formatting, and the close
 // button ("Command1"); the object names are what tests find them by. It is
 // not modal and has no parent, so the main window stays usable while it is
 // open; there is at most one, and opening help again brings it to the front
@@ -15,14 +15,14 @@ class HelpWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // Shows the help document of `appFolder`; a document that cannot be read
+  // Shows the help document `documentPath`; a document that cannot be read
   // leaves a short note in the box that names it. The window deletes itself
   // when it is closed.
-  explicit HelpWindow(const QString& appFolder);
+  explicit HelpWindow(const QString& documentPath);
 
-  // Shows the help window of `appFolder`: created on the first call (and
+  // Shows the help window of `documentPath`: created on the first call (and
   // after it was closed), brought to the front otherwise. Returns it.
-  static HelpWindow* open(const QString& appFolder);
+  static HelpWindow* open(const QString& documentPath);
 };
 
 }  // namespace glossa

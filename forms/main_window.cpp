@@ -1,16 +1,21 @@
 #include "forms/main_window.h"
 
+#include <QBoxLayout>
+#include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
-#include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMovie>
+#include <QScreen>
 #include <QStringList>
 #include <QToolButton>
 
+#include "app/window_memory.h"
 #include "base/paths.h"
 #include "base/version.h"
 #include "engine/data_files.h"
@@ -30,21 +35,33 @@
 namespace glossa {
 namespace {
 
-// The window's client area and its controls, in twips (left, top, width, height).
+// The default client area (toolbar included) and the controls' sizes and
+// gaps, in twips; the layout keeps the gaps and gives the box what the
+// window grows by.
 constexpr int kClientWidth = 10470;
 constexpr int kClientHeight = 6930;
-constexpr QRect kToolBarPlace(0, 0, 10470, 480);
-constexpr QRect kTextEditPlace(45, 495, 8340, 6090);
-constexpr QRect kPicturePanelPlace(8415, 495, 1995, 6090);
-constexpr QRect kPicturePlace(0, 0, 1815, 5955);  // inside the panel
-constexpr QRect kProgressBarPlace(45, 6615, 6945, 285);
-constexpr QRect kProductLinkPlace(7020, 6615, 3405, 285);
+constexpr int kToolBarHeight = 480;
+constexpr int kPanelWidth = 1995;
+constexpr int kBottomRowHeight = 285;
+constexpr int kProductLinkWidth = 3405;
+constexpr int kMarginLeft = 45;
+constexpr int kMarginTop = 15;
+constexpr int kMarginRight = 60;
+constexpr int kMarginBottom = 30;
+constexpr int kGap = 30;
+constexpr int kBottomGap = 15;
+// The smallest box the window may be shrunk to, in pixels.
+constexpr QSize kSmallestTextBox(240, 120);
 
 constexpr int kProgressScale = 100000;
 
-QRect place(const QWidget* widget, const QRect& twips) {
-  return twipsRect(widget, twips.x(), twips.y(), twips.width(), twips.height());
-}
+constexpr char16_t kOpenFilter[] =
+    u"文本和 RTF 文件(*.txt *.rtf)|*.txt;*.rtf|文本文件(*.txt)|*.txt|RTF 文件(*.rtf)|*.rtf|"
+    u"所有文件(*)|*";
+constexpr char16_t kSaveFilter[] = u"PageMaker 文件(*.pm6)|*.pm6";
+constexpr char16_t kDocumentName[] = u"PMOUTPUT.pm6";
+
+int twips(const QWidget* widget, int value) { return twipsSize(widget, value, 0).width(); }
 
 // 宋体 is asked for by its Windows name; where it is missing (Linux) the
 // serif CJK fonts of the desktop stand in for it.
@@ -56,6 +73,21 @@ void installSongtiSubstitutes() {
   QFont::insertSubstitutions(QStringLiteral("宋体"), substitutes);
 }
 
+// `name` with ".pm6" when it has no extension of its own.
+QString withDocumentExtension(const QString& name) {
+  if (!QFileInfo(name).suffix().isEmpty()) return name;
+  return name.endsWith(u'.') ? name + QStringLiteral("pm6") : name + QStringLiteral(".pm6");
+}
+
+// The closing lines of a run: how many characters reached the document, then
+// what did not.
+QString runSummary(const AnnotateReport& report) {
+  QString lines =
+      QStringLiteral("%1 个字连同拼音排入了文档。").arg(report.counts.characters_placed);
+  for (const Note& note : NotesOf(report)) lines += u'\n' + noteText(note);
+  return lines;
+}
+
 }  // namespace
 
 QString mainWindowTitle() {
@@ -63,13 +95,8 @@ QString mainWindowTitle() {
       .arg(QLatin1String(kShortVersion));
 }
 
-MainWindow::MainWindow(AppState& state, QString programFolder, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint),
-      state_(state),
-      programFolder_(std::move(programFolder)),
-      commonDialog_(this) {
+MainWindow::MainWindow(AppState& state, QWidget* parent)
+    : QMainWindow(parent), state_(state), commonDialog_(this) {
   setWindowTitle(mainWindowTitle());
   setWindowIcon(QIcon(QStringLiteral(":/pictures/glossa.png")));
   installSongtiSubstitutes();
@@ -77,18 +104,14 @@ MainWindow::MainWindow(AppState& state, QString programFolder, QWidget* parent)
   createActions();
   preview_ = new PreviewWindow(this);
   createMenus();
-  auto* client = new QWidget(this);
-  client->setFixedSize(twipsSize(this, kClientWidth, kClientHeight));
-  setCentralWidget(client);
   createToolBar();
-  toolBar_->setParent(client);
-  toolBar_->setGeometry(place(client, kToolBarPlace));
-  createControls(client);
-  // A fixed frame: the client area and the menu bar decide the size.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-
+  createControls();
   startPicture();
-  adjustSize();
+
+  // The default size: the client area the layout was drawn for, below the
+  // menu bar.
+  resize(twipsSize(this, kClientWidth, kClientHeight) + QSize(0, menuBar()->sizeHint().height()));
+  restoreMemory();
   centreOnScreen(this);
 }
 
@@ -113,7 +136,9 @@ void MainWindow::createActions() {
   connect(settingsAct_, &QAction::triggered, this, &MainWindow::openSettings);
   exitAct_ = createAction("MenuExit", QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_E));
   connect(exitAct_, &QAction::triggered, this, &QWidget::close);
-  fontAct_ = createAction("MenuFSet", QStringLiteral("字体(&F)"));
+  // 文件(&F) has F; the font command takes O (as the Format menu of Chinese
+  // Windows programs does).
+  fontAct_ = createAction("MenuFSet", QStringLiteral("字体(&O)"));
   connect(fontAct_, &QAction::triggered, this, &MainWindow::chooseFont);
   annotateAct_ = createAction("MenuNotate", QStringLiteral("注音(&T)"));
   connect(annotateAct_, &QAction::triggered, this, &MainWindow::annotate);
@@ -150,15 +175,15 @@ void MainWindow::createActions() {
 }
 
 void MainWindow::createMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-  file->setObjectName(QStringLiteral("MenuFile"));
-  file->addAction(openAct_);
-  file->addAction(saveAsAct_);
-  file->addAction(preview_->exportPdfAction());
-  file->addAction(preview_->printAction());
-  file->addAction(settingsAct_);
-  file->addSeparator();
-  file->addAction(exitAct_);
+  fileMenu_ = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+  fileMenu_->setObjectName(QStringLiteral("MenuFile"));
+  fileMenu_->addAction(openAct_);
+  fileMenu_->addAction(saveAsAct_);
+  fileMenu_->addAction(preview_->exportPdfAction());
+  fileMenu_->addAction(preview_->printAction());
+  fileMenu_->addAction(settingsAct_);
+  fileMenu_->addSeparator();
+  fileMenu_->addAction(exitAct_);
   menuBar()->addAction(fontAct_);
   menuBar()->addAction(annotateAct_);
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
@@ -179,12 +204,14 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::createToolBar() {
-  toolBar_ = new QToolBar(QStringLiteral("Tbar"), this);
+  toolBar_ = addToolBar(QStringLiteral("Tbar"));
   toolBar_->setObjectName(QStringLiteral("Tbar"));
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
+  toolBar_->setFixedHeight(twips(this, kToolBarHeight));
   toolBar_->setIconSize(QSize(24, 24));
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolBar_->toggleViewAction()->setEnabled(false);  // no menu hides it
   toolBar_->addAction(exitAct_);
   toolBar_->addSeparator();
   toolBar_->addAction(openAct_);
@@ -203,92 +230,216 @@ void MainWindow::createToolBar() {
   }
   toolBar_->addSeparator();
   toolBar_->addAction(helpAct_);
+  setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-void MainWindow::createControls(QWidget* client) {
+void MainWindow::createControls() {
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+
   textEdit_ = new RichTextBox(client);
   textEdit_->setObjectName(QStringLiteral("RTB"));
-  textEdit_->setGeometry(place(client, kTextEditPlace));
+  textEdit_->setMinimumSize(kSmallestTextBox);
   textEdit_->setFont(QFont(QStringLiteral("SimSun"), 9));
   textEdit_->document()->setDefaultFont(textEdit_->font());
   textEdit_->setOwnContextMenu(false);  // the window's pop-up menu takes its place
   connect(textEdit_, &RichTextBox::mouseReleased, this, &MainWindow::textEditMouseReleased);
+  connect(textEdit_, &RichTextBox::fileDropped, this, &MainWindow::openDroppedFile);
 
+  // The panel is filled with the picture's own background colour, so that
+  // the picture, at its own size in the middle, leaves no grey band however
+  // large the window is.
   picturePanel_ = new QFrame(client);
   picturePanel_->setObjectName(QStringLiteral("Pic1"));
   picturePanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  picturePanel_->setGeometry(place(client, kPicturePanelPlace));
+  picturePanel_->setFixedWidth(twips(this, kPanelWidth));
   pictureLabel_ = new QLabel(picturePanel_);
   pictureLabel_->setObjectName(QStringLiteral("Gif1"));
-  // Places inside the panel count from the inside of its border.
-  pictureLabel_->setGeometry(
-      place(client, kPicturePlace).translated(picturePanel_->contentsRect().topLeft()));
-  pictureLabel_->setScaledContents(true);
+  pictureLabel_->setAlignment(Qt::AlignCenter);
+  pictureLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  auto* panelLayout = new QVBoxLayout(picturePanel_);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->addWidget(pictureLabel_);
 
   progressBar_ = new QProgressBar(client);
   progressBar_->setObjectName(QStringLiteral("PB1"));
-  progressBar_->setGeometry(place(client, kProgressBarPlace));
+  progressBar_->setFixedHeight(twips(this, kBottomRowHeight));
   progressBar_->setRange(0, kProgressScale);
   progressBar_->setValue(0);
   progressBar_->setTextVisible(false);
 
-  productLink_ = new QLabel(QStringLiteral(" ") + QString::fromLatin1(kProductAddress), client);
+  const QString address = QString::fromLatin1(kHomePage);
+  productLink_ = new QLabel(QStringLiteral(" ") + address, client);
   productLink_->setObjectName(QStringLiteral("Lblsb"));
-  productLink_->setGeometry(place(client, kProductLinkPlace));
+  productLink_->setFixedSize(twipsSize(this, kProductLinkWidth, kBottomRowHeight));
   QFont linkFont(QStringLiteral("SimSun"));
   linkFont.setPointSizeF(10.5);
   productLink_->setFont(linkFont);
   productLink_->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
   productLink_->setFrameStyle(QFrame::Box | QFrame::Plain);
   productLink_->setCursor(Qt::PointingHandCursor);
-  productLink_->setToolTip(QString::fromLatin1(kProductAddress));
+  productLink_->setToolTip(address);
   productLink_->installEventFilter(this);
+
+  auto* top = new QHBoxLayout;
+  top->setSpacing(twips(this, kGap));
+  top->addWidget(textEdit_, 1);
+  top->addWidget(picturePanel_);
+  auto* bottom = new QHBoxLayout;
+  bottom->setSpacing(twips(this, kBottomGap));
+  bottom->addWidget(progressBar_, 1);
+  bottom->addWidget(productLink_);
+  auto* layout = new QVBoxLayout(client);
+  const QSize topLeft = twipsSize(this, kMarginLeft, kMarginTop);
+  const QSize bottomRight = twipsSize(this, kMarginRight, kMarginBottom);
+  layout->setContentsMargins(topLeft.width(), topLeft.height(), bottomRight.width(),
+                             bottomRight.height());
+  layout->setSpacing(twips(this, kGap));
+  layout->addLayout(top, 1);
+  layout->addLayout(bottom);
 }
 
 void MainWindow::startPicture() {
-  const QString picture =
+  QString picture =
       QString::fromStdU16String(JoinPath(state_.appDir.toStdU16String(), {u"face.gif"}));
+  if (!isOrdinaryFile(picture)) picture = fromFsPath(DataFile(state_.data, "face.gif"));
   if (!isOrdinaryFile(picture)) return;
   auto* movie = new QMovie(picture, QByteArray(), this);
   if (!movie->isValid()) {
     delete movie;
     return;
   }
+  // The first frame's corner is the picture's background.
+  movie->jumpToFrame(0);
+  QPalette palette = picturePanel_->palette();
+  palette.setColor(QPalette::Window, movie->currentImage().pixelColor(0, 0));
+  picturePanel_->setPalette(palette);
+  picturePanel_->setAutoFillBackground(true);
   pictureLabel_->setMovie(movie);
   movie->start();
 }
 
+void MainWindow::restoreMemory() {
+  const WindowMemory memory = loadWindowMemory(state_.data);
+  if (memory.size.isValid()) {
+    QSize size = memory.size;
+    if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableSize());
+    resize(size);
+  }
+  if (!memory.fontName.isEmpty()) {
+    textEdit_->setBoxFontName(memory.fontName);
+    textEdit_->setBoxFontSize(static_cast<float>(memory.fontSize));
+    textEdit_->setBoxFontBold(memory.fontBold);
+    textEdit_->setBoxFontItalic(memory.fontItalic);
+  }
+  lastFolder_ = memory.lastFolder;
+}
+
+void MainWindow::rememberFont() {
+  WindowMemory memory;
+  memory.fontName = textEdit_->boxFontName();
+  memory.fontSize = textEdit_->boxFontSize();
+  memory.fontBold = textEdit_->boxFontBold();
+  memory.fontItalic = textEdit_->boxFontItalic();
+  saveWindowMemory(state_.data, memory);
+}
+
+bool MainWindow::holdsUnsavedText() const {
+  const QString text = textEdit_->text();
+  return !text.isEmpty() && text != keptText_;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (holdsUnsavedText() &&
+      !askQuestion(this,
+                   QStringLiteral("文本框里的文字还没有注音，也没有保存成文档；退出后它们就丢失了。"
+                                  "\n仍要退出吗？"),
+                   QStringLiteral("退出"), QStringLiteral("取消"))) {
+    event->ignore();
+    return;
+  }
+  WindowMemory memory;
+  memory.size = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+  saveWindowMemory(state_.data, memory);
+  event->accept();
+}
+
 void MainWindow::openFile() {
-  commonDialog_.filter = QStringLiteral("文本文件(*.txt)|*.txt");
+  commonDialog_.filter = QString::fromUtf16(kOpenFilter);
+  commonDialog_.initDir = lastFolder_;
   commonDialog_.showOpen();
   const QString name = commonDialog_.fileName;
   commonDialog_.fileName.clear();
-  if (name.isEmpty()) return;
-  const Status status = textEdit_->loadFile(name);
+  if (!name.isEmpty()) openPath(name);
+}
+
+void MainWindow::openDroppedFile(const QString& path) { openPath(path); }
+
+void MainWindow::openPath(const QString& path) {
+  if (holdsUnsavedText() &&
+      !askQuestion(this,
+                   QStringLiteral("文本框里的文字还没有注音，也没有保存成文档；打开“%1”会替换它们。"
+                                  "\n仍要打开吗？")
+                       .arg(QFileInfo(path).fileName()),
+                   QStringLiteral("打开"), QStringLiteral("取消"))) {
+    return;
+  }
+  const Status status = textEdit_->loadFile(path);
   if (!status.ok()) {
     showMessage(this, QStringLiteral("打开文件失败：") + errorText(status), MessageIcon::kWarning);
+    return;
   }
+  keptText_ = textEdit_->text();
+  lastFolder_ = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+  WindowMemory memory;
+  memory.lastFolder = lastFolder_;
+  saveWindowMemory(state_.data, memory);
 }
 
 void MainWindow::saveAs() {
-  // Nothing has been assembled yet: say so rather than write an empty file.
-  if (document_.empty()) {
-    showMessage(this, QStringLiteral("还没有可保存的文档，请先注音。"), MessageIcon::kInformation);
+  const QString text = textEdit_->text();
+  if (text.isEmpty()) {
+    showMessage(this,
+                QStringLiteral("文本框是空的，没有可保存的文档。请先输入或打开要注音的文字。"),
+                MessageIcon::kInformation);
     return;
   }
-  commonDialog_.filter = QStringLiteral("PageMake文件(*.pm6)|*.pm6");
+  // What is saved is the document of what the box shows: a text that changed
+  // since the last run is annotated first (PMOUTPUT.pm6 stays as it was).
+  QString summary;
+  if (document_.empty() || text != documentText_) {
+    QtProgressBar bar(progressBar_);
+    AnnotatedDocument run;
+    const bool ran = runEngine(text, bar, &run);
+    progressBar_->setValue(0);
+    if (!ran) return;
+    summary = u'\n' + runSummary(run.report);
+  }
+
+  commonDialog_.filter = QString::fromUtf16(kSaveFilter);
+  commonDialog_.fileName = QString::fromStdU16String(
+      JoinPath(state_.saveDir.toStdU16String(), {std::u16string_view(kDocumentName)}));
   commonDialog_.showSave();
-  const QString name = commonDialog_.fileName;
+  const QString chosen = commonDialog_.fileName;
   commonDialog_.fileName.clear();
-  if (name.isEmpty()) return;
+  if (chosen.isEmpty()) return;
+  const QString name = withDocumentExtension(chosen);
+  if (QFileInfo::exists(name) &&
+      !askQuestion(this, QStringLiteral("“%1”已经存在。\n要替换它吗？").arg(name),
+                   QStringLiteral("替换"), QStringLiteral("取消"))) {
+    return;
+  }
   const Status status = WriteDocument(document_, toFsPath(name));
   if (!status.ok()) {
     showMessage(this, QStringLiteral("另存为失败：") + errorText(status), MessageIcon::kWarning);
+    return;
   }
+  keptText_ = text;
+  showMessage(this, QStringLiteral("文档已另存为") + name + summary, MessageIcon::kInformation);
 }
 
 void MainWindow::openSettings() {
-  SettingsDialog dialog(state_, programFolder_, this);
+  SettingsDialog dialog(state_, this);
   dialog.exec();
 }
 
@@ -300,6 +451,7 @@ void MainWindow::chooseFont() {
   textEdit_->setBoxFontSize(commonDialog_.fontSize);
   textEdit_->setBoxFontBold(commonDialog_.fontBold);
   textEdit_->setBoxFontItalic(commonDialog_.fontItalic);
+  rememberFont();
 }
 
 void MainWindow::annotate() {
@@ -308,41 +460,52 @@ void MainWindow::annotate() {
   if (text.isEmpty() || !annotateAct_->isEnabled()) return;
   annotateAct_->setEnabled(false);  // the menu item and the toolbar button
 
-  const QString output =
-      QString::fromStdU16String(JoinPath(state_.saveDir.toStdU16String(), {u"PMOUTPUT.pm6"}));
+  const QString output = QString::fromStdU16String(
+      JoinPath(state_.saveDir.toStdU16String(), {std::u16string_view(kDocumentName)}));
   QtProgressBar bar(progressBar_);
-  const Result<AnnotatedDocument> run = annotateFiles(text.toStdU16String(), toFsPath(output), bar);
-  if (run.ok()) {
-    bar.Finish();
-    preview_->showDocuments({run->bytes}, output);
-    QString message = QStringLiteral("替换结束。文件保存在") + output;
-    for (const Note& note : NotesOf(run->report)) message += u'\n' + noteText(note);
-    showMessage(this, message, MessageIcon::kInformation);
-  } else {
-    showMessage(this, QStringLiteral("注音失败：") + errorText(run.status()),
-                MessageIcon::kWarning);
+  AnnotatedDocument run;
+  if (runEngine(text, bar, &run)) {
+    const Status written = WriteDocument(run.bytes, toFsPath(output));
+    if (written.ok()) {
+      keptText_ = text;
+      bar.Finish();
+      preview_->showDocuments({run.bytes}, output);
+      showMessage(this,
+                  QStringLiteral("注音完成。文件保存在") + output + u'\n' + runSummary(run.report),
+                  MessageIcon::kInformation);
+    } else {
+      showMessage(this, QStringLiteral("注音失败：") + errorText(written), MessageIcon::kWarning);
+    }
   }
   progressBar_->setValue(0);
   annotateAct_->setEnabled(true);
 }
 
-Result<AnnotatedDocument> MainWindow::annotateFiles(const std::u16string& text,
-                                                    const std::filesystem::path& output,
-                                                    Progress& progress) {
+bool MainWindow::runEngine(const QString& text, Progress& progress, AnnotatedDocument* out) {
+  Status failed;
   Result<Script> script = LoadScript(toFsPath(state_.scriptPath));
-  if (!script.ok()) return script.status();
-  Result<std::string> templ = LoadTemplate(toFsPath(state_.templatePath), ShippedLayout());
-  if (!templ.ok()) return templ.status();
-  Result<AnnotatedDocument> run =
-      AnnotateBytes(script.value(), templ.value(), ShippedLayout(), text, &progress);
-  if (!run.ok()) return run.status();
-  if (Status written = WriteDocument(run->bytes, output); !written.ok()) return written;
-  // Kept for Save As; a failed run leaves the previous document.
-  document_ = run->bytes;
-  return run;
+  if (!script.ok()) {
+    failed = script.status();
+  } else if (Result<std::string> templ =
+                 LoadTemplate(toFsPath(state_.templatePath), ShippedLayout());
+             !templ.ok()) {
+    failed = templ.status();
+  } else if (Result<AnnotatedDocument> run = AnnotateBytes(
+                 script.value(), templ.value(), ShippedLayout(), text.toStdU16String(), &progress);
+             !run.ok()) {
+    failed = run.status();
+  } else {
+    // Kept for Save As; a failed run leaves the previous document.
+    document_ = run->bytes;
+    documentText_ = text;
+    *out = std::move(run.value());
+    return true;
+  }
+  showMessage(this, QStringLiteral("注音失败：") + errorText(failed), MessageIcon::kWarning);
+  return false;
 }
 
-void MainWindow::showHelp() { HelpWindow::open(programFolder_); }
+void MainWindow::showHelp() { HelpWindow::open(fromFsPath(DataFile(state_.data, "readme.rtf"))); }
 
 void MainWindow::showAbout() {
   AboutWindow about(this);
@@ -350,10 +513,11 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::openProductPage() {
-  const QString address = QString::fromLatin1(kProductAddress);
-  if (!openWebAddress(address)) {
-    showMessage(this, QStringLiteral("无法打开网址 ") + address, MessageIcon::kWarning);
-  }
+  const QString address = QString::fromLatin1(kHomePage);
+  openWebAddress(address, this, [this, address] {
+    showMessage(this, QStringLiteral("没有找到可以打开网址的浏览器。请在浏览器里打开：") + address,
+                MessageIcon::kWarning);
+  });
 }
 
 void MainWindow::textEditMouseReleased(int button) {
@@ -367,14 +531,15 @@ void MainWindow::selectAll() {
   textEdit_->setSelectionLength(static_cast<int>(textEdit_->text().size()));
 }
 
+// Copy and cut with nothing selected leave the clipboard as it was: an empty
+// selection is no text to copy.
 void MainWindow::copy() {
-  clearClipboard();
-  if (textEditClicked_) setClipboardText(textEdit_->selectedText());
+  if (!textEditClicked_ || textEdit_->selectionLength() == 0) return;
+  setClipboardText(textEdit_->selectedText());
 }
 
 void MainWindow::cut() {
-  clearClipboard();
-  if (!textEditClicked_) return;
+  if (!textEditClicked_ || textEdit_->selectionLength() == 0) return;
   setClipboardText(textEdit_->selectedText());
   textEdit_->replaceSelection(QString());
 }

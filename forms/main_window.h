@@ -1,10 +1,19 @@
 // The main window: the text box, the progress bar, the picture panel, the
 // toolbar, the product link and the menu bar. Every command is one QAction,
 // shared by its menu item and its toolbar button, whose slot runs to its end
-// inside the event that triggered it: open a text file, Save As the last
-// document, settings, exit, the font of the text box, annotate, help, About,
-// the product page, and the text box's pop-up menu (select all, copy, cut,
-// paste).
+// inside the event that triggered it: open a text file, Save As, settings,
+// exit, the font of the text box, annotate, help, About, the product page,
+// and the text box's pop-up menu (select all, copy, cut, paste).
+//
+// The window is resizable; the text box grows with it. It opens at its
+// remembered size (the layout's default size the first time), and remembers
+// its size, the font of the box and the folder of the last text opened
+// (app/window_memory.h).
+//
+// No work is lost without a question: Exit, the close box, Open and a drop
+// ask before they throw away a text that was typed or changed since it was
+// last opened, annotated or saved; Save As asks before it replaces a file,
+// and saves the document of what the box shows.
 //
 // Its controls and actions carry object names, by which tests find them: the
 // text box "RTB", the progress bar "PB1", the toolbar "Tbar", the picture
@@ -23,7 +32,6 @@
 #include <QProgressBar>
 #include <QString>
 #include <QToolBar>
-#include <filesystem>
 #include <string>
 
 #include "app/app_state.h"
@@ -34,11 +42,6 @@
 
 namespace glossa {
 
-// The product's home page, shown by the product link and opened by a click on
-// it. The product has no home page of its own yet; this placeholder stands
-// until it has.
-inline constexpr char kProductAddress[] = "https://glossa.example.org/";
-
 // The window caption: system, edition, version and target program.
 QString mainWindowTitle();
 
@@ -47,17 +50,22 @@ class MainWindow : public QMainWindow {
 
  public:
   // `state`: the application state as the start-up set it, which the
-  // commands read and the settings change; `programFolder`: the program's
-  // folder as the platform reports it (for the help window and the settings
-  // dialog). The window plays appDir/face.gif in its picture panel (a missing
-  // picture leaves the panel empty) and stands centred on the screen.
-  MainWindow(AppState& state, QString programFolder, QWidget* parent = nullptr);
+  // commands read and the settings change. The window plays face.gif (of the
+  // program's folder, else of the data folders) in its picture panel (a
+  // missing picture leaves the panel empty) and stands centred on the screen.
+  explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+
+  // The File menu, for commands that other parts of the window add.
+  QMenu* fileMenu() const { return fileMenu_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Asks before a text would be lost; remembers the window's size.
+  void closeEvent(QCloseEvent* event) override;
 
  private slots:
   void openFile();
+  void openDroppedFile(const QString& path);
   void saveAs();
   void openSettings();
   void chooseFont();
@@ -79,19 +87,29 @@ class MainWindow : public QMainWindow {
   void createActions();
   void createMenus();
   void createToolBar();
-  void createControls(QWidget* client);
+  void createControls();
   void startPicture();
-  // Reads the script and the template, annotates `text` and writes the
-  // document to `output`; on success the document is kept for Save As.
-  Result<AnnotatedDocument> annotateFiles(const std::u16string& text,
-                                          const std::filesystem::path& output, Progress& progress);
+  void restoreMemory();
+  void rememberFont();
+
+  // Loads `path` into the box after asking, when the box holds a text that
+  // would be lost; reports a file that cannot be opened.
+  void openPath(const QString& path);
+  // True when the box holds a text that was never opened, annotated or
+  // saved as it stands now.
+  bool holdsUnsavedText() const;
+  // Runs the engine on `text` with the progress bar; on success the document
+  // becomes the last run's. Reports a failure and returns false.
+  bool runEngine(const QString& text, Progress& progress, AnnotatedDocument* out);
 
   AppState& state_;
-  QString programFolder_;
   // The pop-up commands act on the text box only once a mouse button has
   // been released over it.
   bool textEditClicked_ = false;
   std::string document_;  // the document of the last run that succeeded, for Save As; empty before
+  QString documentText_;  // the text of the box that document_ was made from
+  QString keptText_;      // the text of the box when it was last opened, annotated or saved
+  QString lastFolder_;    // the folder of the last text opened
   CommonDialog commonDialog_;
   // The pages of the last document written; its export and print commands
   // stand in the File menu.
@@ -103,6 +121,7 @@ class MainWindow : public QMainWindow {
   QFrame* picturePanel_ = nullptr;
   QLabel* pictureLabel_ = nullptr;
   QLabel* productLink_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
   QMenu* popupMenu_ = nullptr;
 
   QAction* openAct_ = nullptr;

@@ -1,5 +1,7 @@
 #include "forms/settings_dialog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +12,7 @@
 #include "app/settings_file.h"
 #include "forms/folder_chooser.h"
 #include "forms/user_messages.h"
+#include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/window_placement.h"
@@ -25,11 +28,9 @@ constexpr int kPictureSize = 480;
 constexpr int kButtonWidth = 1410;
 constexpr int kButtonHeight = 375;
 
-// The script files the open dialog lists: text files first, as the script
-// chooser always offered them, then the .DAT files the shipped script is one
-// of, then everything.
-constexpr char16_t kScriptFilter[] =
-    u"文本文件(*.txt)|*.txt|替换脚本(*.dat)|*.dat;*.DAT|所有文件(*)|*";
+// The script files the file dialog lists: scripts first, then text files (as
+// the script chooser always offered them), then everything.
+constexpr char16_t kScriptFilter[] = u"替换脚本(*.dat)|*.dat|文本文件(*.txt)|*.txt|所有文件(*)|*";
 
 QLineEdit* newBox(const char* name, int widthTwips, QWidget* parent) {
   auto* box = new QLineEdit(parent);
@@ -51,31 +52,53 @@ QToolButton* newFolderButton(const char* name, const QString& tip, QWidget* pare
   return button;
 }
 
+QPushButton* newButton(const char* name, const QString& caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setMinimumSize(twipsSize(parent, kButtonWidth, kButtonHeight));
+  return button;
+}
+
+// Where the settings and the user's own files are, as the dialog tells it.
+QString locationsText(const AppState& state) {
+  QString text =
+      QStringLiteral("设置保存在：") + settingsFilePath(settingsPlace(state.data).folder);
+  if (!state.data.user_data.empty()) {
+    text += QStringLiteral("\n您自己的脚本和模板放在：") +
+            QDir::toNativeSeparators(fromFsPath(state.data.user_data)) +
+            QStringLiteral("\n（把随附的文件复制到这里再修改：同名的文件优先使用这里的。）");
+  }
+  text +=
+      QStringLiteral("\n随附的文件在：") + QDir::toNativeSeparators(fromFsPath(state.data.shipped));
+  return text;
+}
+
 }  // namespace
 
-SettingsDialog::SettingsDialog(AppState& state, QString appFolder, QWidget* parent)
+SettingsDialog::SettingsDialog(AppState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       state_(state),
-      appFolder_(std::move(appFolder)),
-      scriptEdit_(newBox("Text1", kPathBoxWidth, this)),
+      scriptChooser_(new DataFileChooser(kShippedScripts, state.data,
+                                         QString::fromUtf16(kScriptFilter),
+                                         {"ScriptList", "Text1", "Image1", "ScriptFound"}, this)),
       saveDirEdit_(newBox("Text2", kPathBoxWidth, this)),
       enterFlagEdit_(newBox("Text3", kMarkBoxWidth, this)),
       lineFlagEdit_(newBox("Text4", kMarkBoxWidth, this)),
-      chooseScriptButton_(newFolderButton("Image1", QStringLiteral("选择替换脚本"), this)),
       chooseSaveFolderButton_(newFolderButton("Image2", QStringLiteral("选择保存目录"), this)),
-      okButton_(new QPushButton(QStringLiteral("确 定(&Y)"), this)),
-      commonDialog_(this) {
+      okButton_(newButton("Command1", QStringLiteral("确 定(&Y)"), this)),
+      cancelButton_(newButton("Command2", QStringLiteral("取 消(&C)"), this)) {
   setWindowTitle(QStringLiteral("设置"));
-  okButton_->setObjectName(QStringLiteral("Command1"));
-  okButton_->setMinimumSize(twipsSize(this, kButtonWidth, kButtonHeight));
   okButton_->setDefault(true);
+  scriptChooser_->setMinimumWidth(twipsSize(this, kPathBoxWidth, 0).width());
 
+  // Frame1: the files. A template chooser goes in the same frame, another
+  // DataFileChooser in a row of its own.
   auto* pathFrame = new QGroupBox(QStringLiteral("路径设置"), this);
   auto* paths = new QGridLayout(pathFrame);
-  paths->addWidget(new QLabel(QStringLiteral("替换脚本路径："), pathFrame), 0, 0);
-  paths->addWidget(scriptEdit_, 0, 1);
-  paths->addWidget(chooseScriptButton_, 0, 2);
+  paths->addWidget(new QLabel(QStringLiteral("替换脚本路径："), pathFrame), 0, 0,
+                   Qt::AlignTop | Qt::AlignLeft);
+  paths->addWidget(scriptChooser_, 0, 1, 1, 2);
   paths->addWidget(new QLabel(QStringLiteral("默认保存路径："), pathFrame), 1, 0);
   paths->addWidget(saveDirEdit_, 1, 1);
   paths->addWidget(chooseSaveFolderButton_, 1, 2);
@@ -87,18 +110,25 @@ SettingsDialog::SettingsDialog(AppState& state, QString appFolder, QWidget* pare
   marks->addWidget(new QLabel(QStringLiteral("辅助换行标志："), markFrame), 1, 0);
   marks->addWidget(lineFlagEdit_, 1, 1);
 
+  auto* locations = new QLabel(locationsText(state_), this);
+  locations->setObjectName(QStringLiteral("Locations"));
+  locations->setWordWrap(true);
+  locations->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(okButton_);
+  buttons->addWidget(cancelButton_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pathFrame);
   layout->addWidget(markFrame);
+  layout->addWidget(locations);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(chooseScriptButton_, &QToolButton::clicked, this, &SettingsDialog::chooseScript);
   connect(chooseSaveFolderButton_, &QToolButton::clicked, this, &SettingsDialog::chooseSaveFolder);
   connect(okButton_, &QPushButton::clicked, this, &SettingsDialog::saveSettings);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
   loadSettings();
   adjustSize();
@@ -106,7 +136,7 @@ SettingsDialog::SettingsDialog(AppState& state, QString appFolder, QWidget* pare
 }
 
 void SettingsDialog::loadSettings() {
-  Result<DialogSettings> loaded = loadDialogSettings(appFolder_);
+  Result<DialogSettings> loaded = loadDialogSettings(settingsPlace(state_.data));
   if (!loaded.ok()) {
     showMessage(
         this,
@@ -115,21 +145,15 @@ void SettingsDialog::loadSettings() {
   }
   const DialogSettings settings = loaded.ok() ? loaded.value() : DialogSettings();
   reserved_ = settings.reserved;
-  scriptEdit_->setText(settings.scriptPath);
+  scriptChooser_->setSetting(settings.scriptPath);
   saveDirEdit_->setText(settings.saveDir);
   enterFlagEdit_->setText(settings.enterFlag);
   lineFlagEdit_->setText(settings.lineFlag);
 }
 
-void SettingsDialog::chooseScript() {
-  commonDialog_.filter = QString::fromUtf16(kScriptFilter);
-  commonDialog_.showOpen();
-  if (!commonDialog_.fileName.isEmpty()) scriptEdit_->setText(commonDialog_.fileName);
-  commonDialog_.fileName.clear();
-}
-
 void SettingsDialog::chooseSaveFolder() {
-  FolderChooser chooser(state_, this);
+  const QString typed = trimSetting(saveDirEdit_->text());
+  FolderChooser chooser(typed.isEmpty() ? state_.saveDir : typed, this);
   connect(&chooser, &FolderChooser::folderChosen, saveDirEdit_, &QLineEdit::setText);
   chooser.exec();
 }
@@ -137,17 +161,26 @@ void SettingsDialog::chooseSaveFolder() {
 void SettingsDialog::saveSettings() {
   DialogSettings settings;
   settings.reserved = reserved_;
-  settings.scriptPath = scriptEdit_->text();
+  settings.scriptPath = scriptChooser_->setting();
   settings.saveDir = saveDirEdit_->text();
   settings.enterFlag = enterFlagEdit_->text();
   settings.lineFlag = lineFlagEdit_->text();
-  const Status written = saveDialogSettings(appFolder_, settings);
+  const QString saveDir = trimSetting(settings.saveDir);
+  if (!saveDir.isEmpty() && !QFileInfo(saveDir).isDir()) {
+    showMessage(this,
+                QStringLiteral("默认保存路径不是一个已有的文件夹：%1\n请选择一个已有的文件夹，"
+                               "或者留空（保存到%2）。")
+                    .arg(saveDir, state_.defaultSaveDir),
+                MessageIcon::kWarning);
+    return;
+  }
+  const Status written = saveDialogSettings(settingsPlace(state_.data), settings);
   if (!written.ok()) {
     showMessage(this, QStringLiteral("设置文件无法保存，设置未改变：\n") + errorText(written),
                 MessageIcon::kWarning);
     return;
   }
-  applyDialogSettings(settings, appFolder_, state_);
+  applyDialogSettings(settings, state_);
   accept();
 }
 

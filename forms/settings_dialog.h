@@ -1,11 +1,15 @@
-// The settings dialog: the replacement script (box "Text1", chosen by the file
-// dialog behind the folder picture "Image1"), the default save folder
-// ("Text2", chosen by the folder chooser behind "Image2") and the two
-// line-break marks ("Text3", "Text4"); the object names are what tests find
-// them by. It opens with the settings file's values; OK ("Command1") writes
-// all five lines, gives the values to the application state and closes; the
-// close box closes without writing or applying anything. The folder chooser's
-// own OK sets saveDir at once, whatever the dialog does afterwards.
+// The settings dialog: the replacement script (a DataFileChooser: the list of
+// shipped scripts "ScriptList", the box "Text1" with the setting, the folder
+// picture "Image1" that picks any file, the line "ScriptFound" that names the
+// file in use), the default save folder ("Text2", chosen by the folder
+// chooser behind "Image2"), the two line-break marks ("Text3", "Text4"), and
+// where the settings file and the user's own copies of the data are
+// ("Locations"); the object names are what tests find them by. It opens with
+// the values of the settings file in force; OK ("Command1") refuses a save
+// folder that does not exist, else writes all five lines, gives the values to
+// the application state and closes; 取消 ("Command2"), Esc and the close box
+// close without writing or applying anything, the folder chosen in the
+// folder chooser included.
 #pragma once
 
 #include <QDialog>
@@ -15,7 +19,7 @@
 #include <QToolButton>
 
 #include "app/app_state.h"
-#include "platform/qt/common_dialog.h"
+#include "forms/data_file_chooser.h"
 
 namespace glossa {
 
@@ -23,35 +27,32 @@ class SettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // `appFolder`: the program's folder as the platform reports it; the
-  // settings file is its data/sysset.dat. The boxes and the reserved line
-  // come from that file; a file that exists but cannot be read is reported,
+  // The boxes and the reserved line come from the settings file in force
+  // (app/settings_file.h); a file that exists but cannot be read is reported,
   // and the dialog keeps its initial contents.
-  SettingsDialog(AppState& state, QString appFolder, QWidget* parent = nullptr);
+  explicit SettingsDialog(AppState& state, QWidget* parent = nullptr);
 
  private slots:
-  // The script file by the open dialog; Cancel leaves the box as it is.
-  void chooseScript();
-  // The folder chooser, modal; its OK puts the folder into the box.
+  // The folder chooser, modal, on the folder of the box (else the save
+  // folder in use); its OK puts the folder into the box.
   void chooseSaveFolder();
-  // OK: writes the file, applies the values, closes. A file that cannot be
-  // written is reported; the dialog then stays open and nothing is applied.
+  // OK: checks the save folder, writes the file, applies the values, closes.
+  // A folder that does not exist or a file that cannot be written is
+  // reported; the dialog then stays open and nothing is applied.
   void saveSettings();
 
  private:
   void loadSettings();
 
   AppState& state_;
-  QString appFolder_;
   QString reserved_;  // line 1 of the file as read
-  QLineEdit* scriptEdit_;
+  DataFileChooser* scriptChooser_;
   QLineEdit* saveDirEdit_;
   QLineEdit* enterFlagEdit_;
   QLineEdit* lineFlagEdit_;
-  QToolButton* chooseScriptButton_;
   QToolButton* chooseSaveFolderButton_;
   QPushButton* okButton_;
-  CommonDialog commonDialog_;
+  QPushButton* cancelButton_;
 };
 
 }  // namespace glossa

@@ -19,10 +19,9 @@ constexpr int kWindowExtra = 50;
 
 }  // namespace
 
-SplashWindow::SplashWindow(AppState& state, QString programFolder, QWidget* parent)
+SplashWindow::SplashWindow(AppState& state, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       state_(state),
-      programFolder_(std::move(programFolder)),
       timer_(new QTimer(this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(twipsSize(this, kPictureWidth + kWindowExtra, kPictureHeight + kWindowExtra));
@@ -44,7 +43,7 @@ void SplashWindow::tick() {
   ++ticks_;
   if (ticks_ != kTicksToMainWindow) return;
   timer_->stop();
-  auto* window = new MainWindow(state_, programFolder_);
+  auto* window = new MainWindow(state_);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();
   emit mainWindowOpened(window);

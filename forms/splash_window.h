@@ -21,9 +21,9 @@ class SplashWindow : public QWidget {
   static constexpr int kTickMs = 100;
   static constexpr int kTicksToMainWindow = 10;
 
-  // `state` and `programFolder` go to the main window it opens; the splash
-  // itself only shows its picture, centred on the screen.
-  SplashWindow(AppState& state, QString programFolder, QWidget* parent = nullptr);
+  // `state` goes to the main window it opens; the splash itself only shows
+  // its picture, centred on the screen.
+  explicit SplashWindow(AppState& state, QWidget* parent = nullptr);
 
  signals:
   // The main window has been created and shown; the splash is closing.
@@ -34,7 +34,6 @@ class SplashWindow : public QWidget {
 
  private:
   AppState& state_;
-  QString programFolder_;
   QTimer* timer_;
   int ticks_ = 0;
 };

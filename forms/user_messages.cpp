@@ -160,7 +160,7 @@ QString noteText(const Note& note) {
       QString::fromStdU16String(note.shown) + (note.cut ? QStringLiteral("……") : QString());
   switch (note.kind) {
     case NoteKind::kTextCut:
-      return QStringLiteral("全文 %1 个字符，只有前 %2 个注了音。").arg(note.total).arg(note.count);
+      return QStringLiteral("全文 %1 个字符，只处理了前 %2 个。").arg(note.total).arg(note.count);
     case NoteKind::kScriptIncomplete:
       return QStringLiteral("替换脚本的最后一节不完整，未执行。");
     case NoteKind::kCharactersDropped:

@@ -5,8 +5,6 @@
 
 namespace glossa {
 
-void clearClipboard() { QGuiApplication::clipboard()->clear(); }
-
 void setClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
 QString clipboardText() { return QGuiApplication::clipboard()->text(); }

@@ -1,11 +1,10 @@
-// The clipboard's text: cleared, set and read. Plain text only.
+// The clipboard's text: set and read. Plain text only.
 #pragma once
 
 #include <QString>
 
 namespace glossa {
 
-void clearClipboard();
 void setClipboardText(const QString& text);
 // Empty when the clipboard holds no text.
 QString clipboardText();

@@ -17,6 +17,7 @@ class QtDialogs final : public DialogAnswerer {
                                                                       : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setNameFilter(request.qtFilter);
+    if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList chosen = dialog.selectedFiles();
@@ -61,7 +62,8 @@ QString qtNameFilter(const QString& filter) {
     // Qt reads the patterns from the last parentheses of the description.
     QString qtPatterns = pattern;
     qtPatterns.replace(u';', u' ');
-    if (description.endsWith(u'(' + pattern + u')')) {
+    if (description.endsWith(u'(' + pattern + u')') ||
+        description.endsWith(u'(' + qtPatterns + u')')) {
       pairs << description;
     } else {
       pairs << description + QStringLiteral(" (") + qtPatterns + u')';
@@ -79,6 +81,7 @@ void CommonDialog::showFile(FileDialogRequest::Kind kind) {
   request.kind = kind;
   request.qtFilter = qtNameFilter(filter);
   request.fileName = fileName;
+  request.directory = initDir;
   request.parent = parent_;
   fileName = answerer().answerFile(request);
 }

@@ -3,10 +3,13 @@
 //
 //   filter      "description|pattern", pairs joined by "|" as well, e.g.
 //               "文本文件(*.txt)|*.txt".
-//   showOpen / showSave
-//               fileName is the full path chosen, or empty after Cancel. No
-//               default extension is added and the save dialog asks nothing
-//               before an existing file is replaced.
+//   initDir     the folder the file dialog opens on (empty: the dialog's
+//               own choice); a fileName with a folder opens on that folder.
+//   fileName    before a file dialog: the name it suggests; afterwards the
+//               full path chosen, or empty after Cancel. No default
+//               extension is added and the save dialog asks nothing before
+//               an existing file is replaced: the callers do both, so that
+//               what they ask is theirs to test.
 //   showFont    fontName, fontSize, fontBold and fontItalic preset the
 //               dialog; after OK they are the choice, after Cancel they keep
 //               what they held before.
@@ -25,8 +28,9 @@ namespace glossa {
 struct FileDialogRequest {
   enum class Kind { kOpen, kSave };
   Kind kind = Kind::kOpen;
-  QString qtFilter;  // the filter in Qt's form: "description (pattern)" pairs joined by ";;"
-  QString fileName;  // the preset name (the common dialog's fileName before the dialog)
+  QString qtFilter;   // the filter in Qt's form: "description (pattern)" pairs joined by ";;"
+  QString fileName;   // the preset name (the common dialog's fileName before the dialog)
+  QString directory;  // the folder it opens on (the common dialog's initDir); may be empty
   QWidget* parent = nullptr;
 };
 
@@ -51,6 +55,7 @@ class CommonDialog {
   explicit CommonDialog(QWidget* parent = nullptr) : parent_(parent) {}
 
   QString filter;
+  QString initDir;
   QString fileName;
   QString fontName;
   float fontSize = 0.0f;

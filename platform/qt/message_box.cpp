@@ -1,6 +1,7 @@
 #include "platform/qt/message_box.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace glossa {
 namespace {
@@ -13,9 +14,25 @@ class QtMessageBoxes final : public MessageAnswerer {
         QString::fromUtf16(kMessageTitle), request.text, QMessageBox::Ok, request.parent);
     box.exec();
   }
+
+  bool ask(const QuestionRequest& request) override {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf16(kMessageTitle), request.text,
+                    QMessageBox::NoButton, request.parent);
+    QPushButton* goAhead = box.addButton(request.goAhead, QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(request.keep, QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == goAhead;
+  }
 };
 
 MessageAnswerer* installedAnswerer = nullptr;
+
+MessageAnswerer& answerer() {
+  static QtMessageBoxes real;
+  return installedAnswerer ? *installedAnswerer : real;
+}
 
 }  // namespace
 
@@ -26,9 +43,12 @@ MessageAnswerer* setMessageAnswerer(MessageAnswerer* answerer) {
 }
 
 void showMessage(QWidget* parent, const QString& text, MessageIcon icon) {
-  static QtMessageBoxes real;
-  MessageAnswerer& answerer = installedAnswerer ? *installedAnswerer : real;
-  answerer.answer(MessageRequest{text, icon, parent});
+  answerer().answer(MessageRequest{text, icon, parent});
+}
+
+bool askQuestion(QWidget* parent, const QString& text, const QString& goAhead,
+                 const QString& keep) {
+  return answerer().ask(QuestionRequest{text, goAhead, keep, parent});
 }
 
 }  // namespace glossa

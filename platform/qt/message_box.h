@@ -1,5 +1,8 @@
-// Message boxes: every prompt of the system is a modal box titled "系统提示"
-// with an information or a warning icon and a single OK button.
+// Message boxes: every prompt of the system is a modal box titled "系统提示".
+// A message has an information or a warning icon and a single OK button; a
+// question has the question icon and two buttons, the one that goes ahead and
+// the one that keeps things as they are (the default, and what Esc and the
+// close box answer).
 //
 // Each box is shown by the process's MessageAnswerer: a real QMessageBox
 // unless a test has installed one of its own, which sees the text and closes
@@ -21,11 +24,20 @@ struct MessageRequest {
   QWidget* parent = nullptr;
 };
 
+struct QuestionRequest {
+  QString text;
+  QString goAhead;  // caption of the button that goes ahead, e.g. "替换"
+  QString keep;     // caption of the button that changes nothing, e.g. "取消"
+  QWidget* parent = nullptr;
+};
+
 class MessageAnswerer {
  public:
   virtual ~MessageAnswerer() = default;
   // Shows the box and returns when it has been closed.
   virtual void answer(const MessageRequest& request) = 0;
+  // Asks and returns true when the user chose to go ahead.
+  virtual bool ask(const QuestionRequest& request) = 0;
 };
 
 // Installs `answerer` for every message of the process (nullptr: real boxes
@@ -34,5 +46,8 @@ MessageAnswerer* setMessageAnswerer(MessageAnswerer* answerer);
 
 // Shows the box and waits until the user closes it.
 void showMessage(QWidget* parent, const QString& text, MessageIcon icon);
+
+// Asks `text` and waits; true when the user pressed the `goAhead` button.
+bool askQuestion(QWidget* parent, const QString& text, const QString& goAhead, const QString& keep);
 
 }  // namespace glossa

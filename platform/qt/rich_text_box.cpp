@@ -1,7 +1,10 @@
 #include "platform/qt/rich_text_box.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -31,6 +34,15 @@ int buttonCode(Qt::MouseButton button) {
     default:
       return 0;
   }
+}
+
+// The first local file a drag carries, or empty.
+QString droppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
 }
 
 }  // namespace
@@ -147,6 +159,23 @@ void RichTextBox::applyToWholeBox(const QTextCharFormat& format, const QFont& fo
 void RichTextBox::mouseReleaseEvent(QMouseEvent* event) {
   QTextEdit::mouseReleaseEvent(event);
   emit mouseReleased(buttonCode(event->button()));
+}
+
+void RichTextBox::dragEnterEvent(QDragEnterEvent* event) {
+  if (droppedFile(event->mimeData()).isEmpty()) return QTextEdit::dragEnterEvent(event);
+  event->acceptProposedAction();
+}
+
+void RichTextBox::dragMoveEvent(QDragMoveEvent* event) {
+  if (droppedFile(event->mimeData()).isEmpty()) return QTextEdit::dragMoveEvent(event);
+  event->acceptProposedAction();
+}
+
+void RichTextBox::dropEvent(QDropEvent* event) {
+  const QString file = droppedFile(event->mimeData());
+  if (file.isEmpty()) return QTextEdit::dropEvent(event);
+  event->acceptProposedAction();
+  emit fileDropped(QDir::toNativeSeparators(file));
 }
 
 void RichTextBox::contextMenuEvent(QContextMenuEvent* event) {

@@ -61,9 +61,13 @@ class RichTextBox : public QTextEdit {
 
  signals:
   void mouseReleased(int button);
+  void fileDropped(const QString& path);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:

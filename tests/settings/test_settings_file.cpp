@@ -17,6 +17,8 @@ class AppFolder {
  public:
   AppFolder() { QDir(dir_.path()).mkdir(QStringLiteral("data")); }
   QString path() const { return dir_.path(); }
+  // The folder of its settings file.
+  QString settings() const { return dir_.path() + u"/data"_qs; }
   QString data(const QString& name) const { return dir_.path() + u"/data/"_qs + name; }
 
   // Writes `text` as GBK bytes to data/`name`.
@@ -49,22 +51,22 @@ std::string gbk(const std::u16string& text) { return gbk::Encode(text).value(); 
 
 TEST(SettingsFilePath, BothSpellingsReachTheOneFile) {
   AppFolder app;
-  EXPECT_EQ(settingsFilePath(app.path()), app.data(u"sysset.dat"_qs)) << "default when none";
+  EXPECT_EQ(settingsFilePath(app.settings()), app.data(u"sysset.dat"_qs)) << "default when none";
 
   app.write(u"Sysset.dat"_qs, u"");
-  EXPECT_EQ(settingsFilePath(app.path()), app.data(u"Sysset.dat"_qs));
-  EXPECT_EQ(settingsFilePath(app.path() + u"/"_qs), app.data(u"Sysset.dat"_qs))
+  EXPECT_EQ(settingsFilePath(app.settings()), app.data(u"Sysset.dat"_qs));
+  EXPECT_EQ(settingsFilePath(app.settings() + u"/"_qs), app.data(u"Sysset.dat"_qs))
       << "a folder with its trailing separator";
 
   app.write(u"sysset.dat"_qs, u"");
-  EXPECT_EQ(settingsFilePath(app.path()), app.data(u"sysset.dat"_qs)) << "the exact name wins";
+  EXPECT_EQ(settingsFilePath(app.settings()), app.data(u"sysset.dat"_qs)) << "the exact name wins";
 }
 
 TEST(SettingsFilePath, IgnoresFoldersAndHiddenFiles) {
   AppFolder app;
   QDir(app.path() + u"/data"_qs).mkdir(u"SYSSET.DAT"_qs);
   app.write(u".sysset.dat"_qs, u"");
-  EXPECT_EQ(settingsFilePath(app.path()), app.data(u"sysset.dat"_qs));
+  EXPECT_EQ(settingsFilePath(app.settings()), app.data(u"sysset.dat"_qs));
 }
 
 // ---- what the start-up reads ----
@@ -83,7 +85,7 @@ TEST_P(StartupRead, GivesSaveFolderAndScript) {
   const StartupCase& c = GetParam();
   AppFolder app;
   if (c.file != nullptr) app.write(u"Sysset.dat"_qs, c.file);
-  const StartupSettings s = readStartupSettings(app.path(), u"/opt/glossa"_qs);
+  const StartupSettings s = readStartupSettings(app.settings(), u"/opt/glossa"_qs);
   EXPECT_EQ(s.found, c.found);
   EXPECT_EQ(s.saveDir, QString::fromUtf16(c.saveDir));
   EXPECT_EQ(s.scriptPath, QString::fromUtf16(c.scriptPath));
@@ -122,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartupReadOnLinux, BackslashIsAnOrdinaryCharacter) {
   AppFolder app;
   app.write(u"sysset.dat"_qs, u"\r\nsavepath=/a\\\r\n");
-  EXPECT_EQ(readStartupSettings(app.path(), u"/app"_qs).saveDir, u"/a\\"_qs);
+  EXPECT_EQ(readStartupSettings(app.settings(), u"/app"_qs).saveDir, u"/a\\"_qs);
 }
 #endif
 
@@ -133,7 +135,7 @@ const std::u16string kDefaultLines =
 
 TEST(DialogSettings, NoFileGivesDefaultsAndOkCreatesTheFiveDefaultLines) {
   AppFolder app;
-  Result<DialogSettings> loaded = loadDialogSettings(app.path());
+  Result<DialogSettings> loaded = loadDialogSettings(app.settings());
   ASSERT_TRUE(loaded.ok());
   EXPECT_EQ(loaded->reserved, u""_qs);
   EXPECT_EQ(loaded->scriptPath, u""_qs);
@@ -141,7 +143,7 @@ TEST(DialogSettings, NoFileGivesDefaultsAndOkCreatesTheFiveDefaultLines) {
   EXPECT_EQ(loaded->enterFlag, u""_qs);
   EXPECT_EQ(loaded->lineFlag, u"Text4"_qs);
 
-  ASSERT_TRUE(saveDialogSettings(app.path(), loaded.value()).ok());
+  ASSERT_TRUE(saveDialogSettings(app.settings(), loaded.value()).ok());
   EXPECT_EQ(app.readBytes(u"sysset.dat"_qs), gbk(kDefaultLines));
 }
 
@@ -158,9 +160,9 @@ TEST_P(DialogRoundTrip, OkWritesBack) {
   const RoundTripCase& c = GetParam();
   AppFolder app;
   app.write(u"Sysset.dat"_qs, c.file);
-  Result<DialogSettings> loaded = loadDialogSettings(app.path());
+  Result<DialogSettings> loaded = loadDialogSettings(app.settings());
   ASSERT_TRUE(loaded.ok());
-  ASSERT_TRUE(saveDialogSettings(app.path(), loaded.value()).ok());
+  ASSERT_TRUE(saveDialogSettings(app.settings(), loaded.value()).ok());
   EXPECT_EQ(app.readBytes(u"Sysset.dat"_qs), gbk(c.written));
   EXPECT_EQ(app.dataEntries(), QStringList{u"Sysset.dat"_qs}) << "one file, no temporary left";
 }
@@ -203,9 +205,9 @@ TEST(DialogSettings, KeepsBytesOutsideGbkInTheReservedLine) {
   const std::string raw = "\x80\xff" + gbk(u"中\r\ndictpath=/s\r\nsavepath=/o\r\nenterflag=\r\n"
                                            u"lineflag=l\r\n");
   app.writeBytes(u"sysset.dat"_qs, raw);
-  Result<DialogSettings> loaded = loadDialogSettings(app.path());
+  Result<DialogSettings> loaded = loadDialogSettings(app.settings());
   ASSERT_TRUE(loaded.ok());
-  ASSERT_TRUE(saveDialogSettings(app.path(), loaded.value()).ok());
+  ASSERT_TRUE(saveDialogSettings(app.settings(), loaded.value()).ok());
   EXPECT_EQ(app.readBytes(u"sysset.dat"_qs), raw);
 }
 
@@ -214,7 +216,7 @@ TEST(DialogSettings, UnwritableValueFailsAndKeepsTheFormerFile) {
   app.write(u"sysset.dat"_qs, kDefaultLines);
   DialogSettings s;
   s.scriptPath = u"/home/\U0001F600/x.dat"_qs;  // no GBK form
-  const Status status = saveDialogSettings(app.path(), s);
+  const Status status = saveDialogSettings(app.settings(), s);
   EXPECT_FALSE(status.ok());
   EXPECT_FALSE(status.message().empty());
   EXPECT_EQ(app.readBytes(u"sysset.dat"_qs), gbk(kDefaultLines));
@@ -223,18 +225,41 @@ TEST(DialogSettings, UnwritableValueFailsAndKeepsTheFormerFile) {
 
 TEST(DialogSettings, MissingDataFolderIsAnError) {
   QTemporaryDir dir;
-  EXPECT_FALSE(saveDialogSettings(dir.path(), DialogSettings()).ok());
+  EXPECT_FALSE(saveDialogSettings(dir.path() + u"/data"_qs, DialogSettings()).ok());
+}
+
+// An installed program: the shipped file is the default until the user's
+// own is written, into a config folder made for it; the shipped one is
+// never written.
+TEST(DialogSettings, UsersOwnFileTakesOverFromTheShippedDefault) {
+  AppFolder app;
+  app.write(u"sysset.dat"_qs, u"shipped\r\ndictpath=\r\nsavepath=/shipped\r\n");
+  const QString config = app.path() + u"/home/.config/glossa"_qs;
+  const SettingsPlace place(config, app.settings());
+  EXPECT_EQ(settingsFileInForce(place), app.data(u"sysset.dat"_qs));
+  EXPECT_EQ(readStartupSettings(place, u"/home"_qs).saveDir, u"/shipped"_qs);
+
+  Result<DialogSettings> loaded = loadDialogSettings(place);
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(loaded->saveDir, u"/shipped"_qs);
+  loaded->saveDir = u"/mine"_qs;
+  ASSERT_TRUE(saveDialogSettings(place, loaded.value()).ok());
+  EXPECT_EQ(settingsFileInForce(place), config + u"/sysset.dat"_qs);
+  EXPECT_EQ(readStartupSettings(place, u"/home"_qs).saveDir, u"/mine"_qs);
+  EXPECT_EQ(app.readBytes(u"sysset.dat"_qs), gbk(u"shipped\r\ndictpath=\r\nsavepath=/shipped\r\n"));
 }
 
 TEST(DialogSettings, ApplyTrimsPathsKeepsMarksAndFillsEmptyPathsWithDefaults) {
   AppState state;
   state.appDir = u"/opt/glossa"_qs;
+  state.data.shipped = "/opt/glossa/data";
+  state.defaultSaveDir = u"/opt/glossa/"_qs;
   DialogSettings s;
   s.scriptPath = u"  /s/r.dat \t"_qs;
   s.saveDir = u"\u3000/out/ "_qs;
   s.enterFlag = u" e "_qs;
   s.lineFlag = u""_qs;
-  applyDialogSettings(s, u"/opt/glossa/"_qs, state);
+  applyDialogSettings(s, state);
   EXPECT_EQ(state.scriptPath, u"/s/r.dat"_qs);
   EXPECT_EQ(state.saveDir, u"/out/"_qs) << "the dialog keeps a trailing separator";
   EXPECT_EQ(state.enterFlag, u" e "_qs);
@@ -242,9 +267,13 @@ TEST(DialogSettings, ApplyTrimsPathsKeepsMarksAndFillsEmptyPathsWithDefaults) {
 
   s.scriptPath = u"  "_qs;
   s.saveDir = u""_qs;
-  applyDialogSettings(s, u"/opt/glossa/"_qs, state);
+  applyDialogSettings(s, state);
   EXPECT_EQ(state.scriptPath, u"/opt/glossa/data/RUBETA.DAT"_qs);
   EXPECT_EQ(state.saveDir, u"/opt/glossa/"_qs);
+
+  s.scriptPath = u"RUBETA-CLASSICAL.DAT"_qs;  // a shipped script, by name
+  applyDialogSettings(s, state);
+  EXPECT_EQ(state.scriptPath, u"/opt/glossa/data/RUBETA-CLASSICAL.DAT"_qs);
 }
 
 // What the dialog writes is what the next start uses.
@@ -253,8 +282,8 @@ TEST(DialogSettings, NextStartReadsWhatOkWrote) {
   DialogSettings s;
   s.scriptPath = u"/home/u/词典.dat"_qs;
   s.saveDir = u"/home/u/输出/"_qs;
-  ASSERT_TRUE(saveDialogSettings(app.path(), s).ok());
-  const StartupSettings start = readStartupSettings(app.path(), u"/app"_qs);
+  ASSERT_TRUE(saveDialogSettings(app.settings(), s).ok());
+  const StartupSettings start = readStartupSettings(app.settings(), u"/app"_qs);
   EXPECT_TRUE(start.found);
   EXPECT_EQ(start.saveDir, u"/home/u/输出"_qs);
   EXPECT_EQ(start.scriptPath, u"/home/u/词典.dat"_qs);
@@ -267,11 +296,11 @@ TEST(ShippedSettings, StartsWithDefaults) {
   ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
   AppFolder app;
   app.writeBytes(u"sysset.dat"_qs, shipped.readAll().toStdString());
-  const StartupSettings start = readStartupSettings(app.path(), u"/app"_qs);
+  const StartupSettings start = readStartupSettings(app.settings(), u"/app"_qs);
   EXPECT_TRUE(start.found);
   EXPECT_EQ(start.saveDir, u"/app"_qs);
   EXPECT_EQ(start.scriptPath, u""_qs);
-  Result<DialogSettings> loaded = loadDialogSettings(app.path());
+  Result<DialogSettings> loaded = loadDialogSettings(app.settings());
   ASSERT_TRUE(loaded.ok());
   EXPECT_EQ(dialogSettingsLines(loaded.value()).size(), 5u);
 }

@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <string_view>
 
 #include "app/settings_file.h"
 #include "forms/about_window.h"
@@ -34,6 +36,8 @@ class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {
     state_.appDir = app_.path();
+    state_.data = app_.locations();
+    state_.defaultSaveDir = app_.path();
     state_.saveDir = u"/before"_qs;
     state_.scriptPath = u"/before.dat"_qs;
   }
@@ -66,15 +70,15 @@ void press(const QWidget* dialog, const char* name) {
 }
 
 const QByteArray kDialogFile =
-    "reserved\r\ndictpath=/s/RUBETA.DAT\r\nsavepath=/out\r\nenterflag=<e>\r\nlineflag=<l>\r\n";
+    "reserved\r\ndictpath=/s/RUBETA.DAT\r\nsavepath=/tmp\r\nenterflag=<e>\r\nlineflag=<l>\r\n";
 
 // ---- the settings dialog ----
 
 TEST_F(WindowTest, DialogShowsTheFileAndOkWritesAppliesAndCloses) {
   writeSettings(kDialogFile);
-  SettingsDialog dialog(state_, app_.path());
+  SettingsDialog dialog(state_);
   EXPECT_EQ(box(&dialog, "Text1")->text(), u"/s/RUBETA.DAT"_qs);
-  EXPECT_EQ(box(&dialog, "Text2")->text(), u"/out"_qs);
+  EXPECT_EQ(box(&dialog, "Text2")->text(), u"/tmp"_qs);
   EXPECT_EQ(box(&dialog, "Text3")->text(), u"<e>"_qs);
   EXPECT_EQ(box(&dialog, "Text4")->text(), u"<l>"_qs);
 
@@ -87,16 +91,16 @@ TEST_F(WindowTest, DialogShowsTheFileAndOkWritesAppliesAndCloses) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(readSettings(),
             QByteArray("reserved\r\ndictpath=/new/\xb4\xca\xb5\xe4.dat\r\n"
-                       "savepath=/out\r\nenterflag= \xa1\xec \r\nlineflag=<l>\r\n"));
+                       "savepath=/tmp\r\nenterflag= \xa1\xec \r\nlineflag=<l>\r\n"));
   EXPECT_EQ(state_.scriptPath, u"/new/词典.dat"_qs);
-  EXPECT_EQ(state_.saveDir, u"/out"_qs);
+  EXPECT_EQ(state_.saveDir, u"/tmp"_qs);
   EXPECT_EQ(state_.enterFlag, u" § "_qs);
   EXPECT_EQ(state_.lineFlag, u"<l>"_qs);
   EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(WindowTest, DialogWithoutFileStartsWithInitialContentsAndOkCreatesIt) {
-  SettingsDialog dialog(state_, app_.path());
+  SettingsDialog dialog(state_);
   EXPECT_EQ(box(&dialog, "Text1")->text(), u""_qs);
   EXPECT_EQ(box(&dialog, "Text2")->text(), u""_qs);
   EXPECT_EQ(box(&dialog, "Text3")->text(), u""_qs);
@@ -108,7 +112,7 @@ TEST_F(WindowTest, DialogWithoutFileStartsWithInitialContentsAndOkCreatesIt) {
 
 TEST_F(WindowTest, DialogCloseBoxWritesAndAppliesNothing) {
   writeSettings(kDialogFile);
-  SettingsDialog dialog(state_, app_.path());
+  SettingsDialog dialog(state_);
   dialog.show();
   box(&dialog, "Text1")->setText(u"/other.dat"_qs);
   dialog.close();
@@ -120,7 +124,7 @@ TEST_F(WindowTest, DialogCloseBoxWritesAndAppliesNothing) {
 
 TEST_F(WindowTest, DialogThatCannotWriteSaysSoStaysOpenAndAppliesNothing) {
   ASSERT_TRUE(QDir(app_.path() + u"/data"_qs).removeRecursively());
-  SettingsDialog dialog(state_, app_.path());
+  SettingsDialog dialog(state_);
   dialog.show();
   box(&dialog, "Text1")->setText(u"/x.dat"_qs);
   press(&dialog, "Command1");
@@ -132,35 +136,114 @@ TEST_F(WindowTest, DialogThatCannotWriteSaysSoStaysOpenAndAppliesNothing) {
   EXPECT_EQ(state_.scriptPath, u"/before.dat"_qs);
 }
 
-TEST_F(WindowTest, ScriptChooserTakesTheChosenFileAndKeepsTextOnCancel) {
-  SettingsDialog dialog(state_, app_.path());
+// The shipped scripts are offered by what they are for and stored by name
+// (the default as the empty setting); the line below says which file is
+// used, the user's copy first.
+TEST_F(WindowTest, ScriptListOffersTheShippedScriptsAndNamesTheFileInUse) {
+  ASSERT_TRUE(QDir().mkpath(app_.file(u"home/.local/share/glossa"_qs)));
+  testing::writeBytes(app_.file(u"home/.local/share/glossa/RUBETA-CLASSICAL.DAT"_qs), "x");
+  SettingsDialog dialog(state_);
+  auto* list = child<QComboBox>(&dialog, "ScriptList");
+  auto* found = child<QLabel>(&dialog, "ScriptFound");
+  ASSERT_EQ(list->count(), 4);
+  EXPECT_TRUE(list->itemText(0).contains(u"RUBETA.DAT"_qs));
+  EXPECT_TRUE(list->itemText(0).contains(u"默认"_qs));
+  EXPECT_TRUE(list->itemText(2).startsWith(u"古诗文"_qs));
+  EXPECT_EQ(list->currentIndex(), 0);
+  EXPECT_TRUE(found->text().contains(app_.file(u"data/RUBETA.DAT"_qs)))
+      << found->text().toStdString();
+
+  const struct {
+    int entry;
+    QString setting, file, note;
+  } picks[] = {
+      {1, u"RUBETA-CITATION.DAT"_qs, app_.file(u"data/RUBETA-CITATION.DAT"_qs), u"找不到"_qs},
+      {2, u"RUBETA-CLASSICAL.DAT"_qs,
+       app_.file(u"home/.local/share/glossa/RUBETA-CLASSICAL.DAT"_qs), u"您的副本"_qs},
+      {0, u""_qs, app_.file(u"data/RUBETA.DAT"_qs), u""_qs},
+  };
+  for (const auto& pick : picks) {
+    list->setCurrentIndex(pick.entry);
+    emit list->activated(pick.entry);
+    EXPECT_EQ(box(&dialog, "Text1")->text(), pick.setting);
+    EXPECT_TRUE(found->text().contains(pick.file)) << found->text().toStdString();
+    if (!pick.note.isEmpty()) {
+      EXPECT_TRUE(found->text().contains(pick.note));
+    }
+  }
+  // Typing a shipped name picks its entry.
+  QTest::keyClicks(box(&dialog, "Text1"), u"RUBETA-CITATION.DAT"_qs);
+  EXPECT_EQ(list->currentIndex(), 1);
+
+  press(&dialog, "Command1");
+  EXPECT_TRUE(readSettings().contains("\r\ndictpath=RUBETA-CITATION.DAT\r\n"));
+  EXPECT_EQ(state_.scriptPath, app_.file(u"data/RUBETA-CITATION.DAT"_qs));
+}
+
+// Any file: the file dialog opens on the file now in use, scripts listed
+// first; Cancel keeps the setting.
+TEST_F(WindowTest, ScriptFileDialogStartsOnTheScriptInUseAndCancelKeepsIt) {
+  SettingsDialog dialog(state_);
+  auto* list = child<QComboBox>(&dialog, "ScriptList");
   dialogs_.files = {u"/home/u/my script.dat"_qs};
   press(&dialog, "Image1");
   EXPECT_EQ(box(&dialog, "Text1")->text(), u"/home/u/my script.dat"_qs);
+  EXPECT_EQ(list->currentIndex(), 3) << "the entry of other files";
   ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
   EXPECT_EQ(dialogs_.fileRequests[0].kind, FileDialogRequest::Kind::kOpen);
-  EXPECT_TRUE(dialogs_.fileRequests[0].qtFilter.startsWith(u"文本文件(*.txt)"_qs));
+  EXPECT_TRUE(dialogs_.fileRequests[0].qtFilter.startsWith(u"替换脚本(*.dat)"_qs));
+  EXPECT_EQ(dialogs_.fileRequests[0].fileName, app_.file(u"data/RUBETA.DAT"_qs));
 
-  press(&dialog, "Image1");  // Cancel
+  list->setCurrentIndex(3);
+  emit list->activated(3);  // 其他文件..., then Cancel
   EXPECT_EQ(box(&dialog, "Text1")->text(), u"/home/u/my script.dat"_qs);
   ASSERT_EQ(dialogs_.fileRequests.size(), 2u);
-  EXPECT_TRUE(dialogs_.fileRequests[1].fileName.isEmpty()) << "no name kept from the last choice";
+  EXPECT_EQ(dialogs_.fileRequests[1].fileName, u"/home/u/my script.dat"_qs);
+  EXPECT_EQ(list->currentIndex(), 3);
+}
+
+// OK refuses a save folder that does not exist; an empty one is the default.
+TEST_F(WindowTest, DialogRefusesASaveFolderThatDoesNotExist) {
+  writeSettings(kDialogFile);
+  SettingsDialog dialog(state_);
+  dialog.show();
+  box(&dialog, "Text2")->setText(app_.path() + u"/no such folder"_qs);
+  press(&dialog, "Command1");
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
+  EXPECT_TRUE(messages_.shown[0].text.contains(u"no such folder"_qs));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(readSettings(), kDialogFile);
+  EXPECT_EQ(state_.saveDir, u"/before"_qs);
+
+  box(&dialog, "Text2")->clear();
+  press(&dialog, "Command1");
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(state_.saveDir, app_.path()) << "the default save folder";
+}
+
+TEST_F(WindowTest, DialogSaysWhereTheSettingsAndTheUsersFilesAre) {
+  SettingsDialog dialog(state_);
+  const QString text = child<QLabel>(&dialog, "Locations")->text();
+  EXPECT_TRUE(text.contains(settingsPath())) << text.toStdString();
+  EXPECT_TRUE(text.contains(app_.file(u"home/.local/share/glossa"_qs))) << text.toStdString();
 }
 
 TEST_F(WindowTest, SettingsDialogIsModalAndAppliesOnOk) {
   writeSettings(kDialogFile);
+  const QString elsewhere = makeFolder(u"elsewhere"_qs);
   bool wasSettings = false;
   whenModal([&](QWidget* modal) {
     auto* dialog = qobject_cast<SettingsDialog*>(modal);
     wasSettings = dialog != nullptr && dialog->windowTitle() == u"设置"_qs;
     if (dialog == nullptr) return modal->close(), void();
-    box(dialog, "Text2")->setText(u" /elsewhere "_qs);
+    box(dialog, "Text2")->setText(u" "_qs + elsewhere + u" "_qs);
     press(dialog, "Command1");
   });
-  SettingsDialog(state_, app_.path()).exec();
+  SettingsDialog(state_).exec();
   EXPECT_TRUE(wasSettings);
-  EXPECT_EQ(state_.saveDir, u"/elsewhere"_qs);
-  EXPECT_TRUE(readSettings().contains("\r\nsavepath=/elsewhere\r\n"));
+  EXPECT_EQ(state_.saveDir, elsewhere);
+  EXPECT_TRUE(readSettings().contains("\r\nsavepath=" + elsewhere.toUtf8() + "\r\n"));
 }
 
 // ---- the folder chooser ----
@@ -185,63 +268,102 @@ void chooseFolder(SettingsDialog& dialog, const QString& folder, bool confirm) {
   press(&dialog, "Image2");
 }
 
-TEST_F(WindowTest, ChooserOkSetsSaveDirAtOnceEvenWhenTheDialogIsClosed) {
+// The chooser's OK fills the box; only the dialog's OK applies it. Closing
+// the dialog (Esc, the close box, 取消) leaves the save folder as it was.
+TEST_F(WindowTest, ChooserOkFillsTheBoxAndClosingTheDialogAppliesNothing) {
   writeSettings(kDialogFile);
   const QString chosen = makeFolder(u"chosen"_qs);
-  SettingsDialog dialog(state_, app_.path());
-  dialog.show();
-  chooseFolder(dialog, chosen, true);
-  EXPECT_EQ(state_.saveDir, chosen);
-  EXPECT_EQ(box(&dialog, "Text2")->text(), chosen);
-
-  dialog.close();
-  EXPECT_EQ(state_.saveDir, chosen);
-  EXPECT_EQ(readSettings(), kDialogFile);
+  for (const char* how : {"Esc", "close box", "Command2"}) {
+    SettingsDialog dialog(state_);
+    dialog.show();
+    chooseFolder(dialog, chosen, true);
+    EXPECT_EQ(box(&dialog, "Text2")->text(), chosen);
+    EXPECT_EQ(state_.saveDir, u"/before"_qs) << "nothing applied before OK";
+    if (how == std::string_view("Esc")) {
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+    } else if (how == std::string_view("close box")) {
+      dialog.close();
+    } else {
+      press(&dialog, how);
+    }
+    EXPECT_FALSE(dialog.isVisible()) << how;
+    EXPECT_EQ(state_.saveDir, u"/before"_qs) << how;
+    EXPECT_EQ(readSettings(), kDialogFile) << how;
+  }
 }
 
 TEST_F(WindowTest, ChooserOkThenDialogOkWritesTheFolder) {
   writeSettings(kDialogFile);
   const QString chosen = makeFolder(u"输出"_qs);
-  SettingsDialog dialog(state_, app_.path());
+  SettingsDialog dialog(state_);
   chooseFolder(dialog, chosen, true);
   press(&dialog, "Command1");
-  EXPECT_EQ(readStartupSettings(app_.path(), u"/app"_qs).saveDir, chosen);
+  EXPECT_EQ(readStartupSettings(settingsPlace(state_.data), u"/app"_qs).saveDir, chosen);
   EXPECT_EQ(state_.saveDir, chosen);
 }
 
 TEST_F(WindowTest, ChooserCloseBoxChangesNothing) {
-  SettingsDialog dialog(state_, app_.path());
+  SettingsDialog dialog(state_);
   box(&dialog, "Text2")->setText(u"/typed"_qs);
   chooseFolder(dialog, makeFolder(u"ignored"_qs), false);
   EXPECT_EQ(state_.saveDir, u"/before"_qs);
   EXPECT_EQ(box(&dialog, "Text2")->text(), u"/typed"_qs);
 }
 
-TEST_F(WindowTest, ChooserOpensOnTheCurrentFolder) {
+// The chooser opens on the folder in the dialog's box, else on the save
+// folder in use.
+TEST_F(WindowTest, ChooserOpensOnTheSaveFolder) {
+  const QString typed = makeFolder(u"typed"_qs);
+  state_.saveDir = makeFolder(u"in use"_qs);
+  const struct { QString box, opened; } cases[] = {{typed, typed}, {u""_qs, state_.saveDir}};
+  for (const auto& c : cases) {
+    SettingsDialog dialog(state_);
+    box(&dialog, "Text2")->setText(c.box);
+    QString opened;
+    whenModal([&opened](QWidget* modal) {
+      opened = child<FolderList>(modal, "Dir1")->path();
+      EXPECT_GE(child<QComboBox>(modal, "Drive1")->currentIndex(), 0) << "its drive is chosen";
+      modal->close();
+    });
+    press(&dialog, "Image2");
+    EXPECT_EQ(opened, QDir::toNativeSeparators(c.opened));
+  }
+}
+
+// A folder that cannot be opened (removed while the program ran) gives way to
+// the current folder, then the home folder, so that OK never gives an empty
+// save folder.
+TEST_F(WindowTest, ChooserWhoseFolderIsGoneOpensTheCurrentOrTheHomeFolder) {
   const QString here = makeFolder(u"here"_qs);
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(here));
-  FolderChooser chooser(state_);
+  FolderChooser atCurrent(app_.path() + u"/gone"_qs);
+  EXPECT_EQ(child<FolderList>(&atCurrent, "Dir1")->path(), QDir::toNativeSeparators(here));
+  ASSERT_TRUE(QDir(here).removeRecursively());
+  FolderChooser atHome(app_.path() + u"/gone"_qs);
   QDir::setCurrent(previous);
-  EXPECT_EQ(child<FolderList>(&chooser, "Dir1")->path(), QDir::toNativeSeparators(here));
-  EXPECT_GE(child<QComboBox>(&chooser, "Drive1")->currentIndex(), 0)
-      << "the current folder's drive is chosen";
+  EXPECT_EQ(child<FolderList>(&atHome, "Dir1")->path(), QDir::toNativeSeparators(QDir::homePath()));
 }
 
-// A current folder that is gone (removed while the program ran) cannot be
-// opened: the chooser opens the home folder instead, so that its OK never
-// gives an empty save folder.
-TEST_F(WindowTest, ChooserWhoseCurrentFolderIsGoneOpensTheHomeFolder) {
-  const QString gone = makeFolder(u"gone"_qs);
-  const QString previous = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(gone));
-  ASSERT_TRUE(QDir(gone).removeRecursively());
-  FolderChooser chooser(state_);
-  QDir::setCurrent(previous);
-  EXPECT_EQ(child<FolderList>(&chooser, "Dir1")->path(),
-            QDir::toNativeSeparators(QDir::homePath()));
+// Enter on a folder opens it and leaves the chooser open; OK then takes it.
+TEST_F(WindowTest, EnterOnAFolderEntersItWithoutClosingTheChooser) {
+  const QString top = makeFolder(u"top"_qs);
+  makeFolder(u"top/inner"_qs);
+  FolderChooser chooser(top);
+  QString chosen;
+  QObject::connect(&chooser, &FolderChooser::folderChosen,
+                   [&chosen](const QString& f) { chosen = f; });
+  chooser.show();
+  auto* list = child<FolderList>(&chooser, "Dir1");
+  list->setFocus();
+  list->setCurrentItem(list->currentItem()->child(0));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_TRUE(chooser.isVisible());
+  EXPECT_EQ(list->path(), QDir::toNativeSeparators(top + u"/inner"_qs));
+  EXPECT_TRUE(chosen.isEmpty());
   press(&chooser, "Command1");
-  EXPECT_EQ(state_.saveDir, QDir::toNativeSeparators(QDir::homePath()));
+  EXPECT_FALSE(chooser.isVisible());
+  EXPECT_EQ(chosen, QDir::toNativeSeparators(top + u"/inner"_qs));
 }
 
 // The open folder with its parents above and its children (no hidden ones)
@@ -273,7 +395,10 @@ TEST_F(WindowTest, DirectoryListShowsParentsAndChildrenAndOpensOnActivation) {
 }
 
 TEST_F(WindowTest, RootFolderEndsInTheSeparatorAndBadDriveIsIgnored) {
-  FolderChooser chooser(state_);
+  FolderChooser chooser(app_.path());
+  QString chosen;
+  QObject::connect(&chooser, &FolderChooser::folderChosen,
+                   [&chosen](const QString& f) { chosen = f; });
   const QString top = makeFolder(u"top"_qs);
   ASSERT_TRUE(child<FolderList>(&chooser, "Dir1")->setPath(top));
   child<QComboBox>(&chooser, "Drive1")->addItem(u"gone"_qs, app_.path() + u"/no-such-drive"_qs);
@@ -284,8 +409,8 @@ TEST_F(WindowTest, RootFolderEndsInTheSeparatorAndBadDriveIsIgnored) {
 
   ASSERT_TRUE(child<FolderList>(&chooser, "Dir1")->setPath(QDir::rootPath()));
   press(&chooser, "Command1");
-  EXPECT_EQ(state_.saveDir, QDir::toNativeSeparators(QDir::rootPath()));
-  EXPECT_TRUE(state_.saveDir.endsWith(QDir::separator()));
+  EXPECT_EQ(chosen, QDir::toNativeSeparators(QDir::rootPath()));
+  EXPECT_TRUE(chosen.endsWith(QDir::separator()));
 }
 
 // ---- help and About ----
@@ -299,10 +424,10 @@ bool hasBoldText(const QTextDocument& document) {
   return false;
 }
 
-QString sourceFolder() { return QDir(QStringLiteral(GLOSSA_SOURCE_DATA_DIR "/..")).absolutePath(); }
+QString sourceHelp() { return QStringLiteral(GLOSSA_SOURCE_DATA_DIR "/readme.rtf"); }
 
 TEST_F(WindowTest, HelpIsOneNonModalWindowShowingTheFormattedHelpText) {
-  HelpWindow* help = HelpWindow::open(sourceFolder());
+  HelpWindow* help = HelpWindow::open(sourceHelp());
   ASSERT_NE(help, nullptr);
   auto* textBox = child<RichTextBox>(help, "RTB1");
   EXPECT_TRUE(help->isVisible());
@@ -313,21 +438,29 @@ TEST_F(WindowTest, HelpIsOneNonModalWindowShowingTheFormattedHelpText) {
   EXPECT_TRUE(textBox->text().contains(u"注音"_qs));
   EXPECT_TRUE(hasBoldText(*textBox->document()));
 
+  // The help is read, not edited: typing changes nothing.
+  const QString loaded = textBox->text();
+  textBox->setFocus();
+  QTest::keyClicks(textBox, u"xyz"_qs);
+  QTest::keyClick(textBox, Qt::Key_Delete);
+  EXPECT_TRUE(textBox->isReadOnly());
+  EXPECT_EQ(textBox->text(), loaded);
+
   // A second call brings the same window forward without loading again.
   textBox->setPlainText(u"typed"_qs);
-  EXPECT_EQ(HelpWindow::open(sourceFolder()), help);
+  EXPECT_EQ(HelpWindow::open(sourceHelp()), help);
   EXPECT_EQ(textBox->text(), u"typed"_qs);
 
   press(help, "Command1");
   EXPECT_FALSE(help->isVisible());
-  HelpWindow* again = HelpWindow::open(sourceFolder());
+  HelpWindow* again = HelpWindow::open(sourceHelp());
   EXPECT_NE(child<RichTextBox>(again, "RTB1")->text(), u"typed"_qs) << "loaded anew";
   again->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(WindowTest, HelpWithoutItsDocumentSaysSoInTheBox) {
-  HelpWindow* help = HelpWindow::open(app_.path());
+  HelpWindow* help = HelpWindow::open(app_.file(u"data/readme.rtf"_qs));
   EXPECT_TRUE(child<RichTextBox>(help, "RTB1")->text().contains(u"readme.rtf"_qs));
   help->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "base/gbk_codec.h"
+#include "platform/qt/fs_path.h"
 
 namespace glossa {
 namespace {
@@ -57,7 +58,8 @@ TEST(StartUpTest, SetsTheStateFromTheSettingsFileOrWarns) {
     const QString appDir = dir.path();
     AppState state;
     state.saveDir = QStringLiteral("/stale");
-    EXPECT_EQ(startUp(state, program), c.found) << c.name;
+    const DataLocations data = FindDataLocations(toFsPath(program), "", UserFolders{});
+    EXPECT_EQ(startUp(state, program, data), c.found) << c.name;
     EXPECT_EQ(state.appDir, appDir) << c.name;
     const QString saveDir = QString::fromLatin1(c.saveDir);
     EXPECT_EQ(state.saveDir, saveDir == u"<program>" ? program : saveDir) << c.name;
@@ -68,6 +70,43 @@ TEST(StartUpTest, SetsTheStateFromTheSettingsFileOrWarns) {
     EXPECT_TRUE(state.enterFlag.isEmpty() && state.lineFlag.isEmpty())
         << c.name << ": the marks are the settings dialog's only";
   }
+}
+
+// An installed program: the data in share/glossa, the settings, until the
+// user saves their own, from the shipped file there; the save folder that an
+// empty setting stands for is the user's, not the program's read-only one;
+// an edited copy of the script in the user's data folder is used.
+TEST(StartUpTest, InstalledProgramReadsTheShippedDefaultsAndTheUsersCopies) {
+  QTemporaryDir dir;
+  QDir root(dir.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("usr/bin")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("usr/share/glossa")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("home/.local/share/glossa")));
+  for (const char* name : {"usr/share/glossa/sysset.dat", "home/.local/share/glossa/RUBETA.DAT"}) {
+    QFile file(root.filePath(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\r\ndictpath=\r\nsavepath=\r\n");
+  }
+  const QString program = root.filePath(QStringLiteral("usr/bin"));
+  const DataLocations data = FindDataLocations(
+      toFsPath(program), "", UserFolders{toFsPath(root.filePath("home")), "", ""});
+  AppState state;
+  ASSERT_TRUE(startUp(state, program, data));
+  EXPECT_EQ(state.scriptPath, root.filePath(QStringLiteral("home/.local/share/glossa/RUBETA.DAT")));
+  EXPECT_EQ(state.templatePath, root.filePath(QStringLiteral("usr/share/glossa/RUBETA.PRO")));
+  EXPECT_NE(state.saveDir, program);
+  EXPECT_EQ(state.saveDir, state.defaultSaveDir);
+  EXPECT_FALSE(state.saveDir.isEmpty());
+}
+
+TEST(StartUpTest, WarningNamesTheMissingSettingsFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data")));
+  AppState state;
+  EXPECT_FALSE(startUp(state, dir.path(), FindDataLocations(toFsPath(dir.path()), "", {})));
+  const QString warning = startupWarningText(state);
+  EXPECT_TRUE(warning.startsWith(u"系统已损坏，请和软件供应商联系！"_qs));
+  EXPECT_TRUE(warning.contains(dir.path() + u"/data/sysset.dat"_qs)) << warning.toStdString();
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   QTest::mouseClick(button("MenuNotate"), Qt::LeftButton);
 
   ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].text, QStringLiteral("替换结束。文件保存在") + output());
+  EXPECT_EQ(messages_.shown[0].text, QStringLiteral("注音完成。文件保存在") + output() +
+                                         QStringLiteral("\n2 个字连同拼音排入了文档。"));
   EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kInformation);
   EXPECT_EQ(during.bar, progressBar()->maximum()) << "full while the message is shown";
   EXPECT_FALSE(during.enabled);
@@ -75,15 +76,8 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   EXPECT_FALSE(QFile::exists(textImage()));
   EXPECT_EQ(textEdit()->text(), QStringLiteral("汉字")) << "the box keeps its text";
 
-  // Save As writes the same document under exactly the name given.
-  const QString copy = folder_.file(QStringLiteral("copy"));
-  dialogs_.files = {copy};
-  action("MenuSave")->trigger();
-  EXPECT_EQ(dialogs_.fileRequests.at(0).qtFilter, QStringLiteral("PageMake文件(*.pm6)"));
-  EXPECT_EQ(testing::readBytes(copy), document);
-  EXPECT_FALSE(QFile::exists(copy + QStringLiteral(".pm6")));
-
-  // A name that cannot be written is reported, and nothing is lost.
+  // A name that cannot be written is reported, and nothing is lost: the
+  // document is still there for the next Save As.
   const QString unwritable = folder_.file(QStringLiteral("no such folder/copy.pm6"));
   dialogs_.files = {unwritable};
   messages_.onShow = nullptr;
@@ -93,35 +87,42 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   EXPECT_TRUE(messages_.shown[1].text.startsWith(QStringLiteral("另存为失败：")))
       << messages_.shown[1].text.toStdString();
   EXPECT_TRUE(messages_.shown[1].text.contains(unwritable));
-
-  // The document is still there for the next Save As, whose dialog opens
-  // without the name chosen before.
   const QString again = folder_.file(QStringLiteral("again.pm6"));
   dialogs_.files = {again};
   action("MenuSave")->trigger();
   EXPECT_EQ(testing::readBytes(again), document);
-  ASSERT_EQ(dialogs_.fileRequests.size(), 3u);
-  EXPECT_TRUE(dialogs_.fileRequests[2].fileName.isEmpty());
 }
 
-TEST_F(AnnotateCommandTest, TextBeyondTheLimitIsNamedInTheClosingMessage) {
-  // 'a' has no section in the script: the a's are named as characters
-  // without pinyin, after the line on the cut.
-  for (const qsizetype length : {qsizetype{4700}, qsizetype{4701}}) {
+// The closing message says how many characters reached the document, and
+// what became of the others, in numbers that add up: of a text beyond the
+// limit only the first 4700 characters are taken, and of those only as many
+// as the template has cells are placed.
+TEST_F(AnnotateCommandTest, ClosingMessageCountsWhatReachedTheDocument) {
+  const struct {
+    qsizetype length;
+    QStringList lines;  // after the first; "" where a line only has to start as given
+  } cases[] = {
+      {3, {QStringLiteral("3 个字连同拼音排入了文档。")}},
+      {4700,
+       {QStringLiteral("3 个字连同拼音排入了文档。"),
+        QStringLiteral("4697 个字因模板已无空位未排入")}},
+      {4701,
+       {QStringLiteral("3 个字连同拼音排入了文档。"),
+        QStringLiteral("全文 4701 个字符，只处理了前 4700 个。"),
+        QStringLiteral("4697 个字因模板已无空位未排入")}},
+  };
+  for (const auto& c : cases) {
     messages_.shown.clear();
-    const QString text = QStringLiteral("汉") + QString(length - 1, u'a');
+    const QString text(c.length, u'汉');
     textEdit()->setPlainText(text);
     action("MenuNotate")->trigger();
     ASSERT_EQ(messages_.shown.size(), 1u);
     const QStringList lines = messages_.shown[0].text.split(u'\n');
-    EXPECT_EQ(lines[0], QStringLiteral("替换结束。文件保存在") + output());
-    ASSERT_EQ(lines.size(), length == 4700 ? 2 : 3) << messages_.shown[0].text.toStdString();
-    if (length == 4701) {
-      EXPECT_TRUE(lines[1].contains(QStringLiteral("4701"))) << lines[1].toStdString();
-      EXPECT_TRUE(lines[1].contains(QStringLiteral("4700")));
+    ASSERT_EQ(lines.size(), c.lines.size() + 1) << messages_.shown[0].text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("注音完成。文件保存在") + output());
+    for (qsizetype i = 0; i < c.lines.size(); ++i) {
+      EXPECT_TRUE(lines[i + 1].startsWith(c.lines[i])) << lines[i + 1].toStdString();
     }
-    EXPECT_TRUE(lines.back().startsWith(QStringLiteral("4699 个字符")))
-        << lines.back().toStdString();
     EXPECT_EQ(textEdit()->text(), text) << "the box keeps the whole text";
   }
 }
@@ -142,12 +143,13 @@ TEST_F(AnnotateCommandTest, CharactersThatFoundNoCellAreNamedInTheClosingMessage
   action("MenuNotate")->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   const QStringList lines = messages_.shown[0].text.split(u'\n');
-  ASSERT_EQ(lines.size(), 3) << messages_.shown[0].text.toStdString();
-  EXPECT_EQ(lines[0], QStringLiteral("替换结束。文件保存在") + output());
-  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2 个字"))) << lines[1].toStdString();
-  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("字汉")));
-  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("1 个字"))) << lines[2].toStdString();
-  EXPECT_TRUE(lines[2].endsWith(u'x'));
+  ASSERT_EQ(lines.size(), 4) << messages_.shown[0].text.toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("注音完成。文件保存在") + output());
+  EXPECT_EQ(lines[1], QStringLiteral("3 个字连同拼音排入了文档。"));
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2 个字"))) << lines[2].toStdString();
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("字汉")));
+  EXPECT_TRUE(lines[3].startsWith(QStringLiteral("1 个字"))) << lines[3].toStdString();
+  EXPECT_TRUE(lines[3].endsWith(u'x'));
   EXPECT_TRUE(QFile::exists(output())) << "the document is still written";
 }
 
@@ -166,10 +168,10 @@ TEST_F(AnnotateCommandTest, EngineErrorIsShownAndTheCommandComesBack) {
   EXPECT_FALSE(QFile::exists(output()));
   EXPECT_FALSE(QFile::exists(textImage()));
 
-  // No document was assembled: Save As says so instead of asking for a name.
+  // Save As annotates the box first, fails the same way and asks for no name.
   action("MenuSave")->trigger();
   ASSERT_EQ(messages_.shown.size(), 2u);
-  EXPECT_EQ(messages_.shown[1].text, QStringLiteral("还没有可保存的文档，请先注音。"));
+  EXPECT_TRUE(messages_.shown[1].text.startsWith(QStringLiteral("注音失败：")));
   EXPECT_TRUE(dialogs_.fileRequests.empty());
 }
 

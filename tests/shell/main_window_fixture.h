@@ -21,8 +21,8 @@ namespace glossa::testing {
 class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() {
-    EXPECT_TRUE(startUp(state_, folder_.path()));
-    window_ = std::make_unique<MainWindow>(state_, folder_.path());
+    EXPECT_TRUE(startUp(state_, folder_.path(), folder_.locations()));
+    window_ = std::make_unique<MainWindow>(state_);
     window_->show();
   }
 

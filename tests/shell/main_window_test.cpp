@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMovie>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -18,6 +21,7 @@
 #include "forms/main_window.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/web_opener.h"
 #include "tests/shell/main_window_fixture.h"
 
 namespace glossa {
@@ -31,7 +35,15 @@ TEST_F(MainWindowTest, MenuBarFollowsTheTable) {
   const QList<QAction*> bar = window_->menuBar()->actions();
   QStringList captions;
   for (const QAction* entry : bar) captions << entry->text();
-  EXPECT_EQ(captions, (QStringList{"文件(&F)", "字体(&F)", "注音(&T)", "帮助(&H)"}));
+  EXPECT_EQ(captions, (QStringList{"文件(&F)", "字体(&O)", "注音(&T)", "帮助(&H)"}));
+  // Each entry of the menu bar has a key of its own.
+  QSet<QChar> keys;
+  for (const QString& caption : captions) {
+    const qsizetype amp = caption.indexOf(u'&');
+    ASSERT_GE(amp, 0) << caption.toStdString();
+    EXPECT_FALSE(keys.contains(caption[amp + 1].toUpper())) << caption.toStdString();
+    keys.insert(caption[amp + 1].toUpper());
+  }
   EXPECT_EQ(bar[1], action("MenuFSet"));
   EXPECT_EQ(bar[2], action("MenuNotate"));
 
@@ -113,7 +125,8 @@ TEST_F(MainWindowTest, ButtonMenuItemAndShortcutRunTheSameOpenCommand) {
   ASSERT_EQ(dialogs_.fileRequests.size(), 3u);
   for (const FileDialogRequest& request : dialogs_.fileRequests) {
     EXPECT_EQ(request.kind, FileDialogRequest::Kind::kOpen);
-    EXPECT_EQ(request.qtFilter, QStringLiteral("文本文件(*.txt)"));
+    EXPECT_EQ(request.qtFilter, QStringLiteral("文本和 RTF 文件(*.txt *.rtf);;文本文件(*.txt);;"
+                                               "RTF 文件(*.rtf);;所有文件(*)"));
     EXPECT_TRUE(request.fileName.isEmpty()) << "no preset name";
   }
 }
@@ -158,49 +171,95 @@ TEST_F(MainWindowTest, SaveAsBeforeAnyRunWritesNothingAndSaysSo) {
   EXPECT_TRUE(dialogs_.fileRequests.empty()) << "no dialog for a document that does not exist";
 }
 
-TEST_F(MainWindowTest, WindowIsAFixedFrameLaidOutInTwips) {
+// At its default size the window has the layout's sizes; it can be resized,
+// and the box takes what the window grows by.
+TEST_F(MainWindowTest, WindowOpensAtTheLayoutsSizeAndTheBoxGrowsWithIt) {
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("Glossa 汉字注音排版系统 V") +
                                         QLatin1String(kShortVersion) +
                                         QStringLiteral(" — PageMaker 版（PC/Mac）"));
-  EXPECT_FALSE(window_->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(window_->windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
-  QWidget* client = window_->centralWidget();
+  EXPECT_NE(window_->minimumSize(), window_->maximumSize()) << "resizable";
   auto* panel = child<QFrame>(window_.get(), "Pic1");
-  auto* picture = child<QLabel>(window_.get(), "Gif1");
   auto* link = child<QLabel>(window_.get(), "Lblsb");
-  EXPECT_EQ(client->size(), twipsSize(client, 10470, 6930));
-  EXPECT_EQ(textEdit()->geometry(), twipsRect(client, 45, 495, 8340, 6090));
-  EXPECT_EQ(progressBar()->geometry(), twipsRect(client, 45, 6615, 6945, 285));
-  EXPECT_EQ(toolBar()->geometry(), twipsRect(client, 0, 0, 10470, 480));
-  EXPECT_EQ(panel->geometry(), twipsRect(client, 8415, 495, 1995, 6090));
-  EXPECT_EQ(link->geometry(), twipsRect(client, 7020, 6615, 3405, 285));
-  // The picture stands at 0,0 of the panel's inside, so the panel's border
-  // stays whole.
-  EXPECT_EQ(picture->size(), twipsSize(client, 1815, 5955));
-  EXPECT_EQ(picture->geometry().topLeft(), panel->contentsRect().topLeft());
-  EXPECT_TRUE(panel->contentsRect().contains(picture->geometry()));
+  QWidget* client = window_->centralWidget();
+  EXPECT_EQ(client->height() + toolBar()->height(), twipsSize(client, 0, 6930).height());
+  EXPECT_EQ(client->width(), twipsSize(client, 10470, 0).width());
+  EXPECT_EQ(textEdit()->size(), twipsSize(client, 8340, 6090));
+  EXPECT_EQ(panel->size(), twipsSize(client, 1995, 6090));
+  EXPECT_EQ(progressBar()->size(), twipsSize(client, 6945, 285));
+  EXPECT_EQ(link->size(), twipsSize(client, 3405, 285));
+  EXPECT_EQ(toolBar()->height(), twipsSize(client, 0, 480).height());
+
+  const QSize box = textEdit()->size();
+  window_->resize(window_->size() + QSize(200, 150));
+  QApplication::processEvents();
+  EXPECT_EQ(textEdit()->size(), box + QSize(200, 150));
+  EXPECT_EQ(panel->width(), twipsSize(client, 1995, 0).width());
+  EXPECT_EQ(panel->height(), textEdit()->height());
+  EXPECT_EQ(link->size(), twipsSize(client, 3405, 285));
+
   EXPECT_EQ(textEdit()->boxFontName(), QStringLiteral("SimSun"));
   EXPECT_FLOAT_EQ(textEdit()->boxFontSize(), 9.0f);
   EXPECT_FALSE(textEdit()->boxFontBold());
   EXPECT_EQ(progressBar()->minimum(), 0);
   EXPECT_EQ(progressBar()->maximum(), 100000);
-  EXPECT_EQ(link->text(), QStringLiteral(" https://glossa.example.org/"));
+  EXPECT_EQ(link->text(), QStringLiteral(" ") + QLatin1String(kHomePage));
   EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST_F(MainWindowTest, PicturePlaysFaceGifAndAMissingFileLeavesThePanelEmpty) {
+// The size, the font of the box and the folder of the last text opened come
+// back in the next window.
+TEST_F(MainWindowTest, NextWindowRemembersSizeFontAndLastFolder) {
+  window_->resize(760, 560);
+  QFont chosen(QStringLiteral("DejaVu Sans"));
+  chosen.setPointSizeF(14);
+  chosen.setBold(true);
+  dialogs_.fonts = {chosen};
+  action("MenuFSet")->trigger();
+  QDir(folder_.path()).mkpath(QStringLiteral("texts"));
+  const QString text = folder_.file(QStringLiteral("texts/a.txt"));
+  writeBytes(text, testing::gbk(u"文字"));
+  dialogs_.files = {text};
+  action("MenuOpen")->trigger();
+  window_->close();
+
+  MainWindow next(state_);
+  EXPECT_EQ(next.size(), QSize(760, 560));
+  auto* box = child<RichTextBox>(&next, "RTB");
+  EXPECT_EQ(box->boxFontName(), QStringLiteral("DejaVu Sans"));
+  EXPECT_FLOAT_EQ(box->boxFontSize(), 14.0f);
+  EXPECT_TRUE(box->boxFontBold());
+  child<QAction>(&next, "MenuOpen")->trigger();
+  EXPECT_EQ(dialogs_.fileRequests.back().directory, folder_.file(QStringLiteral("texts")));
+}
+
+// The picture plays in the panel, whose inside shows no grey band: what the
+// picture leaves free has the picture's own background colour, also when the
+// window is taller than the picture.
+TEST_F(MainWindowTest, PicturePlaysFaceGifAndFillsThePanelWithoutGreyBands) {
   auto* picture = child<QLabel>(window_.get(), "Gif1");
-  EXPECT_EQ(picture->movie(), nullptr);
+  EXPECT_EQ(picture->movie(), nullptr) << "no face.gif: an empty panel";
   EXPECT_TRUE(picture->pixmap().isNull());
 
   ASSERT_TRUE(QFile::copy(QStringLiteral(GLOSSA_SHELL_RESOURCES "/face.gif"),
-                          folder_.file(QStringLiteral("face.gif"))));
-  MainWindow withPicture(state_, folder_.path());
+                          folder_.file(QStringLiteral("data/face.gif"))));
+  MainWindow withPicture(state_);
+  withPicture.resize(withPicture.size() + QSize(0, 120));
+  withPicture.show();
+  QApplication::processEvents();
   const QMovie* movie = child<QLabel>(&withPicture, "Gif1")->movie();
   ASSERT_NE(movie, nullptr);
   EXPECT_EQ(movie->state(), QMovie::Running);
   EXPECT_GT(movie->frameCount(), 1);
+
+  auto* panel = child<QFrame>(&withPicture, "Pic1");
+  const QImage shown = panel->grab().toImage();
+  const QRect inside = panel->contentsRect();
+  const QColor background =
+      QImage(QStringLiteral(GLOSSA_SHELL_RESOURCES "/face.gif")).pixelColor(0, 0);
+  for (const QPoint corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(),
+                              inside.bottomRight(), QPoint(inside.center().x(), inside.bottom())}) {
+    EXPECT_EQ(shown.pixelColor(corner), background) << corner.x() << "," << corner.y();
+  }
 }
 
 TEST_F(MainWindowTest, RightButtonOpensThePopupAndTheLeftOneDoesNot) {
@@ -212,7 +271,7 @@ TEST_F(MainWindowTest, RightButtonOpensThePopupAndTheLeftOneDoesNot) {
   popup->close();
 }
 
-TEST_F(MainWindowTest, PopupCommandsBeforeAnyClickOnlyClearTheClipboard) {
+TEST_F(MainWindowTest, PopupCommandsBeforeAnyClickChangeNothing) {
   textEdit()->setPlainText(QStringLiteral("文字"));
   setClipboardText(QStringLiteral("earlier"));
   action("MenuPaste")->trigger();
@@ -220,10 +279,8 @@ TEST_F(MainWindowTest, PopupCommandsBeforeAnyClickOnlyClearTheClipboard) {
   action("MenuSelAll")->trigger();
   EXPECT_EQ(textEdit()->selectionLength(), 0);
   action("MenuCopy")->trigger();
-  EXPECT_TRUE(clipboardText().isEmpty());
-  setClipboardText(QStringLiteral("earlier"));
   action("MenuCut")->trigger();
-  EXPECT_TRUE(clipboardText().isEmpty());
+  EXPECT_EQ(clipboardText(), QStringLiteral("earlier"));
   EXPECT_EQ(textEdit()->text(), QStringLiteral("文字"));
 }
 
@@ -243,9 +300,12 @@ TEST_F(MainWindowTest, SelectAllCutPasteAndCopyGoThroughTheClipboardAfterAClick)
   textEdit()->setSelectionLength(2);
   action("MenuCopy")->trigger();
   EXPECT_EQ(clipboardText(), QStringLiteral("注音"));
+  // With nothing selected, copy and cut leave the clipboard as it was.
   textEdit()->setSelectionLength(0);
-  action("MenuCopy")->trigger();  // an empty selection copies the empty text
-  EXPECT_TRUE(clipboardText().isEmpty());
+  action("MenuCopy")->trigger();
+  action("MenuCut")->trigger();
+  EXPECT_EQ(clipboardText(), QStringLiteral("注音"));
+  EXPECT_EQ(textEdit()->text(), QStringLiteral("汉字注音汉字注音"));
 }
 
 TEST_F(MainWindowTest, FontCommandSetsTheChoiceAndCancelKeepsNameAndSize) {
@@ -301,14 +361,49 @@ TEST_F(MainWindowTest, WebLinkOpensTheAddressAndLeavesNoShortcutFile) {
   QTest::mouseClick(link, Qt::LeftButton);
   QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
   ASSERT_EQ(browser.opened.size(), 1);
-  EXPECT_EQ(browser.opened[0], QUrl(QStringLiteral("https://glossa.example.org/")));
+  EXPECT_EQ(browser.opened[0], QUrl(QString::fromLatin1(kHomePage)));
   EXPECT_FALSE(QFile::exists(folder_.file(QStringLiteral("temp.url"))));
   EXPECT_TRUE(messages_.shown.empty());
 }
 
+// Without a browser the link says so, and names the address to open by hand.
+TEST_F(MainWindowTest, WebLinkWithoutABrowserSaysSo) {
+  // Offscreen, Qt has no opener of its own: as on a desktop without a browser.
+  QTest::mouseClick(child<QLabel>(window_.get(), "Lblsb"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.shown.empty(); }, 2000));
+  EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
+  EXPECT_TRUE(messages_.shown[0].text.contains(u"浏览器"_qs));
+  EXPECT_TRUE(messages_.shown[0].text.contains(QLatin1String(kHomePage)));
+}
+
+// The desktop's opener is run and its answer heard: an opener that fails
+// (xdg-open finding no browser) or is missing counts as no browser.
+TEST(WebOpenerTest, OpenerThatFailsOrIsMissingCountsAsNoBrowser) {
+  QTemporaryDir dir;
+  const struct {
+    const char* script;  // nullptr: no such program
+    bool fails;
+  } openers[] = {{"#!/bin/sh\nexit 0\n", false}, {"#!/bin/sh\nexit 3\n", true}, {nullptr, true}};
+  for (const auto& opener : openers) {
+    const QString program = dir.filePath(QStringLiteral("opener"));
+    QFile::remove(program);
+    if (opener.script) {
+      writeBytes(program, opener.script);
+      QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    QObject context;
+    bool failed = false;
+    bool done = false;
+    openWithProgram(program, QString::fromLatin1(kHomePage), &context, [&] { failed = true; });
+    QTimer::singleShot(800, [&] { done = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return failed || done; }, 3000));
+    EXPECT_EQ(failed, opener.fails) << (opener.script ? opener.script : "missing");
+  }
+}
+
 TEST_F(MainWindowTest, ExitClosesTheMainWindowOnlyAndAnOpenHelpWindowStays) {
   QTest::mouseClick(button("Menuhlp"), Qt::LeftButton);
-  QWidget* help = HelpWindow::open(folder_.path());
+  QWidget* help = HelpWindow::open(folder_.file(QStringLiteral("data/readme.rtf")));
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isVisible());
   QTest::mouseClick(button("MenuExit"), Qt::LeftButton);

@@ -81,7 +81,9 @@ TEST(StartupTest, MissingSettingsFileWarnsOnceBeforeTheSplashAndLeavesSaveDirEmp
   StartupRun run = runStartup(state, folder.path());
   ASSERT_NE(run.window, nullptr);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, QStringLiteral("系统已损坏，请和软件供应赏联系！"));
+  EXPECT_EQ(messages.shown[0].text,
+            QStringLiteral("系统已损坏，请和软件供应商联系！\n设置文件缺失或无法读取：") +
+                folder.file(QStringLiteral("data/sysset.dat")));
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::kWarning);
   EXPECT_FALSE(splashUpDuringWarning) << "the splash and its timer start once it is closed";
   EXPECT_TRUE(state.saveDir.isEmpty());
@@ -92,7 +94,7 @@ TEST(StartupTest, MissingSettingsFileWarnsOnceBeforeTheSplashAndLeavesSaveDirEmp
 TEST(StartupTest, SplashIsFramelessAndMeasuresThePicturePlusFifty) {
   AppFolder folder;
   AppState state;
-  auto* splash = new SplashWindow(state, folder.path());
+  auto* splash = new SplashWindow(state);
   child<QTimer>(splash, "Timer1")->stop();
   const auto* picture = child<QLabel>(splash, "Picture1");
   EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);

@@ -36,13 +36,13 @@ int main(int argc, char** argv) {
 
   const QString programFolder = glossa::programFolder();
   glossa::AppState state;
-  if (!glossa::startUp(state, programFolder)) {
+  if (!glossa::startUp(state, programFolder, glossa::programDataLocations(programFolder))) {
     std::fprintf(stderr, "glossa_screenshot: no settings file beside the program\n");
   }
 
-  auto* splash = new glossa::SplashWindow(state, programFolder);
+  auto* splash = new glossa::SplashWindow(state);
   splash->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
-  glossa::MainWindow window(state, programFolder);
+  glossa::MainWindow window(state);
   window.findChild<glossa::RichTextBox*>(QStringLiteral("RTB"))
       ->setPlainText(
           QStringLiteral("汉字注音排版系统把每个汉字和它的拼音一起排进 PageMaker 文档。\n"
@@ -60,18 +60,19 @@ int main(int argc, char** argv) {
       {"main.png", [&]() -> QWidget* { return &window; }},
       {"settings.png",
        [&] {
-         secondary = std::make_unique<glossa::SettingsDialog>(state, programFolder, &window);
+         secondary = std::make_unique<glossa::SettingsDialog>(state, &window);
          return secondary.get();
        }},
       {"chooser.png",
        [&] {
-         secondary = std::make_unique<glossa::FolderChooser>(state, &window);
+         secondary = std::make_unique<glossa::FolderChooser>(state.saveDir, &window);
          return secondary.get();
        }},
       {"help.png",
        [&] {
          secondary.reset();
-         return glossa::HelpWindow::open(programFolder);
+         return glossa::HelpWindow::open(
+             glossa::fromFsPath(glossa::DataFile(state.data, "readme.rtf")));
        }},
       {"about.png",
        [&] {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/gbk_codec.h"
+#include "platform/qt/fs_path.h"
 #include "tests/support/test_template.h"
 
 namespace glossa::testing {
@@ -34,6 +35,7 @@ AppFolder::AppFolder(Settings settings) {
   QDir dir(dir_.path());
   dir.mkpath(QStringLiteral("data"));
   dir.mkpath(QStringLiteral("save"));
+  dir.mkpath(QStringLiteral("home"));
   writeBytes(file(QStringLiteral("data/RUBETA.DAT")),
              gbk(u"示例脚本\r\n[Found]\r\n汉\r\n-\r\n[F]汉[C]han4[HK]\r\n"
                  u"[Found]\r\n字\r\n-\r\n[F]字[C]zi4[HK]\r\n"
@@ -47,6 +49,11 @@ AppFolder::AppFolder(Settings settings) {
 }
 
 QString AppFolder::path() const { return QDir::toNativeSeparators(dir_.path()); }
+
+DataLocations AppFolder::locations() const {
+  return FindDataLocations(toFsPath(path()), "",
+                           UserFolders{toFsPath(file(QStringLiteral("home"))), "", ""});
+}
 
 QString AppFolder::saveDir() const { return file(QStringLiteral("save")); }
 

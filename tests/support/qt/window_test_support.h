@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/data_location.h"
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/message_box.h"
 
@@ -32,6 +33,7 @@ inline constexpr std::size_t kCells = 3;
 // x -> a triple of a one-byte character, which the fill skips),
 // data/RUBETA.PRO (the template above) and the folder save/; with
 // Settings::kSaveFolder also data/sysset.dat, naming save/ as the save folder.
+// Its user's home is home/, with no files in it.
 class AppFolder {
  public:
   enum class Settings { kSaveFolder, kNone };
@@ -41,6 +43,9 @@ class AppFolder {
   QString path() const;     // the folder, without a trailing separator
   QString saveDir() const;  // the save folder the settings file names
   QString file(const QString& relative) const;
+  // The data locations of a program in this folder whose user's home is
+  // home/ (base/data_location.h).
+  DataLocations locations() const;
 
  private:
   QTemporaryDir dir_;
@@ -54,7 +59,8 @@ std::string readBytes(const QString& path);
 std::string gbk(const std::u16string& text);
 
 // Records every message box while it exists; `onShow` runs while the box is
-// "open".
+// "open". Questions are recorded apart and answered from `answers` (true:
+// go ahead), going ahead when it is empty.
 class RecordingMessages final : public MessageAnswerer {
  public:
   RecordingMessages() : previous_(setMessageAnswerer(this)) {}
@@ -64,9 +70,18 @@ class RecordingMessages final : public MessageAnswerer {
     shown.push_back(request);
     if (onShow) onShow(request);
   }
+  bool ask(const QuestionRequest& request) override {
+    asked.push_back(request);
+    if (answers.empty()) return true;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
 
   std::vector<MessageRequest> shown;
   std::function<void(const MessageRequest&)> onShow;
+  std::vector<QuestionRequest> asked;
+  std::deque<bool> answers;
 
  private:
   MessageAnswerer* previous_;

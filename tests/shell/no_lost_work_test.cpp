@@ -1,0 +1,187 @@
+// No work lost: Save As asks before it replaces a file, adds the extension,
+// starts in the save folder and saves what the box shows; Exit, the close
+// box, Open and a drop ask before a text that was never annotated or saved is
+// thrown away; a dropped file is opened, not typed in as its address.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include "tests/shell/main_window_fixture.h"
+
+namespace glossa {
+namespace {
+
+using testing::gbk;
+using testing::readBytes;
+using testing::writeBytes;
+
+class NoLostWorkTest : public testing::MainWindowTest {
+ protected:
+  QString output() const { return folder_.saveDir() + QStringLiteral("/PMOUTPUT.pm6"); }
+  // Types `text` into the box, as a user does.
+  void type(const QString& text) {
+    textEdit()->setFocus();
+    QTest::keyClicks(textEdit(), text);
+  }
+  // The window's answer to a close request: true when it closed.
+  bool closes() {
+    QCloseEvent event;
+    QApplication::sendEvent(window_.get(), &event);
+    return event.isAccepted();
+  }
+};
+
+TEST_F(NoLostWorkTest, SaveAsStartsInTheSaveFolderAddsTheExtensionAndSaysWhereItWent) {
+  textEdit()->setPlainText(QStringLiteral("汉字"));
+  action("MenuNotate")->trigger();
+  const std::string document = readBytes(output());
+  ASSERT_FALSE(document.empty());
+
+  dialogs_.files = {folder_.file(QStringLiteral("copy"))};
+  action("MenuSave")->trigger();
+  ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs_.fileRequests[0].kind, FileDialogRequest::Kind::kSave);
+  EXPECT_EQ(dialogs_.fileRequests[0].qtFilter, QStringLiteral("PageMaker 文件(*.pm6)"));
+  EXPECT_EQ(dialogs_.fileRequests[0].fileName, output()) << "PMOUTPUT.pm6 in the save folder";
+  const QString saved = folder_.file(QStringLiteral("copy.pm6"));
+  EXPECT_EQ(readBytes(saved), document);
+  EXPECT_FALSE(QFile::exists(folder_.file(QStringLiteral("copy"))));
+  EXPECT_TRUE(messages_.asked.empty()) << "a new file: nothing to ask";
+  ASSERT_EQ(messages_.shown.size(), 2u);
+  EXPECT_EQ(messages_.shown[1].text, QStringLiteral("文档已另存为") + saved);
+
+  // A name with an extension of its own keeps it.
+  dialogs_.files = {folder_.file(QStringLiteral("copy.PM6"))};
+  action("MenuSave")->trigger();
+  EXPECT_EQ(readBytes(folder_.file(QStringLiteral("copy.PM6"))), document);
+}
+
+TEST_F(NoLostWorkTest, SaveAsAsksBeforeReplacingAFileAndNoKeepsIt) {
+  textEdit()->setPlainText(QStringLiteral("汉字"));
+  action("MenuNotate")->trigger();
+  const QString important = folder_.file(QStringLiteral("important.txt"));
+  writeBytes(important, "my notes");
+
+  messages_.answers = {false};
+  dialogs_.files = {important};
+  action("MenuSave")->trigger();
+  ASSERT_EQ(messages_.asked.size(), 1u);
+  EXPECT_TRUE(messages_.asked[0].text.contains(important)) << messages_.asked[0].text.toStdString();
+  EXPECT_EQ(messages_.asked[0].goAhead, QStringLiteral("替换"));
+  EXPECT_EQ(readBytes(important), "my notes");
+  EXPECT_EQ(messages_.shown.size(), 1u) << "only the closing message of the run";
+
+  messages_.answers = {true};
+  dialogs_.files = {important};
+  action("MenuSave")->trigger();
+  EXPECT_EQ(readBytes(important), readBytes(output()));
+}
+
+// What is saved is the document of what the box shows: a changed text is
+// annotated first, and PMOUTPUT.pm6 keeps the run that wrote it.
+TEST_F(NoLostWorkTest, SaveAsAfterTheTextChangedSavesTheDocumentOfTheNewText) {
+  textEdit()->setPlainText(QStringLiteral("汉"));
+  action("MenuNotate")->trigger();
+  const std::string first = readBytes(output());
+  textEdit()->setPlainText(QStringLiteral("字"));
+  const QString saved = folder_.file(QStringLiteral("new.pm6"));
+  dialogs_.files = {saved};
+  action("MenuSave")->trigger();
+
+  const std::string document = readBytes(saved);
+  const std::size_t firstCell = ShippedLayout().filled_ranges.front().first;
+  ASSERT_EQ(document.size(), testing::kTemplateSize);
+  EXPECT_EQ(document.substr(firstCell, 2), gbk(u"字"));
+  EXPECT_EQ(readBytes(output()), first);
+  EXPECT_EQ(progressBar()->value(), 0);
+  ASSERT_EQ(messages_.shown.size(), 2u);
+  EXPECT_TRUE(messages_.shown[1].text.contains(QStringLiteral("1 个字"))) << "what the run placed";
+
+  // A text that was never annotated is saved the same way.
+  textEdit()->setPlainText(QStringLiteral("汉字"));
+  dialogs_.files = {saved};
+  action("MenuSave")->trigger();
+  EXPECT_EQ(readBytes(saved).substr(firstCell, 2), gbk(u"汉"));
+  EXPECT_EQ(readBytes(saved).substr(firstCell + 64, 2), gbk(u"字")) << "the next cell";
+}
+
+TEST_F(NoLostWorkTest, ExitAndTheCloseBoxAskBeforeAnUnsavedTextIsLost) {
+  EXPECT_TRUE(closes()) << "an empty box: nothing to ask";
+  EXPECT_TRUE(messages_.asked.empty());
+
+  type(QStringLiteral("typed"));
+  messages_.answers = {false};
+  action("MenuExit")->trigger();
+  EXPECT_TRUE(window_->isVisible()) << "取消 keeps the window";
+  ASSERT_EQ(messages_.asked.size(), 1u);
+  EXPECT_EQ(messages_.asked[0].goAhead, QStringLiteral("退出"));
+  messages_.answers = {false};
+  EXPECT_FALSE(closes());
+  EXPECT_EQ(messages_.asked.size(), 2u);
+
+  // Annotated, saved or opened from a file, the text is kept: no question.
+  textEdit()->setPlainText(QStringLiteral("汉字"));
+  action("MenuNotate")->trigger();
+  EXPECT_TRUE(closes());
+  type(QStringLiteral(" more"));
+  dialogs_.files = {folder_.file(QStringLiteral("kept.pm6"))};
+  action("MenuSave")->trigger();
+  EXPECT_TRUE(closes());
+  const QString file = folder_.file(QStringLiteral("in.txt"));
+  writeBytes(file, gbk(u"文件里的字"));
+  dialogs_.files = {file};
+  action("MenuOpen")->trigger();
+  EXPECT_TRUE(closes());
+  EXPECT_EQ(messages_.asked.size(), 2u) << "the Open over the saved text asked nothing either";
+}
+
+TEST_F(NoLostWorkTest, OpenOverAnUnsavedTextAsksAndNoKeepsTheText) {
+  const QString file = folder_.file(QStringLiteral("in.txt"));
+  writeBytes(file, gbk(u"文件里的字"));
+  type(QStringLiteral("typed"));
+  messages_.answers = {false};
+  dialogs_.files = {file};
+  action("MenuOpen")->trigger();
+  EXPECT_EQ(textEdit()->text(), QStringLiteral("typed"));
+  ASSERT_EQ(messages_.asked.size(), 1u);
+  EXPECT_TRUE(messages_.asked[0].text.contains(QStringLiteral("in.txt")));
+
+  dialogs_.files = {file};
+  action("MenuOpen")->trigger();  // the question answered 打开
+  EXPECT_EQ(textEdit()->text(), QStringLiteral("文件里的字"));
+}
+
+// A file dropped on the box is opened like Open opens it; a dropped text
+// still goes in as text.
+TEST_F(NoLostWorkTest, DroppingAFileOnTheBoxOpensIt) {
+  const QString rtf = folder_.file(QStringLiteral("dropped.rtf"));
+  writeBytes(rtf, "{\\rtf1\\ansi\\ansicpg936 {\\b \\'ba\\'ba}\\'d7\\'d6}");
+  const auto drop = [&](QMimeData& data) {
+    QWidget* target = textEdit()->viewport();
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
+  };
+  QMimeData file;
+  file.setUrls({QUrl::fromLocalFile(rtf)});
+  EXPECT_TRUE(drop(file));
+  EXPECT_EQ(textEdit()->text(), QStringLiteral("汉字"));
+  EXPECT_FALSE(textEdit()->text().contains(QStringLiteral("file:")));
+
+  QMimeData text;
+  text.setText(QStringLiteral("文"));
+  drop(text);
+  EXPECT_TRUE(textEdit()->text().contains(QStringLiteral("文")))
+      << textEdit()->text().toStdString();
+}
+
+}  // namespace
+}  // namespace glossa
