@@ -1,15 +1,19 @@
 #include "platform/qt/web_opener.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 namespace glossa {
 namespace {
+
+constexpr qint64 kGivesUpWithinMs = 10000;
 
 bool isWebAddress(const QUrl& url) {
   return url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http");
@@ -38,12 +42,18 @@ void openWithProgram(const QString& opener, const QString& address, QObject* con
                      process->deleteLater();
                      failed();
                    });
+  // An opener without a browser gives up at once; one that ends badly after
+  // a while had started a browser (xdg-open waits for some and hands on how
+  // they ended), which is no failure to open the address.
+  auto started = std::make_shared<QElapsedTimer>();
   QObject::connect(process, &QProcess::finished, process,
-                   [process, failed, context = QPointer<QObject>(context)](
+                   [process, failed, started, context = QPointer<QObject>(context)](
                        int exitCode, QProcess::ExitStatus status) {
                      process->deleteLater();
-                     if (context && (status != QProcess::NormalExit || exitCode != 0)) failed();
+                     const bool badly = status != QProcess::NormalExit || exitCode != 0;
+                     if (context && badly && started->elapsed() < kGivesUpWithinMs) failed();
                    });
+  started->start();
   process->start();
 }
 

@@ -19,8 +19,9 @@ namespace glossa {
 void openWebAddress(const QString& address, QObject* context, std::function<void()> failed);
 
 // The xdg-open way, with `opener` as the program: runs `opener address`
-// without waiting; `failed` runs when it cannot be started or ends with an
-// exit status other than 0.
+// without waiting; `failed` runs when it cannot be started, or ends within
+// ten seconds with an exit status other than 0 (later, it had started a
+// browser, whose own end it reports).
 void openWithProgram(const QString& opener, const QString& address, QObject* context,
                      std::function<void()> failed);
 
