@@ -56,7 +56,7 @@ class ExportTest : public ::testing::Test {
   int Run(const std::vector<std::string>& args) {
     out_.str("");
     err_.str("");
-    Environment env{dir_ / "prog", "", &in_, &out_, &err_};
+    Environment env{dir_ / "prog", "", {}, &in_, &out_, &err_};
     return RunCli(args, env);
   }
   std::string At(const char* name) const { return (dir_ / name).string(); }
