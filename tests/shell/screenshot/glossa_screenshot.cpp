@@ -1,12 +1,16 @@
 // Draws the windows into PNG files for a person to look at: the splash
 // window, the main window (with a short Chinese text in the box and the
 // progress bar part way), the settings dialog, the folder chooser, the help
-// window and the About window. glossa_screenshot OUT_DIR writes
-// OUT_DIR/splash.png, main.png, settings.png, chooser.png, help.png and
-// about.png. The windows run in the program's own folder, so face.gif, the
-// settings file and the help document are found there.
+// window, the About window, the preview of the text's document (zoomed, a
+// cell clicked) and the print dialog. glossa_screenshot OUT_DIR writes
+// OUT_DIR/splash.png, main.png, settings.png, chooser.png, help.png,
+// about.png, preview.png and print.png. The windows run in the program's own folder, so face.gif,
+// the settings file and the help document are found there.
 #include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QTimer>
 #include <cstdio>
@@ -16,13 +20,17 @@
 
 #include "app/app_state.h"
 #include "app/startup.h"
+#include "engine/glossa_engine.h"
 #include "forms/about_window.h"
 #include "forms/folder_chooser.h"
 #include "forms/help_window.h"
 #include "forms/main_window.h"
+#include "forms/preview_window.h"
 #include "forms/settings_dialog.h"
 #include "forms/splash_window.h"
 #include "platform/qt/file_tests.h"
+#include "platform/qt/fs_path.h"
+#include "platform/qt/page_view.h"
 #include "platform/qt/rich_text_box.h"
 
 int main(int argc, char** argv) {
@@ -55,6 +63,7 @@ int main(int argc, char** argv) {
     std::function<QWidget*()> open;
   };
   std::unique_ptr<QWidget> secondary;
+  QPrinter printer;
   const std::vector<Shot> shots = {
       {"splash.png", [&]() -> QWidget* { return splash; }},
       {"main.png", [&]() -> QWidget* { return &window; }},
@@ -77,6 +86,33 @@ int main(int argc, char** argv) {
       {"about.png",
        [&] {
          secondary = std::make_unique<glossa::AboutWindow>(&window);
+         return secondary.get();
+       }},
+      {"preview.png",
+       [&]() -> QWidget* {
+         secondary.reset();
+         auto* preview = window.findChild<glossa::PreviewWindow*>(QStringLiteral("PreviewWindow"));
+         const QString text = window.findChild<glossa::RichTextBox*>(QStringLiteral("RTB"))->text();
+         auto script = glossa::LoadScript(glossa::toFsPath(state.scriptPath));
+         auto templ =
+             glossa::LoadTemplate(glossa::toFsPath(state.templatePath), glossa::ShippedLayout());
+         if (script.ok() && templ.ok()) {
+           auto run = glossa::AnnotateBytes(script.value(), templ.value(), glossa::ShippedLayout(),
+                                            text.toStdU16String(), nullptr);
+           if (run.ok()) preview->showDocuments({run->bytes}, QStringLiteral("PMOUTPUT.pm6"));
+         }
+         preview->resize(900, 700);
+         auto* view = preview->findChild<glossa::PageView*>(QStringLiteral("PageView"));
+         view->setZoom(1.5);
+         const QPointF at = view->cellRect(0, 4).center();
+         QMouseEvent click(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
+                           Qt::NoButton, Qt::NoModifier);
+         QApplication::sendEvent(view, &click);
+         return preview;
+       }},
+      {"print.png",
+       [&] {
+         secondary = std::make_unique<QPrintDialog>(&printer, &window);
          return secondary.get();
        }},
   };
