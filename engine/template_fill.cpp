@@ -1,8 +1,11 @@
 #include "engine/template_fill.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "base/gbk_codec.h"
+#include "engine/row_breaks.h"
 
 namespace glossa {
 namespace {
@@ -56,13 +59,57 @@ std::u16string PinyinRecord(std::u16string_view pinyin, std::size_t record_size,
 void CountUnmarked(std::u16string_view gap, FillCounts* counts) {
   for (std::size_t i = 0; i < gap.size(); ++i) {
     const char16_t c = gap[i];
-    if (c == u'\r' || c == u'\n') continue;
+    if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029' || c == kRowBreak) continue;
     counts->unmarked.push_back(c);
     const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < gap.size() && gap[i + 1] >= 0xDC00 &&
                       gap[i + 1] <= 0xDFFF;
     if (pair) counts->unmarked.push_back(gap[++i]);
     ++counts->characters_unmarked;
   }
+}
+
+// Where the rows begin in the unfilled template text: row t at the
+// row_starts[t]-th placeholder of each kind.
+class RowPlaces {
+ public:
+  RowPlaces(std::u16string_view text, const TemplateLayout& layout, char16_t character,
+            std::u16string_view pinyin) {
+    std::vector<std::size_t> characters, slots;
+    for (std::size_t i = text.find(character); i != kNotFound; i = text.find(character, i + 1))
+      characters.push_back(i);
+    for (std::size_t i = text.find(pinyin); i != kNotFound;
+         i = text.find(pinyin, i + pinyin.size()))
+      slots.push_back(i);
+    for (std::size_t start : layout.row_starts) {
+      if (start >= characters.size()) break;
+      characters_.push_back(characters[start]);
+      pinyin_.push_back(start < slots.size() ? slots[start] : kNotFound);
+    }
+  }
+  std::size_t rows() const { return characters_.size(); }
+  // The first placeholder of row `t` of each kind; npos past the last.
+  std::size_t CharacterAt(std::size_t t) const { return t < rows() ? characters_[t] : kNotFound; }
+  std::size_t PinyinAt(std::size_t t) const { return t < rows() ? pinyin_[t] : kNotFound; }
+  // The row a character placed at `position` stands in; -1 before the first.
+  long long RowOf(std::size_t position) const {
+    return static_cast<long long>(
+               std::upper_bound(characters_.begin(), characters_.end(), position) -
+               characters_.begin()) -
+           1;
+  }
+
+ private:
+  std::vector<std::size_t> characters_;
+  std::vector<std::size_t> pinyin_;
+};
+
+// Whether a fill with `rules` over `marked_up` can meet a row break.
+bool MeetsRowBreaks(std::u16string_view marked_up, const FillRules& rules) {
+  if (rules.first_row > 0) return true;
+  return std::any_of(marked_up.begin(), marked_up.end(), [&](char16_t c) {
+    return c == kRowBreak ||
+           (rules.line_breaks && (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029'));
+  });
 }
 
 }  // namespace
@@ -73,7 +120,7 @@ PlaceholderText PlaceholdersOf(const TemplateLayout& layout) {
 }
 
 FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_text,
-                        const TemplateLayout& layout, Progress* progress) {
+                        const TemplateLayout& layout, const FillRules& rules, Progress* progress) {
   FillResult result;
   FillCounts& counts = result.counts;
   std::u16string& image = template_text;
@@ -91,6 +138,41 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
   ForwardSearch separators(marked_up, kSeparator);
   ForwardSearch closers(marked_up, kClose);
 
+  // Rows. A character cell a break skips is marked with kSkippedCell, which
+  // neither kind of placeholder contains, so that nothing changes length
+  // until the end, where it becomes two U+0000 as a left-over cell does.
+  constexpr char16_t kSkippedCell = u'\uFFFF';
+  std::vector<std::size_t> skipped_cells;
+  std::optional<RowPlaces> rows;
+  if (layout.rows_known() && MeetsRowBreaks(marked_up, rules))
+    rows.emplace(image, layout, character_placeholder, pinyin_placeholder);
+  long long row = static_cast<long long>(rules.first_row);  // the row breaks move on from
+  // Closes every placeholder before row `to`: the next of each kind is that
+  // row's first, or none past the last row.
+  auto move_to_row = [&](long long to) {
+    const std::size_t t = static_cast<std::size_t>(to);
+    const std::size_t character_floor = rows->CharacterAt(t);
+    for (std::size_t i = next_character == kNotFound
+                             ? kNotFound
+                             : image.find(character_placeholder, next_character);
+         i != kNotFound && i < character_floor; i = image.find(character_placeholder, i + 1)) {
+      image[i] = kSkippedCell;
+      skipped_cells.push_back(i);
+    }
+    if (next_character != kNotFound)
+      next_character =
+          character_floor == kNotFound ? kNotFound : std::max(next_character, character_floor);
+    const std::size_t pinyin_floor = rows->PinyinAt(t);
+    for (std::size_t i = next_pinyin == kNotFound ? kNotFound
+                                                  : image.find(pinyin_placeholder, next_pinyin);
+         i != kNotFound && i < pinyin_floor; i = image.find(pinyin_placeholder, i + 1)) {
+      std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(i), pinyin_placeholder.size(), u'\0');
+    }
+    if (next_pinyin != kNotFound)
+      next_pinyin = pinyin_floor == kNotFound ? kNotFound : std::max(next_pinyin, pinyin_floor);
+  };
+  if (rows && rules.first_row > 0) move_to_row(row);
+
   std::size_t open = marked_up.find(kOpen);
   std::size_t outside = 0;  // where the text after the triples so far begins
   while (open != kNotFound) {
@@ -105,16 +187,29 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
       counts.malformed_end = true;
       break;
     }
+    if (rows && open > outside) {
+      const std::size_t breaks =
+          CountRowBreaks(marked_up.substr(outside, open - outside), rules.line_breaks);
+      if (breaks > 0) {
+        row += static_cast<long long>(breaks);
+        move_to_row(row);
+      }
+    }
+    const char16_t character = marked_up[open + kOpen.size()];
+    const bool two_bytes = gbk::ByteLength(character) == 2;
+    const std::size_t cell = !two_bytes || next_character == kNotFound
+                                 ? kNotFound
+                                 : image.find(character_placeholder, next_character);
+    if (two_bytes && cell == kNotFound && rules.stop_when_full) {
+      result.rest = open;
+      break;
+    }
     ++counts.triples;
     outside = std::max(outside, close + kClose.size());
-    const char16_t character = marked_up[open + kOpen.size()];
-    if (gbk::ByteLength(character) != 2) {
+    if (!two_bytes) {
       ++counts.triples_skipped;
       counts.skipped.push_back(character);
     } else {
-      const std::size_t cell = next_character == kNotFound
-                                   ? kNotFound
-                                   : image.find(character_placeholder, next_character);
       next_character = cell;
       if (cell == kNotFound) {
         ++counts.characters_dropped;
@@ -122,6 +217,7 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
       } else {
         image[cell] = character;
         ++counts.characters_placed;
+        if (rows) row = rows->RowOf(cell);
       }
       const std::size_t pinyin_first = separator + kSeparator.size();
       bool blanked = false;
@@ -142,26 +238,36 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
     open = marked_up.find(kOpen, separator);
     phase.Step(open == kNotFound ? marked_up.size() : open);
   }
-  if (!counts.malformed_end && outside < marked_up.size()) {
+  // The text after the last triple is this template's only when it took
+  // every triple.
+  if (!counts.malformed_end && result.rest == kNotFound && outside < marked_up.size()) {
     CountUnmarked(marked_up.substr(outside), &counts);
   }
+  if (rows && row >= static_cast<long long>(rows->rows()))
+    result.next_first_row = static_cast<std::size_t>(row) - rows->rows();
 
   // Cells that no triple reached are blanked: a pinyin placeholder becomes
   // eight U+0000 in place, then each "囗" two U+0000, which keeps its two
-  // bytes. Neither kind of blank can form or break a placeholder of the other.
+  // bytes, and so does each skipped cell. Neither kind of blank can form or
+  // break a placeholder of the other.
   if (next_pinyin != kNotFound) {
     for (std::size_t i = image.find(pinyin_placeholder, next_pinyin); i != kNotFound;
          i = image.find(pinyin_placeholder, i + pinyin_placeholder.size())) {
       std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(i), pinyin_placeholder.size(), u'\0');
     }
   }
-  if (next_character != kNotFound &&
-      image.find(character_placeholder, next_character) != kNotFound) {
+  std::size_t blank_from =
+      next_character == kNotFound ? kNotFound : image.find(character_placeholder, next_character);
+  if (!skipped_cells.empty()) blank_from = std::min(blank_from, skipped_cells.front());
+  if (blank_from != kNotFound) {
     std::u16string blanked;
     blanked.reserve(image.size() + 4096);
-    blanked.append(image, 0, next_character);
-    for (std::size_t i = next_character; i < image.size(); ++i) {
-      if (image[i] == character_placeholder) {
+    blanked.append(image, 0, blank_from);
+    auto skipped = std::lower_bound(skipped_cells.begin(), skipped_cells.end(), blank_from);
+    for (std::size_t i = blank_from; i < image.size(); ++i) {
+      const bool was_skipped = skipped != skipped_cells.end() && *skipped == i;
+      if (was_skipped) ++skipped;
+      if (was_skipped || (image[i] == character_placeholder && i >= next_character)) {
         blanked.append(2, u'\0');
       } else {
         blanked.push_back(image[i]);

@@ -19,6 +19,18 @@
 //    that is not one byte in GBK, leaves its pinyin cell blank (zero bytes);
 //  - an "[F]" with no "[C]" after it, or a "[C]" with no "[HK]" after it, ends
 //    the triples.
+//
+// Rows (when the layout knows them, engine/row_breaks.h for what a break is):
+// the row breaks that stand between two triples (from the end of one "[HK]"
+// to the next "[F]") each move the next character on to the first cell of
+// the row after the one the last character was placed in (or after the row
+// the last break moved it to): the rest of that row stays blank, and each
+// further break leaves one empty row. Rows are counted in the placeholders
+// of the unfilled template text: row r begins at its row_starts[r]-th
+// character placeholder and its row_starts[r]-th pinyin placeholder. A break
+// blanks every character and pinyin placeholder still open before the row it
+// moves to, so the first remaining placeholder of each kind is that row's
+// (or none, past the last row).
 #pragma once
 
 #include <cstddef>
@@ -52,9 +64,22 @@ struct FillCounts {
   std::u16string unmarked;  // the characters outside triples, in text order
 };
 
+// How the triples go into rows; rows count only where the layout knows them.
+struct FillRules {
+  bool line_breaks = false;     // line breaks end a row, not only kRowBreak
+  std::size_t first_row = 0;    // the row the first character goes to at the earliest
+  bool stop_when_full = false;  // stop at the first triple with no character cell left
+};
+
 struct FillResult {
   std::u16string image_text;  // the filled template text, as long as the template text
   FillCounts counts;
+  // With stop_when_full: where the triples the template had no room for
+  // begin in the marked-up text (npos when it took them all), and the
+  // first_row of a template that goes on with them: the rows that breaks
+  // asked for beyond this template's last row.
+  std::size_t rest = std::u16string_view::npos;
+  std::size_t next_first_row = 0;
 };
 
 // Fills `template_text` from `marked_up` with the placeholders of `layout`,
@@ -62,6 +87,10 @@ struct FillResult {
 // placeholder must decode to one unit and its pinyin placeholder to as many
 // units as it has bytes, so that every substitution keeps the byte length.
 FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_text,
-                        const TemplateLayout& layout, Progress* progress);
+                        const TemplateLayout& layout, const FillRules& rules, Progress* progress);
+inline FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_text,
+                               const TemplateLayout& layout, Progress* progress) {
+  return FillTemplate(marked_up, std::move(template_text), layout, FillRules{}, progress);
+}
 
 }  // namespace glossa

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/unit_search.h"
+#include "engine/row_breaks.h"
 #include "engine/script_pass.h"
 #include "engine/template_fill.h"
 #include "engine/working_text.h"
@@ -182,6 +183,63 @@ TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {
     ASSERT_EQ(g.skipped, w.skipped) << "seed " << seed;
     ASSERT_EQ(g.characters_unmarked, w.characters_unmarked) << "seed " << seed;
     ASSERT_EQ(g.unmarked, w.unmarked) << "seed " << seed;
+  }
+}
+
+// Rows on top of the same random texts and templates: random row starts,
+// line breaks of every kind and row-break marks between and inside triples,
+// a first row carried over, and the fill that stops when the cells run out.
+TEST(Differential, FillWithRowsMatchesThePlainAlgorithm) {
+  const std::u16string row_break(1, kRowBreak);
+  const std::vector<std::u16string> marked_tokens = {u"[F]",
+                                                     u"[C]",
+                                                     u"[HK]",
+                                                     u"银",
+                                                     u"囗",
+                                                     u"a",
+                                                     u"rubeta",
+                                                     u"\r\n",
+                                                     u"\r",
+                                                     u"\n",
+                                                     u"\u2028",
+                                                     row_break,
+                                                     u"\xD83D",
+                                                     u"[F]银[C]yin2[HK]",
+                                                     u"[F]行[C]xing2[HK]\r\n",
+                                                     u"\r\n\r\n"};
+  const std::vector<std::u16string> template_tokens = {u"囗",
+                                                       u"囗",
+                                                       PlaceholdersOf(ShippedLayout()).pinyin,
+                                                       std::u16string(u"\x06\0rub", 5),
+                                                       u"eta",
+                                                       std::u16string(1, u'\0'),
+                                                       u"x"};
+  for (std::uint32_t seed = 1; seed <= 4000; ++seed) {
+    Draw d(seed);
+    const std::u16string marked_up = d.Tokens(marked_tokens, 30);
+    const std::u16string template_text = d.Tokens(template_tokens, 40);
+    TemplateLayout layout = ShippedLayout();
+    layout.row_starts.clear();
+    if (d.Chance(90)) {
+      for (std::size_t start = 0; start < 30; start += 1 + d.Below(5))
+        layout.row_starts.push_back(start);
+    }
+    FillRules rules;
+    rules.line_breaks = d.Chance(70);
+    rules.first_row = d.Chance(20) ? d.Below(4) : 0;
+    rules.stop_when_full = d.Chance(50);
+    literal::FillOutcome want =
+        literal::FillTemplate(marked_up, template_text, {layout.row_starts, rules});
+    FillResult got = FillTemplate(marked_up, template_text, layout, rules, nullptr);
+    ASSERT_EQ(got.image_text, want.image_text) << "seed " << seed;
+    ASSERT_EQ(got.rest, want.rest) << "seed " << seed;
+    ASSERT_EQ(got.next_first_row, want.next_first_row) << "seed " << seed;
+    ASSERT_EQ(got.counts.triples, want.counts.triples) << "seed " << seed;
+    ASSERT_EQ(got.counts.characters_placed, want.counts.characters_placed) << "seed " << seed;
+    ASSERT_EQ(got.counts.dropped, want.counts.dropped) << "seed " << seed;
+    ASSERT_EQ(got.counts.skipped, want.counts.skipped) << "seed " << seed;
+    ASSERT_EQ(got.counts.pinyin_blanked, want.counts.pinyin_blanked) << "seed " << seed;
+    ASSERT_EQ(got.counts.unmarked, want.counts.unmarked) << "seed " << seed;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/engine/literal_algorithms.h"
 
+#include <algorithm>
+
 #include "base/gbk_codec.h"
 
 namespace glossa::literal {
@@ -83,10 +85,11 @@ PassOutcome RunScriptPass(std::u16string_view script_text, std::u16string work_t
   return out;
 }
 
-FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image) {
+FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image,
+                         const FillRows& rows) {
   FillOutcome out;
   const PlaceholderText placeholders = PlaceholdersOf(ShippedLayout());
-  const char16_t kCharacterPlaceholder = placeholders.character;
+  const std::u16string kCharacterPlaceholder(1, placeholders.character);
   const std::u16string_view kPinyinPlaceholder = placeholders.pinyin;
   // What lies outside the triples, line ends aside, is counted character by
   // character; `outside` is where the text after the last triple begins.
@@ -94,7 +97,7 @@ FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image) {
   const auto count_unmarked = [&](std::size_t first, std::size_t end) {
     for (std::size_t i = first; i < end; ++i) {
       const char16_t c = marked_up[i];
-      if (c == u'\r' || c == u'\n') continue;
+      if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029' || c == u'\uFDEF') continue;
       out.counts.unmarked.push_back(c);
       if (c >= 0xD800 && c <= 0xDBFF && i + 1 < end && marked_up[i + 1] >= 0xDC00 &&
           marked_up[i + 1] <= 0xDFFF) {
@@ -103,6 +106,53 @@ FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image) {
       ++out.counts.characters_unmarked;
     }
   };
+  const std::u16string kSkipped(1, u'\uFFFF');  // a cell a row break closed; two U+0000 at the end
+
+  // The rows' first placeholders of each kind, in the unfilled text.
+  std::vector<std::size_t> characters, slots, row_characters, row_slots;
+  for (std::size_t at = image.find(kCharacterPlaceholder); at != npos;
+       at = image.find(kCharacterPlaceholder, at + 1))
+    characters.push_back(at);
+  for (std::size_t at = image.find(kPinyinPlaceholder); at != npos;
+       at = image.find(kPinyinPlaceholder, at + kPinyinPlaceholder.size()))
+    slots.push_back(at);
+  for (std::size_t start : rows.row_starts) {
+    if (start >= characters.size()) break;
+    row_characters.push_back(characters[start]);
+    row_slots.push_back(start < slots.size() ? slots[start] : npos);
+  }
+  std::vector<std::size_t> skipped;
+  auto close_before_row = [&](long long row) {
+    const std::size_t r = static_cast<std::size_t>(row);
+    const std::size_t character_floor = r < row_characters.size() ? row_characters[r] : npos;
+    const std::size_t pinyin_floor = r < row_slots.size() ? row_slots[r] : npos;
+    for (std::size_t at = image.find(kCharacterPlaceholder); at != npos && at < character_floor;
+         at = image.find(kCharacterPlaceholder)) {
+      image.replace(at, 1, kSkipped);
+      skipped.push_back(at);
+    }
+    for (std::size_t at = image.find(kPinyinPlaceholder); at != npos && at < pinyin_floor;
+         at = image.find(kPinyinPlaceholder)) {
+      image.replace(at, kPinyinPlaceholder.size(), kPinyinPlaceholder.size(), u'\0');
+    }
+  };
+  auto breaks_in = [&](std::u16string_view gap) {
+    long long n = 0;
+    for (std::size_t i = 0; i < gap.size(); ++i) {
+      if (gap[i] == u'\uFDEF') ++n;
+      if (!rows.rules.line_breaks) continue;
+      if (gap[i] == u'\n' || gap[i] == u'\u2028' || gap[i] == u'\u2029') ++n;
+      if (gap[i] == u'\r') {
+        ++n;
+        if (i + 1 < gap.size() && gap[i + 1] == u'\n') ++i;
+      }
+    }
+    return n;
+  };
+  const bool with_rows = !rows.row_starts.empty();
+  long long row = static_cast<long long>(rows.rules.first_row);
+  if (with_rows && row > 0) close_before_row(row);
+
   std::size_t open = marked_up.find(u"[F]");
   while (open != npos) {
     if (open > outside) count_unmarked(outside, open);
@@ -116,20 +166,34 @@ FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image) {
       out.counts.malformed_end = true;
       break;
     }
+    if (with_rows && open > outside) {
+      const long long n = breaks_in(marked_up.substr(outside, open - outside));
+      if (n > 0) {
+        row += n;
+        close_before_row(row);
+      }
+    }
+    const char16_t character = marked_up[open + 3];
+    const std::size_t cell = image.find(kCharacterPlaceholder);
+    if (gbk::ByteLength(character) == 2 && cell == npos && rows.rules.stop_when_full) {
+      out.rest = open;
+      break;
+    }
     ++out.counts.triples;
     if (close + 4 > outside) outside = close + 4;
-    const char16_t character = marked_up[open + 3];
     if (gbk::ByteLength(character) != 2) {
       ++out.counts.triples_skipped;
       out.counts.skipped.push_back(character);
     } else {
-      if (image.find(kCharacterPlaceholder) == npos) {
+      if (cell == npos) {
         ++out.counts.characters_dropped;
         out.counts.dropped.push_back(character);
       } else {
         ++out.counts.characters_placed;
+        row = -1;
+        for (std::size_t first : row_characters) row += first <= cell;
       }
-      ReplaceFirst(image, std::u16string(1, kCharacterPlaceholder), std::u16string(1, character));
+      ReplaceFirst(image, kCharacterPlaceholder, std::u16string(1, character));
       const std::u16string_view pinyin = marked_up.substr(sep + 3, close - sep - 3);
       std::u16string record(8, u'\0');
       bool ok = pinyin.size() <= 6;
@@ -144,15 +208,21 @@ FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image) {
     }
     open = marked_up.find(u"[F]", sep);
   }
-  if (!out.counts.malformed_end) count_unmarked(outside, marked_up.size());
-  for (std::size_t at = image.find(kCharacterPlaceholder); at != npos;
-       at = image.find(kCharacterPlaceholder, at + 2)) {
-    image.replace(at, 1, 2, u'\0');
-  }
+  if (!out.counts.malformed_end && out.rest == npos) count_unmarked(outside, marked_up.size());
+  if (with_rows && row >= static_cast<long long>(row_characters.size()))
+    out.next_first_row = static_cast<std::size_t>(row) - row_characters.size();
+
   for (std::size_t at = image.find(kPinyinPlaceholder); at != npos;
        at = image.find(kPinyinPlaceholder, at + kPinyinPlaceholder.size())) {
     image.replace(at, kPinyinPlaceholder.size(), kPinyinPlaceholder.size(), u'\0');
   }
+  for (std::size_t at = image.find(kCharacterPlaceholder); at != npos;
+       at = image.find(kCharacterPlaceholder)) {
+    image.replace(at, 1, kSkipped);
+    skipped.push_back(at);
+  }
+  std::sort(skipped.begin(), skipped.end());
+  for (auto at = skipped.rbegin(); at != skipped.rend(); ++at) image.replace(*at, 1, 2, u'\0');
   out.image_text = std::move(image);
   return out;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/template_fill.h"
 
@@ -32,9 +33,20 @@ PassOutcome RunScriptPass(std::u16string_view script_text, std::u16string work_t
 struct FillOutcome {
   std::u16string image_text;
   FillCounts counts;
+  std::size_t rest = std::u16string_view::npos;
+  std::size_t next_first_row = 0;
 };
 
-// The fill with the shipped layout's placeholders.
-FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string template_text);
+// The rows of a fill: the layout's row starts and the fill's rules.
+struct FillRows {
+  std::vector<std::size_t> row_starts;  // empty: no rows
+  FillRules rules;
+};
+
+// The fill with the shipped layout's placeholders: each triple takes the
+// first remaining placeholder of each kind, searched from the start of the
+// text. A row break closes every placeholder before the row it moves to.
+FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string template_text,
+                         const FillRows& rows = {});
 
 }  // namespace glossa::literal

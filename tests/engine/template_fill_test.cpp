@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/gbk_codec.h"
+#include "engine/row_breaks.h"
 
 namespace glossa {
 namespace {
@@ -101,6 +102,99 @@ INSTANTIATE_TEST_SUITE_P(
                  kCell + kSlot + kCell + kSlot, u"银" + kBlankSlot + u"行" + Record(u"b"), 2, 2, 0,
                  0, 1}),
     [](const ::testing::TestParamInfo<FillCase>& param) { return std::string(param.param.name); });
+
+// Rows: a template of two rows of three cells, each cell its character
+// placeholder followed by its pinyin placeholder, shown cell by cell as the
+// character (or _ for a blank cell) and the pinyin (or - for a blank one).
+const std::u16string kSixCells = [] {
+  std::u16string t;
+  for (int k = 0; k < 6; ++k) t += kCell + kSlot;
+  return t;
+}();
+
+std::string Shown(std::u16string_view image) {
+  std::u16string shown;
+  for (std::size_t i = 0, cell = 0; i < image.size(); ++cell) {
+    if (cell > 0) shown += cell % 3 == 0 ? u"|" : u" ";
+    if (image[i] == u'\0') {
+      shown += u"_";
+      i += 2;
+    } else {
+      shown += image[i++];
+    }
+    const std::size_t letters = image[i];
+    shown += letters == 0 ? std::u16string(u"-") : std::u16string(image.substr(i + 2, letters));
+    i += 8;
+  }
+  std::string utf8;
+  for (char16_t c : shown) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+struct RowCase {
+  const char* name;
+  std::u16string marked_up;
+  FillRules rules;
+  const char* shown;
+  std::size_t rest = std::u16string_view::npos;
+  std::size_t next_first_row = 0;
+};
+
+class RowCases : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(RowCases, StartNewRowsWhereTheTextBreaks) {
+  const RowCase& c = GetParam();
+  TemplateLayout layout = ShippedLayout();
+  layout.row_starts = {0, 3};
+  FillResult r = FillTemplate(c.marked_up, kSixCells, layout, c.rules, nullptr);
+  EXPECT_EQ(Shown(r.image_text), c.shown);
+  EXPECT_EQ(r.rest, c.rest);
+  EXPECT_EQ(r.next_first_row, c.next_first_row);
+}
+
+const std::u16string kA = u"[F]银[C]a[HK]", kB = u"[F]行[C]b[HK]", kC = u"[F]中[C]c[HK]",
+                     kD = u"[F]国[C]d[HK]";
+const std::u16string kMark(1, kRowBreak);
+constexpr FillRules kLines{true, 0, false};
+constexpr FillRules kFlow{false, 0, false};
+constexpr FillRules kStop{true, 0, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Template, RowCases,
+    ::testing::Values(
+        RowCase{"LineBreakStartsTheNextRow", kA + u"\n" + kB, kLines, "银a _- _-|行b _- _-"},
+        RowCase{"CrLfCountsOnceALoneCrOnce", kA + u"\r\n" + kB + u"\r" + kC, kLines,
+                "银a _- _-|行b _- _-"},
+        RowCase{"EmptyLineLeavesAnEmptyRow", kA + u"\n\n" + kB, kLines, "银a _- _-|_- _- _-"},
+        RowCase{"BreakAfterAFullRowLeavesNoEmptyRow", kA + kB + kC + u"\r\n" + kD, kLines,
+                "银a 行b 中c|国d _- _-"},
+        RowCase{"LinesRunOnWhenTheyDoNotCount", kA + u"\n" + kB, kFlow, "银a 行b _-|_- _- _-"},
+        RowCase{"AMarkBreaksEvenWhenLinesRunOn", kA + kMark + kB, kFlow, "银a _- _-|行b _- _-"},
+        RowCase{"ParagraphSeparatorIsALineBreak", kA + u"\u2029" + kB, kLines,
+                "银a _- _-|行b _- _-"},
+        RowCase{"BreaksBeforeTheFirstTripleLeaveEmptyRows", u"\n" + kA, kLines,
+                "_- _- _-|银a _- _-"},
+        RowCase{"BreaksInsideAPinyinDoNotCount", u"[F]银[C]a" + kMark + u"[HK]" + kB, kFlow,
+                "银- 行b _-|_- _- _-"},
+        RowCase{"FirstRowCarriedOver", kA, {true, 1, false}, "_- _- _-|银a _- _-"},
+        RowCase{"PastTheLastRowTheRestIsDropped", kA + u"\n\n" + kB, kLines, "银a _- _-|_- _- _-"},
+        RowCase{"PastTheLastRowTheRestWaits", kA + u"\n\n" + kB, kStop, "银a _- _-|_- _- _-",
+                kA.size() + 2, 0},
+        RowCase{"ABreakAtTheEndStartsTheNextOnItsFirstRow",
+                kA + kB + kC + u"\n" + kA + kB + kC + u"\n" + kD, kStop, "银a 行b 中c|银a 行b 中c",
+                2 * kA.size() + 2 * kB.size() + 2 * kC.size() + 2, 0},
+        RowCase{"EachFurtherBreakIsAnEmptyRowOfTheNext",
+                kA + kB + kC + kA + kB + kC + u"\n\n\n" + kD, kStop, "银a 行b 中c|银a 行b 中c",
+                2 * kA.size() + 2 * kB.size() + 2 * kC.size() + 3, 2}),
+    [](const ::testing::TestParamInfo<RowCase>& param) { return std::string(param.param.name); });
 
 TEST(FillTemplate, KeepsTheTemplatesBytesAtTheirOffsets) {
   // Bytes around the cells that a text box would upset: NUL, 06, CR, LF, a

@@ -1,8 +1,10 @@
 // The fill on arbitrary marked-up text and template text, held to the plain
 // algorithm, and the byte length of a template read from bytes kept.
-// The first byte says where the marked-up text ends; its bits choose how the
-// two parts become text: GBK decoding, or raw UTF-16 units, which reach lone
-// surrogates and characters outside GBK.
+// The second byte says where the marked-up text ends; the bits of the first
+// choose how the two parts become text (GBK decoding, or raw UTF-16 units,
+// which reach lone surrogates and characters outside GBK) and the rows: none,
+// or a row every one to three cells, whether line breaks count, whether the
+// fill stops when the cells run out, and a first row carried over.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,15 +35,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool template_from_bytes = (mode & 2) == 0;
   const std::u16string template_text = AsText(data + cut, size - cut, !template_from_bytes);
 
-  FillResult got = FillTemplate(marked_up, template_text, ShippedLayout(), nullptr);
-  literal::FillOutcome want = literal::FillTemplate(marked_up, template_text);
+  TemplateLayout layout = ShippedLayout();
+  layout.row_starts.clear();
+  if (const std::size_t per_row = (mode >> 2) & 3; per_row > 0) {
+    for (std::size_t start = 0; start < 64; start += per_row) layout.row_starts.push_back(start);
+  }
+  FillRules rules;
+  rules.line_breaks = (mode & 0x10) != 0;
+  rules.stop_when_full = (mode & 0x20) != 0;
+  rules.first_row = mode >> 6;
+
+  FillResult got = FillTemplate(marked_up, template_text, layout, rules, nullptr);
+  literal::FillOutcome want =
+      literal::FillTemplate(marked_up, template_text, {layout.row_starts, rules});
   const FillCounts& g = got.counts;
   const FillCounts& w = want.counts;
   if (got.image_text != want.image_text || g.triples != w.triples ||
       g.characters_placed != w.characters_placed || g.characters_dropped != w.characters_dropped ||
       g.triples_skipped != w.triples_skipped || g.pinyin_blanked != w.pinyin_blanked ||
       g.malformed_end != w.malformed_end || g.dropped != w.dropped || g.skipped != w.skipped ||
-      g.characters_unmarked != w.characters_unmarked || g.unmarked != w.unmarked) {
+      g.characters_unmarked != w.characters_unmarked || g.unmarked != w.unmarked ||
+      got.rest != want.rest || got.next_first_row != want.next_first_row) {
     std::abort();
   }
   if (template_from_bytes) {
