@@ -1,32 +1,93 @@
 #include "engine/annotate.h"
 
+#include <algorithm>
+
 #include "base/gbk_codec.h"
-#include "engine/document_assembly.h"
+#include "engine/row_breaks.h"
 #include "engine/script_pass.h"
 
 namespace glossa {
 
 namespace {
 
-// The report of the pass over the first kTextLimit units of `text`, with the
+// Where a piece may end: after a row break, else after punctuation or a
+// space (ASCII, full width or ideographic).
+bool EndsALine(char16_t c) {
+  return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029' || c == kRowBreak;
+}
+bool EndsAPhrase(char16_t c) {
+  static constexpr std::u16string_view kPunctuation =
+      u" \u3000,.;:!?\u3001\u3002\uFF0C\uFF0E\uFF1B\uFF1A\uFF01\uFF1F\u2026\u201D\u300B\u300D";
+  return kPunctuation.find(c) != std::u16string_view::npos;
+}
+
+// The progress of one part of a phase (a piece of the text, a document),
+// forwarded as its share of the whole phase. A part's own end is not
+// forwarded where the part may stop early (a document that fills up): the
+// caller reports how far the whole has come instead.
+class PartProgress final : public Progress {
+ public:
+  PartProgress(Progress* whole, double from, double share, bool forward_end)
+      : whole_(whole), from_(from), share_(share), forward_end_(forward_end) {}
+  void Report(Phase phase, double done) override {
+    if (whole_ == nullptr || (done >= 1.0 && !forward_end_)) return;
+    whole_->Report(phase, std::min(1.0, from_ + share_ * done));
+  }
+
+ private:
+  Progress* whole_;
+  double from_, share_;
+  bool forward_end_;
+};
+
+double Share(std::size_t part, std::size_t whole) {
+  return whole == 0 ? 1.0 : static_cast<double>(part) / static_cast<double>(whole);
+}
+
+void AddCounts(const FillCounts& part, FillCounts& whole) {
+  whole.triples += part.triples;
+  whole.characters_placed += part.characters_placed;
+  whole.characters_dropped += part.characters_dropped;
+  whole.triples_skipped += part.triples_skipped;
+  whole.pinyin_blanked += part.pinyin_blanked;
+  whole.malformed_end = whole.malformed_end || part.malformed_end;
+  whole.characters_unmarked += part.characters_unmarked;
+  whole.dropped += part.dropped;
+  whole.skipped += part.skipped;
+  whole.unmarked += part.unmarked;
+}
+
+// The report of the pass over the text the options take, with the
 // marked-up text in it; the error of a pass that stopped at a section that
 // would have made the working text too long.
 Result<AnnotateReport> PassReport(const Script& script, std::u16string_view text,
-                                  Progress* progress) {
+                                  const AnnotateOptions& options, Progress* progress) {
   AnnotateReport report;
   report.text_length = text.size();
-  const std::u16string_view used = text.substr(0, kTextLimit);
+  const std::u16string_view used = options.single_document ? text.substr(0, kTextLimit) : text;
   report.text_used = used.size();
-  ScriptPassResult pass = RunScriptPass(script, std::u16string(used), progress);
-  if (pass.overflow_section != 0) {
-    return Status::WorkingTextTooLong(pass.overflow_section,
-                                      script.MarkerLine(pass.overflow_section - 1),
-                                      kWorkingTextLimit)
-        .As(FileRole::kScript);
+  const std::u16string marked = ApplyRowMarks(used, options.row_mark, options.row_end_mark);
+  std::size_t done = 0;
+  for (std::u16string_view piece : PassPieces(marked)) {
+    PartProgress part(progress, Share(done, marked.size()), Share(piece.size(), marked.size()),
+                      true);
+    ScriptPassResult pass = RunScriptPass(script, std::u16string(piece), &part);
+    if (pass.overflow_section != 0) {
+      return Status::WorkingTextTooLong(pass.overflow_section,
+                                        script.MarkerLine(pass.overflow_section - 1),
+                                        kWorkingTextLimit)
+          .As(FileRole::kScript);
+    }
+    report.sections = std::max(report.sections, pass.sections);
+    report.script_incomplete = report.script_incomplete || pass.incomplete_section;
+    report.marked_up += pass.work_text;
+    done += piece.size();
   }
-  report.sections = pass.sections;
-  report.script_incomplete = pass.incomplete_section;
-  report.marked_up = std::move(pass.work_text);
+  if (marked.empty()) {
+    ScriptPassResult pass = RunScriptPass(script, std::u16string(), progress);
+    report.sections = pass.sections;
+    report.script_incomplete = pass.incomplete_section;
+  }
   return report;
 }
 
@@ -50,39 +111,106 @@ Status NothingPlacedOf(std::u16string_view text) {
 
 }  // namespace
 
-Result<AnnotateReport> MarkUp(const Script& script, std::u16string_view text) {
-  return PassReport(script, text, nullptr);
+std::vector<std::u16string_view> PassPieces(std::u16string_view text, std::size_t limit) {
+  std::vector<std::u16string_view> pieces;
+  limit = std::max<std::size_t>(limit, 2);
+  while (text.size() > limit) {
+    std::size_t end = 0;
+    for (std::size_t i = limit; i > limit / 2 && end == 0; --i) {
+      // A CR whose LF lies beyond the room ends no line here.
+      if (EndsALine(text[i - 1]) && !(text[i - 1] == u'\r' && text[i] == u'\n')) end = i;
+    }
+    for (std::size_t i = limit; i > limit / 2 && end == 0; --i) {
+      if (EndsAPhrase(text[i - 1])) end = i;
+    }
+    if (end == 0) {
+      end = limit;
+      const char16_t last = text[end - 1];
+      if ((last >= 0xD800 && last <= 0xDBFF) || (last == u'\r' && text[end] == u'\n')) --end;
+    }
+    pieces.push_back(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+  if (!text.empty()) pieces.push_back(text);
+  return pieces;
 }
 
-Result<AnnotatedDocument> AnnotateBytes(const Script& script, std::string_view template_bytes,
-                                        const TemplateLayout& layout, std::u16string_view text,
-                                        Progress* progress) {
+Result<AnnotateReport> MarkUp(const Script& script, std::u16string_view text,
+                              const AnnotateOptions& options) {
+  return PassReport(script, text, options, nullptr);
+}
+
+Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, std::string_view template_bytes,
+                                             const TemplateLayout& layout, std::u16string_view text,
+                                             const AnnotateOptions& options, Progress* progress) {
   if (text.empty()) return Status::NoText();
   if (template_bytes.size() < layout.MinimumTemplateSize()) {
     return Status::TooShort(template_bytes.size(), layout.MinimumTemplateSize())
         .As(FileRole::kTemplate);
   }
 
-  AnnotatedDocument out;
-  Result<AnnotateReport> pass = PassReport(script, text, progress);
+  Result<AnnotateReport> pass = PassReport(script, text, options, progress);
   if (!pass.ok()) return pass.status();
+  AnnotatedDocuments out{DocumentSeries(template_bytes, layout), std::move(pass).value()};
   AnnotateReport& report = out.report;
-  report = std::move(pass).value();
-  FillResult fill = FillTemplate(report.marked_up, gbk::Decode(template_bytes), layout, progress);
-  report.counts = std::move(fill.counts);
+  const std::u16string& marked_up = report.marked_up;
+  if (!layout.rows_known())
+    report.row_breaks_ignored = CountRowBreaks(marked_up, options.line_breaks);
+
+  const std::u16string template_text = gbk::Decode(template_bytes);
+  FillRules rules;
+  rules.line_breaks = options.line_breaks;
+  // Without a single cell, a template could never take the next triple.
+  rules.stop_when_full =
+      !options.single_document &&
+      template_text.find(PlaceholdersOf(layout).character) != std::u16string::npos;
+  std::size_t from = 0;  // where the triples of the next document begin
+  for (;;) {
+    const std::u16string_view rest = std::u16string_view(marked_up).substr(from);
+    PartProgress part(progress, Share(from, marked_up.size()), Share(rest.size(), marked_up.size()),
+                      !rules.stop_when_full);
+    FillResult fill = FillTemplate(rest, template_text, layout, rules, &part);
+    AddCounts(fill.counts, report.counts);
+    // The fill places only characters of two GBK bytes and pinyin of one byte
+    // a letter over the template's own decoded bytes, so the image always
+    // encodes.
+    Result<std::string> image = gbk::Encode(fill.image_text);
+    if (!image.ok()) return image.status();
+    if (image->size() < layout.MinimumTemplateSize()) {
+      return Status::TooShort(image->size(), layout.MinimumTemplateSize());
+    }
+    out.documents.Add(image.value(), fill.counts.characters_placed);
+    if (fill.rest == std::u16string_view::npos) break;
+    // Each document takes a triple, skips one, or moves on by the rows the
+    // breaks asked for beyond it, so the series ends.
+    if (fill.rest == 0 && fill.counts.characters_placed == 0 &&
+        fill.next_first_row >= rules.first_row) {
+      return Status::InvalidData("the template takes no further character");
+    }
+    from += fill.rest;
+    rules.first_row = fill.next_first_row;
+    if (progress != nullptr) progress->Report(Phase::kFill, Share(from, marked_up.size()));
+  }
   if (report.counts.characters_placed == 0) {
     return NothingPlacedOf(text.substr(0, report.text_used));
   }
-
-  // The fill places only characters of two GBK bytes and pinyin of one byte a
-  // letter over the template's own decoded bytes, so the image always encodes.
-  Result<std::string> image = gbk::Encode(fill.image_text);
-  if (!image.ok()) return image.status();
-  Result<std::string> document = SpliceDocument(layout, image.value(), template_bytes);
-  if (!document.ok()) return document.status();
-  if (progress != nullptr) progress->Report(Phase::kAssemble, 1.0);
-  out.bytes = std::move(document).value();
+  if (progress != nullptr) {
+    progress->Report(Phase::kFill, 1.0);
+    progress->Report(Phase::kAssemble, 1.0);
+  }
   return out;
+}
+
+Result<AnnotatedDocument> AnnotateBytes(const Script& script, std::string_view template_bytes,
+                                        const TemplateLayout& layout, std::u16string_view text,
+                                        Progress* progress) {
+  AnnotateOptions options;
+  options.line_breaks = false;
+  options.single_document = true;
+  Result<AnnotatedDocuments> run =
+      AnnotateDocuments(script, template_bytes, layout, text, options, progress);
+  if (!run.ok()) return run.status();
+  return AnnotatedDocument{run->documents.Document(0), std::move(run->report)};
 }
 
 }  // namespace glossa

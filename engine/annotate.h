@@ -1,10 +1,12 @@
 // The annotate operation: one user's text, a script and a template in, the
-// document's bytes and a report of what happened out, all in memory. The
-// callers read the files and write the document themselves (one atomic
-// write), so a run leaves nothing behind but the document it was asked for.
+// documents' bytes and a report of what happened out, all in memory. The
+// callers read the files and write the documents themselves (one atomic
+// write each), so a run leaves nothing behind but the documents it was asked
+// for.
 //
-//   text cut to kTextLimit -> RunScriptPass -> FillTemplate -> encode as GBK
-//   -> SpliceDocument
+//   text -> the line-break marks applied (ApplyRowMarks) -> RunScriptPass on
+//   pieces of at most kTextLimit units -> FillTemplate, one template after
+//   another until every triple has a cell -> encode as GBK -> the documents
 //
 // Progress: Phase::kScript, then Phase::kFill, then Phase::kAssemble.
 #pragma once
@@ -12,8 +14,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
+#include "engine/document_assembly.h"
 #include "engine/progress.h"
 #include "engine/script.h"
 #include "engine/template_fill.h"
@@ -21,36 +25,73 @@
 
 namespace glossa {
 
-inline constexpr std::size_t kTextLimit = 4700;  // UTF-16 units of the text a run takes
+inline constexpr std::size_t kTextLimit = 4700;  // UTF-16 units one script pass takes
+
+struct AnnotateOptions {
+  // A line break of the text starts a new row (where the template's rows are
+  // known); false: the text runs on, and only the marks start rows.
+  bool line_breaks = true;
+  std::u16string row_mark;      // 换行控制标志: starts a new row and is not placed
+  std::u16string row_end_mark;  // 辅助换行标志: is placed, then a new row starts
+  // One document only: the text cut to kTextLimit units, and what has no
+  // cell left out. Otherwise the whole text, in as many documents as it takes.
+  bool single_document = false;
+};
 
 struct AnnotateReport {
-  std::size_t text_length = 0;     // units of the text given
-  std::size_t text_used = 0;       // units the run took: at most kTextLimit
-  std::size_t sections = 0;        // script sections applied
+  std::size_t text_length = 0;  // units of the text given
+  std::size_t text_used = 0;    // units the run took: all, or at most kTextLimit for one document
+  std::size_t sections = 0;     // script sections applied
   bool script_incomplete = false;  // the script ended inside a section (not applied)
-  FillCounts counts;               // what the fill placed, dropped and skipped
+  FillCounts counts;               // what the fill placed, dropped and skipped, over all documents
   std::u16string marked_up;        // the text after the pass
+  // Row breaks of the text that the template could not keep: its rows are
+  // not known, so the text ran on.
+  std::size_t row_breaks_ignored = 0;
 };
+
+struct AnnotatedDocuments {
+  DocumentSeries documents;  // at least one
+  AnnotateReport report;
+};
+
+// Annotates `text` with `script` into the template `template_bytes` laid out
+// as `layout`, in as many documents as it takes (or one, see
+// AnnotateOptions). Fails with kNoText for an empty text, kTooShort (role
+// kTemplate) for a template shorter than the layout needs,
+// kWorkingTextTooLong (role kScript) when a section would make the working
+// text of a piece longer than kWorkingTextLimit, and kNothingPlaced when not
+// one character reached a cell (the script gave none a triple, none can be
+// set, or the template has no free cell): a document of empty cells is no
+// result.
+Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, std::string_view template_bytes,
+                                             const TemplateLayout& layout, std::u16string_view text,
+                                             const AnnotateOptions& options, Progress* progress);
 
 struct AnnotatedDocument {
   std::string bytes;  // the document, as long as the template
   AnnotateReport report;
 };
 
-// Annotates `text` with `script` into the template `template_bytes` laid out
-// as `layout`. Fails with kNoText for an empty text, kTooShort (role
-// kTemplate) for a template shorter than the layout needs,
-// kWorkingTextTooLong (role kScript) when a section would make the working
-// text longer than kWorkingTextLimit, and kNothingPlaced when not one
-// character reached a cell (the script gave none a triple, none can be set,
-// or the template has no free cell): a document of empty cells is no result.
+// One document of the first kTextLimit units of `text`, which runs on from
+// cell to cell whatever its line breaks: AnnotateDocuments with
+// single_document and no line breaks or marks.
 Result<AnnotatedDocument> AnnotateBytes(const Script& script, std::string_view template_bytes,
                                         const TemplateLayout& layout, std::u16string_view text,
                                         Progress* progress);
 
-// The text `text` after the pass alone, as --markup shows it: the report's
-// text fields, sections and marked_up; no fill. Fails with
-// kWorkingTextTooLong as AnnotateBytes does.
-Result<AnnotateReport> MarkUp(const Script& script, std::u16string_view text);
+// The text `text` after the marks and the pass alone, as --markup shows it:
+// the report's text fields, sections and marked_up; no fill. Fails with
+// kWorkingTextTooLong as AnnotateDocuments does.
+Result<AnnotateReport> MarkUp(const Script& script, std::u16string_view text,
+                              const AnnotateOptions& options = {});
+
+// The pieces `text` is passed through the script in, each at most `limit`
+// units, together exactly `text`. A piece ends after the last row break (a
+// line break or kRowBreak) in the second half of its room, or else after
+// the last punctuation or space there, so that words stay whole, or else at
+// the limit, but never between the halves of a surrogate pair or of CR LF.
+std::vector<std::u16string_view> PassPieces(std::u16string_view text,
+                                            std::size_t limit = kTextLimit);
 
 }  // namespace glossa

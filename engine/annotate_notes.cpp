@@ -66,6 +66,8 @@ std::vector<Note> NotesOf(const AnnotateReport& report) {
   }
   if (c.pinyin_blanked > 0) notes.push_back(Count(NoteKind::kPinyinBlanked, c.pinyin_blanked));
   if (c.malformed_end) notes.push_back(Count(NoteKind::kMalformedEnd));
+  if (report.row_breaks_ignored > 0)
+    notes.push_back(Count(NoteKind::kRowBreaksIgnored, report.row_breaks_ignored));
   return notes;
 }
 

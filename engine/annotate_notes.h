@@ -23,6 +23,7 @@ enum class NoteKind {
                         // the script, control characters)
   kPinyinBlanked,       // count readings too long or not single-byte: blank cells
   kMalformedEnd,        // an unclosed triple ended the placing
+  kRowBreaksIgnored,    // count row breaks not kept: the template's rows are not known
 };
 
 struct Note {

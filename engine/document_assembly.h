@@ -3,9 +3,12 @@
 // offsets; every byte before, between and after the ranges is the template's.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 #include "engine/template_layout.h"
@@ -18,6 +21,40 @@ namespace glossa {
 // kTooShort when either is shorter than the layout's MinimumTemplateSize().
 Result<std::string> SpliceDocument(const TemplateLayout& layout, std::string_view image_bytes,
                                    std::string_view template_bytes);
+
+// The documents of one run, which share one template: each is the template's
+// bytes with the filled ranges taken from its own filled text. Only the
+// filled ranges are kept for each (about 155 KB where the template is 2.4
+// MB), so that a long text's many documents take little memory.
+class DocumentSeries {
+ public:
+  DocumentSeries() = default;
+  // A series of no documents yet over the template `template_bytes` (at
+  // least layout.MinimumTemplateSize() bytes) and `layout`'s filled ranges.
+  DocumentSeries(std::string_view template_bytes, const TemplateLayout& layout);
+
+  // Adds the document whose filled template text encodes to `image_bytes`
+  // (at least as long as the filled ranges reach), with `placed` characters.
+  void Add(std::string_view image_bytes, std::size_t placed);
+
+  std::size_t size() const { return fills_.size(); }
+  bool empty() const { return fills_.empty(); }
+  // Document `i` (< size()), as long as the template.
+  std::string Document(std::size_t i) const;
+  // The characters placed in document `i`.
+  std::size_t placed(std::size_t i) const { return placed_[i]; }
+
+ private:
+  std::shared_ptr<const std::string> template_;
+  std::vector<ByteRange> ranges_;
+  std::vector<std::string> fills_;  // each the filled ranges' bytes, one after the other
+  std::vector<std::size_t> placed_;
+};
+
+// The name of document `i` of a series whose first is `first`: `first`
+// itself, then the same name with "-2", "-3", ... before its extension
+// ("poem.pm6", "poem-2.pm6"; "out", "out-2").
+std::filesystem::path SeriesDocumentPath(const std::filesystem::path& first, std::size_t i);
 
 // Writes the document to `path` as given (no extension added), replacing any
 // existing file whole and atomically. An empty document (there is none yet)

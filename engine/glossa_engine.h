@@ -1,10 +1,12 @@
 // The annotation engine, plain C++ without any window library, in memory. The
 // data path:
 //
-//   text -> RunScriptPass -> FillTemplate -> SpliceDocument -> WriteDocument
+//   text -> ApplyRowMarks -> RunScriptPass -> FillTemplate -> DocumentSeries
+//   -> WriteDocument
 //
-// AnnotateBytes runs the first three for one request; the caller reads the
-// script (LoadScript) and the template and writes the document.
+// AnnotateDocuments runs all but the last for one request, in as many
+// documents as the text takes; the caller reads the script (LoadScript) and
+// the template, and writes each document.
 #pragma once
 
 #include "engine/annotate.h"
@@ -12,6 +14,7 @@
 #include "engine/data_files.h"
 #include "engine/document_assembly.h"
 #include "engine/progress.h"
+#include "engine/row_breaks.h"
 #include "engine/script.h"
 #include "engine/script_pass.h"
 #include "engine/template_fill.h"

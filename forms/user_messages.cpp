@@ -173,6 +173,9 @@ QString noteText(const Note& note) {
       return QStringLiteral("%1 个拼音超过六个字母或含非 ASCII 字符，拼音格留空").arg(note.count);
     case NoteKind::kMalformedEnd:
       return QStringLiteral("替换结果中有不完整的注音标记，其后的内容未排入");
+    case NoteKind::kRowBreaksIgnored:
+      return QStringLiteral("模板的行无法识别，文中 %1 处换行未能另起一行，正文接排")
+          .arg(note.count);
   }
   return {};
 }

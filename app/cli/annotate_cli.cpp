@@ -221,6 +221,9 @@ std::string NoteText(const Note& note, const char* verb) {
              " readings longer than six characters or not ASCII were left blank";
     case NoteKind::kMalformedEnd:
       return "the marked-up text has an unclosed triple; what follows it was not placed";
+    case NoteKind::kRowBreaksIgnored:
+      return "the template's rows are not known, so " + std::to_string(note.count) +
+             " line breaks did not start a new row: the text runs on";
   }
   return {};
 }

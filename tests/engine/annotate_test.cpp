@@ -162,9 +162,11 @@ TEST_F(AnnotateTest, ReportsEachPhaseInOrderFromStartToEnd) {
 
 TEST_F(AnnotateTest, TakesTheFirstTextLimitUnitsAndSaysSo) {
   const Script none = Script::FromText(u"no sections\r\n");
+  AnnotateOptions single;
+  single.single_document = true;
   for (std::size_t length : {kTextLimit, kTextLimit + 1}) {
     const std::u16string text = std::u16string(length - 1, u'a') + u"银";
-    Result<AnnotateReport> r = MarkUp(none, text);
+    Result<AnnotateReport> r = MarkUp(none, text, single);
     ASSERT_TRUE(r.ok()) << r.status().message();
     EXPECT_EQ(r->marked_up.size(), kTextLimit);
     EXPECT_EQ(r->marked_up.back(), length == kTextLimit ? u'银' : u'a');
@@ -191,6 +193,143 @@ TEST_F(AnnotateTest, RefusesAnEmptyTextAndATooShortTemplate) {
           .status();
   EXPECT_EQ(short_template.code(), ErrorCode::kTooShort);
   EXPECT_EQ(short_template.role(), FileRole::kTemplate);
+}
+
+// Texts longer than a template and texts in lines: a template of two rows of
+// three cells, whose documents are shown row by row, _ for a blank cell.
+class AnnotateDocumentsTest : public ::testing::Test {
+ protected:
+  AnnotateDocumentsTest() { layout_.row_starts = {0, 3}; }
+
+  std::string Cells(const std::string& document) const {
+    std::string shown;
+    for (std::size_t k = 0; k < 6; ++k) {
+      if (k == 3) shown += "|";
+      const std::string bytes = document.substr(layout_.character_cells[k], 2);
+      shown += bytes == std::string(2, '\0') ? std::string("_") : ToUtf8(gbk::Decode(bytes));
+    }
+    return shown;
+  }
+  std::vector<std::string> Run(std::u16string_view text, const AnnotateOptions& options,
+                               AnnotateReport* report = nullptr) {
+    Result<AnnotatedDocuments> r =
+        AnnotateDocuments(script_, templ_, layout_, text, options, nullptr);
+    EXPECT_TRUE(r.ok()) << r.status().message();
+    if (!r.ok()) return {};
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < r->documents.size(); ++i) {
+      const std::string document = r->documents.Document(i);
+      EXPECT_EQ(document.size(), templ_.size());
+      shown.push_back(Cells(document));
+    }
+    if (report != nullptr) *report = r->report;
+    return shown;
+  }
+  static std::string ToUtf8(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+  }
+
+  TemplateLayout layout_ = ShippedLayout();
+  const Script script_ = Script::FromText(
+      u"[Found]\r\n银\r\n\r\n[F]银[C]yin[HK]\r\n[Found]\r\n行\r\n\r\n[F]行[C]xing[HK]\r\n"
+      u"[Found]\r\n中\r\n\r\n[F]中[C]zhong[HK]\r\n[Found]\r\n#\r\n\r\n[F]＃[C][HK]\r\n");
+  const std::string templ_ =
+      testing::MakeLaidOutTemplateBytes(layout_.MinimumTemplateSize() + 100, 6);
+};
+
+TEST_F(AnnotateDocumentsTest, GoesOnIntoFurtherDocumentsRowByRow) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    AnnotateOptions options;
+    std::vector<std::string> documents;
+  };
+  AnnotateOptions flow;
+  flow.line_breaks = false;
+  AnnotateOptions single;
+  single.single_document = true;
+  AnnotateOptions marks;
+  marks.row_mark = u"#";
+  marks.row_end_mark = u"中";
+  const Case cases[] = {
+      {"one line a row", u"银行\n中\r\n银", {}, {"银行_|中__", "银__|___"}},
+      {"runs on without line breaks", u"银行\n中\r\n银", flow, {"银行中|银__"}},
+      {"no character lost", u"银行中银行中银", {}, {"银行中|银行中", "银__|___"}},
+      {"a break at a document's end: the next starts on its first row",
+       u"银行中银行中\n银",
+       {},
+       {"银行中|银行中", "银__|___"}},
+      {"an empty line after the end: one empty row",
+       u"银行中银行中\n\n银",
+       {},
+       {"银行中|银行中", "___|银__"}},
+      {"one document drops the rest", u"银行中银行中银\n银", single, {"银行中|银行中"}},
+      {"marks: the control mark is not placed, the auxiliary one is",
+       u"银#行中银",
+       marks,
+       {"银__|行中_", "银__|___"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.text, c.options), c.documents) << c.name;
+}
+
+TEST_F(AnnotateDocumentsTest, ReportsOverAllDocuments) {
+  AnnotateReport report;
+  const std::u16string text = std::u16string(20, u'银') + u"中";
+  ASSERT_EQ(Run(text, {}, &report).size(), 4u);
+  EXPECT_EQ(report.text_used, text.size());
+  EXPECT_EQ(report.counts.characters_placed, 21u);
+  EXPECT_EQ(report.counts.characters_dropped, 0u);
+  EXPECT_TRUE(NotesOf(report).empty());
+
+  AnnotateOptions single;
+  single.single_document = true;
+  ASSERT_EQ(Run(text, single, &report).size(), 1u);
+  EXPECT_EQ(report.counts.characters_placed, 6u);
+  EXPECT_EQ(report.counts.dropped, std::u16string(14, u'银') + u"中");
+}
+
+// A template whose rows are not known runs the text on and says how many
+// breaks it could not keep.
+TEST_F(AnnotateDocumentsTest, WithoutRowsTheTextRunsOnAndSaysSo) {
+  layout_.row_starts.clear();
+  AnnotateReport report;
+  EXPECT_EQ(Run(u"银\n行\r\n", {}, &report), std::vector<std::string>{"银行_|___"});
+  EXPECT_EQ(report.row_breaks_ignored, 2u);
+  const std::vector<Note> notes = NotesOf(report);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].kind, NoteKind::kRowBreaksIgnored);
+  EXPECT_EQ(notes[0].count, 2u);
+}
+
+// A text longer than one pass takes is passed in pieces, each after a line
+// break or a punctuation mark where there is one, whole words kept.
+TEST(PassPieces, CutAfterLineBreaksOrPunctuationAndNeverInsideAPair) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::vector<std::u16string> pieces;
+  };
+  const Case cases[] = {
+      {"short", u"银行", {u"银行"}},
+      {"after the last line break", u"abc\nd\nefgh", {u"abc\nd\n", u"efgh"}},
+      {"only in the second half", u"a\nbcdefgh", {u"a\nbcde", u"fgh"}},
+      {"CR LF stays whole", u"abcde\r\nf", {u"abcde", u"\r\nf"}},
+      {"after punctuation", u"abc，defgh", {u"abc，", u"defgh"}},
+      {"at the limit, not inside a surrogate pair",
+       u"abcde\xD842\xDFB7z",
+       {u"abcde", u"\xD842\xDFB7z"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::u16string> got;
+    for (std::u16string_view piece : PassPieces(c.text, 6)) got.emplace_back(piece);
+    EXPECT_EQ(got, c.pieces) << c.name;
+  }
 }
 
 TEST(AnnotateNotes, NameTheCharactersThatDidNotReachTheDocument) {
