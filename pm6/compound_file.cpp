@@ -56,15 +56,15 @@ Status Damaged(std::string why) { return Status::InvalidData(std::move(why)); }
 class CompoundFile {
  public:
   static Result<CompoundFile> Open(std::string_view file);
-  Result<std::string> ReadStream(std::string_view name) const;
+  Result<StreamInFile> ReadStream(std::string_view name) const;
 
  private:
   explicit CompoundFile(std::string_view file) : file_(file) {}
   // The first `size` bytes of the sector chain from `start`.
-  Result<std::string> ReadChain(std::uint32_t start, std::uint64_t size,
-                                const std::string& what) const;
-  Result<std::string> ReadMiniChain(std::uint32_t start, std::uint64_t size,
-                                    const std::string& what) const;
+  Result<StreamInFile> ReadChain(std::uint32_t start, std::uint64_t size,
+                                 const std::string& what) const;
+  Result<StreamInFile> ReadMiniChain(std::uint32_t start, std::uint64_t size,
+                                     const std::string& what) const;
   std::uint64_t EntrySize(std::string_view entry) const {
     std::uint64_t size = GetU32(entry, kEntrySizeAt);
     if (major_version_ == 4)
@@ -138,49 +138,55 @@ Result<CompoundFile> CompoundFile::Open(std::string_view file) {
   return cf;
 }
 
-Result<std::string> CompoundFile::ReadChain(std::uint32_t start, std::uint64_t size,
-                                            const std::string& what) const {
+Result<StreamInFile> CompoundFile::ReadChain(std::uint32_t start, std::uint64_t size,
+                                             const std::string& what) const {
   if (size > file_.size()) return Damaged(what + " is longer than the file");
-  std::string out;
-  out.reserve(static_cast<std::size_t>(size));
+  StreamInFile out;
+  out.piece_size = sector_size_;
+  out.bytes.reserve(static_cast<std::size_t>(size));
   std::uint32_t s = start;
-  while (out.size() < size) {
-    if (s >= sector_count_ || s >= fat_.size() || out.size() > file_.size())
+  while (out.bytes.size() < size) {
+    if (s >= sector_count_ || s >= fat_.size() || out.bytes.size() > file_.size())
       return Damaged(what + " is truncated or its sector chain is damaged");
-    const std::size_t take = std::min<std::size_t>(sector_size_, size - out.size());
-    out.append(file_.substr((s + std::size_t{1}) * sector_size_, take));
+    const std::size_t take = std::min<std::size_t>(sector_size_, size - out.bytes.size());
+    const std::size_t at = (s + std::size_t{1}) * sector_size_;
+    out.piece_offsets.push_back(at);
+    out.bytes.append(file_.substr(at, take));
     s = fat_[s];
   }
   return out;
 }
 
-Result<std::string> CompoundFile::ReadMiniChain(std::uint32_t start, std::uint64_t size,
-                                                const std::string& what) const {
+Result<StreamInFile> CompoundFile::ReadMiniChain(std::uint32_t start, std::uint64_t size,
+                                                 const std::string& what) const {
   if (size > file_.size()) return Damaged(what + " is longer than the file");
   const std::string_view root(directory_.data(), kEntrySize);
-  Result<std::string> container =
+  Result<StreamInFile> container =
       ReadChain(GetU32(root, kEntryStartAt), EntrySize(root), "the mini stream");
   if (!container.ok()) return container.status();
-  Result<std::string> mini_fat_bytes =
+  Result<StreamInFile> mini_fat_bytes =
       ReadChain(mini_fat_start_, std::uint64_t{mini_fat_sectors_} * sector_size_, "the mini FAT");
   if (!mini_fat_bytes.ok()) return mini_fat_bytes.status();
-  const std::string& mf = mini_fat_bytes.value();
-  const std::string& c = container.value();
-  std::string out;
+  const std::string& mf = mini_fat_bytes->bytes;
+  const std::string& c = container->bytes;
+  StreamInFile out;
+  out.piece_size = kMiniSectorSize;
   std::uint32_t s = start;
-  while (out.size() < size) {
+  while (out.bytes.size() < size) {
     if (std::size_t{s} * 4 + 4 > mf.size() || !Fits(c, std::uint64_t{s} * kMiniSectorSize, 1))
       return Damaged(what + " is truncated or its mini chain is damaged");
     const std::size_t at = std::size_t{s} * kMiniSectorSize;
     const std::size_t take = std::min<std::size_t>(
-        {kMiniSectorSize, static_cast<std::size_t>(size) - out.size(), c.size() - at});
-    out.append(c, at, take);
+        {kMiniSectorSize, static_cast<std::size_t>(size) - out.bytes.size(), c.size() - at});
+    // A mini sector lies inside one sector of the container.
+    out.piece_offsets.push_back(container->FileOffset(at));
+    out.bytes.append(c, at, take);
     s = GetU32(mf, std::size_t{s} * 4);
   }
   return out;
 }
 
-Result<std::string> CompoundFile::ReadStream(std::string_view name) const {
+Result<StreamInFile> CompoundFile::ReadStream(std::string_view name) const {
   const std::size_t entries = directory_.size() / kEntrySize;
   auto entry = [&](std::size_t i) {
     return std::string_view(directory_).substr(i * kEntrySize, kEntrySize);
@@ -251,10 +257,16 @@ std::string UnusedEntry() {
 
 }  // namespace
 
-Result<std::string> ReadCompoundStream(std::string_view file, std::string_view stream_name) {
+Result<StreamInFile> ReadCompoundStreamInFile(std::string_view file, std::string_view stream_name) {
   Result<CompoundFile> cf = CompoundFile::Open(file);
   if (!cf.ok()) return cf.status();
   return cf->ReadStream(stream_name);
+}
+
+Result<std::string> ReadCompoundStream(std::string_view file, std::string_view stream_name) {
+  Result<StreamInFile> stream = ReadCompoundStreamInFile(file, stream_name);
+  if (!stream.ok()) return stream.status();
+  return std::move(stream->bytes);
 }
 
 Result<std::string> WriteCompoundFile(std::string_view stream_name, std::string_view stream) {

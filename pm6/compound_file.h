@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 
@@ -31,6 +32,23 @@ inline constexpr std::size_t kMiniStreamCutoff = 4096;
 // The bytes of the stream named `stream_name` (ASCII, compared without case)
 // among the root storage's children.
 Result<std::string> ReadCompoundStream(std::string_view file, std::string_view stream_name);
+
+// A stream's bytes and where they lie in the file: the stream is read in
+// pieces (sectors, or mini sectors for a stream in the mini stream), and
+// stream byte s lies at file offset piece_offsets[s / piece_size] + s %
+// piece_size.
+struct StreamInFile {
+  std::string bytes;
+  std::size_t piece_size = 0;
+  std::vector<std::size_t> piece_offsets;
+  // The file offset of stream byte `at` (< bytes.size()).
+  std::size_t FileOffset(std::size_t at) const {
+    return piece_offsets[at / piece_size] + at % piece_size;
+  }
+};
+
+// The same stream with where its bytes lie.
+Result<StreamInFile> ReadCompoundStreamInFile(std::string_view file, std::string_view stream_name);
 
 // The compound file with `stream` under the ASCII name `stream_name` (at most
 // 31 characters). Fails when the stream is shorter than kMiniStreamCutoff

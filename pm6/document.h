@@ -57,10 +57,18 @@ struct Paragraph {
   std::uint8_t align = 0;    // an Alignment
 };
 
+// A stretch of a story's bytes as one text record holds it.
+struct TextPiece {
+  std::size_t story_byte = 0;     // the first story byte it holds
+  std::size_t stream_offset = 0;  // where that byte lies in the stream
+  std::size_t length = 0;
+};
+
 struct Story {
   std::string text;                // the story's bytes
   std::vector<CharacterRun> runs;  // in story order
   std::vector<Paragraph> paragraphs;
+  std::vector<TextPiece> pieces;  // where `text` comes from, in story order
 };
 
 struct Frame {
@@ -79,6 +87,13 @@ struct Document {
   std::vector<Story> stories;         // each read once, however many frames show it
   std::vector<Frame> frames;          // text frames, page by page
   std::vector<std::string> warnings;  // parts of the file that were skipped
+  // Where the stream lies in the file (compound_file.h, StreamInFile).
+  std::size_t stream_piece_size = 0;
+  std::vector<std::size_t> stream_piece_offsets;
+
+  // The file offset of byte `story_byte` of `story`, or nothing when no
+  // text record holds it.
+  std::optional<std::size_t> FileOffsetOf(const Story& story, std::size_t story_byte) const;
 };
 
 // The document in `file_bytes`, a whole .pm6 file.

@@ -133,6 +133,7 @@ std::optional<std::size_t> DocumentReader::StoryOf(std::uint32_t text_block_id, 
   Story story;
   for (const RecordRef* r : index_.WithSeq(text_seq, TextRecord::kType)) {
     if (!spend(r->count)) return std::nullopt;
+    story.pieces.push_back({story.text.size(), r->offset, r->count});
     story.text.append(stream_.substr(r->offset, r->count));
   }
   for (const RecordRef* r : index_.WithSeq(runs_seq, CharacterRunRecord::kType)) {
@@ -159,12 +160,28 @@ std::optional<std::size_t> DocumentReader::StoryOf(std::uint32_t text_block_id, 
 
 }  // namespace
 
+std::optional<std::size_t> Document::FileOffsetOf(const Story& story,
+                                                  std::size_t story_byte) const {
+  for (const TextPiece& piece : story.pieces) {
+    if (story_byte < piece.story_byte || story_byte - piece.story_byte >= piece.length) continue;
+    const std::size_t at = piece.stream_offset + (story_byte - piece.story_byte);
+    if (stream_piece_size == 0 || at / stream_piece_size >= stream_piece_offsets.size())
+      return std::nullopt;
+    return stream_piece_offsets[at / stream_piece_size] + at % stream_piece_size;
+  }
+  return std::nullopt;
+}
+
 Result<Document> ReadDocument(std::string_view file_bytes) {
-  Result<std::string> stream = ReadCompoundStream(file_bytes, "PageMaker");
+  Result<StreamInFile> stream = ReadCompoundStreamInFile(file_bytes, "PageMaker");
   if (!stream.ok()) return NotPageMaker(stream.status().message());
-  Result<StreamIndex> index = StreamIndex::Read(stream.value());
+  Result<StreamIndex> index = StreamIndex::Read(stream->bytes);
   if (!index.ok()) return NotPageMaker(index.status().message());
-  return DocumentReader(stream.value(), index.value()).Read();
+  Result<Document> doc = DocumentReader(stream->bytes, index.value()).Read();
+  if (!doc.ok()) return doc;
+  doc->stream_piece_size = stream->piece_size;
+  doc->stream_piece_offsets = std::move(stream->piece_offsets);
+  return doc;
 }
 
 }  // namespace glossa::pm6
