@@ -15,6 +15,7 @@
 #include "base/user_text.h"
 #include "base/version.h"
 #include "engine/glossa_engine.h"
+#include "pm6/derived_layout.h"
 
 namespace glossa::cli {
 namespace fs = std::filesystem;
@@ -29,10 +30,10 @@ void Fail(const Environment& env, const std::string& message) {
 
 std::string Quote(const fs::path& p) { return PathForMessage(p); }
 
-// Where one input's document goes.
+// Where one input's documents go.
 struct Job {
   fs::path input;   // "-" for standard input
-  fs::path output;  // empty in markup mode and with --no-pm6
+  fs::path output;  // the first document; empty in markup mode and with --no-pm6
   ExportTargets exports;
 };
 
@@ -198,8 +199,9 @@ std::string InputName(const fs::path& input) {
 }
 
 // A note in the command line's words; `verb` is what the run did to the text
-// ("annotated" or "marked up").
-std::string NoteText(const Note& note, const char* verb) {
+// ("annotated" or "marked up"), `rows_unknown` why the template's rows are
+// not known (the detail of the derived layout), where they are not.
+std::string NoteText(const Note& note, const char* verb, const std::string& rows_unknown) {
   const std::string shown = ToUtf8(note.shown) + (note.cut ? "\u2026" : "");
   switch (note.kind) {
     case NoteKind::kTextCut:
@@ -222,17 +224,32 @@ std::string NoteText(const Note& note, const char* verb) {
     case NoteKind::kMalformedEnd:
       return "the marked-up text has an unclosed triple; what follows it was not placed";
     case NoteKind::kRowBreaksIgnored:
-      return "the template's rows are not known, so " + std::to_string(note.count) +
-             " line breaks did not start a new row: the text runs on";
+      return "the template's rows cannot be read (" + rows_unknown + "), so " +
+             std::to_string(note.count) + " line breaks did not start a new row: the text runs on";
   }
   return {};
 }
 
 void ReportNotes(const AnnotateReport& report, const Job& job, const char* verb,
-                 const Environment& env) {
+                 const std::string& rows_unknown, const Environment& env) {
   for (const Note& note : NotesOf(report)) {
-    *env.err << InputName(job.input) << ": note: " << NoteText(note, verb) << "\n";
+    *env.err << InputName(job.input) << ": note: " << NoteText(note, verb, rows_unknown) << "\n";
   }
+}
+
+// The template as the run uses it: its bytes and the layout read from it.
+struct LoadedTemplate {
+  std::string bytes;
+  pm6::DerivedLayout derived;
+};
+
+AnnotateOptions AnnotateOptionsOf(const Options& options) {
+  AnnotateOptions annotate;
+  annotate.line_breaks = options.line_breaks;
+  annotate.single_document = options.single_document;
+  annotate.row_mark = DecodeUserText(options.break_mark);
+  annotate.row_end_mark = DecodeUserText(options.break_after);
+  return annotate;
 }
 
 Defaults ResolveDefaults(const Options& options, const Environment& env) {
@@ -251,10 +268,22 @@ class RunData {
     if (!script_->ok()) return script_->status();
     return &script_->value();
   }
-  Result<const std::string*> template_bytes() {
-    if (!template_) template_.emplace(LoadTemplate(defaults_.template_path, ShippedLayout()));
+  Result<const LoadedTemplate*> loaded_template() {
+    if (!template_) {
+      Result<std::string> bytes = LoadTemplate(defaults_.template_path, SpliceLayout());
+      if (bytes.ok()) {
+        pm6::DerivedLayout derived = pm6::DeriveLayout(bytes.value());
+        template_.emplace(LoadedTemplate{std::move(bytes).value(), std::move(derived)});
+      } else {
+        template_.emplace(bytes.status());
+      }
+    }
     if (!template_->ok()) return template_->status();
     return &template_->value();
+  }
+  // Why the template's rows are not known, for the notes.
+  std::string rows_unknown() const {
+    return template_ && template_->ok() ? template_->value().derived.detail : std::string();
   }
   // An error of a run that concerns the script (a section that grew the text
   // too long), with the script's path.
@@ -266,74 +295,140 @@ class RunData {
  private:
   const Defaults& defaults_;
   std::optional<Result<Script>> script_;
-  std::optional<Result<std::string>> template_;
+  std::optional<Result<LoadedTemplate>> template_;
 };
 
-bool RunJob(const Job& job, const Options& options, RunData& data, const Environment& env) {
+// One job's work before anything is written: its documents and exports in
+// memory.
+struct PreparedJob {
+  const Job* job = nullptr;
+  AnnotatedDocuments run;
+  RenderedExports exports;
+  std::vector<fs::path> outputs;  // the documents' names, the first the job's own
+};
+
+// Reads, annotates and renders one job; an error is reported and gives
+// nothing.
+std::optional<PreparedJob> PrepareJob(const Job& job, const Options& options, RunData& data,
+                                      const Environment& env) {
   Result<std::u16string> text = ReadInputText(job.input, env);
   if (!text.ok()) {
     Fail(env, text.status().message());
-    return false;
+    return std::nullopt;
   }
   Result<const Script*> script = data.script();
   if (!script.ok()) {
     Fail(env, script.status().message());
-    return false;
+    return std::nullopt;
   }
   if (options.mode == Mode::kMarkup) {
-    const Result<AnnotateReport> report = MarkUp(*script.value(), text.value());
+    const Result<AnnotateReport> report =
+        MarkUp(*script.value(), text.value(), AnnotateOptionsOf(options));
     if (!report.ok()) {
       Fail(env, data.NamingTheScript(report.status()).message());
-      return false;
+      return std::nullopt;
     }
-    std::string utf8 = ToUtf8(report->marked_up);
+    std::string utf8 = ToUtf8(ShowRowBreaks(report->marked_up));
     *env.out << utf8;
     if (utf8.empty() || utf8.back() != '\n') *env.out << "\n";
-    if (!options.quiet) ReportNotes(report.value(), job, "marked up", env);
-    return true;
+    if (!options.quiet) ReportNotes(report.value(), job, "marked up", {}, env);
+    return PreparedJob{&job, {}, {}, {}};
   }
 
-  Result<const std::string*> template_bytes = data.template_bytes();
-  if (!template_bytes.ok()) {
-    Fail(env, template_bytes.status().message());
-    return false;
+  Result<const LoadedTemplate*> loaded = data.loaded_template();
+  if (!loaded.ok()) {
+    Fail(env, loaded.status().message());
+    return std::nullopt;
   }
-  Result<AnnotatedDocument> document = AnnotateBytes(*script.value(), *template_bytes.value(),
-                                                     ShippedLayout(), text.value(), nullptr);
-  if (!document.ok()) {
-    Fail(env, data.NamingTheScript(document.status()).message());
-    return false;
+  const LoadedTemplate& templ = *loaded.value();
+  Result<AnnotatedDocuments> run =
+      AnnotateDocuments(*script.value(), templ.bytes, templ.derived.layout, text.value(),
+                        AnnotateOptionsOf(options), nullptr);
+  if (!run.ok()) {
+    Fail(env, data.NamingTheScript(run.status()).message());
+    return std::nullopt;
   }
-  // The exports are rendered from the document's bytes before anything is
+  PreparedJob prepared{&job, std::move(run).value(), {}, {}};
+  const DocumentSeries& documents = prepared.run.documents;
+  if (!job.output.empty()) {
+    for (std::size_t i = 0; i < documents.size(); ++i)
+      prepared.outputs.push_back(SeriesDocumentPath(job.output, i));
+  }
+  // The exports are rendered from the documents' bytes before anything is
   // written, so that a document that cannot be rendered leaves no file.
-  RenderedExports exports;
   if (!job.exports.empty()) {
+    std::vector<std::string> bytes;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      bytes.push_back(documents.Document(i));
+      names.push_back(InputName(job.input) + "'s document " + std::to_string(i + 1));
+    }
+    const std::vector<std::string_view> views(bytes.begin(), bytes.end());
     Result<RenderedExports> rendered =
-        RenderExports({document->bytes}, {InputName(job.input) + "'s document"}, job.exports,
-                      ExportTitle(job.input));
+        RenderExports(views, names, job.exports, ExportTitle(job.input));
     if (!rendered.ok()) {
       Fail(env, rendered.status().message());
-      return false;
+      return std::nullopt;
     }
-    exports = std::move(rendered).value();
+    prepared.exports = std::move(rendered).value();
   }
-  if (!job.output.empty()) {
-    if (Status written = WriteDocument(document->bytes, job.output); !written.ok()) {
+  return prepared;
+}
+
+// The further documents of each job (poem-2.pm6, ...) are known only once
+// the texts are annotated; like the first ones, none may replace a file the
+// run reads or any other output.
+Status CheckFurtherDocuments(const std::vector<PreparedJob>& prepared, const Defaults& defaults) {
+  std::error_code ec;
+  std::map<fs::path, std::string> taken;  // normalised path -> what it is
+  taken.emplace(fs::weakly_canonical(defaults.script, ec), "the script");
+  taken.emplace(fs::weakly_canonical(defaults.template_path, ec), "the template");
+  for (const PreparedJob& p : prepared) {
+    const Job& job = *p.job;
+    if (job.input != "-") taken.emplace(fs::weakly_canonical(job.input, ec), "an input");
+    if (!job.output.empty()) taken.emplace(fs::weakly_canonical(job.output, ec), "a document");
+    for (const fs::path* e : {&job.exports.pdf, &job.exports.html}) {
+      if (!e->empty()) taken.emplace(fs::weakly_canonical(*e, ec), "an export");
+    }
+  }
+  for (const PreparedJob& p : prepared) {
+    for (std::size_t i = 1; i < p.outputs.size(); ++i) {
+      const auto [it, fresh] = taken.emplace(fs::weakly_canonical(p.outputs[i], ec), "a document");
+      if (!fresh) {
+        return Status::InvalidData(InputName(p.job->input) + " goes on into " +
+                                   Quote(p.outputs[i]) + ", which would replace " + it->second);
+      }
+    }
+  }
+  return Status::Ok();
+}
+
+bool WriteJob(const PreparedJob& prepared, const Options& options, const RunData& data,
+              const Environment& env) {
+  const Job& job = *prepared.job;
+  const DocumentSeries& documents = prepared.run.documents;
+  for (std::size_t i = 0; i < prepared.outputs.size(); ++i) {
+    if (Status written = WriteDocument(documents.Document(i), prepared.outputs[i]); !written.ok()) {
       Fail(env, written.message());
+      if (i > 0) {
+        Fail(env, "the first " + std::to_string(i) + " of " +
+                      std::to_string(prepared.outputs.size()) + " documents of " +
+                      InputName(job.input) + " were written");
+      }
       return false;
     }
   }
-  if (Status written = WriteExports(exports, job.exports); !written.ok()) {
+  if (Status written = WriteExports(prepared.exports, job.exports); !written.ok()) {
     Fail(env, written.message());
     return false;
   }
   if (!options.quiet) {
-    ReportNotes(document->report, job, "annotated", env);
-    if (!job.output.empty()) {
-      *env.out << "wrote " << Quote(job.output) << ": " << document->report.counts.characters_placed
+    ReportNotes(prepared.run.report, job, "annotated", data.rows_unknown(), env);
+    for (std::size_t i = 0; i < prepared.outputs.size(); ++i) {
+      *env.out << "wrote " << Quote(prepared.outputs[i]) << ": " << documents.placed(i)
                << " characters with their pinyin\n";
     }
-    ReportExports(job.exports, exports.pages, env);
+    ReportExports(job.exports, prepared.exports.pages, env);
   }
   return true;
 }
@@ -445,7 +540,21 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   }
   RunData data(defaults);
   bool all_ok = true;
-  for (const Job& job : jobs.value()) all_ok = RunJob(job, options, data, env) && all_ok;
+  std::vector<PreparedJob> prepared;
+  for (const Job& job : jobs.value()) {
+    std::optional<PreparedJob> p = PrepareJob(job, options, data, env);
+    if (p) {
+      prepared.push_back(std::move(p).value());
+    } else {
+      all_ok = false;
+    }
+  }
+  if (options.mode == Mode::kMarkup) return all_ok ? 0 : 1;
+  if (Status free = CheckFurtherDocuments(prepared, defaults); !free.ok()) {
+    Fail(env, free.message());
+    return 2;
+  }
+  for (const PreparedJob& p : prepared) all_ok = WriteJob(p, options, data, env) && all_ok;
   return all_ok ? 0 : 1;
 }
 

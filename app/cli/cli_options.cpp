@@ -12,8 +12,9 @@ replacement script and the template that the window program uses.
 
 Input files are read as UTF-8 when they start with a byte-order mark or are
 valid UTF-8 with non-ASCII characters, as GBK otherwise. Without INPUT, or with
-"-", the text is read from standard input. Only the first 4700 characters of a
-text are annotated.
+"-", the text is read from standard input. Each line of the text starts a new
+row of the template. A text with more characters than the template has cells
+goes on into further documents, each complete: poem.pm6, poem-2.pm6, ...
 
 Options:
   -o, --output PATH    the document to write; with several inputs, the folder
@@ -33,6 +34,15 @@ Options:
                        character); with several inputs, the folder for
                        INPUT.html
       --no-pm6         write only the --pdf and --html exports, no document
+      --flow           let the text run on from row to row: line breaks do
+                       not start a new row
+      --single         write one document only, of the first 4700 characters;
+                       what has no cell left is named in a note
+      --break-mark TEXT
+                       TEXT in the text starts a new row and is not placed
+                       (for texts whose lines are not broken)
+      --break-after TEXT
+                       TEXT is placed, and a new row starts after it
       --render         export the given documents with --pdf or --html, all
                        their pages one after another in one file each
   -q, --quiet          print nothing but errors
@@ -81,6 +91,16 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       render = true;
     } else if (a == "--no-pm6") {
       options.write_document = false;
+    } else if (a == "--flow") {
+      options.line_breaks = false;
+    } else if (a == "--single") {
+      options.single_document = true;
+    } else if (a == "--break-mark" || a == "--break-after") {
+      Result<std::string> value = needs_value(i, a);
+      if (!value.ok()) return value.status();
+      std::string& mark = a == "--break-mark" ? options.break_mark : options.break_after;
+      if (!mark.empty()) return Status::InvalidData("option " + a + " was given twice");
+      mark = value.value();
     } else if (a == "-q" || a == "--quiet") {
       options.quiet = true;
     } else if (a == "-o" || a == "--output" || a == "--script" || a == "--template" ||
@@ -110,6 +130,12 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
   }
   if (!options.write_document && !options.output.empty()) {
     return Status::InvalidData("--no-pm6 writes no document; it takes no -o");
+  }
+  const bool text_options = !options.line_breaks || options.single_document ||
+                            !options.break_mark.empty() || !options.break_after.empty();
+  if (text_options && (inspect || render)) {
+    return Status::InvalidData(
+        "--flow, --single, --break-mark and --break-after go with annotating or --markup");
   }
   if (render) {
     if (!exports) return Status::InvalidData("--render needs --pdf or --html");

@@ -23,6 +23,13 @@ struct Options {
   std::filesystem::path pdf;
   std::filesystem::path html;
   bool write_document = true;
+  // How the text goes into rows and documents: --flow runs line breaks on;
+  // --single writes one document of the first 4700 characters; --break-mark
+  // and --break-after are the line-break marks (UTF-8).
+  bool line_breaks = true;
+  bool single_document = false;
+  std::string break_mark;
+  std::string break_after;
 };
 
 // Parses argv[1..]. Fails with a message that says what is wrong.

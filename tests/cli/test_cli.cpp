@@ -155,17 +155,26 @@ TEST_F(CliTest, TellsOfAScriptThatEndsInsideASection) {
   }
 }
 
-TEST_F(CliTest, TellsWhatDidNotReachTheDocument) {
-  // Nine annotated characters for eight cells; "x" has no section at all.
-  WriteAll(dir_ / "long.txt", Gbk(u"中文中文中文中文中x"));
+TEST_F(CliTest, ALongTextGoesOnIntoFurtherDocuments) {
+  // Nine annotated characters for eight cells: the ninth begins long-2.pm6.
+  WriteAll(dir_ / "long.txt", Gbk(u"中文中文中文中文文"));
   ASSERT_EQ(Run({(dir_ / "long.txt").string()}), 0) << err_.str();
-  EXPECT_NE(err_.str().find("1 characters found no free cell"), std::string::npos) << err_.str();
+  EXPECT_EQ(ReadAll(dir_ / "long.pm6").substr(kCharStart, 16), Gbk(u"中文中文中文中文"));
+  EXPECT_EQ(ReadAll(dir_ / "long-2.pm6").substr(kCharStart, 4), Gbk(u"文") + std::string(2, '\0'));
+  EXPECT_NE(out_.str().find("long.pm6: 8 characters"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("long-2.pm6: 1 characters"), std::string::npos) << out_.str();
+  EXPECT_EQ(err_.str(), "");
 
-  // A text far beyond the template lists the first 40 left out, not all.
+  // -o names the first; the others follow it.
+  ASSERT_EQ(Run({"-o", (dir_ / "out.pm6").string(), (dir_ / "long.txt").string()}), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "out-2.pm6"));
+
+  // One document, as before: what has no cell is named, the first 40 only.
   std::u16string many;
   for (int i = 0; i < 100; ++i) many += u"中";
-  WriteAll(dir_ / "long.txt", Gbk(many));
-  ASSERT_EQ(Run({(dir_ / "long.txt").string()}), 0) << err_.str();
+  WriteAll(dir_ / "many.txt", Gbk(many));
+  ASSERT_EQ(Run({"--single", (dir_ / "many.txt").string()}), 0) << err_.str();
+  EXPECT_FALSE(fs::exists(dir_ / "many-2.pm6"));
   std::string forty;
   for (int i = 0; i < 40; ++i) forty += "\xE4\xB8\xAD";
   EXPECT_NE(err_.str().find("92 characters found no free cell in the template and were left "
@@ -173,6 +182,29 @@ TEST_F(CliTest, TellsWhatDidNotReachTheDocument) {
                             forty + "\xE2\x80\xA6\n"),
             std::string::npos)
       << err_.str();
+}
+
+// The further documents are planned with the rest: long.txt would go on into
+// long-2.pm6, which long-2.txt writes, so nothing at all is written.
+TEST_F(CliTest, FurtherDocumentsThatWouldCollideWriteNothing) {
+  WriteAll(dir_ / "long.txt", Gbk(u"中文中文中文中文中文"));
+  WriteAll(dir_ / "long-2.txt", Gbk(u"中"));
+  EXPECT_EQ(Run({(dir_ / "long.txt").string(), (dir_ / "long-2.txt").string()}), 2);
+  EXPECT_NE(err_.str().find("long-2.pm6"), std::string::npos) << err_.str();
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"long-2.txt", "long.txt", "prog"}));
+}
+
+// A template that is no PageMaker document has cells but no rows that can be
+// read: the text runs on, and a note says why.
+TEST_F(CliTest, LineBreaksRunOnWhereTheTemplatesRowsCannotBeRead) {
+  WriteAll(dir_ / "lines.txt", Gbk(u"中\r\n文\r\n"));
+  ASSERT_EQ(Run({(dir_ / "lines.txt").string()}), 0) << err_.str();
+  EXPECT_EQ(ReadAll(dir_ / "lines.pm6").substr(kCharStart, 4), Gbk(u"中文"));
+  EXPECT_NE(err_.str().find("rows cannot be read (not a PageMaker document"), std::string::npos)
+      << err_.str();
+  EXPECT_NE(err_.str().find("2 line breaks did not start a new row"), std::string::npos);
+  ASSERT_EQ(Run({"--flow", (dir_ / "lines.txt").string()}), 0) << err_.str();
+  EXPECT_EQ(err_.str(), "");
 }
 
 TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
