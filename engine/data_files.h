@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "base/file_io.h"
 #include "base/status.h"
@@ -28,7 +29,14 @@ Result<Script> LoadScript(const std::filesystem::path& path);
 
 // The template document's bytes at `path`; a template larger than
 // kMaxTemplateBytes fails with kTooLarge, one shorter than `layout` needs with
-// kTooShort. Errors are FileRole::kTemplate with the path.
+// kTooShort. Errors are FileRole::kTemplate with the path. Whether the bytes
+// are a template at all is CheckTemplate's question (pm6/document_file.h).
 Result<std::string> LoadTemplate(const std::filesystem::path& path, const TemplateLayout& layout);
+
+// Whether the fill finds in `template_bytes` a character placeholder and a
+// pinyin placeholder of `layout` that lie inside its filled ranges, so that a
+// document made from it holds at least one character with its pinyin. Fails
+// with kNoCharacterCells or kNoPinyinCells.
+Status CheckPlaceholders(std::string_view template_bytes, const TemplateLayout& layout);
 
 }  // namespace glossa

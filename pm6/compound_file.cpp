@@ -9,7 +9,7 @@
 namespace glossa::pm6 {
 namespace {
 
-constexpr std::string_view kMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+constexpr std::string_view kMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", kCompoundSignatureSize);
 
 // Header fields.
 constexpr std::size_t kMinorVersionAt = 0x18;
@@ -256,6 +256,8 @@ std::string UnusedEntry() {
 }
 
 }  // namespace
+
+bool HasCompoundSignature(std::string_view head) { return head.starts_with(kMagic); }
 
 Result<StreamInFile> ReadCompoundStreamInFile(std::string_view file, std::string_view stream_name) {
   Result<CompoundFile> cf = CompoundFile::Open(file);

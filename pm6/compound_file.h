@@ -28,6 +28,12 @@ namespace glossa::pm6 {
 inline constexpr std::size_t kCompoundHeaderSize = 512;
 // Streams shorter than this live in the mini stream.
 inline constexpr std::size_t kMiniStreamCutoff = 4096;
+// The signature a compound file starts with is this long.
+inline constexpr std::size_t kCompoundSignatureSize = 8;
+
+// True when `head` starts with the compound file signature, so that a file
+// can be told from its first kCompoundSignatureSize bytes before it is read.
+bool HasCompoundSignature(std::string_view head);
 
 // The bytes of the stream named `stream_name` (ASCII, compared without case)
 // among the root storage's children.

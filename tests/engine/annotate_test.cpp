@@ -422,5 +422,32 @@ TEST(DataFiles, ErrorsNameTheRoleAndThePath) {
   EXPECT_EQ(lf->size(), 1u);
 }
 
+// The placeholders count only where the fill finds them and a document takes
+// them: as whole characters of the decoded bytes, inside the filled ranges.
+TEST(DataFiles, ATemplateNeedsACellOfEachKindWhereTheDocumentTakesTheFilledText) {
+  const TemplateLayout& layout = ShippedLayout();
+  const std::size_t size = layout.MinimumTemplateSize();
+  const std::size_t first = layout.filled_ranges.front().first;
+  std::string before_the_ranges = testing::MakeTemplateBytes(size, 0, 1);
+  before_the_ranges.replace(100, 2, "\xE0\xED");
+  std::string misaligned = testing::MakeTemplateBytes(size, 0, 1);
+  misaligned.replace(first + 1, 3, "\x81\xE0\xED");  // 81 E0 is one character, ED the next
+  struct Case {
+    const char* what;
+    std::string bytes;
+    ErrorCode code;
+  };
+  const Case cases[] = {
+      {"one cell of each kind", testing::MakeTemplateBytes(size, 1, 1), ErrorCode::kOk},
+      {"no character cell", testing::MakeTemplateBytes(size, 0, 1), ErrorCode::kNoCharacterCells},
+      {"no pinyin cell", testing::MakeTemplateBytes(size, 1, 0), ErrorCode::kNoPinyinCells},
+      {"a character cell before the ranges", before_the_ranges, ErrorCode::kNoCharacterCells},
+      {"a character cell split by a lead byte", misaligned, ErrorCode::kNoCharacterCells},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckPlaceholders(c.bytes, layout).code(), c.code) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace glossa

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "pm6/compound_file.h"
+
 namespace glossa::testing {
 
 namespace {
@@ -51,6 +53,11 @@ std::string MakeLaidOutTemplateBytes(std::size_t length, std::size_t cells, unsi
                   layout.pinyin_placeholder);
   }
   return bytes;
+}
+
+std::string AsPageMakerFile(const std::string& template_bytes) {
+  const std::string stream = template_bytes.substr(pm6::kCompoundHeaderSize);
+  return pm6::WriteCompoundFile("PageMaker", stream).value();
 }
 
 }  // namespace glossa::testing

@@ -24,4 +24,10 @@ std::string MakeTemplateBytes(std::size_t length, std::size_t character_cells,
 std::string MakeLaidOutTemplateBytes(std::size_t length, std::size_t cells, unsigned seed = 1,
                                      const TemplateLayout& layout = ShippedLayout());
 
+// `template_bytes` as a compound file whose PageMaker stream holds every byte
+// from the 512th on, at the same offsets (the compound file's header takes the
+// first 512, its tables follow the stream): a template that the template
+// check takes, with the cells where `template_bytes` has them.
+std::string AsPageMakerFile(const std::string& template_bytes);
+
 }  // namespace glossa::testing
