@@ -8,57 +8,213 @@ namespace glossa {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::size_t kNone = std::string_view::npos;
 
-// Decodes strict UTF-8 (no overlongs, no surrogates, at most U+10FFFF) into
-// `out`; false on the first invalid sequence.
-bool DecodeUtf8(std::string_view bytes, std::u16string* out) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto b0 = static_cast<unsigned char>(bytes[i]);
-    std::uint32_t cp;
-    std::size_t len;
-    if (b0 < 0x80) {
-      cp = b0;
-      len = 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-      cp = b0 & 0x1Fu;
-      len = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      cp = b0 & 0x0Fu;
-      len = 3;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      cp = b0 & 0x07u;
-      len = 4;
-    } else {
-      return false;
-    }
-    if (i + len > bytes.size()) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto b = static_cast<unsigned char>(bytes[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3Fu);
-    }
-    const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    if (out != nullptr) {
-      if (cp < 0x10000) {
-        out->push_back(static_cast<char16_t>(cp));
-      } else {
-        cp -= 0x10000;
-        out->push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out->push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-      }
-    }
-    i += len;
+// The length of the strict UTF-8 sequence (no overlongs, no surrogates, at
+// most U+10FFFF) at `i`, with its code point in `*cp`; 0 when there is none.
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i, std::uint32_t* cp) {
+  const auto b0 = static_cast<unsigned char>(bytes[i]);
+  std::size_t len;
+  if (b0 < 0x80) {
+    *cp = b0;
+    return 1;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    *cp = b0 & 0x1Fu;
+    len = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    *cp = b0 & 0x0Fu;
+    len = 3;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    *cp = b0 & 0x07u;
+    len = 4;
+  } else {
+    return 0;
   }
-  return true;
+  if (i + len > bytes.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(bytes[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    *cp = (*cp << 6) | (b & 0x3Fu);
+  }
+  const bool overlong = (len == 3 && *cp < 0x800) || (len == 4 && *cp < 0x10000);
+  if (overlong || *cp > 0x10FFFF || (*cp >= 0xD800 && *cp <= 0xDFFF)) return 0;
+  return len;
 }
 
-bool HasNonAscii(std::string_view bytes) {
-  for (char c : bytes) {
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
+void AppendUtf16(std::uint32_t cp, std::u16string* out) {
+  if (cp < 0x10000) {
+    out->push_back(static_cast<char16_t>(cp));
+  } else {
+    cp -= 0x10000;
+    out->push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out->push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
   }
-  return false;
+}
+
+void AddBad(std::size_t offset, std::size_t count, TextDecoding* decoding) {
+  if (decoding->bad_bytes == 0) decoding->first_bad_byte = offset;
+  decoding->bad_bytes += count;
+}
+
+// How UTF-8 reads `bytes`: valid sequences of more than one byte, and bytes
+// that start none.
+struct Utf8Scan {
+  std::size_t sequences = 0;
+  std::size_t bad = 0;
+};
+
+Utf8Scan ScanUtf8(std::string_view bytes) {
+  Utf8Scan scan;
+  std::uint32_t cp;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t len = Utf8SequenceAt(bytes, i, &cp);
+    if (len == 0) {
+      ++scan.bad;
+      ++i;
+    } else {
+      scan.sequences += len > 1;
+      i += len;
+    }
+  }
+  return scan;
+}
+
+// `bytes` from file offset `base` on as UTF-8, each bad byte as U+FFFD.
+void DecodeUtf8(std::string_view bytes, std::size_t base, DecodedText* out) {
+  out->text.reserve(bytes.size());
+  std::uint32_t cp;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t len = Utf8SequenceAt(bytes, i, &cp);
+    if (len == 0) {
+      AddBad(base + i, 1, &out->decoding);
+      out->text.push_back(u'\uFFFD');
+      ++i;
+    } else {
+      AppendUtf16(cp, &out->text);
+      i += len;
+    }
+  }
+}
+
+// `bytes` from file offset `base` on as UTF-16, a lone surrogate as U+FFFD.
+void DecodeUtf16(std::string_view bytes, std::size_t base, bool little, DecodedText* out) {
+  std::u16string& text = out->text;
+  text.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto lo = static_cast<unsigned char>(bytes[little ? i : i + 1]);
+    const auto hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
+    text.push_back(static_cast<char16_t>(hi << 8 | lo));
+  }
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char16_t c = text[k];
+    const bool high = c >= 0xD800 && c <= 0xDBFF;
+    if (high && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF) {
+      ++k;
+    } else if (high || (c >= 0xDC00 && c <= 0xDFFF)) {
+      AddBad(base + 2 * k, 2, &out->decoding);
+      text[k] = u'\uFFFD';
+    }
+  }
+  if (bytes.size() % 2 != 0) AddBad(base + bytes.size() - 1, 1, &out->decoding);
+}
+
+// `bytes` as GBK, every byte kept; the bad ones are those that start no GBK
+// character.
+void DecodeGbk(std::string_view bytes, DecodedText* out) {
+  out->text = gbk::Decode(bytes);
+  std::size_t offset = 0;
+  for (const char16_t c : out->text) {
+    if (gbk::IsEscapedByte(c)) {
+      AddBad(offset, 1, &out->decoding);
+      ++offset;
+    } else {
+      offset += static_cast<std::size_t>(gbk::ByteLength(c));
+    }
+  }
+}
+
+struct NulBytes {
+  std::size_t even = 0;
+  std::size_t odd = 0;
+  std::size_t first = kNone;
+};
+
+NulBytes FindNuls(std::string_view bytes) {
+  NulBytes nuls;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\0') continue;
+    if (nuls.first == kNone) nuls.first = i;
+    ++(i % 2 == 0 ? nuls.even : nuls.odd);
+  }
+  return nuls;
+}
+
+bool HasPrefix(std::string_view bytes, std::string_view prefix) {
+  return bytes.substr(0, prefix.size()) == prefix;
+}
+
+Result<DecodedText> DecodeAs(std::string_view bytes, TextEncoding encoding, bool forced) {
+  DecodedText out;
+  out.decoding.encoding = encoding;
+  out.decoding.forced = forced;
+  switch (encoding) {
+    case TextEncoding::kUtf16Le:
+    case TextEncoding::kUtf16Be: {
+      const bool marked = HasPrefix(bytes, "\xFF\xFE") || HasPrefix(bytes, "\xFE\xFF");
+      const std::size_t base = marked ? 2 : 0;
+      DecodeUtf16(bytes.substr(base), base, encoding == TextEncoding::kUtf16Le, &out);
+      if (const std::size_t nul = out.text.find(u'\0'); nul != kNone) {
+        return Status::NotText(base + 2 * nul);
+      }
+      return out;
+    }
+    case TextEncoding::kUtf8:
+    case TextEncoding::kGbk:
+      break;
+  }
+  if (const NulBytes nuls = FindNuls(bytes); nuls.first != kNone)
+    return Status::NotText(nuls.first);
+  if (encoding == TextEncoding::kGbk) {
+    DecodeGbk(bytes, &out);
+  } else {
+    const std::size_t base = HasPrefix(bytes, kUtf8Bom) ? kUtf8Bom.size() : 0;
+    DecodeUtf8(bytes.substr(base), base, &out);
+  }
+  return out;
+}
+
+// UTF-16 without a mark: the byte order its NUL bytes show, little-endian
+// when they show none.
+TextEncoding Utf16OrderOf(std::string_view bytes) {
+  if (HasPrefix(bytes, "\xFE\xFF")) return TextEncoding::kUtf16Be;
+  if (HasPrefix(bytes, "\xFF\xFE")) return TextEncoding::kUtf16Le;
+  const NulBytes nuls = FindNuls(bytes);
+  return nuls.even > nuls.odd ? TextEncoding::kUtf16Be : TextEncoding::kUtf16Le;
+}
+
+Result<DecodedText> Detect(std::string_view bytes) {
+  if (HasPrefix(bytes, kUtf8Bom)) return DecodeAs(bytes, TextEncoding::kUtf8, false);
+  if (HasPrefix(bytes, "\xFF\xFE")) return DecodeAs(bytes, TextEncoding::kUtf16Le, false);
+  if (HasPrefix(bytes, "\xFE\xFF")) return DecodeAs(bytes, TextEncoding::kUtf16Be, false);
+  const NulBytes nuls = FindNuls(bytes);
+  if (nuls.first != kNone) {
+    if (bytes.size() % 2 == 0 && (nuls.even == 0 || nuls.odd == 0)) {
+      return DecodeAs(bytes, nuls.odd > 0 ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be, false);
+    }
+    return Status::NotText(nuls.first);
+  }
+  const Utf8Scan utf8 = ScanUtf8(bytes);
+  if (utf8.bad == 0 || utf8.bad * kMostlyUtf8Ratio <= utf8.sequences) {
+    return DecodeAs(bytes, TextEncoding::kUtf8, false);
+  }
+  Result<DecodedText> gbk = DecodeAs(bytes, TextEncoding::kGbk, false);
+  std::size_t non_ascii = 0;
+  for (const char c : bytes) non_ascii += static_cast<unsigned char>(c) >= 0x80;
+  const std::size_t bad = gbk.ok() ? gbk->decoding.bad_bytes : 0;
+  if (bad > 1 && bad * kNotTextRatio > non_ascii) {
+    return Status::NotText(gbk->decoding.first_bad_byte);
+  }
+  return gbk;
 }
 
 void AppendUtf8(std::uint32_t cp, std::string* out) {
@@ -81,6 +237,45 @@ void AppendUtf8(std::uint32_t cp, std::string* out) {
 
 }  // namespace
 
+Result<DecodedText> DecodeUserText(std::string_view bytes, EncodingChoice choice) {
+  switch (choice) {
+    case EncodingChoice::kDetect:
+      return Detect(bytes);
+    case EncodingChoice::kUtf8:
+      return DecodeAs(bytes, TextEncoding::kUtf8, true);
+    case EncodingChoice::kUtf16:
+      return DecodeAs(bytes, Utf16OrderOf(bytes), true);
+    case EncodingChoice::kGbk:
+      return DecodeAs(bytes, TextEncoding::kGbk, true);
+  }
+  return Detect(bytes);
+}
+
+std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (lower == "gbk") return EncodingChoice::kGbk;
+  if (lower == "utf-8" || lower == "utf8") return EncodingChoice::kUtf8;
+  if (lower == "utf-16" || lower == "utf16") return EncodingChoice::kUtf16;
+  return std::nullopt;
+}
+
+const char* EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kUtf8:
+      return "UTF-8";
+    case TextEncoding::kUtf16Le:
+      return "UTF-16LE";
+    case TextEncoding::kUtf16Be:
+      return "UTF-16BE";
+    case TextEncoding::kGbk:
+      return "GBK";
+  }
+  return "";
+}
+
 std::string ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size() * 3);
@@ -99,37 +294,6 @@ std::string ToUtf8(std::u16string_view text) {
     }
   }
   return out;
-}
-
-TextEncoding DetectTextEncoding(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8Bom)) return TextEncoding::kUtf8;
-  if (bytes.starts_with("\xFF\xFE")) return TextEncoding::kUtf16Le;
-  if (bytes.starts_with("\xFE\xFF")) return TextEncoding::kUtf16Be;
-  if (HasNonAscii(bytes) && DecodeUtf8(bytes, nullptr)) return TextEncoding::kUtf8;
-  return TextEncoding::kGbk;
-}
-
-std::u16string DecodeUserText(std::string_view bytes) {
-  const TextEncoding encoding = DetectTextEncoding(bytes);
-  if (encoding == TextEncoding::kUtf16Le || encoding == TextEncoding::kUtf16Be) {
-    // Units as stored; an odd last byte is no unit and is dropped.
-    const bool little = encoding == TextEncoding::kUtf16Le;
-    std::u16string out;
-    out.reserve(bytes.size() / 2);
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      const auto lo = static_cast<unsigned char>(bytes[little ? i : i + 1]);
-      const auto hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
-      out.push_back(static_cast<char16_t>(hi << 8 | lo));
-    }
-    return out;
-  }
-  if (encoding == TextEncoding::kUtf8) {
-    if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
-    std::u16string out;
-    if (DecodeUtf8(bytes, &out)) return out;
-    // A BOM followed by invalid UTF-8: keep every byte rather than lose text.
-  }
-  return gbk::Decode(bytes);
 }
 
 }  // namespace glossa

@@ -32,7 +32,7 @@ struct Setup {
 
   Setup() {
     const fs::path sample = fs::path(GLOSSA_SOURCE_DATA_DIR) / "sample.txt";
-    const std::u16string text = DecodeUserText(ReadFileBytes(sample).value());
+    const std::u16string text = DecodeUserText(ReadFileBytes(sample).value())->text;
     std::u16string long_text;
     while (long_text.size() < kNovelLength) long_text += text;
     long_text.resize(kNovelLength);
@@ -52,7 +52,7 @@ void OpenOnce(Setup& s) {
 
 void FloorOnce(const Setup& s) {
   const Result<std::string> bytes = ReadFileBytes(toFsPath(s.novel));
-  benchmark::DoNotOptimize(DecodeUserText(bytes.value()).size());
+  benchmark::DoNotOptimize(DecodeUserText(bytes.value())->text.size());
 }
 
 void BM_OpenNovelInTheBox(benchmark::State& state) {

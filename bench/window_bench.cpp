@@ -60,7 +60,7 @@ struct Setup {
     state.saveDir = app + QStringLiteral("/save");
     output = toFsPath(state.saveDir + QStringLiteral("/PMOUTPUT.pm6"));
 
-    const std::u16string sample = DecodeUserText(ReadFileBytes(data / "sample.txt").value());
+    const std::u16string sample = DecodeUserText(ReadFileBytes(data / "sample.txt").value())->text;
     while (text.size() < kTextLimit) text += sample;
     text.resize(kTextLimit);
 

@@ -31,6 +31,7 @@
 #include "platform/qt/twips.h"
 #include "platform/qt/web_opener.h"
 #include "platform/qt/window_placement.h"
+#include "pm6/document_file.h"
 
 namespace glossa {
 namespace {
@@ -384,10 +385,14 @@ void MainWindow::openPath(const QString& path) {
                    QStringLiteral("打开"), QStringLiteral("取消"))) {
     return;
   }
-  const Status status = textEdit_->loadFile(path);
+  TextDecoding decoding;
+  const Status status = textEdit_->loadFile(path, &decoding);
   if (!status.ok()) {
     showMessage(this, QStringLiteral("打开文件失败：") + errorText(status), MessageIcon::kWarning);
     return;
+  }
+  if (const QString damaged = decodingText(decoding); !damaged.isEmpty()) {
+    showMessage(this, damaged, MessageIcon::kInformation);
   }
   keptText_ = textEdit_->text();
   lastFolder_ = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
@@ -482,18 +487,22 @@ void MainWindow::annotate() {
 }
 
 bool MainWindow::runEngine(const QString& text, Progress& progress, AnnotatedDocument* out) {
+  const std::filesystem::path scriptPath = toFsPath(state_.scriptPath);
+  const std::filesystem::path templatePath = toFsPath(state_.templatePath);
   Status failed;
-  Result<Script> script = LoadScript(toFsPath(state_.scriptPath));
+  Result<Script> script = LoadScript(scriptPath);
   if (!script.ok()) {
     failed = script.status();
-  } else if (Result<std::string> templ =
-                 LoadTemplate(toFsPath(state_.templatePath), ShippedLayout());
-             !templ.ok()) {
+  } else if (Result<std::string> templ = LoadTemplate(templatePath, ShippedLayout()); !templ.ok()) {
     failed = templ.status();
+  } else if (Status checked = pm6::CheckTemplate(templ.value(), ShippedLayout()); !checked.ok()) {
+    failed = checked.About(FileRole::kTemplate, templatePath);
   } else if (Result<AnnotatedDocument> run = AnnotateBytes(
                  script.value(), templ.value(), ShippedLayout(), text.toStdU16String(), &progress);
              !run.ok()) {
     failed = run.status();
+    // A section that made the text too long is the script's: name it.
+    if (failed.role() == FileRole::kScript) failed = failed.About(FileRole::kScript, scriptPath);
   } else {
     // Kept for Save As; a failed run leaves the previous document.
     document_ = run->bytes;

@@ -180,4 +180,18 @@ QString noteText(const Note& note) {
   return {};
 }
 
+QString decodingText(const TextDecoding& decoding) {
+  if (decoding.bad_bytes == 0) return {};
+  const QString encoding = QString::fromLatin1(EncodingName(decoding.encoding));
+  const QString kept = decoding.encoding == TextEncoding::kGbk
+                           ? QStringLiteral("已原样保留，无法排版")
+                           : QStringLiteral("已替换为“\uFFFD”");
+  return QStringLiteral(
+             "文件按 %1 读取，其中 %2 个字节不是有效的 %1 文字（第一个在第 %3 字节），%4。")
+      .arg(encoding)
+      .arg(decoding.bad_bytes)
+      .arg(decoding.first_bad_byte)
+      .arg(kept);
+}
+
 }  // namespace glossa

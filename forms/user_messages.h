@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "base/status.h"
+#include "base/user_text.h"
 #include "engine/annotate_notes.h"
 
 namespace glossa {
@@ -17,5 +18,9 @@ QString errorText(const Status& status);
 
 // The closing message's line for one note of an annotate run.
 QString noteText(const Note& note);
+
+// What the reading of a text file did not keep, e.g. "文件按 UTF-8 读取，其中 1
+// 个字节无效（第一个在第 21 字节），已替换为 �。"; empty when it kept every byte.
+QString decodingText(const TextDecoding& decoding);
 
 }  // namespace glossa

@@ -1,7 +1,6 @@
 #include "app/cli/annotate_cli.h"
 
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -10,12 +9,14 @@
 
 #include "app/cli/cli_options.h"
 #include "app/cli/document_listing.h"
+#include "app/cli/job_plan.h"
 #include "app/cli/page_export.h"
 #include "base/file_io.h"
 #include "base/user_text.h"
 #include "base/version.h"
 #include "engine/glossa_engine.h"
 #include "pm6/derived_layout.h"
+#include "pm6/document_file.h"
 
 namespace glossa::cli {
 namespace fs = std::filesystem;
@@ -29,137 +30,6 @@ void Fail(const Environment& env, const std::string& message) {
 }
 
 std::string Quote(const fs::path& p) { return PathForMessage(p); }
-
-// Where one input's documents go.
-struct Job {
-  fs::path input;   // "-" for standard input
-  fs::path output;  // the first document; empty in markup mode and with --no-pm6
-  ExportTargets exports;
-};
-
-fs::path DefaultDocumentName(const fs::path& input) {
-  if (input == "-") return "PMOUTPUT.pm6";
-  fs::path name = input.filename();
-  name.replace_extension(".pm6");
-  return name;
-}
-
-// The export of `input` that --pdf or --html (`option`, naming `path`) asks
-// for: `path` itself, or INPUT`extension` in `path` when it is a folder, as
-// it must be with several inputs.
-Result<fs::path> ExportPath(const fs::path& path, const std::string& option, const fs::path& input,
-                            std::size_t input_count, const char* extension) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    fs::path name = DefaultDocumentName(input);
-    name.replace_extension(extension);
-    return path / name;
-  }
-  if (input_count > 1) {
-    return Status::InvalidData("with several inputs, " + option +
-                               " must name an existing folder: " + Quote(path));
-  }
-  if (!path.has_filename()) return Status::InvalidData("no such folder: " + Quote(path));
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, ec)) {
-    return Status::InvalidData("the folder of " + Quote(path) +
-                               " does not exist: " + Quote(folder));
-  }
-  return path;
-}
-
-struct Defaults {
-  fs::path script;
-  fs::path template_path;
-};
-
-// Plans every output before anything is written, so that a bad combination
-// fails without half a batch done. No document may replace a file that the
-// run reads: an input, the script or the template.
-Result<std::vector<Job>> PlanJobs(const Options& options, const Defaults& defaults) {
-  std::vector<fs::path> inputs = options.inputs;
-  if (inputs.empty()) inputs.emplace_back("-");
-  std::vector<Job> jobs;
-  std::error_code ec;
-  const bool output_is_dir = !options.output.empty() && fs::is_directory(options.output, ec);
-  if (inputs.size() > 1 && !options.output.empty() && !output_is_dir) {
-    return Status::InvalidData("with several inputs, -o must name an existing folder: " +
-                               Quote(options.output));
-  }
-  if (!options.output.empty() && !output_is_dir) {
-    // "out/" names a folder; any other -o a document in a folder that must exist.
-    if (!options.output.has_filename()) {
-      return Status::InvalidData("no such folder: " + Quote(options.output));
-    }
-    const fs::path folder =
-        options.output.has_parent_path() ? options.output.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder, ec)) {
-      return Status::InvalidData("the folder of " + Quote(options.output) +
-                                 " does not exist: " + Quote(folder));
-    }
-  }
-  std::map<fs::path, std::string> read_files;  // normalised path -> what the run reads it as
-  if (options.mode == Mode::kAnnotate) {
-    read_files.emplace(fs::weakly_canonical(defaults.script, ec), "the script");
-    read_files.emplace(fs::weakly_canonical(defaults.template_path, ec), "the template");
-    for (const fs::path& input : inputs) {
-      if (input != "-") read_files.emplace(fs::weakly_canonical(input, ec), "an input");
-    }
-  }
-  std::map<fs::path, fs::path> seen;  // normalised output -> input
-  for (const fs::path& input : inputs) {
-    Job job{input, {}, {}};
-    if (options.mode == Mode::kAnnotate && options.write_document) {
-      if (output_is_dir) {
-        job.output = options.output / DefaultDocumentName(input);
-      } else if (!options.output.empty()) {
-        job.output = options.output;
-      } else if (input == "-") {
-        job.output = DefaultDocumentName(input);
-      } else {
-        job.output = input.parent_path() / DefaultDocumentName(input);
-      }
-      const fs::path key = fs::weakly_canonical(job.output, ec);
-      if (input != "-" && key == fs::weakly_canonical(input, ec)) {
-        return Status::InvalidData("the document would replace its own input: " + Quote(input));
-      }
-      if (auto it = read_files.find(key); it != read_files.end()) {
-        return Status::InvalidData("the document would replace " + it->second + ": " +
-                                   Quote(job.output));
-      }
-      if (auto it = seen.find(key); it != seen.end()) {
-        return Status::InvalidData(Quote(it->second) + " and " + Quote(input) +
-                                   " would both be written to " + Quote(job.output));
-      }
-      seen.emplace(key, input);
-    }
-    jobs.push_back(std::move(job));
-  }
-  // The exports, planned as the documents are: none may replace a file the
-  // run reads, a document or another export.
-  if (options.mode == Mode::kAnnotate) {
-    for (Job& job : jobs) {
-      for (auto [option, path, target, extension] :
-           {std::tuple("--pdf", &options.pdf, &job.exports.pdf, ".pdf"),
-            std::tuple("--html", &options.html, &job.exports.html, ".html")}) {
-        if (path->empty()) continue;
-        Result<fs::path> planned = ExportPath(*path, option, job.input, inputs.size(), extension);
-        if (!planned.ok()) return planned.status();
-        const fs::path key = fs::weakly_canonical(planned.value(), ec);
-        if (auto it = read_files.find(key); it != read_files.end()) {
-          return Status::InvalidData(std::string("the ") + option + " export would replace " +
-                                     it->second + ": " + Quote(planned.value()));
-        }
-        if (auto it = seen.find(key); it != seen.end()) {
-          return Status::InvalidData(Quote(planned.value()) + " would be written twice");
-        }
-        seen.emplace(key, job.input);
-        *target = std::move(planned).value();
-      }
-    }
-  }
-  return jobs;
-}
 
 // The title of the exports of `input`: its name without the extension.
 std::string ExportTitle(const fs::path& input) {
@@ -176,18 +46,33 @@ void ReportExports(const ExportTargets& targets, std::size_t pages, const Enviro
   }
 }
 
-Result<std::u16string> ReadInputText(const fs::path& input, const Environment& env) {
+// Standard input up to its end; kTooLarge once it has given more than
+// `max_size` bytes.
+Result<std::string> ReadStandardInput(std::istream& in, std::size_t max_size) {
   std::string bytes;
-  if (input == "-") {
-    bytes.assign(std::istreambuf_iterator<char>(*env.in), std::istreambuf_iterator<char>());
-    if (env.in->bad()) return Status::InvalidData("cannot read standard input");
-  } else {
-    Result<std::string> read = ReadFileBytes(input);
-    if (!read.ok()) return read.status();
-    bytes = std::move(read).value();
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (bytes.size() + got > max_size) return Status::TooLarge(bytes.size() + got, max_size);
+    bytes.append(buffer, got);
   }
-  std::u16string text = DecodeUserText(bytes);
-  if (text.empty()) {
+  if (in.bad()) return Status::InvalidData("cannot read standard input");
+  return bytes;
+}
+
+// The text of one input, decoded as --encoding says or as detected.
+Result<DecodedText> ReadInputText(const fs::path& input, const Options& options,
+                                  const Environment& env) {
+  Result<std::string> bytes = input == "-"
+                                  ? ReadStandardInput(*env.in, kMaxUserTextBytes)
+                                  : ReadFileBytes(input, kMaxUserTextBytes, StreamInput::kAccepted);
+  if (!bytes.ok()) return bytes.status().As(FileRole::kText);
+  Result<DecodedText> text = DecodeUserText(bytes.value(), options.encoding);
+  if (!text.ok()) {
+    return input == "-" ? text.status().As(FileRole::kText)
+                        : text.status().About(FileRole::kText, input);
+  }
+  if (text->text.empty()) {
     return Status::InvalidData((input == "-" ? std::string("standard input") : Quote(input)) +
                                ": the text is empty");
   }
@@ -230,6 +115,20 @@ std::string NoteText(const Note& note, const char* verb, const std::string& rows
   return {};
 }
 
+// What the reading of a text did not keep, in the command line's words; empty
+// when it kept every byte.
+std::string DecodingNote(const TextDecoding& decoding) {
+  if (decoding.bad_bytes == 0) return {};
+  const char* encoding = EncodingName(decoding.encoding);
+  std::string note = std::string("read as ") + encoding + (decoding.forced ? "" : " (detected)") +
+                     ": " + std::to_string(decoding.bad_bytes) + " bytes are no " + encoding +
+                     ", the first at byte " + std::to_string(decoding.first_bad_byte) + "; " +
+                     (decoding.encoding == TextEncoding::kGbk ? "they are kept and cannot be placed"
+                                                              : "they were replaced by U+FFFD");
+  if (!decoding.forced) note += " (--encoding reads the file in another encoding)";
+  return note;
+}
+
 void ReportNotes(const AnnotateReport& report, const Job& job, const char* verb,
                  const std::string& rows_unknown, const Environment& env) {
   for (const Note& note : NotesOf(report)) {
@@ -243,16 +142,22 @@ struct LoadedTemplate {
   pm6::DerivedLayout derived;
 };
 
+// A mark given on the command line (UTF-8), as text.
+std::u16string FromUtf8(const std::string& mark) {
+  Result<DecodedText> decoded = DecodeUserText(mark, EncodingChoice::kUtf8);
+  return decoded.ok() ? std::move(decoded->text) : std::u16string();
+}
+
 AnnotateOptions AnnotateOptionsOf(const Options& options) {
   AnnotateOptions annotate;
   annotate.line_breaks = options.line_breaks;
   annotate.single_document = options.single_document;
-  annotate.row_mark = DecodeUserText(options.break_mark);
-  annotate.row_end_mark = DecodeUserText(options.break_after);
+  annotate.row_mark = FromUtf8(options.break_mark);
+  annotate.row_end_mark = FromUtf8(options.break_after);
   return annotate;
 }
 
-Defaults ResolveDefaults(const Options& options, const Environment& env) {
+DataPaths ResolveDataPaths(const Options& options, const Environment& env) {
   const DataLocations data = FindDataDir(env);
   return {options.script.empty() ? DataFile(data, "RUBETA.DAT") : options.script,
           options.template_path.empty() ? DataFile(data, "RUBETA.PRO") : options.template_path};
@@ -262,15 +167,21 @@ Defaults ResolveDefaults(const Options& options, const Environment& env) {
 // stays and fails each job with the same message.
 class RunData {
  public:
-  explicit RunData(const Defaults& defaults) : defaults_(defaults) {}
+  RunData(const DataPaths& paths, bool check_template)
+      : paths_(paths), check_template_(check_template) {}
   Result<const Script*> script() {
-    if (!script_) script_.emplace(LoadScript(defaults_.script));
+    if (!script_) script_.emplace(LoadScript(paths_.script));
     if (!script_->ok()) return script_->status();
     return &script_->value();
   }
   Result<const LoadedTemplate*> loaded_template() {
     if (!template_) {
-      Result<std::string> bytes = LoadTemplate(defaults_.template_path, SpliceLayout());
+      Result<std::string> bytes = LoadTemplate(paths_.template_path, SpliceLayout());
+      if (bytes.ok() && check_template_) {
+        if (Status checked = pm6::CheckTemplate(bytes.value(), SpliceLayout()); !checked.ok()) {
+          bytes = checked.About(FileRole::kTemplate, paths_.template_path);
+        }
+      }
       if (bytes.ok()) {
         pm6::DerivedLayout derived = pm6::DeriveLayout(bytes.value());
         template_.emplace(LoadedTemplate{std::move(bytes).value(), std::move(derived)});
@@ -289,11 +200,12 @@ class RunData {
   // too long), with the script's path.
   Status NamingTheScript(Status status) const {
     if (status.role() != FileRole::kScript || !status.path().empty()) return status;
-    return status.About(FileRole::kScript, defaults_.script);
+    return status.About(FileRole::kScript, paths_.script);
   }
 
  private:
-  const Defaults& defaults_;
+  const DataPaths& paths_;
+  bool check_template_;
   std::optional<Result<Script>> script_;
   std::optional<Result<LoadedTemplate>> template_;
 };
@@ -311,10 +223,13 @@ struct PreparedJob {
 // nothing.
 std::optional<PreparedJob> PrepareJob(const Job& job, const Options& options, RunData& data,
                                       const Environment& env) {
-  Result<std::u16string> text = ReadInputText(job.input, env);
+  Result<DecodedText> text = ReadInputText(job.input, options, env);
   if (!text.ok()) {
     Fail(env, text.status().message());
     return std::nullopt;
+  }
+  if (const std::string note = DecodingNote(text->decoding); !note.empty() && !options.quiet) {
+    *env.err << InputName(job.input) << ": note: " << note << "\n";
   }
   Result<const Script*> script = data.script();
   if (!script.ok()) {
@@ -323,7 +238,7 @@ std::optional<PreparedJob> PrepareJob(const Job& job, const Options& options, Ru
   }
   if (options.mode == Mode::kMarkup) {
     const Result<AnnotateReport> report =
-        MarkUp(*script.value(), text.value(), AnnotateOptionsOf(options));
+        MarkUp(*script.value(), text->text, AnnotateOptionsOf(options));
     if (!report.ok()) {
       Fail(env, data.NamingTheScript(report.status()).message());
       return std::nullopt;
@@ -342,7 +257,7 @@ std::optional<PreparedJob> PrepareJob(const Job& job, const Options& options, Ru
   }
   const LoadedTemplate& templ = *loaded.value();
   Result<AnnotatedDocuments> run =
-      AnnotateDocuments(*script.value(), templ.bytes, templ.derived.layout, text.value(),
+      AnnotateDocuments(*script.value(), templ.bytes, templ.derived.layout, text->text,
                         AnnotateOptionsOf(options), nullptr);
   if (!run.ok()) {
     Fail(env, data.NamingTheScript(run.status()).message());
@@ -378,11 +293,11 @@ std::optional<PreparedJob> PrepareJob(const Job& job, const Options& options, Ru
 // The further documents of each job (poem-2.pm6, ...) are known only once
 // the texts are annotated; like the first ones, none may replace a file the
 // run reads or any other output.
-Status CheckFurtherDocuments(const std::vector<PreparedJob>& prepared, const Defaults& defaults) {
+Status CheckFurtherDocuments(const std::vector<PreparedJob>& prepared, const DataPaths& paths) {
   std::error_code ec;
   std::map<fs::path, std::string> taken;  // normalised path -> what it is
-  taken.emplace(fs::weakly_canonical(defaults.script, ec), "the script");
-  taken.emplace(fs::weakly_canonical(defaults.template_path, ec), "the template");
+  taken.emplace(fs::weakly_canonical(paths.script, ec), "the script");
+  taken.emplace(fs::weakly_canonical(paths.template_path, ec), "the template");
   for (const PreparedJob& p : prepared) {
     const Job& job = *p.job;
     if (job.input != "-") taken.emplace(fs::weakly_canonical(job.input, ec), "an input");
@@ -474,9 +389,9 @@ int RunRender(const Options& options, const Environment& env) {
 
   std::vector<std::string> bytes, names;
   for (const fs::path& input : options.inputs) {
-    Result<std::string> read = ReadFileBytes(input);
+    Result<std::string> read = pm6::ReadDocumentFile(input);
     if (!read.ok()) {
-      Fail(env, read.status().About(FileRole::kDocument, input).message());
+      Fail(env, read.status().message());
       return 1;
     }
     bytes.push_back(std::move(read).value());
@@ -532,13 +447,13 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     case Mode::kMarkup:
       break;
   }
-  const Defaults defaults = ResolveDefaults(options, env);
-  Result<std::vector<Job>> jobs = PlanJobs(options, defaults);
+  const DataPaths paths = ResolveDataPaths(options, env);
+  Result<std::vector<Job>> jobs = PlanJobs(options, paths);
   if (!jobs.ok()) {
     Fail(env, jobs.status().message());
     return 2;
   }
-  RunData data(defaults);
+  RunData data(paths, options.template_check);
   bool all_ok = true;
   std::vector<PreparedJob> prepared;
   for (const Job& job : jobs.value()) {
@@ -550,7 +465,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     }
   }
   if (options.mode == Mode::kMarkup) return all_ok ? 0 : 1;
-  if (Status free = CheckFurtherDocuments(prepared, defaults); !free.ok()) {
+  if (Status free = CheckFurtherDocuments(prepared, paths); !free.ok()) {
     Fail(env, free.message());
     return 2;
   }

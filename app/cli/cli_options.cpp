@@ -10,9 +10,12 @@ std::string UsageText() {
 Annotates Chinese text with pinyin into PageMaker 6 documents, through the
 replacement script and the template that the window program uses.
 
-Input files are read as UTF-8 when they start with a byte-order mark or are
-valid UTF-8 with non-ASCII characters, as GBK otherwise. Without INPUT, or with
-"-", the text is read from standard input. Each line of the text starts a new
+Input files are read as their byte-order mark says (UTF-8, UTF-16), as UTF-16
+when NUL bytes show it, as UTF-8 when they are UTF-8 (a damaged byte is
+replaced and named), as GBK otherwise; --encoding decides instead. A file that
+is no text (NUL bytes, bytes that are text in no encoding) is refused. Without
+INPUT, or with "-", the text is read from standard input; a pipe such as
+<(cat poem.txt) works as an input too. Each line of the text starts a new
 row of the template. A text with more characters than the template has cells
 goes on into further documents, each complete: poem.pm6, poem-2.pm6, ...
 
@@ -24,6 +27,11 @@ Options:
                        the template
       --script PATH    the replacement script (default: data/RUBETA.DAT)
       --template PATH  the template document (default: data/RUBETA.PRO)
+      --encoding NAME  read the inputs as gbk, utf-8 or utf-16
+      --no-template-check
+                       take the template as it is: without it, a template
+                       must be a PageMaker document with character and
+                       pinyin cells where a document takes the filled text
       --markup         print the marked-up text (UTF-8) instead of writing a
                        document
       --inspect        list the cells of the given documents: each character
@@ -103,6 +111,19 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       mark = value.value();
     } else if (a == "-q" || a == "--quiet") {
       options.quiet = true;
+    } else if (a == "--no-template-check") {
+      options.template_check = false;
+    } else if (a == "--encoding") {
+      Result<std::string> value = needs_value(i, a);
+      if (!value.ok()) return value.status();
+      if (options.encoding != EncodingChoice::kDetect) {
+        return Status::InvalidData("option --encoding was given twice");
+      }
+      const std::optional<EncodingChoice> choice = ParseEncodingChoice(value.value());
+      if (!choice) {
+        return Status::InvalidData("unknown encoding " + value.value() + " (gbk, utf-8 or utf-16)");
+      }
+      options.encoding = *choice;
     } else if (a == "-o" || a == "--output" || a == "--script" || a == "--template" ||
                a == "--pdf" || a == "--html") {
       Result<std::string> value = needs_value(i, a);
@@ -155,8 +176,10 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       if (input == "-")
         return Status::InvalidData("--inspect reads documents from files, not \"-\"");
     }
-    if (!options.output.empty() || !options.script.empty() || !options.template_path.empty()) {
-      return Status::InvalidData("--inspect takes no -o, --script or --template");
+    if (!options.output.empty() || !options.script.empty() || !options.template_path.empty() ||
+        options.encoding != EncodingChoice::kDetect || !options.template_check) {
+      return Status::InvalidData(
+          "--inspect takes no -o, --script, --template, --encoding or --no-template-check");
     }
     options.mode = Mode::kInspect;
   } else if (markup) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "base/user_text.h"
 
 namespace glossa::cli {
 
@@ -30,6 +31,8 @@ struct Options {
   bool single_document = false;
   std::string break_mark;
   std::string break_after;
+  EncodingChoice encoding = EncodingChoice::kDetect;  // --encoding
+  bool template_check = true;                         // false with --no-template-check
 };
 
 // Parses argv[1..]. Fails with a message that says what is wrong.

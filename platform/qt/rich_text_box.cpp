@@ -49,8 +49,8 @@ QString droppedFile(const QMimeData* data) {
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) { setAcceptRichText(true); }
 
-Status RichTextBox::loadFile(const QString& path) {
-  const Result<std::string> read = ReadFileBytes(toFsPath(path));
+Status RichTextBox::loadFile(const QString& path, TextDecoding* decoding) {
+  const Result<std::string> read = ReadFileBytes(toFsPath(path), kMaxUserTextBytes);
   if (!read.ok()) return read.status().As(FileRole::kText);
   const std::string& bytes = read.value();
   const std::string_view view(bytes);
@@ -66,7 +66,10 @@ Status RichTextBox::loadFile(const QString& path) {
     QTextCursor(document()).insertFragment(QTextDocumentFragment(&loaded));
     return Status::Ok();
   }
-  setPlainText(QString::fromStdU16String(DecodeUserText(view)));
+  const Result<DecodedText> decoded = DecodeUserText(view);
+  if (!decoded.ok()) return decoded.status().About(FileRole::kText, toFsPath(path));
+  setPlainText(QString::fromStdU16String(decoded->text));
+  if (decoding != nullptr) *decoding = decoded->decoding;
   return Status::Ok();
 }
 

@@ -1,9 +1,9 @@
 // The rich text box: a QTextEdit with the operations the windows use.
 //
 //   loadFile     replaces the whole content with a file: RTF is shown with its
-//                formatting, anything else as plain text (UTF-8 when the file
-//                is UTF-8, GBK otherwise). A file that cannot be read leaves
-//                the box as it was.
+//                formatting, anything else as plain text in the encoding it
+//                is in (see base/user_text.h). A file that cannot be read, or
+//                is no text, leaves the box as it was.
 //   text         the whole content as plain text.
 //   selectionStart / selectionLength / selectedText / replaceSelection
 //                the selection in UTF-16 units; replaceSelection replaces the
@@ -20,6 +20,7 @@
 #include <QTextEdit>
 
 #include "base/status.h"
+#include "base/user_text.h"
 
 namespace glossa {
 
@@ -33,9 +34,11 @@ class RichTextBox : public QTextEdit {
  public:
   explicit RichTextBox(QWidget* parent = nullptr);
 
-  // Fails, naming the file, when it cannot be read or its RTF cannot be read;
-  // the content is then unchanged.
-  Status loadFile(const QString& path);
+  // Fails, naming the file, when it cannot be read, is larger than
+  // kMaxUserTextBytes, is no text, or its RTF cannot be read; the content is
+  // then unchanged. For a plain text file, `decoding` (when given) receives
+  // how it was decoded, bad bytes included.
+  Status loadFile(const QString& path, TextDecoding* decoding = nullptr);
 
   QString text() const;
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "base/user_text.h"
+
+#include <gtest/gtest.h>
 
 namespace glossa {
 namespace {
@@ -8,32 +8,112 @@ namespace {
 struct DecodeCase {
   const char* name;
   std::string bytes;
+  EncodingChoice choice;
   TextEncoding encoding;
   std::u16string text;
+  std::size_t bad_bytes = 0;
+  std::size_t first_bad_byte = 0;
 };
 
-TEST(UserText, DetectsAndDecodes) {
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+// UTF-8 of the first lines of a poem with one byte damaged.
+std::string DamagedUtf8() {
+  std::string poem = "床前明月光，疑是地上霜。举头望明月，低头思故乡。";
+  poem.insert(21, 1, '\xFF');  // after seven characters of three bytes
+  return poem;
+}
+
+TEST(UserText, DetectsTheEncodingOrTakesTheOneNamedAndSaysWhichBytesAreBad) {
+  using E = TextEncoding;
+  using C = EncodingChoice;
   const DecodeCase cases[] = {
-      {"ascii is read as GBK (the same bytes)", "abc\r\n", TextEncoding::kGbk, u"abc\r\n"},
-      {"GBK Chinese", "\xD6\xD0\xCE\xC4", TextEncoding::kGbk, u"中文"},
-      {"UTF-8 Chinese", "\xE4\xB8\xAD\xE6\x96\x87", TextEncoding::kUtf8, u"中文"},
-      {"UTF-8 with BOM", "\xEF\xBB\xBFok", TextEncoding::kUtf8, u"ok"},
-      {"UTF-16 little-endian with BOM", std::string("\xFF\xFE\x2D\x4E\x87\x65", 6),
-       TextEncoding::kUtf16Le, u"中文"},
-      {"UTF-16 big-endian with BOM", std::string("\xFE\xFF\x4E\x2D\x65\x87", 6),
-       TextEncoding::kUtf16Be, u"中文"},
-      {"UTF-8 outside the BMP", "\xF0\x9F\x98\x80", TextEncoding::kUtf8, u"\U0001F600"},
-      // No UTF-8 (C1 is an overlong lead), no GBK pair (7F is no trail byte):
-      // both bytes are kept.
-      {"neither UTF-8 nor GBK", "\xC1\x7F", TextEncoding::kGbk, u"\xDCC1\x7F"},
+      {"ASCII", "abc\r\n", C::kDetect, E::kUtf8, u"abc\r\n"},
+      {"GBK Chinese", "\xD6\xD0\xCE\xC4", C::kDetect, E::kGbk, u"中文"},
+      {"UTF-8 Chinese", "\xE4\xB8\xAD\xE6\x96\x87", C::kDetect, E::kUtf8, u"中文"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFok", C::kDetect, E::kUtf8, u"ok"},
+      {"UTF-8 outside the BMP", "\xF0\x9F\x98\x80", C::kDetect, E::kUtf8, u"\U0001F600"},
+      {"UTF-16LE with its mark", Bytes({0xFF, 0xFE, 0x2D, 0x4E, 0x87, 0x65}), C::kDetect,
+       E::kUtf16Le, u"中文"},
+      {"UTF-16BE with its mark", Bytes({0xFE, 0xFF, 0x4E, 0x2D, 0x65, 0x87}), C::kDetect,
+       E::kUtf16Be, u"中文"},
+      {"UTF-16LE without a mark, told by its NUL bytes", Bytes({'a', 0, 0x2D, 0x4E, '\n', 0}),
+       C::kDetect, E::kUtf16Le, u"a中\n"},
+      {"UTF-16BE without a mark", Bytes({0, 'a', 0x4E, 0x2D}), C::kDetect, E::kUtf16Be, u"a中"},
+      {"UTF-16 with a lone surrogate and an odd last byte",
+       Bytes({0xFF, 0xFE, 0x3D, 0xD8, 'a', 0, 'b'}), C::kDetect, E::kUtf16Le, u"\uFFFDa", 3, 2},
+      // One damaged byte among many UTF-8 characters: UTF-8 still, the byte
+      // replaced and located, not the whole file read as GBK.
+      {"mostly UTF-8", DamagedUtf8(), C::kDetect, E::kUtf8,
+       u"床前明月光，疑\uFFFD是地上霜。举头望明月，低头思故乡。", 1, 21},
+      // GBK with one bad byte (81 with no trail byte after it): kept.
+      {"GBK with a bad byte", "\xD6\xD0\x81 \xCE\xC4\xD6\xD0\xCE\xC4", C::kDetect, E::kGbk,
+       u"中\xDC81 文中文", 1, 2},
+      {"GBK named", "\xE4\xB8\x81", C::kGbk, E::kGbk, u"涓\xDC81", 1, 2},
+      {"UTF-8 named for GBK bytes", "\xD6\xD0", C::kUtf8, E::kUtf8, u"\uFFFD\uFFFD", 2, 0},
+      {"UTF-16 named, with a big-endian mark", Bytes({0xFE, 0xFF, 0x4E, 0x2D}), C::kUtf16,
+       E::kUtf16Be, u"中"},
+      {"UTF-16 named, no mark, no NUL bytes", Bytes({0x2D, 0x4E}), C::kUtf16, E::kUtf16Le, u"中"},
+      {"empty", "", C::kDetect, E::kUtf8, u""},
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(DetectTextEncoding(c.bytes), c.encoding);
-    EXPECT_EQ(DecodeUserText(c.bytes), c.text);
+    Result<DecodedText> r = DecodeUserText(c.bytes, c.choice);
+    ASSERT_TRUE(r.ok()) << r.status().message();
+    EXPECT_EQ(r->text, c.text);
+    EXPECT_EQ(r->decoding.encoding, c.encoding);
+    EXPECT_EQ(r->decoding.forced, c.choice != EncodingChoice::kDetect);
+    EXPECT_EQ(r->decoding.bad_bytes, c.bad_bytes);
+    if (c.bad_bytes > 0) {
+      EXPECT_EQ(r->decoding.first_bad_byte, c.first_bad_byte);
+    }
   }
-  // An encoded surrogate is no UTF-8 either.
-  EXPECT_EQ(DetectTextEncoding("\xED\xA0\x80"), TextEncoding::kGbk);
+}
+
+TEST(UserText, RefusesWhatIsNoTextAndSaysWhere) {
+  constexpr std::size_t kAnywhere = static_cast<std::size_t>(-1);
+  std::string random;
+  unsigned state = 7;
+  for (int i = 0; i < 4000; ++i) {
+    state = state * 1103515245u + 12345u;
+    const char c = static_cast<char>(state >> 16);
+    random.push_back(c == '\0' ? '\x01' : c);  // no NUL: told by its bytes alone
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    EncodingChoice choice;
+    std::size_t offset;
+  };
+  const Case cases[] = {
+      {"a PNG picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), EncodingChoice::kDetect,
+       8},
+      {"NUL bytes at both parities", Bytes({'a', 0, 0, 'b'}), EncodingChoice::kDetect, 1},
+      {"an odd length with NUL bytes", Bytes({'a', 0, 'b'}), EncodingChoice::kDetect, 1},
+      {"random bytes without NUL", random, EncodingChoice::kDetect, kAnywhere},
+      {"NUL named as GBK", Bytes({'a', 'b', 0}), EncodingChoice::kGbk, 2},
+      {"U+0000 in UTF-16", Bytes({0xFF, 0xFE, 'a', 0, 0, 0}), EncodingChoice::kDetect, 4},
+  };
+  for (const Case& c : cases) {
+    const Status status = DecodeUserText(c.bytes, c.choice).status();
+    EXPECT_EQ(status.code(), ErrorCode::kNotText) << c.name;
+    if (c.offset != kAnywhere) {
+      EXPECT_EQ(status.count(), c.offset) << c.name;
+    }
+  }
+}
+
+TEST(UserText, EncodingNamesAsTheCommandLineTakesThem) {
+  EXPECT_EQ(ParseEncodingChoice("gbk"), EncodingChoice::kGbk);
+  EXPECT_EQ(ParseEncodingChoice("UTF-8"), EncodingChoice::kUtf8);
+  EXPECT_EQ(ParseEncodingChoice("utf8"), EncodingChoice::kUtf8);
+  EXPECT_EQ(ParseEncodingChoice("Utf-16"), EncodingChoice::kUtf16);
+  EXPECT_EQ(ParseEncodingChoice("latin1"), std::nullopt);
+  EXPECT_STREQ(EncodingName(TextEncoding::kUtf16Be), "UTF-16BE");
 }
 
 TEST(UserText, Utf8ForShowingWithReplacement) {

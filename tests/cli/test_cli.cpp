@@ -3,10 +3,17 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/cli/annotate_cli.h"
 #include "app/cli/cli_options.h"
+#include "app/cli/job_plan.h"
 #include "base/gbk_codec.h"
+#include "pm6/compound_file.h"
 #include "tests/support/test_template.h"
 
 namespace glossa::cli {
@@ -40,10 +47,7 @@ class CliTest : public ::testing::Test {
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "prog" / "data");
-    std::string templ =
-        testing::MakeLaidOutTemplateBytes(kLayout.MinimumTemplateSize() + 100, kCharCells);
-    templ.replace(templ.size() - 4, 4, "TAIL");
-    WriteAll(data() / "RUBETA.PRO", templ);
+    WriteAll(data() / "RUBETA.PRO", testing::AsPageMakerFile(RawTemplate()));
     WriteAll(data() / "RUBETA.DAT",
              Gbk(u"sample script\r\n[Found]\r\n中\r\n-\r\n[F]中[C]zho1ng[HK]\r\n"
                  u"[Found]\r\n文\r\n-\r\n[F]文[C]we2n[HK]\r\n"));
@@ -52,7 +56,14 @@ class CliTest : public ::testing::Test {
 
   fs::path data() const { return dir_ / "prog" / "data"; }
 
+  // The template's bytes as the fill sees them, without the compound file
+  // around them: what --no-template-check takes.
+  static std::string RawTemplate() {
+    return testing::MakeLaidOutTemplateBytes(kLayout.MinimumTemplateSize() + 100, kCharCells);
+  }
+
   int Run(std::vector<std::string> args, const std::string& stdin_text = "") {
+    in_.clear();
     in_.str(stdin_text);
     out_.str("");
     err_.str("");
@@ -109,7 +120,8 @@ TEST_F(CliTest, AnnotatesGbkAndUtf8FilesIntoDocuments) {
   EXPECT_EQ(doc.substr(kCharStart, 6), Gbk(u"中文") + std::string(2, '\0'));
   EXPECT_EQ(doc.substr(kPinyinStart, 8), std::string("\x06\x00zho1ng", 8));
   EXPECT_EQ(doc.substr(kLayout.pinyin_cells[1], 8), std::string("\x04\x00we2n\0\0", 8));
-  EXPECT_EQ(doc.substr(doc.size() - 4), "TAIL");
+  // Everything after the filled ranges is the template's own.
+  EXPECT_EQ(doc.substr(kLayout.MinimumTemplateSize()), templ.substr(kLayout.MinimumTemplateSize()));
   EXPECT_EQ(ReadAll(dir_ / "utf8.pm6").substr(kCharStart, 4), Gbk(u"文中"));
   EXPECT_NE(out_.str().find("wrote"), std::string::npos);
   // Nothing but inputs and documents: the text images are gone.
@@ -211,6 +223,15 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
   WriteAll(dir_ / "a.txt", Gbk(u"中"));
   const std::string before = "previous document";
   WriteAll(dir_ / "a.pm6", before);
+  const fs::path bad = dir_ / "bad";
+  fs::create_directory(bad);
+  WriteAll(bad / "picture.txt", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+  WriteAll(bad / "emoji.txt", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+  WriteAll(bad / "empty.dat", "");
+  std::string growing;
+  for (int i = 0; i < 40; ++i) growing += "[Found]\r\n\xD6\xD0\r\n\r\n\xD6\xD0\xD6\xD0\r\n";
+  WriteAll(bad / "growing.dat", growing);
+  ASSERT_EQ(::mkfifo((bad / "fifo").c_str(), 0600), 0);
 
   struct Case {
     const char* name;
@@ -243,6 +264,20 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
        {"-o", (dir_ / "none" / "").string(), (dir_ / "a.txt").string()},
        2},
       {"input is a folder", {(dir_ / "prog").string()}, 1},
+      {"input is no text", {"-o", (dir_ / "a.pm6").string(), (bad / "picture.txt").string()}, 1},
+      {"script is a FIFO", {"--script", (bad / "fifo").string(), (dir_ / "a.txt").string()}, 1},
+      {"script is a folder", {"--script", bad.string(), (dir_ / "a.txt").string()}, 1},
+      {"script without sections",
+       {"--script", (bad / "empty.dat").string(), (dir_ / "a.txt").string()},
+       1},
+      {"script that grows the text without end",
+       {"--script", (bad / "growing.dat").string(), (dir_ / "a.txt").string()},
+       1},
+      {"template is a device", {"--template", "/dev/zero", (dir_ / "a.txt").string()}, 1},
+      {"template is a script",
+       {"--template", (data() / "RUBETA.DAT").string(), (dir_ / "a.txt").string()},
+       1},
+      {"nothing to place", {"-o", (dir_ / "a.pm6").string(), (bad / "emoji.txt").string()}, 1},
   };
   const std::string templ = ReadAll(data() / "RUBETA.PRO");
   const std::string script = ReadAll(data() / "RUBETA.DAT");
@@ -253,7 +288,7 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
     EXPECT_EQ(err.rfind("glossa-annotate: ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(ReadAll(dir_ / "a.pm6"), before);
-    EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"a.pm6", "a.txt", "prog"}));
+    EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"a.pm6", "a.txt", "bad", "prog"}));
     EXPECT_EQ(ReadAll(data() / "RUBETA.PRO"), templ);
     EXPECT_EQ(ReadAll(data() / "RUBETA.DAT"), script);
     EXPECT_EQ(Listing(data()), (std::vector<std::string>{"RUBETA.DAT", "RUBETA.PRO"}));
@@ -300,6 +335,117 @@ TEST_F(CliTest, InspectListsWhatStandsInTheShippedTemplatesCells) {
 
   EXPECT_EQ(Run({"--inspect", (dir_ / "t.txt").string()}), 1);
   EXPECT_NE(err_.str().find("not a PageMaker document"), std::string::npos) << err_.str();
+}
+
+// What cannot serve as a template is refused, naming it, unless
+// --no-template-check takes it as it is.
+TEST_F(CliTest, RefusesWhatCannotBeATemplate) {
+  WriteAll(dir_ / "a.txt", Gbk(u"中"));
+  ASSERT_EQ(Run({"-o", (dir_ / "filled.pm6").string(), (dir_ / "a.txt").string()}), 0)
+      << err_.str();
+  std::string no_pinyin = RawTemplate();
+  for (std::size_t k = 0; k < kCharCells; ++k) {
+    no_pinyin.replace(kLayout.pinyin_cells[k], 8, std::string(8, '\0'));
+  }
+  WriteAll(dir_ / "raw.pro", RawTemplate());
+  // A script as long as a template.
+  WriteAll(dir_ / "script.pro", ReadAll(data() / "RUBETA.DAT") + std::string(200000, ';'));
+  WriteAll(dir_ / "no-pinyin.pro", testing::AsPageMakerFile(no_pinyin));
+  WriteAll(dir_ / "other-stream.pro",
+           pm6::WriteCompoundFile("Workbook", RawTemplate().substr(512)).value());
+  struct Case {
+    const char* name;
+    fs::path templ;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a script", dir_ / "script.pro", "not a PageMaker document: not a compound"},
+      {"bytes without the compound file", dir_ / "raw.pro", "not a compound (OLE2) file"},
+      {"a compound file of something else", dir_ / "other-stream.pro", "no PageMaker stream"},
+      {"a filled document", dir_ / "filled.pm6", "has no character placeholder"},
+      {"no pinyin cells", dir_ / "no-pinyin.pro", "has no pinyin placeholder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run({"--template", c.templ.string(), "-o", (dir_ / "out.pm6").string(),
+                   (dir_ / "a.txt").string()}),
+              1);
+    EXPECT_NE(err_.str().find("cannot read the template: " + c.templ.string()), std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find(c.says), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(dir_ / "out.pm6"));
+  }
+  ASSERT_EQ(Run({"--no-template-check", "--template", (dir_ / "raw.pro").string(), "-o",
+                 (dir_ / "out.pm6").string(), (dir_ / "a.txt").string()}),
+            0)
+      << err_.str();
+  EXPECT_EQ(ReadAll(dir_ / "out.pm6").substr(kCharStart, 2), Gbk(u"中"));
+}
+
+TEST_F(CliTest, ReadsTheEncodingAskedForAndNamesBadBytes) {
+  const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
+  WriteAll(dir_ / "utf8.txt", utf8);
+  ASSERT_EQ(Run({"--markup", "--encoding", "gbk", (dir_ / "utf8.txt").string()}), 0);
+  EXPECT_EQ(out_.str().find("[F]"), std::string::npos) << "UTF-8 bytes read as GBK: no 中 or 文";
+  ASSERT_EQ(Run({"--markup", "--encoding", "UTF-16", "-"}, std::string("\xFF\xFE\x2D\x4E", 4)), 0);
+  EXPECT_EQ(out_.str(), "[F]\xE4\xB8\xAD[C]zho1ng[HK]\n");
+
+  // UTF-8 with one damaged byte stays UTF-8; the byte is named.
+  std::string damaged;
+  for (int i = 0; i < 10; ++i) damaged += utf8;
+  damaged.insert(9, 1, '\xFF');
+  WriteAll(dir_ / "damaged.txt", damaged);
+  ASSERT_EQ(Run({"--markup", (dir_ / "damaged.txt").string()}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("[F]\xE4\xB8\xAD[C]zho1ng[HK][F]\xE6\x96\x87[C]we2n[HK]"),
+            std::string::npos);
+  EXPECT_NE(err_.str().find("note: read as UTF-8 (detected): 1 bytes are no UTF-8, the first at "
+                            "byte 9; they were replaced by U+FFFD"),
+            std::string::npos)
+      << err_.str();
+  EXPECT_EQ(Run({"--encoding", "latin1", "a.txt"}), 2);
+}
+
+// A pipe works as an input: its document is named as standard input's.
+TEST_F(CliTest, ReadsPipesAsInputs) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    const std::string text = Gbk(u"中文");
+    if (fd >= 0 && ::write(fd, text.data(), text.size()) >= 0) ::close(fd);
+  });
+  const int status = Run({"-o", (dir_ / "piped.pm6").string(), fifo.string()});
+  writer.join();
+  ASSERT_EQ(status, 0) << err_.str();
+  EXPECT_EQ(ReadAll(dir_ / "piped.pm6").substr(kCharStart, 4), Gbk(u"中文"));
+
+  Options options;
+  options.inputs = {fifo, "/dev/stdin", dir_ / "poem.txt"};
+  options.output.clear();
+  Result<std::vector<Job>> jobs = PlanJobs(options, {data() / "RUBETA.DAT", data() / "RUBETA.PRO"});
+  // Two streams would both be PMOUTPUT.pm6.
+  EXPECT_FALSE(jobs.ok());
+  options.inputs = {fifo, dir_ / "poem.txt"};
+  jobs = PlanJobs(options, {data() / "RUBETA.DAT", data() / "RUBETA.PRO"});
+  ASSERT_TRUE(jobs.ok()) << jobs.status().message();
+  EXPECT_EQ(jobs.value()[0].output, "PMOUTPUT.pm6");
+  EXPECT_EQ(jobs.value()[1].output, dir_ / "poem.pm6");
+}
+
+TEST_F(CliTest, InspectSaysWhatStandsWhereADocumentWasWanted) {
+  fs::create_directory(dir_ / "folder.pm6");
+  WriteAll(dir_ / "huge.pm6", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");  // a compound file's start
+  fs::resize_file(dir_ / "huge.pm6", std::uintmax_t{1} << 30);
+  const std::pair<fs::path, std::string> cases[] = {
+      {"/dev/zero", "is a character device, not a file"},
+      {dir_ / "folder.pm6", "is a folder, not a file"},
+      {dir_ / "huge.pm6", "is larger than the 67108864 bytes allowed"},
+      {dir_ / "none.pm6", "file not found"},
+  };
+  for (const auto& [path, says] : cases) {
+    EXPECT_EQ(Run({"--inspect", path.string()}), 1);
+    EXPECT_NE(err_.str().find(says), std::string::npos) << err_.str();
+  }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
 
   // The document: the template's length, the characters and pinyin in their cells.
   const std::string document = testing::readBytes(output());
-  ASSERT_EQ(document.size(), testing::kTemplateSize);
+  ASSERT_EQ(document.size(), testing::readBytes(state_.templatePath).size());
   const TemplateLayout& layout = ShippedLayout();
   const std::size_t firstRow = layout.filled_ranges.front().first;  // see test_template.h
   EXPECT_EQ(document.substr(firstRow, 2), testing::gbk(u"汉"));
@@ -189,6 +189,59 @@ TEST(NoteTextTest, ShortensLongListsAndTellsEveryKind) {
   EXPECT_EQ(dropped.count(u'汉'), 40);
   EXPECT_TRUE(noteText(notes[1]).startsWith(QStringLiteral("3 个拼音")));
   EXPECT_TRUE(noteText(notes[2]).contains(QStringLiteral("不完整")));
+}
+
+// A template that is no PageMaker document, a script that grows the text
+// without end and a text of which nothing can be placed each fail the run in
+// Chinese; the document of the run before stays.
+TEST_F(AnnotateCommandTest, BadDataFailsTheRunAndKeepsThePreviousDocument) {
+  textEdit()->setPlainText(QStringLiteral("汉字"));
+  action("MenuNotate")->trigger();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  const std::string previous = testing::readBytes(output());
+  ASSERT_FALSE(previous.empty());
+  const std::string templ = testing::readBytes(state_.templatePath);
+  const std::string script = testing::readBytes(state_.scriptPath);
+  std::string growing;
+  for (int i = 0; i < 40; ++i) growing += testing::gbk(u"[Found]\r\n汉\r\n\r\n汉汉\r\n");
+  struct Case {
+    const char* what;
+    std::string templ;
+    std::string script;
+    QString text;
+    QString says;
+  };
+  const Case cases[] = {
+      {"template of raw bytes", templ.substr(512), script, QStringLiteral("汉字"),
+       QStringLiteral("不是 PageMaker 文档")},
+      {"script that grows the text", templ, growing, QStringLiteral("汉字"),
+       QStringLiteral("注音已停止")},
+      {"nothing to place", templ, script, QStringLiteral("😀😀"),
+       QStringLiteral("没有任何字符排入文档")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::writeBytes(state_.templatePath, c.templ);
+    testing::writeBytes(state_.scriptPath, c.script);
+    textEdit()->setPlainText(c.text);
+    messages_.shown.clear();
+    action("MenuNotate")->trigger();
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
+    EXPECT_TRUE(messages_.shown[0].text.startsWith(QStringLiteral("注音失败：")));
+    EXPECT_TRUE(messages_.shown[0].text.contains(c.says)) << messages_.shown[0].text.toStdString();
+    EXPECT_EQ(testing::readBytes(output()), previous);
+    EXPECT_TRUE(annotateEnabled());
+  }
+}
+
+TEST(DecodingTextTest, NamesTheEncodingTheBadBytesAndWhereTheFirstIs) {
+  EXPECT_TRUE(decodingText(TextDecoding{}).isEmpty());
+  const QString utf8 = decodingText({TextEncoding::kUtf8, false, 2, 21});
+  EXPECT_TRUE(utf8.contains(QStringLiteral("UTF-8"))) << utf8.toStdString();
+  EXPECT_TRUE(utf8.contains(QStringLiteral("2 个字节"))) << utf8.toStdString();
+  EXPECT_TRUE(utf8.contains(QStringLiteral("第 21 字节"))) << utf8.toStdString();
+  EXPECT_TRUE(decodingText({TextEncoding::kGbk, true, 1, 0}).contains(QStringLiteral("原样保留")));
 }
 
 // Every error the window can be given reads as Chinese: no English word

@@ -95,7 +95,7 @@ TEST_F(NoLostWorkTest, SaveAsAfterTheTextChangedSavesTheDocumentOfTheNewText) {
 
   const std::string document = readBytes(saved);
   const std::size_t firstCell = ShippedLayout().filled_ranges.front().first;
-  ASSERT_EQ(document.size(), testing::kTemplateSize);
+  ASSERT_EQ(document.size(), first.size());
   EXPECT_EQ(document.substr(firstCell, 2), gbk(u"字"));
   EXPECT_EQ(readBytes(output()), first);
   EXPECT_EQ(progressBar()->value(), 0);

@@ -45,6 +45,32 @@ TEST(RichTextBoxTest, LoadFileReadsGbkUtf8AndRtfAndKeepsTheTextOnFailure) {
   EXPECT_TRUE(box.text().startsWith(QStringLiteral("plain bold")));
 }
 
+// A file that is no text is refused and the box kept; a damaged byte in a
+// UTF-8 file is replaced and reported, the rest read as UTF-8.
+TEST(RichTextBoxTest, LoadFileRefusesWhatIsNoTextAndReportsDamagedBytes) {
+  QTemporaryDir dir;
+  const QString picture = dir.filePath("picture.txt");
+  const QString damaged = dir.filePath("damaged.txt");
+  writeBytes(picture, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "\xE6\xB1\x89\xE5\xAD\x97";  // 汉字
+  text.insert(6, 1, '\xFF');
+  writeBytes(damaged, text);
+
+  RichTextBox box;
+  box.setPlainText("before");
+  const Status refused = box.loadFile(picture);
+  EXPECT_EQ(refused.code(), ErrorCode::kNotText);
+  EXPECT_EQ(refused.count(), 8u);
+  EXPECT_EQ(box.text(), QStringLiteral("before"));
+  TextDecoding decoding;
+  ASSERT_TRUE(box.loadFile(damaged, &decoding).ok());
+  EXPECT_TRUE(box.text().startsWith(QStringLiteral("汉字\uFFFD汉字")));
+  EXPECT_EQ(decoding.encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(decoding.bad_bytes, 1u);
+  EXPECT_EQ(decoding.first_bad_byte, 6u);
+}
+
 TEST(RichTextBoxTest, SelectionReadsAndReplacesInUtf16Units) {
   RichTextBox box;
   box.setPlainText(QStringLiteral("第一行\n第二行"));

@@ -41,7 +41,7 @@ AppFolder::AppFolder(Settings settings) {
                  u"[Found]\r\n字\r\n-\r\n[F]字[C]zi4[HK]\r\n"
                  u"[Found]\r\nx\r\n-\r\n[F]x[C]ex[HK]\r\n"));
   writeBytes(file(QStringLiteral("data/RUBETA.PRO")),
-             MakeTemplateBytes(kTemplateSize, kCells, kCells));
+             AsPageMakerFile(MakeTemplateBytes(kTemplateSize, kCells, kCells)));
   if (settings == Settings::kSaveFolder) {
     writeBytes(file(QStringLiteral("data/sysset.dat")),
                gbk(u"[Glossa]\r\nsavepath=" + saveDir().toStdU16String() + u"\r\n"));

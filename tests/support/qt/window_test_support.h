@@ -24,8 +24,8 @@
 namespace glossa::testing {
 
 // The template of an AppFolder: MakeTemplateBytes(kTemplateSize, kCells,
-// kCells), kCells cells of each kind where tests/support/test_template.h puts
-// them.
+// kCells) as a PageMaker file (AsPageMakerFile), kCells cells of each kind
+// where tests/support/test_template.h puts them.
 inline constexpr std::size_t kTemplateSize = 190000;
 inline constexpr std::size_t kCells = 3;
 
