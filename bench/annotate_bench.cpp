@@ -108,10 +108,8 @@ void BM_AnnotateLiteral(benchmark::State& state) {
     literal::PassOutcome pass =
         literal::RunScriptPass(script, s.inputs.text.substr(0, kTextLimit), kWorkingTextLimit);
     const std::string templ = ReadFileBytes(s.files.template_path).value();
-    literal::FillOutcome fill = literal::FillTemplate(pass.work_text, gbk::Decode(templ));
-    Result<std::string> doc =
-        SpliceDocument(ShippedLayout(), gbk::Encode(fill.image_text).value(), templ);
-    WriteDocument(doc.value(), s.files.output);
+    literal::DocumentOutcome doc = literal::FillDocument(pass.work_text, templ, ShippedLayout());
+    WriteDocument(doc.document, s.files.output);
   }
 }
 
@@ -166,9 +164,10 @@ void BM_FillOnly(benchmark::State& state) {
   const Setup& s = TheSetup();
   const Script script = Script::FromBytes(s.inputs.script_bytes);
   const std::u16string marked = RunScriptPass(script, s.inputs.text, nullptr).work_text;
-  const std::u16string templ = gbk::Decode(s.inputs.template_bytes);
+  const std::string& templ = s.inputs.template_bytes;
+  const PlaceholderOffsets placeholders = FindPlaceholders(templ, ShippedLayout());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FillTemplate(marked, templ, ShippedLayout(), nullptr));
+    benchmark::DoNotOptimize(FillTemplate(marked, templ, ShippedLayout(), placeholders, nullptr));
   }
 }
 

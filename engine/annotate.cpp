@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/gbk_codec.h"
 #include "engine/row_breaks.h"
 #include "engine/script_pass.h"
 
@@ -140,15 +139,12 @@ Result<AnnotateReport> MarkUp(const Script& script, std::u16string_view text,
   return PassReport(script, text, options, nullptr);
 }
 
-Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, std::string_view template_bytes,
-                                             const TemplateLayout& layout, std::u16string_view text,
-                                             const AnnotateOptions& options, Progress* progress) {
-  if (text.empty()) return Status::NoText();
-  if (template_bytes.size() < layout.MinimumTemplateSize()) {
-    return Status::TooShort(template_bytes.size(), layout.MinimumTemplateSize())
-        .As(FileRole::kTemplate);
-  }
+namespace {
 
+Result<AnnotatedDocuments> Annotate(const Script& script, std::string_view template_bytes,
+                                    const PlaceholderOffsets& placeholders,
+                                    const TemplateLayout& layout, std::u16string_view text,
+                                    const AnnotateOptions& options, Progress* progress) {
   Result<AnnotateReport> pass = PassReport(script, text, options, progress);
   if (!pass.ok()) return pass.status();
   AnnotatedDocuments out{DocumentSeries(template_bytes, layout), std::move(pass).value()};
@@ -157,29 +153,18 @@ Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, std::string_v
   if (!layout.rows_known())
     report.row_breaks_ignored = CountRowBreaks(marked_up, options.line_breaks);
 
-  const std::u16string template_text = gbk::Decode(template_bytes);
   FillRules rules;
   rules.line_breaks = options.line_breaks;
   // Without a single cell, a template could never take the next triple.
-  rules.stop_when_full =
-      !options.single_document &&
-      template_text.find(PlaceholdersOf(layout).character) != std::u16string::npos;
+  rules.stop_when_full = !options.single_document && !placeholders.characters.empty();
   std::size_t from = 0;  // where the triples of the next document begin
   for (;;) {
     const std::u16string_view rest = std::u16string_view(marked_up).substr(from);
     PartProgress part(progress, Share(from, marked_up.size()), Share(rest.size(), marked_up.size()),
                       !rules.stop_when_full);
-    FillResult fill = FillTemplate(rest, template_text, layout, rules, &part);
+    FillResult fill = FillTemplate(rest, template_bytes, layout, placeholders, rules, &part);
     AddCounts(fill.counts, report.counts);
-    // The fill places only characters of two GBK bytes and pinyin of one byte
-    // a letter over the template's own decoded bytes, so the image always
-    // encodes.
-    Result<std::string> image = gbk::Encode(fill.image_text);
-    if (!image.ok()) return image.status();
-    if (image->size() < layout.MinimumTemplateSize()) {
-      return Status::TooShort(image->size(), layout.MinimumTemplateSize());
-    }
-    out.documents.Add(image.value(), fill.counts.characters_placed);
+    out.documents.Add(fill.document, fill.counts.characters_placed);
     if (fill.rest == std::u16string_view::npos) break;
     // Each document takes a triple, skips one, or moves on by the rows the
     // breaks asked for beyond it, so the series ends.
@@ -201,16 +186,52 @@ Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, std::string_v
   return out;
 }
 
-Result<AnnotatedDocument> AnnotateBytes(const Script& script, std::string_view template_bytes,
-                                        const TemplateLayout& layout, std::u16string_view text,
-                                        Progress* progress) {
+// AnnotateBytes' options: one document, the text running on.
+AnnotateOptions OneDocument() {
   AnnotateOptions options;
   options.line_breaks = false;
   options.single_document = true;
-  Result<AnnotatedDocuments> run =
-      AnnotateDocuments(script, template_bytes, layout, text, options, progress);
+  return options;
+}
+
+Result<AnnotatedDocument> OnlyDocument(Result<AnnotatedDocuments> run) {
   if (!run.ok()) return run.status();
   return AnnotatedDocument{run->documents.Document(0), std::move(run->report)};
+}
+
+}  // namespace
+
+Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, std::string_view template_bytes,
+                                             const TemplateLayout& layout, std::u16string_view text,
+                                             const AnnotateOptions& options, Progress* progress) {
+  if (text.empty()) return Status::NoText();
+  if (template_bytes.size() < layout.MinimumTemplateSize()) {
+    return Status::TooShort(template_bytes.size(), layout.MinimumTemplateSize())
+        .As(FileRole::kTemplate);
+  }
+  if (Status forms = CheckPlaceholderForms(layout); !forms.ok()) return forms;
+  return Annotate(script, template_bytes, FindPlaceholders(template_bytes, layout), layout, text,
+                  options, progress);
+}
+
+Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, const IndexedTemplate& indexed,
+                                             const TemplateLayout& layout, std::u16string_view text,
+                                             const AnnotateOptions& options, Progress* progress) {
+  if (text.empty()) return Status::NoText();
+  return Annotate(script, indexed.bytes, indexed.placeholders, layout, text, options, progress);
+}
+
+Result<AnnotatedDocument> AnnotateBytes(const Script& script, std::string_view template_bytes,
+                                        const TemplateLayout& layout, std::u16string_view text,
+                                        Progress* progress) {
+  return OnlyDocument(
+      AnnotateDocuments(script, template_bytes, layout, text, OneDocument(), progress));
+}
+
+Result<AnnotatedDocument> AnnotateBytes(const Script& script, const IndexedTemplate& indexed,
+                                        const TemplateLayout& layout, std::u16string_view text,
+                                        Progress* progress) {
+  return OnlyDocument(AnnotateDocuments(script, indexed, layout, text, OneDocument(), progress));
 }
 
 }  // namespace glossa

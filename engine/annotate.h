@@ -5,8 +5,9 @@
 // for.
 //
 //   text -> the line-break marks applied (ApplyRowMarks) -> RunScriptPass on
-//   pieces of at most kTextLimit units -> FillTemplate, one template after
-//   another until every triple has a cell -> encode as GBK -> the documents
+//   pieces of at most kTextLimit units -> FillTemplate (the template's bytes
+//   with the filled cells written over them), one template after another
+//   until every triple has a cell -> the documents
 //
 // Progress: Phase::kScript, then Phase::kFill, then Phase::kAssemble.
 #pragma once
@@ -18,6 +19,7 @@
 
 #include "base/status.h"
 #include "engine/document_assembly.h"
+#include "engine/indexed_template.h"
 #include "engine/progress.h"
 #include "engine/script.h"
 #include "engine/template_fill.h"
@@ -57,14 +59,21 @@ struct AnnotatedDocuments {
 
 // Annotates `text` with `script` into the template `template_bytes` laid out
 // as `layout`, in as many documents as it takes (or one, see
-// AnnotateOptions). Fails with kNoText for an empty text, kTooShort (role
-// kTemplate) for a template shorter than the layout needs,
+// AnnotateOptions). Fails with kNoText for an empty text, as IndexTemplate
+// does (kTooShort, role kTemplate, for a template shorter than the layout
+// needs),
 // kWorkingTextTooLong (role kScript) when a section would make the working
 // text of a piece longer than kWorkingTextLimit, and kNothingPlaced when not
 // one character reached a cell (the script gave none a triple, none can be
 // set, or the template has no free cell): a document of empty cells is no
 // result.
 Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, std::string_view template_bytes,
+                                             const TemplateLayout& layout, std::u16string_view text,
+                                             const AnnotateOptions& options, Progress* progress);
+
+// The same with the template's placeholders already found (IndexTemplate), as
+// the runs of a batch or a session share them.
+Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, const IndexedTemplate& indexed,
                                              const TemplateLayout& layout, std::u16string_view text,
                                              const AnnotateOptions& options, Progress* progress);
 
@@ -77,6 +86,9 @@ struct AnnotatedDocument {
 // cell to cell whatever its line breaks: AnnotateDocuments with
 // single_document and no line breaks or marks.
 Result<AnnotatedDocument> AnnotateBytes(const Script& script, std::string_view template_bytes,
+                                        const TemplateLayout& layout, std::u16string_view text,
+                                        Progress* progress);
+Result<AnnotatedDocument> AnnotateBytes(const Script& script, const IndexedTemplate& indexed,
                                         const TemplateLayout& layout, std::u16string_view text,
                                         Progress* progress);
 

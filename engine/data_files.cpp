@@ -1,7 +1,6 @@
 #include "engine/data_files.h"
 
-#include "base/gbk_codec.h"
-#include "engine/template_fill.h"
+#include <algorithm>
 
 namespace glossa {
 namespace {
@@ -34,29 +33,14 @@ Result<std::string> LoadTemplate(const std::filesystem::path& path, const Templa
 }
 
 Status CheckPlaceholders(std::string_view template_bytes, const TemplateLayout& layout) {
-  // The placeholders as the fill finds them: in the text the bytes decode to,
-  // each unit at the byte offset its bytes start at.
-  const std::u16string text = gbk::Decode(template_bytes);
-  const PlaceholderText placeholders = PlaceholdersOf(layout);
-  const std::u16string_view pinyin = placeholders.pinyin;
-  bool character_found = false;
-  bool pinyin_found = false;
-  std::size_t offset = 0;
-  for (std::size_t i = 0; i < text.size() && !(character_found && pinyin_found); ++i) {
-    const char16_t c = text[i];
-    if (!character_found && c == placeholders.character &&
-        InFilledRange(layout, offset, layout.character_placeholder.size())) {
-      character_found = true;
-    }
-    if (!pinyin_found && !pinyin.empty() && c == pinyin.front() &&
-        std::u16string_view(text).substr(i, pinyin.size()) == pinyin &&
-        InFilledRange(layout, offset, layout.pinyin_placeholder.size())) {
-      pinyin_found = true;
-    }
-    offset += gbk::IsEscapedByte(c) ? 1 : static_cast<std::size_t>(gbk::ByteLength(c));
-  }
-  if (!character_found) return Status::NoCharacterCells();
-  if (!pinyin_found) return Status::NoPinyinCells();
+  const PlaceholderOffsets found = FindPlaceholders(template_bytes, layout);
+  const auto inside = [&](const std::vector<std::size_t>& offsets, std::string_view placeholder) {
+    return std::any_of(offsets.begin(), offsets.end(), [&](std::size_t offset) {
+      return InFilledRange(layout, offset, placeholder.size());
+    });
+  };
+  if (!inside(found.characters, layout.character_placeholder)) return Status::NoCharacterCells();
+  if (!inside(found.pinyin, layout.pinyin_placeholder)) return Status::NoPinyinCells();
   return Status::Ok();
 }
 

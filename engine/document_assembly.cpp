@@ -4,27 +4,13 @@
 
 namespace glossa {
 
-Result<std::string> SpliceDocument(const TemplateLayout& layout, std::string_view image_bytes,
-                                   std::string_view template_bytes) {
-  const std::size_t needed = layout.MinimumTemplateSize();
-  if (template_bytes.size() < needed) {
-    return Status::TooShort(template_bytes.size(), needed).As(FileRole::kTemplate);
-  }
-  if (image_bytes.size() < needed) return Status::TooShort(image_bytes.size(), needed);
-  std::string document(template_bytes);
-  for (const ByteRange& range : layout.filled_ranges) {
-    document.replace(range.first, range.size(), image_bytes.substr(range.first, range.size()));
-  }
-  return document;
-}
-
 DocumentSeries::DocumentSeries(std::string_view template_bytes, const TemplateLayout& layout)
     : template_(std::make_shared<const std::string>(template_bytes)),
       ranges_(layout.filled_ranges) {}
 
-void DocumentSeries::Add(std::string_view image_bytes, std::size_t placed) {
+void DocumentSeries::Add(std::string_view filled, std::size_t placed) {
   std::string fill;
-  for (const ByteRange& range : ranges_) fill.append(image_bytes.substr(range.first, range.size()));
+  for (const ByteRange& range : ranges_) fill.append(filled.substr(range.first, range.size()));
   fills_.push_back(std::move(fill));
   placed_.push_back(placed);
 }

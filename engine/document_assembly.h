@@ -1,6 +1,7 @@
-// Document assembly: the document is the template's own bytes with each of the
-// layout's filled ranges taken from the filled template text, at the same
-// offsets; every byte before, between and after the ranges is the template's.
+// Documents: the series of one run, their names, and writing them. Each
+// document is the template's own bytes with the layout's filled ranges taken
+// from its fill (FillTemplate), at the same offsets; every byte before,
+// between and after the ranges is the template's.
 #pragma once
 
 #include <cstddef>
@@ -15,15 +16,8 @@
 
 namespace glossa {
 
-// The document from the bytes of the filled text (`image_bytes`, the filled
-// template text encoded as GBK) and of the template: as long as the template,
-// the filled ranges from the image, the rest from the template. Fails with
-// kTooShort when either is shorter than the layout's MinimumTemplateSize().
-Result<std::string> SpliceDocument(const TemplateLayout& layout, std::string_view image_bytes,
-                                   std::string_view template_bytes);
-
 // The documents of one run, which share one template: each is the template's
-// bytes with the filled ranges taken from its own filled text. Only the
+// bytes with the filled ranges taken from its own fill. Only the
 // filled ranges are kept for each (about 155 KB where the template is 2.4
 // MB), so that a long text's many documents take little memory.
 class DocumentSeries {
@@ -33,9 +27,10 @@ class DocumentSeries {
   // least layout.MinimumTemplateSize() bytes) and `layout`'s filled ranges.
   DocumentSeries(std::string_view template_bytes, const TemplateLayout& layout);
 
-  // Adds the document whose filled template text encodes to `image_bytes`
-  // (at least as long as the filled ranges reach), with `placed` characters.
-  void Add(std::string_view image_bytes, std::size_t placed);
+  // Adds the document whose filled ranges `filled` holds at their offsets (a
+  // fill's document, at least as long as the ranges reach), with `placed`
+  // characters.
+  void Add(std::string_view filled, std::size_t placed);
 
   std::size_t size() const { return fills_.size(); }
   bool empty() const { return fills_.empty(); }

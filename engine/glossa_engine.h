@@ -6,13 +6,15 @@
 //
 // AnnotateDocuments runs all but the last for one request, in as many
 // documents as the text takes; the caller reads the script (LoadScript) and
-// the template, and writes each document.
+// the template (LoadTemplate, IndexTemplate for more than one run), and writes
+// each document.
 #pragma once
 
 #include "engine/annotate.h"
 #include "engine/annotate_notes.h"
 #include "engine/data_files.h"
 #include "engine/document_assembly.h"
+#include "engine/indexed_template.h"
 #include "engine/progress.h"
 #include "engine/row_breaks.h"
 #include "engine/script.h"

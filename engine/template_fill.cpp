@@ -1,11 +1,15 @@
 #include "engine/template_fill.h"
 
 #include <algorithm>
-#include <optional>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/gbk_codec.h"
 #include "engine/row_breaks.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace glossa {
 namespace {
@@ -15,42 +19,86 @@ constexpr std::u16string_view kSeparator = u"[C]";
 constexpr std::u16string_view kClose = u"[HK]";
 constexpr std::size_t kNotFound = std::u16string_view::npos;
 
-// Finds `pattern` at or after `from`, remembering the last answer: the
-// searches of the triples only move forward, and while `from` has not passed
-// the remembered hit that hit is still the first one.
-class ForwardSearch {
+// Where the markers of a marked-up text stand, each kind in ascending order,
+// found in one pass; the triples are then read by stepping through them. Every
+// marker begins with "[" and no two kinds begin at the same unit.
+class Markers {
  public:
-  ForwardSearch(std::u16string_view text, std::u16string_view pattern)
-      : text_(text), pattern_(pattern) {}
-  std::size_t From(std::size_t from) {
-    if (searched_ && from >= searched_from_ && (hit_ == kNotFound || from <= hit_)) return hit_;
-    searched_ = true;
-    searched_from_ = from;
-    hit_ = text_.find(pattern_, from);
-    return hit_;
+  explicit Markers(std::u16string_view text) {
+    const char16_t* data = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i bracket = _mm_set1_epi16(u'[');
+    for (; i + 8 <= n; i += 8) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      // Two bits a unit; keep one.
+      auto mask =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, bracket))) & 0x5555u;
+      while (mask != 0) {
+        Note(text, i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2);
+        mask &= mask - 1;
+      }
+    }
+#endif
+    for (; i < n; ++i) {
+      if (data[i] == u'[') Note(text, i);
+    }
   }
 
+  // The first marker of `kind` at or after `from`, or kNotFound. The
+  // positions asked for of one kind never go back.
+  std::size_t First(std::size_t kind, std::size_t from) {
+    const std::vector<std::size_t>& at = at_[kind];
+    std::size_t& next = next_[kind];
+    while (next < at.size() && at[next] < from) ++next;
+    return next < at.size() ? at[next] : kNotFound;
+  }
+
+  static constexpr std::size_t kOpenKind = 0, kSeparatorKind = 1, kCloseKind = 2;
+
  private:
-  std::u16string_view text_;
-  std::u16string_view pattern_;
-  bool searched_ = false;
-  std::size_t searched_from_ = 0;
-  std::size_t hit_ = kNotFound;
+  // Notes the marker that the "[" at `i` begins, if any.
+  void Note(std::u16string_view text, std::size_t i) {
+    const auto at = [&](std::size_t k) { return i + k < text.size() ? text[i + k] : u'\0'; };
+    switch (at(1)) {
+      case u'F':
+        if (at(2) == u']') at_[kOpenKind].push_back(i);
+        break;
+      case u'C':
+        if (at(2) == u']') at_[kSeparatorKind].push_back(i);
+        break;
+      case u'H':
+        if (at(2) == u'K' && at(3) == u']') at_[kCloseKind].push_back(i);
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::vector<std::size_t> at_[3];
+  std::size_t next_[3] = {0, 0, 0};
 };
 
-// The pinyin as its record of `record_size` characters: its length, U+0000,
-// the letters, and U+0000 up to the end; a pinyin that would not take one
+// The GBK byte of a character that takes one.
+char SingleByte(char16_t c) {
+  if (c < 0x80) return static_cast<char>(c);
+  return gbk::Encode(std::u16string_view(&c, 1)).value()[0];
+}
+
+// The pinyin as its record of `record_size` bytes: its length, a zero byte,
+// the letters, and zero bytes up to the end; a pinyin that would not take one
 // byte a letter in GBK, or is longer than `max_letters`, gives the blank
-// record of U+0000 only.
-std::u16string PinyinRecord(std::u16string_view pinyin, std::size_t record_size,
-                            std::size_t max_letters, bool* blanked) {
-  std::u16string record(record_size, u'\0');
-  *blanked =
-      pinyin.size() > max_letters ||
-      std::any_of(pinyin.begin(), pinyin.end(), [](char16_t c) { return gbk::ByteLength(c) != 1; });
+// record of zero bytes only.
+std::string PinyinRecord(std::u16string_view pinyin, std::size_t record_size,
+                         std::size_t max_letters, bool* blanked) {
+  std::string record(record_size, '\0');
+  *blanked = pinyin.size() > max_letters ||
+             std::any_of(pinyin.begin(), pinyin.end(),
+                         [](char16_t c) { return c >= 0x80 && gbk::ByteLength(c) != 1; });
   if (*blanked) return record;
-  record[0] = static_cast<char16_t>(pinyin.size());
-  std::copy(pinyin.begin(), pinyin.end(), record.begin() + 2);
+  record[0] = static_cast<char>(pinyin.size());
+  std::transform(pinyin.begin(), pinyin.end(), record.begin() + 2, SingleByte);
   return record;
 }
 
@@ -68,126 +116,194 @@ void CountUnmarked(std::u16string_view gap, FillCounts* counts) {
   }
 }
 
-// Where the rows begin in the unfilled template text: row t at the
-// row_starts[t]-th placeholder of each kind.
-class RowPlaces {
+// The template's bytes as the fill changes them. Writes that fall outside the
+// filled ranges are made as well, because later placeholders are looked for
+// in what the fill has written so far, and are undone by Finish().
+class FilledImage {
  public:
-  RowPlaces(std::u16string_view text, const TemplateLayout& layout, char16_t character,
-            std::u16string_view pinyin) {
-    std::vector<std::size_t> characters, slots;
-    for (std::size_t i = text.find(character); i != kNotFound; i = text.find(character, i + 1))
-      characters.push_back(i);
-    for (std::size_t i = text.find(pinyin); i != kNotFound;
-         i = text.find(pinyin, i + pinyin.size()))
-      slots.push_back(i);
-    for (std::size_t start : layout.row_starts) {
-      if (start >= characters.size()) break;
-      characters_.push_back(characters[start]);
-      pinyin_.push_back(start < slots.size() ? slots[start] : kNotFound);
-    }
+  FilledImage(std::string_view template_bytes, const std::vector<ByteRange>& ranges)
+      : template_(template_bytes), ranges_(ranges), bytes_(template_bytes) {}
+
+  std::string_view bytes() const { return bytes_; }
+
+  void Write(std::size_t offset, std::string_view data) {
+    std::memcpy(bytes_.data() + offset, data.data(), data.size());
+    if (!InOneRange(offset, data.size())) outside_.push_back({offset, offset + data.size()});
   }
-  std::size_t rows() const { return characters_.size(); }
-  // The first placeholder of row `t` of each kind; npos past the last.
-  std::size_t CharacterAt(std::size_t t) const { return t < rows() ? characters_[t] : kNotFound; }
-  std::size_t PinyinAt(std::size_t t) const { return t < rows() ? pinyin_[t] : kNotFound; }
-  // The row a character placed at `position` stands in; -1 before the first.
-  long long RowOf(std::size_t position) const {
-    return static_cast<long long>(
-               std::upper_bound(characters_.begin(), characters_.end(), position) -
-               characters_.begin()) -
-           1;
+
+  // The document: every byte outside the filled ranges back as the template has it.
+  std::string Finish() && {
+    for (const ByteRange& written : outside_) {
+      for (std::size_t i = written.first; i < written.end; ++i) {
+        if (!InOneRange(i, 1)) bytes_[i] = template_[i];
+      }
+    }
+    return std::move(bytes_);
   }
 
  private:
-  std::vector<std::size_t> characters_;
-  std::vector<std::size_t> pinyin_;
+  bool InOneRange(std::size_t offset, std::size_t size) const {
+    return std::any_of(ranges_.begin(), ranges_.end(), [&](const ByteRange& r) {
+      return offset >= r.first && offset + size <= r.end;
+    });
+  }
+
+  std::string_view template_;
+  const std::vector<ByteRange>& ranges_;
+  std::string bytes_;
+  std::vector<ByteRange> outside_;
 };
 
-// Whether a fill with `rules` over `marked_up` can meet a row break.
-bool MeetsRowBreaks(std::u16string_view marked_up, const FillRules& rules) {
-  if (rules.first_row > 0) return true;
-  return std::any_of(marked_up.begin(), marked_up.end(), [&](char16_t c) {
-    return c == kRowBreak ||
-           (rules.line_breaks && (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029'));
-  });
-}
+// The first pinyin placeholder at or after an offset in the image as it now
+// is. A placeholder there is either one of the template's own, not yet
+// written over, or one that a written record makes with the bytes around it;
+// so only the template's placeholders and the offsets that overlap a written
+// record need to be looked at.
+class PinyinSlots {
+ public:
+  PinyinSlots(const std::vector<std::size_t>& originals, std::string_view placeholder,
+              const FilledImage& image)
+      : originals_(originals), placeholder_(placeholder), image_(image) {}
+
+  std::size_t First(std::size_t from) {
+    const std::size_t size = placeholder_.size();
+    std::size_t best = kNotFound;
+    // Records that a placeholder at or after `from` can overlap.
+    const std::size_t reach = from >= size - 1 ? from - (size - 1) : 0;
+    for (auto w = Seek(written_, written_hint_, reach);
+         w != written_.end() && (best == kNotFound || *w < best + size - 1); ++w) {
+      const std::size_t first = std::max(from, *w >= size - 1 ? *w - (size - 1) : 0);
+      const std::size_t end = std::min({*w + size, best, image_.bytes().size()});
+      for (std::size_t at = first; at < end; ++at) {
+        const void* hit = std::memchr(image_.bytes().data() + at, placeholder_[0], end - at);
+        if (hit == nullptr) break;
+        at = static_cast<std::size_t>(static_cast<const char*>(hit) - image_.bytes().data());
+        if (HoldsPlaceholder(at)) {
+          best = at;
+          break;
+        }
+      }
+    }
+    for (auto o = Seek(originals_, originals_hint_, from); o != originals_.end() && *o < best;
+         ++o) {
+      if (HoldsPlaceholder(*o)) {
+        best = *o;
+        break;
+      }
+    }
+    return best;
+  }
+
+  void Written(std::size_t offset) {
+    const auto at = std::lower_bound(written_.begin(), written_.end(), offset);
+    if (at == written_.end() || *at != offset) written_.insert(at, offset);
+  }
+
+ private:
+  // The first element of `sorted` not below `value`, found by stepping from
+  // where the last search ended: the offsets asked for move forward, and back
+  // only a little.
+  template <typename T>
+  static typename std::vector<T>::const_iterator Seek(const std::vector<T>& sorted,
+                                                      std::size_t& hint, std::size_t value) {
+    std::size_t i = std::min(hint, sorted.size());
+    while (i > 0 && sorted[i - 1] >= value) --i;
+    while (i < sorted.size() && sorted[i] < value) ++i;
+    hint = i;
+    return sorted.begin() + static_cast<std::ptrdiff_t>(i);
+  }
+
+  bool HoldsPlaceholder(std::size_t at) const {
+    const std::string_view bytes = image_.bytes();
+    return at + placeholder_.size() <= bytes.size() && bytes[at] == placeholder_[0] &&
+           bytes.compare(at, placeholder_.size(), placeholder_) == 0;
+  }
+
+  const std::vector<std::size_t>& originals_;
+  std::string_view placeholder_;
+  const FilledImage& image_;
+  std::vector<std::size_t> written_;  // offsets of the records written, ascending
+  std::size_t originals_hint_ = 0;    // where the last searches ended
+  std::size_t written_hint_ = 0;
+};
 
 }  // namespace
 
-PlaceholderText PlaceholdersOf(const TemplateLayout& layout) {
-  const std::u16string character = gbk::Decode(layout.character_placeholder);
-  return {character.size() == 1 ? character[0] : u'\0', gbk::Decode(layout.pinyin_placeholder)};
-}
-
-FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_text,
-                        const TemplateLayout& layout, const FillRules& rules, Progress* progress) {
+FillResult FillTemplate(std::u16string_view marked_up, std::string_view template_bytes,
+                        const TemplateLayout& layout, const PlaceholderOffsets& placeholders,
+                        const FillRules& rules, Progress* progress) {
   FillResult result;
   FillCounts& counts = result.counts;
-  std::u16string& image = template_text;
-  const PlaceholderText placeholders = PlaceholdersOf(layout);
-  const char16_t character_placeholder = placeholders.character;
-  const std::u16string_view pinyin_placeholder = placeholders.pinyin;
+  FilledImage image(template_bytes, layout.filled_ranges);
+  const std::string_view pinyin_placeholder = layout.pinyin_placeholder;
+  const std::size_t record_size = pinyin_placeholder.size();
+  const char16_t character_placeholder = gbk::Decode(layout.character_placeholder)[0];
+  const std::vector<std::size_t>& cells = placeholders.characters;
+  PinyinSlots slots(placeholders.pinyin, pinyin_placeholder, image);
   PhaseProgress phase(progress, Phase::kFill, marked_up.size());
 
-  // Each placeholder search resumes where the last replacement could first
-  // have made a new placeholder: at its own position for "囗", since a placed
-  // "囗" is found there again, and up to seven characters before it for a
-  // pinyin record.
-  std::size_t next_character = 0;
-  std::size_t next_pinyin = 0;
-  ForwardSearch separators(marked_up, kSeparator);
-  ForwardSearch closers(marked_up, kClose);
+  // The next character cell: a placed "囗" leaves its cell the first
+  // remaining one. The next pinyin placeholder is looked for from where the
+  // last record could first have made a new one.
+  std::size_t next_cell = 0;
+  std::size_t pinyin_from = 0;
+  bool pinyin_left = true;
+  Markers markers(marked_up);
+  const std::string zeros(record_size, '\0');
+  const std::string_view blank_cell = std::string_view(zeros).substr(0, 2);
 
-  // Rows. A character cell a break skips is marked with kSkippedCell, which
-  // neither kind of placeholder contains, so that nothing changes length
-  // until the end, where it becomes two U+0000 as a left-over cell does.
-  constexpr char16_t kSkippedCell = u'\uFFFF';
-  std::vector<std::size_t> skipped_cells;
-  std::optional<RowPlaces> rows;
-  if (layout.rows_known() && MeetsRowBreaks(marked_up, rules))
-    rows.emplace(image, layout, character_placeholder, pinyin_placeholder);
+  // Rows: row t begins at cell row_starts[t] of each kind, counted in the
+  // unfilled template's placeholders, for the rows whose first character
+  // placeholder is there.
+  std::vector<std::size_t> row_cells;
+  if (layout.rows_known()) {
+    for (std::size_t start : layout.row_starts) {
+      if (start >= cells.size()) break;
+      row_cells.push_back(start);
+    }
+  }
+  // Where the layout knows rows but none begins at a placeholder, every
+  // break moves past the last row.
+  const bool with_rows = layout.rows_known();
   long long row = static_cast<long long>(rules.first_row);  // the row breaks move on from
   // Closes every placeholder before row `to`: the next of each kind is that
   // row's first, or none past the last row.
-  auto move_to_row = [&](long long to) {
-    const std::size_t t = static_cast<std::size_t>(to);
-    const std::size_t character_floor = rows->CharacterAt(t);
-    for (std::size_t i = next_character == kNotFound
-                             ? kNotFound
-                             : image.find(character_placeholder, next_character);
-         i != kNotFound && i < character_floor; i = image.find(character_placeholder, i + 1)) {
-      image[i] = kSkippedCell;
-      skipped_cells.push_back(i);
+  const auto move_to_row = [&](long long to) {
+    const auto t = static_cast<std::size_t>(to);
+    const std::size_t first_cell = t < row_cells.size() ? row_cells[t] : cells.size();
+    for (; next_cell < first_cell; ++next_cell) image.Write(cells[next_cell], blank_cell);
+    const std::size_t pinyin_floor = t < row_cells.size() && first_cell < placeholders.pinyin.size()
+                                         ? placeholders.pinyin[first_cell]
+                                         : kNotFound;
+    if (!pinyin_left) return;
+    for (std::size_t at = slots.First(pinyin_from); at != kNotFound && at < pinyin_floor;
+         at = slots.First(at + 1)) {
+      image.Write(at, zeros);
+      slots.Written(at);
     }
-    if (next_character != kNotFound)
-      next_character =
-          character_floor == kNotFound ? kNotFound : std::max(next_character, character_floor);
-    const std::size_t pinyin_floor = rows->PinyinAt(t);
-    for (std::size_t i = next_pinyin == kNotFound ? kNotFound
-                                                  : image.find(pinyin_placeholder, next_pinyin);
-         i != kNotFound && i < pinyin_floor; i = image.find(pinyin_placeholder, i + 1)) {
-      std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(i), pinyin_placeholder.size(), u'\0');
+    if (pinyin_floor == kNotFound) {
+      pinyin_left = false;
+    } else {
+      pinyin_from = std::max(pinyin_from, pinyin_floor);
     }
-    if (next_pinyin != kNotFound)
-      next_pinyin = pinyin_floor == kNotFound ? kNotFound : std::max(next_pinyin, pinyin_floor);
   };
-  if (rows && rules.first_row > 0) move_to_row(row);
+  if (with_rows && rules.first_row > 0) move_to_row(row);
 
-  std::size_t open = marked_up.find(kOpen);
+  std::size_t open = markers.First(Markers::kOpenKind, 0);
   std::size_t outside = 0;  // where the text after the triples so far begins
   while (open != kNotFound) {
     if (open > outside) CountUnmarked(marked_up.substr(outside, open - outside), &counts);
-    const std::size_t separator = separators.From(open);
+    const std::size_t separator = markers.First(Markers::kSeparatorKind, open);
     if (separator == kNotFound) {
       counts.malformed_end = true;
       break;
     }
-    const std::size_t close = closers.From(separator);
+    const std::size_t close = markers.First(Markers::kCloseKind, separator);
     if (close == kNotFound) {
       counts.malformed_end = true;
       break;
     }
-    if (rows && open > outside) {
+    if (with_rows && open > outside) {
       const std::size_t breaks =
           CountRowBreaks(marked_up.substr(outside, open - outside), rules.line_breaks);
       if (breaks > 0) {
@@ -197,10 +313,7 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
     }
     const char16_t character = marked_up[open + kOpen.size()];
     const bool two_bytes = gbk::ByteLength(character) == 2;
-    const std::size_t cell = !two_bytes || next_character == kNotFound
-                                 ? kNotFound
-                                 : image.find(character_placeholder, next_character);
-    if (two_bytes && cell == kNotFound && rules.stop_when_full) {
+    if (two_bytes && next_cell == cells.size() && rules.stop_when_full) {
       result.rest = open;
       break;
     }
@@ -210,32 +323,35 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
       ++counts.triples_skipped;
       counts.skipped.push_back(character);
     } else {
-      next_character = cell;
-      if (cell == kNotFound) {
+      if (next_cell == cells.size()) {
         ++counts.characters_dropped;
         counts.dropped.push_back(character);
       } else {
-        image[cell] = character;
+        image.Write(cells[next_cell], gbk::Encode(std::u16string_view(&character, 1)).value());
         ++counts.characters_placed;
-        if (rows) row = rows->RowOf(cell);
+        if (with_rows) {
+          row = static_cast<long long>(
+                    std::upper_bound(row_cells.begin(), row_cells.end(), next_cell) -
+                    row_cells.begin()) -
+                1;
+        }
+        if (character != character_placeholder) ++next_cell;
       }
       const std::size_t pinyin_first = separator + kSeparator.size();
       bool blanked = false;
-      const std::u16string record =
-          PinyinRecord(marked_up.substr(pinyin_first, close - pinyin_first),
-                       pinyin_placeholder.size(), layout.max_pinyin_length, &blanked);
+      const std::string record = PinyinRecord(marked_up.substr(pinyin_first, close - pinyin_first),
+                                              record_size, layout.max_pinyin_length, &blanked);
       if (blanked) ++counts.pinyin_blanked;
-      const std::size_t slot =
-          next_pinyin == kNotFound ? kNotFound : image.find(pinyin_placeholder, next_pinyin);
+      const std::size_t slot = pinyin_left ? slots.First(pinyin_from) : kNotFound;
       if (slot == kNotFound) {
-        next_pinyin = kNotFound;
+        pinyin_left = false;
       } else {
-        image.replace(slot, record.size(), record);
-        next_pinyin =
-            slot >= pinyin_placeholder.size() - 1 ? slot - (pinyin_placeholder.size() - 1) : 0;
+        image.Write(slot, record);
+        slots.Written(slot);
+        pinyin_from = slot >= record_size - 1 ? slot - (record_size - 1) : 0;
       }
     }
-    open = marked_up.find(kOpen, separator);
+    open = markers.First(Markers::kOpenKind, separator);
     phase.Step(open == kNotFound ? marked_up.size() : open);
   }
   // The text after the last triple is this template's only when it took
@@ -243,40 +359,24 @@ FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_t
   if (!counts.malformed_end && result.rest == kNotFound && outside < marked_up.size()) {
     CountUnmarked(marked_up.substr(outside), &counts);
   }
-  if (rows && row >= static_cast<long long>(rows->rows()))
-    result.next_first_row = static_cast<std::size_t>(row) - rows->rows();
-
-  // Cells that no triple reached are blanked: a pinyin placeholder becomes
-  // eight U+0000 in place, then each "囗" two U+0000, which keeps its two
-  // bytes, and so does each skipped cell. Neither kind of blank can form or
-  // break a placeholder of the other.
-  if (next_pinyin != kNotFound) {
-    for (std::size_t i = image.find(pinyin_placeholder, next_pinyin); i != kNotFound;
-         i = image.find(pinyin_placeholder, i + pinyin_placeholder.size())) {
-      std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(i), pinyin_placeholder.size(), u'\0');
-    }
+  if (with_rows && row >= static_cast<long long>(row_cells.size())) {
+    result.next_first_row = static_cast<std::size_t>(row) - row_cells.size();
   }
-  std::size_t blank_from =
-      next_character == kNotFound ? kNotFound : image.find(character_placeholder, next_character);
-  if (!skipped_cells.empty()) blank_from = std::min(blank_from, skipped_cells.front());
-  if (blank_from != kNotFound) {
-    std::u16string blanked;
-    blanked.reserve(image.size() + 4096);
-    blanked.append(image, 0, blank_from);
-    auto skipped = std::lower_bound(skipped_cells.begin(), skipped_cells.end(), blank_from);
-    for (std::size_t i = blank_from; i < image.size(); ++i) {
-      const bool was_skipped = skipped != skipped_cells.end() && *skipped == i;
-      if (was_skipped) ++skipped;
-      if (was_skipped || (image[i] == character_placeholder && i >= next_character)) {
-        blanked.append(2, u'\0');
-      } else {
-        blanked.push_back(image[i]);
-      }
+
+  // Cells that no triple reached are blanked: each "囗" left becomes two zero
+  // bytes, each pinyin placeholder left as many zero bytes as it has, as the
+  // cells a row break closed already are. Neither kind of blank can make or
+  // break a placeholder of the other.
+  for (std::size_t k = next_cell; k < cells.size(); ++k) image.Write(cells[k], blank_cell);
+  if (pinyin_left) {
+    for (std::size_t at = slots.First(pinyin_from); at != kNotFound;
+         at = slots.First(at + record_size)) {
+      image.Write(at, zeros);
+      slots.Written(at);
     }
-    image.swap(blanked);
   }
   phase.Finish();
-  result.image_text = std::move(image);
+  result.document = std::move(image).Finish();
   return result;
 }
 

@@ -1,24 +1,28 @@
 // The template fill: pours the triples of a marked-up text into the
-// placeholders of the template text.
+// placeholders of the template, writing over the template's bytes in place.
 //
 // Marked-up text: each annotated character stands as "[F]", the character,
 // "[C]", its pinyin, "[HK]". Only the character right after "[F]" counts; the
 // pinyin is what stands between the "[C]" and the first "[HK]" after it; the
 // next triple is looked for from that "[C]" on; anything outside triples does
 // not reach the template, and is counted as characters the script gave no
-// triple, except the line ends CR and LF.
+// triple, except the line ends and row breaks.
 //
-// Template text: the template's bytes decoded as GBK. The layout gives the
-// placeholders: for the shipped template, "囗" (E0 ED) for a character and
-// U+0006 U+0000 "rubeta" (06 00 "rubeta") for a pinyin. The k-th triple fills the first remaining
-// placeholder of each kind, so a placed "囗" (or a pinyin "rubeta") takes the same cell again for
-// the next triple. Left-over placeholders become zero characters. Every substitution keeps the GBK
-// byte length, so byte offsets in the template never move:
+// The template is read as GBK text, and the layout gives its placeholders: for
+// the shipped template, "囗" (E0 ED) for a character and 06 00 "rubeta" for a
+// pinyin (see FindPlaceholders for where they count). The k-th triple
+// fills the first remaining placeholder of each kind, so a placed "囗" (or a
+// pinyin "rubeta", or a pinyin whose record makes a placeholder with the bytes
+// around it) takes the same cell again for the next triple. Left-over
+// placeholders become zero bytes. Every write keeps the byte length, so no
+// byte of the template moves:
 //  - a triple whose character is not two bytes in GBK is skipped whole;
 //  - a pinyin longer than the layout's most letters (six), or with a character
 //    that is not one byte in GBK, leaves its pinyin cell blank (zero bytes);
 //  - an "[F]" with no "[C]" after it, or a "[C]" with no "[HK]" after it, ends
 //    the triples.
+// The document is the template with these writes, but only where they fall in
+// the layout's filled ranges: every byte outside them is the template's.
 //
 // Rows (when the layout knows them, engine/row_breaks.h for what a break is):
 // the row breaks that stand between two triples (from the end of one "[HK]"
@@ -26,7 +30,7 @@
 // the row after the one the last character was placed in (or after the row
 // the last break moved it to): the rest of that row stays blank, and each
 // further break leaves one empty row. Rows are counted in the placeholders
-// of the unfilled template text: row r begins at its row_starts[r]-th
+// of the unfilled template: row r begins at its row_starts[r]-th
 // character placeholder and its row_starts[r]-th pinyin placeholder. A break
 // blanks every character and pinyin placeholder still open before the row it
 // moves to, so the first remaining placeholder of each kind is that row's
@@ -41,13 +45,6 @@
 #include "engine/template_layout.h"
 
 namespace glossa {
-
-// A layout's placeholders as the fill finds them in the decoded template text.
-struct PlaceholderText {
-  char16_t character = 0;  // "囗" for the shipped layout
-  std::u16string pinyin;   // U+0006 U+0000 "rubeta" for the shipped layout
-};
-PlaceholderText PlaceholdersOf(const TemplateLayout& layout);
 
 struct FillCounts {
   std::size_t triples = 0;             // triples read from the marked-up text
@@ -72,7 +69,7 @@ struct FillRules {
 };
 
 struct FillResult {
-  std::u16string image_text;  // the filled template text, as long as the template text
+  std::string document;  // the template's bytes with the filled cells, as long as the template
   FillCounts counts;
   // With stop_when_full: where the triples the template had no room for
   // begin in the marked-up text (npos when it took them all), and the
@@ -82,15 +79,16 @@ struct FillResult {
   std::size_t next_first_row = 0;
 };
 
-// Fills `template_text` from `marked_up` with the placeholders of `layout`,
-// reporting Phase::kFill to `progress` (may be null). The layout's character
-// placeholder must decode to one unit and its pinyin placeholder to as many
-// units as it has bytes, so that every substitution keeps the byte length.
-FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_text,
-                        const TemplateLayout& layout, const FillRules& rules, Progress* progress);
-inline FillResult FillTemplate(std::u16string_view marked_up, std::u16string template_text,
-                               const TemplateLayout& layout, Progress* progress) {
-  return FillTemplate(marked_up, std::move(template_text), layout, FillRules{}, progress);
+// Fills `template_bytes`, whose placeholders of `layout` are `placeholders`
+// (FindPlaceholders), from `marked_up` by `rules`, reporting Phase::kFill to
+// `progress` (may be null).
+FillResult FillTemplate(std::u16string_view marked_up, std::string_view template_bytes,
+                        const TemplateLayout& layout, const PlaceholderOffsets& placeholders,
+                        const FillRules& rules, Progress* progress);
+inline FillResult FillTemplate(std::u16string_view marked_up, std::string_view template_bytes,
+                               const TemplateLayout& layout, const PlaceholderOffsets& placeholders,
+                               Progress* progress) {
+  return FillTemplate(marked_up, template_bytes, layout, placeholders, FillRules{}, progress);
 }
 
 }  // namespace glossa

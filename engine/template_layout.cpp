@@ -1,5 +1,7 @@
 #include "engine/template_layout.h"
 
+#include <cstring>
+
 #include "base/gbk_codec.h"
 
 namespace glossa {
@@ -31,7 +33,82 @@ const TemplateLayout& ShippedLayout() {
   return layout;
 }
 
-PlaceholderOffsets FindPlaceholders(std::string_view template_bytes, const TemplateLayout& layout) {
+namespace {
+
+// Answers, for ascending offsets, whether a character begins there when the
+// bytes are decoded as GBK from the start. A byte below 0x40 is never the
+// second byte of a character, so the decoding is in step again right after
+// one; each answer decodes at most from the last such byte, or from where the
+// previous answer ended.
+class CharacterStarts {
+ public:
+  explicit CharacterStarts(std::string_view bytes) : bytes_(bytes) {}
+
+  bool At(std::size_t offset) {
+    std::size_t pos = known_;
+    for (std::size_t i = offset; i > known_; --i) {
+      if (static_cast<unsigned char>(bytes_[i - 1]) < 0x40) {
+        pos = i;
+        break;
+      }
+    }
+    while (pos < offset) pos += Length(pos);
+    known_ = pos;
+    return pos == offset;
+  }
+
+ private:
+  // Bytes of the character that begins at `pos`: two when it and the next
+  // byte decode as one character.
+  std::size_t Length(std::size_t pos) const {
+    const auto b = static_cast<unsigned char>(bytes_[pos]);
+    if (b < 0x81 || pos + 1 >= bytes_.size()) return 1;
+    return gbk::Decode(bytes_.substr(pos, 2)).size() == 1 ? 2 : 1;
+  }
+
+  std::string_view bytes_;
+  std::size_t known_ = 0;  // a character begins here, at or before the next offset asked
+};
+
+std::vector<std::size_t> FindCharacterPlaceholders(std::string_view bytes,
+                                                   std::string_view placeholder) {
+  std::vector<std::size_t> found;
+  CharacterStarts starts(bytes);
+  const char* data = bytes.data();
+  std::size_t from = 0;
+  while (from + 1 < bytes.size()) {
+    const void* hit = std::memchr(data + from, placeholder[0], bytes.size() - 1 - from);
+    if (hit == nullptr) break;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    if (data[at + 1] == placeholder[1] && starts.At(at)) {
+      found.push_back(at);
+      from = at + 2;
+    } else {
+      from = at + 1;
+    }
+  }
+  return found;
+}
+
+std::vector<std::size_t> FindPinyinPlaceholders(std::string_view bytes,
+                                                std::string_view placeholder) {
+  std::vector<std::size_t> found;
+  const char* data = bytes.data();
+  std::size_t from = 0;
+  while (from < bytes.size()) {
+    const void* hit =
+        ::memmem(data + from, bytes.size() - from, placeholder.data(), placeholder.size());
+    if (hit == nullptr) break;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    found.push_back(at);
+    from = at + placeholder.size();
+  }
+  return found;
+}
+
+// The search in the decoded template, for placeholders of any form.
+PlaceholderOffsets FindInDecodedText(std::string_view template_bytes,
+                                     const TemplateLayout& layout) {
   const std::u16string text = gbk::Decode(template_bytes);
   const std::u16string character = gbk::Decode(layout.character_placeholder);
   const std::u16string pinyin = gbk::Decode(layout.pinyin_placeholder);
@@ -48,6 +125,32 @@ PlaceholderOffsets FindPlaceholders(std::string_view template_bytes, const Templ
     byte += gbk::IsEscapedByte(text[i]) ? 1 : static_cast<std::size_t>(gbk::ByteLength(text[i]));
   }
   return found;
+}
+
+}  // namespace
+
+Status CheckPlaceholderForms(const TemplateLayout& layout) {
+  const std::string_view character = layout.character_placeholder;
+  if (character.size() != 2 || gbk::Decode(character).size() != 1) {
+    return Status::InvalidData("the layout's character placeholder is not one two-byte character");
+  }
+  const std::string_view pinyin = layout.pinyin_placeholder;
+  bool searchable =
+      pinyin.size() >= 2 + layout.max_pinyin_length && static_cast<unsigned char>(pinyin[0]) < 0x40;
+  for (std::size_t i = 0; i < pinyin.size(); ++i) {
+    const auto b = static_cast<unsigned char>(pinyin[i]);
+    if (b >= 0x80 || (b == 0 && i > 0 && pinyin[i - 1] == '\0')) searchable = false;
+    // A placeholder that begins inside another one would overlap it.
+    if (i > 0 && pinyin.substr(i) == pinyin.substr(0, pinyin.size() - i)) searchable = false;
+  }
+  if (!searchable) return Status::InvalidData("the layout's pinyin placeholder cannot be searched");
+  return Status::Ok();
+}
+
+PlaceholderOffsets FindPlaceholders(std::string_view template_bytes, const TemplateLayout& layout) {
+  if (!CheckPlaceholderForms(layout).ok()) return FindInDecodedText(template_bytes, layout);
+  return {FindCharacterPlaceholders(template_bytes, layout.character_placeholder),
+          FindPinyinPlaceholders(template_bytes, layout.pinyin_placeholder)};
 }
 
 TemplateLayout FlowLayout(std::string_view template_bytes, const TemplateLayout& forms) {

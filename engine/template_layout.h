@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
+
 namespace glossa {
 
 // Bytes first .. end - 1.
@@ -74,11 +76,26 @@ const TemplateLayout& ShippedLayout();
 // the template decoded as GBK: a character placeholder only where its two
 // bytes form one character of the decoded text, pinyin placeholders left to
 // right without overlap. Byte offsets, in file order, anywhere in the file.
+// The bytes are searched, not decoded, which finds exactly these places for
+// placeholders of the forms SpliceLayout() has (CheckPlaceholderForms): a pinyin placeholder whose
+// first byte is below 0x40, which no GBK character ends with, and whose bytes are all ASCII, is the
+// placeholder wherever its bytes stand; the decoding before a character placeholder's bytes is in
+// step again after the nearest byte below 0x40. Placeholders of other forms are found in the
+// decoded template.
 struct PlaceholderOffsets {
   std::vector<std::size_t> characters;
   std::vector<std::size_t> pinyin;
 };
 PlaceholderOffsets FindPlaceholders(std::string_view template_bytes, const TemplateLayout& layout);
+
+// Whether FindPlaceholders finds `layout`'s placeholders by their bytes alone,
+// and a fill that writes over them in place finds the placeholders its
+// writes make as the decoded fill would. Fails with kInvalidData for a
+// character placeholder that is not one two-byte GBK character, or a pinyin
+// placeholder that does not start with a byte below 0x40, holds a byte of
+// 0x80 or above or two zero bytes in a row, can overlap itself, or has no
+// room for the count, a zero byte and max_pinyin_length letters.
+Status CheckPlaceholderForms(const TemplateLayout& layout);
 
 // The layout of a template whose rows are not known: `forms`' ranges and
 // placeholders with the cells FindPlaceholders gives, and no rows.

@@ -138,7 +138,7 @@ void ReportNotes(const AnnotateReport& report, const Job& job, const char* verb,
 
 // The template as the run uses it: its bytes and the layout read from it.
 struct LoadedTemplate {
-  std::string bytes;
+  IndexedTemplate indexed;  // the bytes and their placeholders, found once for the batch
   pm6::DerivedLayout derived;
 };
 
@@ -182,11 +182,13 @@ class RunData {
           bytes = checked.About(FileRole::kTemplate, paths_.template_path);
         }
       }
-      if (bytes.ok()) {
-        pm6::DerivedLayout derived = pm6::DeriveLayout(bytes.value());
-        template_.emplace(LoadedTemplate{std::move(bytes).value(), std::move(derived)});
+      Result<IndexedTemplate> indexed =
+          bytes.ok() ? IndexTemplate(std::move(bytes).value(), SpliceLayout()) : bytes.status();
+      if (indexed.ok()) {
+        pm6::DerivedLayout derived = pm6::DeriveLayout(indexed->bytes);
+        template_.emplace(LoadedTemplate{std::move(indexed).value(), std::move(derived)});
       } else {
-        template_.emplace(bytes.status());
+        template_.emplace(indexed.status());
       }
     }
     if (!template_->ok()) return template_->status();
@@ -257,7 +259,7 @@ std::optional<PreparedJob> PrepareJob(const Job& job, const Options& options, Ru
   }
   const LoadedTemplate& templ = *loaded.value();
   Result<AnnotatedDocuments> run =
-      AnnotateDocuments(*script.value(), templ.bytes, templ.derived.layout, text->text,
+      AnnotateDocuments(*script.value(), templ.indexed, templ.derived.layout, text->text,
                         AnnotateOptionsOf(options), nullptr);
   if (!run.ok()) {
     Fail(env, data.NamingTheScript(run.status()).message());

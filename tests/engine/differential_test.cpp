@@ -139,6 +139,10 @@ TEST(Differential, ReplacementsAcrossPiecesMatchThePlainAlgorithm) {
   }
 }
 
+// Templates are drawn as bytes: placeholders, pieces of them, and lone lead
+// and high bytes that decide whether a "囗" after them begins a character.
+// Each draws one filled range, so that placeholders before, inside and after
+// it take their turn and only the bytes inside it may change.
 TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {
   const std::vector<std::u16string> marked_tokens = {u"[F]",
                                                      u"[C]",
@@ -151,26 +155,41 @@ TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {
                                                      std::u16string(1, u'\x06'),
                                                      std::u16string(1, u'\0'),
                                                      u"\xD83D",
+                                                     u"\xDCE0",
                                                      u"abcdefg",
                                                      u" ",
                                                      u"\r\n",
                                                      u"😀",
                                                      u"[F]银[C]yin2[HK]"};
-  const std::vector<std::u16string> template_tokens = {u"囗",
-                                                       PlaceholdersOf(ShippedLayout()).pinyin,
-                                                       std::u16string(u"\x06\0rub", 5),
-                                                       u"eta",
-                                                       u"\x06",
-                                                       std::u16string(1, u'\0'),
-                                                       u"x",
-                                                       u"银"};
+  const std::vector<std::string> template_tokens = {"\xE0\xED",
+                                                    std::string("\x06\0rubeta", 8),
+                                                    std::string("\x06\0rub", 5),
+                                                    "eta",
+                                                    "\x06",
+                                                    std::string(1, '\0'),
+                                                    "x",
+                                                    "\xD2\xF8",
+                                                    "\x81",
+                                                    "\xE0",
+                                                    "\xED",
+                                                    "\xFF",
+                                                    "\x80"};
   for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
     Draw d(seed);
     const std::u16string marked_up = d.Tokens(marked_tokens, 30);
-    const std::u16string template_text = d.Tokens(template_tokens, 30);
-    literal::FillOutcome want = literal::FillTemplate(marked_up, template_text);
-    FillResult got = FillTemplate(marked_up, template_text, ShippedLayout(), nullptr);
-    ASSERT_EQ(got.image_text, want.image_text) << "seed " << seed;
+    std::string template_bytes;
+    for (std::size_t n = d.Below(31); n > 0; --n) {
+      template_bytes += template_tokens[d.Below(template_tokens.size())];
+    }
+    TemplateLayout layout = ShippedLayout();
+    const std::size_t first = d.Below(template_bytes.size() + 1);
+    layout.filled_ranges = {{first, first + d.Below(template_bytes.size() - first + 1)}};
+    if (d.Chance(30)) layout.filled_ranges = {{0, template_bytes.size()}};
+
+    literal::DocumentOutcome want = literal::FillDocument(marked_up, template_bytes, layout);
+    FillResult got = FillTemplate(marked_up, template_bytes, layout,
+                                  FindPlaceholders(template_bytes, layout), nullptr);
+    ASSERT_EQ(got.document, want.document) << "seed " << seed;
     const FillCounts& g = got.counts;
     const FillCounts& w = want.counts;
     ASSERT_EQ(g.triples, w.triples) << "seed " << seed;
@@ -207,18 +226,23 @@ TEST(Differential, FillWithRowsMatchesThePlainAlgorithm) {
                                                      u"[F]银[C]yin2[HK]",
                                                      u"[F]行[C]xing2[HK]\r\n",
                                                      u"\r\n\r\n"};
-  const std::vector<std::u16string> template_tokens = {u"囗",
-                                                       u"囗",
-                                                       PlaceholdersOf(ShippedLayout()).pinyin,
-                                                       std::u16string(u"\x06\0rub", 5),
-                                                       u"eta",
-                                                       std::u16string(1, u'\0'),
-                                                       u"x"};
+  const std::vector<std::string> template_tokens = {"\xE0\xED",
+                                                    "\xE0\xED",
+                                                    std::string("\x06\0rubeta", 8),
+                                                    std::string("\x06\0rub", 5),
+                                                    "eta",
+                                                    std::string(1, '\0'),
+                                                    "x",
+                                                    "\x81"};
   for (std::uint32_t seed = 1; seed <= 4000; ++seed) {
     Draw d(seed);
     const std::u16string marked_up = d.Tokens(marked_tokens, 30);
-    const std::u16string template_text = d.Tokens(template_tokens, 40);
+    std::string template_bytes;
+    for (std::size_t n = d.Below(41); n > 0; --n) {
+      template_bytes += template_tokens[d.Below(template_tokens.size())];
+    }
     TemplateLayout layout = ShippedLayout();
+    layout.filled_ranges = {{0, template_bytes.size()}};
     layout.row_starts.clear();
     if (d.Chance(90)) {
       for (std::size_t start = 0; start < 30; start += 1 + d.Below(5))
@@ -228,10 +252,10 @@ TEST(Differential, FillWithRowsMatchesThePlainAlgorithm) {
     rules.line_breaks = d.Chance(70);
     rules.first_row = d.Chance(20) ? d.Below(4) : 0;
     rules.stop_when_full = d.Chance(50);
-    literal::FillOutcome want =
-        literal::FillTemplate(marked_up, template_text, {layout.row_starts, rules});
-    FillResult got = FillTemplate(marked_up, template_text, layout, rules, nullptr);
-    ASSERT_EQ(got.image_text, want.image_text) << "seed " << seed;
+    literal::DocumentOutcome want = literal::FillDocument(marked_up, template_bytes, layout, rules);
+    FillResult got = FillTemplate(marked_up, template_bytes, layout,
+                                  FindPlaceholders(template_bytes, layout), rules, nullptr);
+    ASSERT_EQ(got.document, want.document) << "seed " << seed;
     ASSERT_EQ(got.rest, want.rest) << "seed " << seed;
     ASSERT_EQ(got.next_first_row, want.next_first_row) << "seed " << seed;
     ASSERT_EQ(got.counts.triples, want.counts.triples) << "seed " << seed;

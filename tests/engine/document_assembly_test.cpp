@@ -2,55 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "tests/support/scratch_dir.h"
 
 namespace glossa {
 namespace {
-
-std::string RandomBytes(std::size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& b : s) b = static_cast<char>(rng() & 0xFF);
-  return s;
-}
-
-bool InFilledRange(const TemplateLayout& layout, std::size_t offset) {
-  for (const ByteRange& range : layout.filled_ranges) {
-    if (range.contains(offset)) return true;
-  }
-  return false;
-}
-
-TEST(SpliceDocument, TakesTheFilledRangesFromTheImageAndTheRestFromTheTemplate) {
-  const TemplateLayout& layout = ShippedLayout();
-  const std::size_t end = layout.MinimumTemplateSize();
-  for (std::size_t length : {end, end + 1, end + 5000}) {
-    const std::string templ = RandomBytes(length, 1);
-    const std::string image = RandomBytes(end + 300, 2);
-    Result<std::string> doc = SpliceDocument(layout, image, templ);
-    ASSERT_TRUE(doc.ok()) << doc.status().message();
-    ASSERT_EQ(doc->size(), length);
-    for (std::size_t i = 0; i < length; ++i) {
-      ASSERT_EQ(doc.value()[i], InFilledRange(layout, i) ? image[i] : templ[i])
-          << "offset " << i << " of " << length;
-    }
-  }
-}
-
-TEST(SpliceDocument, RefusesATemplateOrImageThatEndsBeforeTheLastRange) {
-  const TemplateLayout& layout = ShippedLayout();
-  const std::string full(layout.MinimumTemplateSize(), 'x');
-  const std::string short_one(layout.MinimumTemplateSize() - 1, 'x');
-  const Status no_template = SpliceDocument(layout, full, short_one).status();
-  EXPECT_EQ(no_template.code(), ErrorCode::kTooShort);
-  EXPECT_EQ(no_template.role(), FileRole::kTemplate);
-  EXPECT_EQ(no_template.count(), short_one.size());
-  EXPECT_EQ(no_template.limit(), full.size());
-  EXPECT_EQ(SpliceDocument(layout, short_one, full).status().code(), ErrorCode::kTooShort);
-  EXPECT_EQ(SpliceDocument(layout, "", "").status().code(), ErrorCode::kTooShort);
-}
 
 TEST(WriteDocument, ReplacesALongerFileWholeAndLeavesNoTemporaryFile) {
   testing::ScratchDir dir;

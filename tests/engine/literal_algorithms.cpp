@@ -85,6 +85,11 @@ PassOutcome RunScriptPass(std::u16string_view script_text, std::u16string work_t
   return out;
 }
 
+PlaceholderText PlaceholdersOf(const TemplateLayout& layout) {
+  const std::u16string character = gbk::Decode(layout.character_placeholder);
+  return {character.size() == 1 ? character[0] : u'\0', gbk::Decode(layout.pinyin_placeholder)};
+}
+
 FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image,
                          const FillRows& rows) {
   FillOutcome out;
@@ -225,6 +230,19 @@ FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image,
   for (auto at = skipped.rbegin(); at != skipped.rend(); ++at) image.replace(*at, 1, 2, u'\0');
   out.image_text = std::move(image);
   return out;
+}
+
+DocumentOutcome FillDocument(std::u16string_view marked_up, std::string_view template_bytes,
+                             const TemplateLayout& layout, const FillRules& rules) {
+  FillOutcome fill =
+      FillTemplate(marked_up, gbk::Decode(template_bytes),
+                   {layout.rows_known() ? layout.row_starts : std::vector<std::size_t>{}, rules});
+  const std::string image = gbk::Encode(fill.image_text).value();
+  std::string document(template_bytes);
+  for (const ByteRange& range : layout.filled_ranges) {
+    document.replace(range.first, range.size(), image.substr(range.first, range.size()));
+  }
+  return {std::move(document), std::move(fill.counts), fill.rest, fill.next_first_row};
 }
 
 }  // namespace glossa::literal

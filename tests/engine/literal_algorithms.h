@@ -1,6 +1,7 @@
 // Plain transcriptions of the pass and the fill, written for clarity and not
-// for speed: every replacement searches the whole text again from its start.
-// The tests hold the engine's fast versions to exactly these results.
+// for speed: every replacement searches the whole text again from its start,
+// and the fill works on the whole template decoded as GBK. The tests hold the
+// engine's fast versions to exactly these results.
 #pragma once
 
 #include <string>
@@ -30,6 +31,13 @@ std::u16string ReplaceAll(std::u16string work_text, std::u16string_view find,
 PassOutcome RunScriptPass(std::u16string_view script_text, std::u16string work_text,
                           std::size_t length_limit);
 
+// A layout's placeholders as the template text holds them once decoded.
+struct PlaceholderText {
+  char16_t character = 0;  // "囗" for the shipped layout
+  std::u16string pinyin;   // U+0006 U+0000 "rubeta" for the shipped layout
+};
+PlaceholderText PlaceholdersOf(const TemplateLayout& layout);
+
 struct FillOutcome {
   std::u16string image_text;
   FillCounts counts;
@@ -48,5 +56,18 @@ struct FillRows {
 // text. A row break closes every placeholder before the row it moves to.
 FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string template_text,
                          const FillRows& rows = {});
+
+// The template stage as it once ran: the template decoded, filled, encoded
+// again, and the layout's filled ranges taken from that image into the
+// template's own bytes, as long as the template. The template must be at
+// least as long as the layout needs.
+struct DocumentOutcome {
+  std::string document;
+  FillCounts counts;
+  std::size_t rest = std::u16string_view::npos;
+  std::size_t next_first_row = 0;
+};
+DocumentOutcome FillDocument(std::u16string_view marked_up, std::string_view template_bytes,
+                             const TemplateLayout& layout, const FillRules& rules = {});
 
 }  // namespace glossa::literal

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "base/gbk_codec.h"
+#include "engine/indexed_template.h"
 #include "engine/row_breaks.h"
+#include "tests/engine/literal_algorithms.h"
+#include "tests/support/test_template.h"
 
 namespace glossa {
 namespace {
 
-const std::u16string kCell(1, PlaceholdersOf(ShippedLayout()).character);
-const std::u16string kSlot(PlaceholdersOf(ShippedLayout()).pinyin);
+const std::u16string kCell(1, literal::PlaceholdersOf(ShippedLayout()).character);
+const std::u16string kSlot(literal::PlaceholdersOf(ShippedLayout()).pinyin);
 const std::u16string kBlankCell(2, u'\0');
 const std::u16string kBlankSlot(8, u'\0');
 
@@ -20,6 +23,23 @@ std::u16string Record(std::u16string_view pinyin) {
   r.replace(2, pinyin.size(), pinyin);
   return r;
 }
+
+// The fill of a small template, with the whole of it as the layout's one
+// filled range.
+FillResult Fill(std::u16string_view marked_up, std::string_view template_bytes,
+                TemplateLayout layout, const FillRules& rules, Progress* progress = nullptr) {
+  layout.filled_ranges = {{0, template_bytes.size()}};
+  return FillTemplate(marked_up, template_bytes, layout, FindPlaceholders(template_bytes, layout),
+                      rules, progress);
+}
+FillResult Fill(std::u16string_view marked_up, std::string_view template_bytes,
+                Progress* progress = nullptr) {
+  return Fill(marked_up, template_bytes, ShippedLayout(), FillRules{}, progress);
+}
+
+// The cases are written as text; the template and the document are its GBK
+// bytes.
+std::string Bytes(std::u16string_view text) { return gbk::Encode(text).value(); }
 
 struct FillCase {
   const char* name;
@@ -51,8 +71,8 @@ struct RecordedProgress final : Progress {
 TEST_P(FillCases, FillsTheCellsInTemplateOrder) {
   const FillCase& c = GetParam();
   RecordedProgress progress;
-  FillResult r = FillTemplate(c.marked_up, c.template_text, ShippedLayout(), &progress);
-  EXPECT_EQ(r.image_text, c.expected);
+  FillResult r = Fill(c.marked_up, Bytes(c.template_text), &progress);
+  EXPECT_EQ(r.document, Bytes(c.expected));
   EXPECT_EQ(r.counts.triples, c.triples);
   EXPECT_EQ(r.counts.characters_placed, c.placed);
   EXPECT_EQ(r.counts.characters_dropped, c.dropped);
@@ -154,8 +174,8 @@ TEST_P(RowCases, StartNewRowsWhereTheTextBreaks) {
   const RowCase& c = GetParam();
   TemplateLayout layout = ShippedLayout();
   layout.row_starts = {0, 3};
-  FillResult r = FillTemplate(c.marked_up, kSixCells, layout, c.rules, nullptr);
-  EXPECT_EQ(Shown(r.image_text), c.shown);
+  FillResult r = Fill(c.marked_up, Bytes(kSixCells), layout, c.rules);
+  EXPECT_EQ(Shown(gbk::Decode(r.document)), c.shown);
   EXPECT_EQ(r.rest, c.rest);
   EXPECT_EQ(r.next_first_row, c.next_first_row);
 }
@@ -204,11 +224,8 @@ TEST(FillTemplate, KeepsTheTemplatesBytesAtTheirOffsets) {
   for (int i = 0; i < 3; ++i)
     template_bytes += std::string("\xe0\xed") + "ab" + std::string("\x06\x00rubeta", 8);
   template_bytes += head;
-  const std::u16string text = gbk::Decode(template_bytes);
-  FillResult r = FillTemplate(u"[F]银[C]yin2[HK][F]，[C]x[HK]", text, ShippedLayout(), nullptr);
-  Result<std::string> filled = gbk::Encode(r.image_text);
-  ASSERT_TRUE(filled.ok());
-  ASSERT_EQ(filled->size(), template_bytes.size());
+  FillResult r = Fill(u"[F]银[C]yin2[HK][F]，[C]x[HK]", template_bytes);
+  ASSERT_EQ(r.document.size(), template_bytes.size());
   std::string expected = template_bytes;
   Result<std::string> yin = gbk::Encode(u"银");
   Result<std::string> comma = gbk::Encode(u"，");
@@ -219,7 +236,74 @@ TEST(FillTemplate, KeepsTheTemplatesBytesAtTheirOffsets) {
   expected.replace(cell1 + 4, 8, std::string("\x01\x00x\x00\x00\x00\x00\x00", 8));
   expected.replace(cell2, 2, std::string(2, '\0'));
   expected.replace(cell2 + 4, 8, std::string(8, '\0'));
-  EXPECT_EQ(filled.value(), expected);
+  EXPECT_EQ(r.document, expected);
+}
+
+// Placeholders before the first filled range take the first triples, as the
+// decoded fill takes them in template order, but only the filled ranges of
+// the document change.
+TEST(FillTemplate, TakesPlaceholdersInTemplateOrderAndWritesOnlyTheFilledRanges) {
+  const TemplateLayout& layout = ShippedLayout();
+  std::string templ = testing::MakeLaidOutTemplateBytes(layout.MinimumTemplateSize() + 3000, 2350);
+  templ.replace(100, 2, layout.character_placeholder);
+  templ.replace(200, 8, layout.pinyin_placeholder);
+  templ[99] = templ[199] = '\0';  // nothing before them joins their first byte
+  const PlaceholderOffsets placeholders = FindPlaceholders(templ, layout);
+  ASSERT_EQ(placeholders.characters.front(), 100u);
+  ASSERT_EQ(placeholders.pinyin.front(), 200u);
+
+  const std::u16string marked_up = u"[F]银[C]yin2[HK][F]行[C]hang2[HK]";
+  FillResult got = FillTemplate(marked_up, templ, layout, placeholders, nullptr);
+  EXPECT_EQ(got.document, literal::FillDocument(marked_up, templ, layout).document);
+  EXPECT_EQ(got.counts.characters_placed, 2u);
+  for (std::size_t i = 0; i < templ.size(); ++i) {
+    bool inside = false;
+    for (const ByteRange& range : layout.filled_ranges) inside = inside || range.contains(i);
+    if (!inside) {
+      ASSERT_EQ(got.document[i], templ[i]) << "offset " << i;
+    }
+  }
+  const std::size_t first_cell = layout.character_cells[0];
+  EXPECT_EQ(got.document.substr(first_cell, 2), gbk::Encode(u"行").value());
+  EXPECT_EQ(got.document.substr(layout.pinyin_cells[0], 8), std::string("\x05\x00hang2\x00", 8));
+}
+
+// E0 ED is a placeholder only where a character begins: after 81 it is the
+// second byte of 81 E0, and then ED E0 is a character again; a byte below 40
+// (here a space) ends that.
+TEST(FindPlaceholders, CountsACharacterPlaceholderOnlyWhereACharacterBegins) {
+  const std::string templ("\x81\xE0\xED\xE0\xED\x20\xE0\xED\xE0\xED", 10);
+  TemplateLayout layout = ShippedLayout();
+  layout.filled_ranges = {{0, templ.size()}};
+  const PlaceholderOffsets found = FindPlaceholders(templ, layout);
+  EXPECT_EQ(found.characters, (std::vector<std::size_t>{6, 8}));
+  std::vector<std::size_t> decoded;
+  std::size_t offset = 0;
+  for (char16_t c : gbk::Decode(templ)) {
+    if (c == u'囗') decoded.push_back(offset);
+    offset += c >= 0xDC80 && c <= 0xDCFF ? 1 : static_cast<std::size_t>(gbk::ByteLength(c));
+  }
+  EXPECT_EQ(found.characters, decoded);
+}
+
+TEST(IndexTemplate, RefusesATooShortTemplateAndPlaceholdersItCannotSearch) {
+  const TemplateLayout& shipped = ShippedLayout();
+  const Status short_template =
+      IndexTemplate(std::string(shipped.MinimumTemplateSize() - 1, 'x'), shipped).status();
+  EXPECT_EQ(short_template.code(), ErrorCode::kTooShort);
+  EXPECT_EQ(short_template.role(), FileRole::kTemplate);
+  for (std::string_view pinyin :
+       {std::string_view("rubeta\0\0", 8), std::string_view("\x06\0rube\x80\0", 8),
+        std::string_view("\x06\0\0rubab", 8), std::string_view("\x06\0abcd\x06\0", 8),
+        std::string_view("\x06\0rub", 5)}) {
+    TemplateLayout layout = shipped;
+    layout.pinyin_placeholder = pinyin;
+    EXPECT_EQ(CheckPlaceholderForms(layout).code(), ErrorCode::kInvalidData);
+  }
+  TemplateLayout one_byte = shipped;
+  one_byte.character_placeholder = "x";
+  EXPECT_EQ(CheckPlaceholderForms(one_byte).code(), ErrorCode::kInvalidData);
+  EXPECT_TRUE(CheckPlaceholderForms(shipped).ok());
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/gbk_codec.h"
-#include "engine/document_assembly.h"
 #include "engine/template_fill.h"
 #include "engine/template_layout.h"
 #include "pm6/template_design.h"
@@ -21,13 +19,9 @@ const std::string& TemplateBytes() {
 
 std::string FilledDocument(std::u16string_view marked_up) {
   const std::string& tmpl = TemplateBytes();
-  FillResult filled = FillTemplate(marked_up, gbk::Decode(tmpl), ShippedLayout(), nullptr);
-  Result<std::string> image = gbk::Encode(filled.image_text);
-  EXPECT_TRUE(image.ok()) << image.status().message();
-  if (!image.ok()) return {};
-  Result<std::string> doc = SpliceDocument(ShippedLayout(), image.value(), tmpl);
-  EXPECT_TRUE(doc.ok()) << doc.status().message();
-  return doc.ok() ? doc.value() : std::string();
+  return FillTemplate(marked_up, tmpl, ShippedLayout(), FindPlaceholders(tmpl, ShippedLayout()),
+                      nullptr)
+      .document;
 }
 
 std::u16string MarkUp(std::u16string_view characters, const std::vector<std::string>& pinyin) {

@@ -395,14 +395,13 @@ struct Cell {
   std::string pinyin;  // the key form, as the template receives it
 };
 
-// A template text of `n` cells, each a character placeholder followed by a
-// pinyin placeholder.
-std::u16string CellTemplate(std::size_t n) {
-  const PlaceholderText placeholder = PlaceholdersOf(ShippedLayout());
-  std::u16string t;
+// A template of `n` cells, each a character placeholder followed by a pinyin
+// placeholder, and a layout that fills all of it.
+std::string CellTemplate(std::size_t n) {
+  std::string t;
   for (std::size_t i = 0; i < n; ++i) {
-    t += placeholder.character;
-    t += placeholder.pinyin;
+    t += ShippedLayout().character_placeholder;
+    t += ShippedLayout().pinyin_placeholder;
   }
   return t;
 }
@@ -413,16 +412,20 @@ std::vector<Cell> Annotate(std::u16string_view text, const char* script = kDefau
   const ScriptPassResult pass =
       RunScriptPassOnText(Shipped(script).text, std::u16string(text), nullptr);
   const std::size_t n = text.size() + 1;  // one more cell than characters: shows a surplus
-  const FillResult fill = FillTemplate(pass.work_text, CellTemplate(n), ShippedLayout(), nullptr);
-  std::vector<Cell> cells;
+  const std::string cells = CellTemplate(n);
+  TemplateLayout layout = ShippedLayout();
+  layout.filled_ranges = {{0, cells.size()}};
+  const FillResult fill =
+      FillTemplate(pass.work_text, cells, layout, FindPlaceholders(cells, layout), nullptr);
+  std::vector<Cell> out;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::u16string_view cell = std::u16string_view(fill.image_text).substr(i * 9, 9);
+    const std::string_view cell = std::string_view(fill.document).substr(i * 10, 10);
     if (cell[0] == 0) break;
-    Cell c{cell[0], {}};
-    for (std::size_t k = 0; k < cell[1]; ++k) c.pinyin += static_cast<char>(cell[3 + k]);
-    cells.push_back(c);
+    Cell c{gbk::Decode(cell.substr(0, 2))[0], {}};
+    c.pinyin = cell.substr(4, static_cast<std::size_t>(cell[2]));
+    out.push_back(c);
   }
-  return cells;
+  return out;
 }
 
 // Ordinary pinyin with tone marks to the keys of the cpinyin fonts.
