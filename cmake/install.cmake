@@ -19,6 +19,7 @@ install(FILES
           data/RUBETA-CITATION.DAT
           data/RUBETA-CLASSICAL.DAT
           data/RUBETA.PRO
+          data/RUBETA-LARGE.PRO
           data/readme.rtf
           data/sample.txt
           data/sysset.dat

@@ -4,7 +4,26 @@
 
 #include "base/gbk_codec.h"
 
+#include <algorithm>
+
 namespace glossa {
+namespace {
+
+// Records of a PageMaker stream start at multiples of 64 bytes, so each row
+// of characters (one story) and each pinyin (a story of its own) starts a
+// block of its own.
+constexpr std::size_t kBlock = 64;
+
+std::size_t RowBytes(std::size_t columns, std::size_t cell_bytes) {
+  return cell_bytes * (columns - 1) + SpliceLayout().character_placeholder.size();
+}
+
+std::size_t RowPitch(std::size_t columns, std::size_t cell_bytes) {
+  return (RowBytes(columns, cell_bytes) + kBlock - 1) / kBlock * kBlock;
+}
+
+}  // namespace
+
 const TemplateLayout& SpliceLayout() {
   static const TemplateLayout layout = [] {
     TemplateLayout l;
@@ -19,17 +38,32 @@ const TemplateLayout& SpliceLayout() {
   return layout;
 }
 
-const TemplateLayout& ShippedLayout() {
-  static const TemplateLayout layout = [] {
-    TemplateLayout l = SpliceLayout();
-    constexpr std::size_t kCells = 2350, kPerRow = 32;
-    for (std::size_t k = 0; k < kCells; ++k) {
-      if (k % kPerRow == 0) l.row_starts.push_back(k);
-      l.character_cells.push_back(29760 + 2 * k);
-      l.pinyin_cells.push_back(34880 + 64 * k);
+std::size_t GridRowsThatFit(std::size_t columns, std::size_t cell_bytes) {
+  const ByteRange& range = SpliceLayout().filled_ranges.front();
+  if (columns == 0 || cell_bytes < 2 || RowBytes(columns, cell_bytes) > range.size()) return 0;
+  return (range.size() - RowBytes(columns, cell_bytes)) / RowPitch(columns, cell_bytes) + 1;
+}
+
+TemplateLayout GridLayout(const CellGrid& grid) {
+  TemplateLayout layout = SpliceLayout();
+  const ByteRange& characters = layout.filled_ranges.front();
+  const ByteRange& pinyin = layout.filled_ranges.back();
+  const std::size_t pinyin_room = (pinyin.size() - layout.pinyin_placeholder.size()) / kBlock + 1;
+  const std::size_t rows = std::min(grid.rows, GridRowsThatFit(grid.columns, grid.cell_bytes));
+  for (std::size_t r = 0; r < rows && (r + 1) * grid.columns <= pinyin_room; ++r) {
+    layout.row_starts.push_back(layout.character_cells.size());
+    for (std::size_t c = 0; c < grid.columns; ++c) {
+      layout.character_cells.push_back(
+          characters.first + r * RowPitch(grid.columns, grid.cell_bytes) + c * grid.cell_bytes);
+      layout.pinyin_cells.push_back(pinyin.first + kBlock * layout.pinyin_cells.size());
     }
-    return l;
-  }();
+  }
+  return layout;
+}
+
+const TemplateLayout& ShippedLayout() {
+  static const TemplateLayout layout = GridLayout(
+      {kShippedColumns, GridRowsThatFit(kShippedColumns, kSpacedCellBytes), kSpacedCellBytes});
   return layout;
 }
 

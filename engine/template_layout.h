@@ -14,7 +14,8 @@
 // row is a run of cells that follow each other in that order and in reading
 // order on one line of a page.
 //
-// The shipped template data/RUBETA.PRO has ShippedLayout().
+// The shipped template data/RUBETA.PRO has ShippedLayout(); the front ends
+// read a template's layout from the template itself (pm6/derived_layout.h).
 #pragma once
 
 #include <cstddef>
@@ -68,8 +69,28 @@ struct TemplateLayout {
 // no cells or rows.
 const TemplateLayout& SpliceLayout();
 
-// The shipped template: 2350 cells, 32 a row; character placeholder k at
-// 29760 + 2 k, pinyin placeholder k at 34880 + 64 k.
+// Cells set as a grid in the filled ranges, as the template generator sets
+// them: `rows` rows of `columns` cells, each row at the start of its own run
+// of 64-byte blocks of the first range (as few as its cells take; a record
+// of a PageMaker stream starts a block), its character placeholders
+// `cell_bytes` apart (the placeholder's two, and the spaces after it);
+// pinyin placeholders 64 bytes apart from the start of the second range,
+// one a cell. Rows that do not fit are left out, and so are rows whose
+// pinyin would not fit: `rows` may ask for more than there is room for.
+struct CellGrid {
+  std::size_t columns = 0;
+  std::size_t rows = 0;
+  std::size_t cell_bytes = 2;
+};
+TemplateLayout GridLayout(const CellGrid& grid);
+// The most rows a grid of `columns` cells `cell_bytes` apart can have.
+std::size_t GridRowsThatFit(std::size_t columns, std::size_t cell_bytes);
+
+// The shipped template data/RUBETA.PRO: kShippedColumns cells a row, each
+// followed by a space (kSpacedCellBytes apart), as many rows as fit: 73 rows,
+// 1533 cells.
+inline constexpr std::size_t kShippedColumns = 21;
+inline constexpr std::size_t kSpacedCellBytes = 3;
 const TemplateLayout& ShippedLayout();
 
 // Where the placeholders of `template_bytes` stand as the fill finds them in

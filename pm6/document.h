@@ -13,7 +13,7 @@
 // shape list of another) are skipped with a warning.
 //
 // BuildDocument makes each frame one story (six records: layout, tabs, text,
-// one character run, one paragraph, line data), one text block and one text
+// its character runs, one paragraph, line data), one text block and one text
 // shape on its page. The text of a frame may be pinned to a fixed stream
 // offset; everything else is laid out from `free_from` on (see StreamBuilder).
 #pragma once
@@ -109,6 +109,13 @@ struct FontSpec {
   std::uint16_t units_per_em = 2048;
 };
 
+// A character run of a frame's story: `length` bytes in a font and size.
+struct RunSpec {
+  std::uint16_t length = 0;
+  std::uint16_t font = 0;  // index into DocumentSpec::fonts
+  std::uint16_t size = 0;  // tenths of a point
+};
+
 struct FrameSpec {
   int page = 0;  // 0-based
   // Bounding box in twips, origin at the page centre, y growing downwards.
@@ -118,6 +125,9 @@ struct FrameSpec {
   std::uint16_t size = 120;  // tenths of a point
   std::uint8_t align = kAlignLeft;
   std::optional<std::uint32_t> text_offset;  // fixed stream offset of the text
+  // The runs of the text, in order and covering it; none: one run of `font`
+  // and `size` over the whole text.
+  std::vector<RunSpec> runs = {};
 };
 
 struct DocumentSpec {

@@ -89,12 +89,12 @@ std::string TextBlock(const StorySeqs& story_seqs, std::uint32_t id) {
   return r;
 }
 
-std::string CharacterRunElement(std::uint16_t length, const FrameSpec& f) {
+std::string CharacterRunElement(const RunSpec& run) {
   using C = CharacterRunRecord;
   std::string r(C::kSize, '\0');
-  PutU16(r, C::kLengthAt, length);
-  PutU16(r, C::kFontAt, f.font);
-  PutU16(r, C::kPointsAt, f.size);
+  PutU16(r, C::kLengthAt, run.length);
+  PutU16(r, C::kFontAt, run.font);
+  PutU16(r, C::kPointsAt, run.size);
   PutU16(r, C::kLeadingAt, C::kAutoLeading);
   PutU16(r, C::kColourAt, kTextColour);
   PutU16(r, C::kWidthAt, 0xFFFF);  // normal width
@@ -151,6 +151,18 @@ Result<std::string> BuildStream(const DocumentSpec& spec) {
       return Status::InvalidData("document: a frame names a font that does not exist");
     if (f.text.size() > 0xFFFF) return Status::InvalidData("document: a story over 65535 bytes");
     const auto length = static_cast<std::uint16_t>(f.text.size());
+    const std::vector<RunSpec> runs =
+        f.runs.empty() ? std::vector<RunSpec>{{length, f.font, f.size}} : f.runs;
+    std::size_t covered = 0;
+    std::string run_elements;
+    for (const RunSpec& run : runs) {
+      if (run.font >= spec.fonts.size())
+        return Status::InvalidData("document: a run names a font that does not exist");
+      covered += run.length;
+      run_elements += CharacterRunElement(run);
+    }
+    if (covered != f.text.size() || runs.size() > 0xFFFF)
+      return Status::InvalidData("document: a frame's runs do not cover its text");
     using T = TextBlockRecord;
     StorySeqs seqs;
     seqs[T::kLayoutSeq] =
@@ -158,7 +170,8 @@ Result<std::string> BuildStream(const DocumentSpec& spec) {
     seqs[T::kTabsSeq] = b.Add(StoryTabsRecord::kType, 1, StoryHead(StoryTabsRecord::kSize, length));
     seqs[T::kTextSeq] = f.text_offset ? b.AddAt(TextRecord::kType, length, f.text, *f.text_offset)
                                       : b.Add(TextRecord::kType, length, f.text);
-    seqs[T::kRunsSeq] = b.Add(CharacterRunRecord::kType, 1, CharacterRunElement(length, f));
+    seqs[T::kRunsSeq] = b.Add(CharacterRunRecord::kType, static_cast<std::uint16_t>(runs.size()),
+                              std::move(run_elements));
     seqs[T::kParagraphsSeq] = b.Add(ParagraphRecord::kType, 1, ParagraphElement(length, f.align));
     seqs[T::kLinesSeq] =
         b.Add(StoryLinesRecord::kType, 1, StoryHead(StoryLinesRecord::kSize, length));

@@ -1,117 +1,174 @@
 #include "pm6/template_design.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "pm6/compound_file.h"
 
 namespace glossa::pm6 {
 namespace {
 
-// Geometry in twips, origin at the page centre.
-constexpr std::int16_t kPageWidth = 11906;
-constexpr std::int16_t kPageHeight = 16838;
-constexpr int kCellWidth = kCharacterSize * 2;  // a full-width character is one em wide
-constexpr int kRowPitch = 680;
-constexpr int kFirstRowTop = -7480;
-constexpr int kPinyinHeight = 160;
-constexpr int kCharacterHeight = 400;
-// Pinyin frames are three cells wide, centred on their cell, so that a
-// six-letter syllable stays on one line even where a reader pads the frame
-// (LibreOffice Draw leaves about 7 pt on either side).
-constexpr int kPinyinOverhang = kCellWidth;
+// The least room left around the cells on a page, in twips (a quarter inch).
+constexpr int kLeastMargin = 360;
+
+// Heights in twips, in tenths of a point of the face's size: the pinyin's
+// line, the characters' line, and the gap under a row.
+constexpr int kPinyinLineTenths = 3;
+constexpr int kCharacterLineTenths = 5;  // halves: 2.5 times the size
+constexpr int kRowGapQuarters = 3;       // quarters: 0.75 times the size
 
 Status Unfit(const std::string& why) { return Status::InvalidData("template: " + why); }
 
 std::int16_t Twips(int v) { return static_cast<std::int16_t>(v); }
 
+// A character's em, in twips.
+int Em(const PageDesign& d) { return d.character_size * 2; }
+
+// The spaces after each cell: how many, and the size (tenths of a point, so
+// each is that many twips wide) of each, to make up the pitch.
+struct Spacing {
+  std::size_t count = 0;
+  std::uint16_t size = 0;
+};
+Spacing SpacingOf(const PageDesign& d) {
+  const int em = Em(d);
+  const int pinyin_em = d.pinyin_size * 2;
+  const int needed =
+      ((kWidestPinyinUnits + kPinyinSpaceUnits) * pinyin_em + kPinyinUnitsPerEm - 1) /
+      kPinyinUnitsPerEm;
+  const int gap = std::max(0, needed - em);
+  if (gap == 0 || em < 2) return {};
+  // At most half an em a space: the width of a space in the character face.
+  const int count = (gap + em / 2 - 1) / (em / 2);
+  return {static_cast<std::size_t>(count), static_cast<std::uint16_t>((gap + count - 1) / count)};
+}
+
+int PinyinLine(const PageDesign& d) { return d.pinyin_size * kPinyinLineTenths; }
+int CharacterLine(const PageDesign& d) { return d.character_size * kCharacterLineTenths / 2; }
+int RowPitch(const PageDesign& d) {
+  return PinyinLine(d) + CharacterLine(d) + d.character_size * kRowGapQuarters / 4;
+}
+
+CellGrid GridOf(const PageDesign& d) {
+  CellGrid grid;
+  grid.columns = d.columns;
+  grid.cell_bytes = SpliceLayout().character_placeholder.size() + SpacingOf(d).count;
+  grid.rows = d.pages == 0 ? GridRowsThatFit(grid.columns, grid.cell_bytes) : d.pages * d.rows;
+  return grid;
+}
+
 }  // namespace
 
-Result<DocumentSpec> TemplateDesign(const TemplateLayout& layout, std::size_t rows_per_page) {
-  const std::vector<std::size_t>& characters = layout.character_cells;
-  const std::vector<std::size_t>& pinyin_cells = layout.pinyin_cells;
-  const std::vector<std::size_t>& row_starts = layout.row_starts;
-  if (characters.empty() || row_starts.empty() || rows_per_page == 0)
-    return Unfit("the layout knows no cells, rows or pages");
-  if (pinyin_cells.size() != characters.size())
-    return Unfit("the pinyin cells do not match the character cells");
-  for (std::size_t k = 0; k < characters.size(); ++k) {
-    if (characters[k] < kCompoundHeaderSize || pinyin_cells[k] < kCompoundHeaderSize)
-      return Unfit("the cells lie in the compound file's header");
-  }
-  if (layout.MinimumTemplateSize() < kCompoundHeaderSize)
-    return Unfit("the cells lie in the compound file's header");
-  std::size_t per_row = 0;
-  for (std::size_t r = 0; r < row_starts.size(); ++r) {
-    const std::size_t first = row_starts[r];
-    const std::size_t end = r + 1 < row_starts.size() ? row_starts[r + 1] : characters.size();
-    per_row = std::max(per_row, end - first);
-    for (std::size_t k = first + 1; k < end; ++k) {
-      if (characters[k] != characters[k - 1] + layout.character_placeholder.size())
-        return Unfit("the character cells of a row do not follow each other");
-    }
-  }
-  const int row_width = static_cast<int>(per_row) * kCellWidth;
-  const int last_row_bottom = kFirstRowTop + static_cast<int>(rows_per_page - 1) * kRowPitch +
-                              kPinyinHeight + kCharacterHeight;
-  if (row_width > kPageWidth || last_row_bottom > kPageHeight / 2)
+PageDesign StandardDesign() {
+  PageDesign d;
+  d.columns = kShippedColumns;
+  d.rows = 22;
+  d.character_font = "SimSun";
+  d.character_size = 160;
+  d.pinyin_size = 55;
+  return d;
+}
+
+PageDesign LargePrintDesign() {
+  PageDesign d;
+  d.columns = 12;
+  d.rows = 12;
+  d.pages = 6;
+  d.character_font = "KaiTi";
+  d.character_size = 280;
+  d.pinyin_size = 100;
+  return d;
+}
+
+int CellPitch(const PageDesign& design) {
+  const Spacing spacing = SpacingOf(design);
+  return Em(design) + static_cast<int>(spacing.count) * spacing.size;
+}
+
+TemplateLayout DesignLayout(const PageDesign& design) { return GridLayout(GridOf(design)); }
+
+Result<DocumentSpec> TemplateDesign(const PageDesign& design) {
+  if (design.columns == 0 || design.rows == 0 || design.character_size == 0 ||
+      design.pinyin_size == 0)
+    return Unfit("the design has no cells, rows or sizes");
+  const int em = Em(design);
+  const int pitch = CellPitch(design);
+  const int row_width = static_cast<int>(design.columns) * pitch - (pitch - em);
+  const int block_height = static_cast<int>(design.rows) * RowPitch(design) -
+                           design.character_size * kRowGapQuarters / 4;
+  if (row_width > design.page_width - 2 * kLeastMargin ||
+      block_height > design.page_height - 2 * kLeastMargin)
     return Unfit("the rows do not fit the page");
+  const TemplateLayout layout = DesignLayout(design);
+  if (layout.row_starts.empty()) return Unfit("not one row fits the filled ranges");
 
   DocumentSpec spec;
-  spec.page_width = kPageWidth;
-  spec.page_height = kPageHeight;
-  const std::size_t rows = row_starts.size();
-  spec.pages = static_cast<int>((rows + rows_per_page - 1) / rows_per_page);
-  spec.fonts = {{std::string(kCharacterFontName), kCharsetGb2312, 0x31, 256},
-                {std::string(kPinyinFontName), kCharsetAnsi, 0x22, 2048}};
+  spec.page_width = design.page_width;
+  spec.page_height = design.page_height;
+  const std::size_t rows = layout.row_starts.size();
+  spec.pages = static_cast<int>((rows + design.rows - 1) / design.rows);
+  spec.fonts = {{design.character_font, kCharsetGb2312, 0x31, 256},
+                {std::string(kPinyinFontName), kCharsetAnsi, 0x22, kPinyinUnitsPerEm}};
   // The stream starts right after the compound file's header.
   auto stream_offset = [](std::size_t file_offset) {
     return static_cast<std::uint32_t>(file_offset - kCompoundHeaderSize);
   };
   spec.free_from = stream_offset(layout.MinimumTemplateSize());
 
+  const Spacing spacing = SpacingOf(design);
   const int row_left = -row_width / 2;
+  const int first_top = -block_height / 2;
   for (std::size_t r = 0; r < rows; ++r) {
-    const std::size_t first = row_starts[r];
-    const std::size_t cells = (r + 1 < rows ? row_starts[r + 1] : characters.size()) - first;
-    const int top = kFirstRowTop + static_cast<int>(r % rows_per_page) * kRowPitch;
-    const int char_top = top + kPinyinHeight;
-    const int page = static_cast<int>(r / rows_per_page);
+    const std::size_t first = layout.row_starts[r];
+    const std::size_t cells =
+        (r + 1 < rows ? layout.row_starts[r + 1] : layout.character_cells.size()) - first;
+    const int top = first_top + static_cast<int>(r % design.rows) * RowPitch(design);
+    const int char_top = top + PinyinLine(design);
+    const int page = static_cast<int>(r / design.rows);
 
     FrameSpec row;
     row.page = page;
     row.left = Twips(row_left);
     row.top = Twips(char_top);
-    row.right = Twips(row_left + row_width);
-    row.bottom = Twips(char_top + kCharacterHeight);
-    for (std::size_t c = 0; c < cells; ++c) row.text += layout.character_placeholder;
-    row.font = 0;
-    row.size = kCharacterSize;
+    // Half an em to spare, so that a reader that measures a little wider
+    // still sets the row on one line.
+    row.right = Twips(row_left + row_width + em / 2);
+    row.bottom = Twips(char_top + CharacterLine(design));
+    for (std::size_t c = 0; c < cells; ++c) {
+      row.text += layout.character_placeholder;
+      row.runs.push_back({static_cast<std::uint16_t>(layout.character_placeholder.size()), 0,
+                          design.character_size});
+      if (c + 1 < cells && spacing.count > 0) {
+        row.text.append(spacing.count, ' ');
+        row.runs.push_back({static_cast<std::uint16_t>(spacing.count), 0, spacing.size});
+      }
+    }
     row.align = kAlignLeft;
-    row.text_offset = stream_offset(characters[first]);
+    row.text_offset = stream_offset(layout.character_cells[first]);
     spec.frames.push_back(row);
 
     for (std::size_t c = 0; c < cells; ++c) {
-      const int cell_left = row_left + static_cast<int>(c) * kCellWidth;
+      // Three cells wide, centred on its cell, so that a six-letter syllable
+      // stays on one line even where a reader pads the frame.
+      const int centre = row_left + static_cast<int>(c) * pitch + em / 2;
       FrameSpec pinyin;
       pinyin.page = page;
-      pinyin.left = Twips(cell_left - kPinyinOverhang);
+      pinyin.left = Twips(centre - 3 * pitch / 2);
       pinyin.top = Twips(top);
-      pinyin.right = Twips(cell_left + kCellWidth + kPinyinOverhang);
+      pinyin.right = Twips(centre + 3 * pitch / 2);
       pinyin.bottom = Twips(char_top);
       pinyin.text = std::string(layout.pinyin_placeholder);
       pinyin.font = 1;
-      pinyin.size = kPinyinSize;
+      pinyin.size = design.pinyin_size;
       pinyin.align = kAlignCentre;
-      pinyin.text_offset = stream_offset(pinyin_cells[first + c]);
+      pinyin.text_offset = stream_offset(layout.pinyin_cells[first + c]);
       spec.frames.push_back(pinyin);
     }
   }
   return spec;
 }
 
-Result<std::string> BuildTemplate(const TemplateLayout& layout, std::size_t rows_per_page) {
-  Result<DocumentSpec> spec = TemplateDesign(layout, rows_per_page);
+Result<std::string> BuildTemplate(const PageDesign& design) {
+  Result<DocumentSpec> spec = TemplateDesign(design);
   if (!spec.ok()) return spec.status();
   return BuildDocument(spec.value());
 }

@@ -22,8 +22,14 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kCharCells = 8;
 const TemplateLayout& kLayout = ShippedLayout();
-const std::size_t kCharStart = kLayout.character_cells[0];
 const std::size_t kPinyinStart = kLayout.pinyin_cells[0];
+
+// The bytes of the first `n` character cells of a document.
+std::string Cells(const std::string& document, std::size_t n) {
+  std::string cells;
+  for (std::size_t k = 0; k < n; ++k) cells += document.substr(kLayout.character_cells[k], 2);
+  return cells;
+}
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -117,12 +123,12 @@ TEST_F(CliTest, AnnotatesGbkAndUtf8FilesIntoDocuments) {
   const std::string templ = ReadAll(data() / "RUBETA.PRO");
   const std::string doc = ReadAll(dir_ / "gbk.pm6");
   ASSERT_EQ(doc.size(), templ.size());
-  EXPECT_EQ(doc.substr(kCharStart, 6), Gbk(u"中文") + std::string(2, '\0'));
+  EXPECT_EQ(Cells(doc, 3), Gbk(u"中文") + std::string(2, '\0'));
   EXPECT_EQ(doc.substr(kPinyinStart, 8), std::string("\x06\x00zho1ng", 8));
   EXPECT_EQ(doc.substr(kLayout.pinyin_cells[1], 8), std::string("\x04\x00we2n\0\0", 8));
   // Everything after the filled ranges is the template's own.
   EXPECT_EQ(doc.substr(kLayout.MinimumTemplateSize()), templ.substr(kLayout.MinimumTemplateSize()));
-  EXPECT_EQ(ReadAll(dir_ / "utf8.pm6").substr(kCharStart, 4), Gbk(u"文中"));
+  EXPECT_EQ(Cells(ReadAll(dir_ / "utf8.pm6"), 2), Gbk(u"文中"));
   EXPECT_NE(out_.str().find("wrote"), std::string::npos);
   // Nothing but inputs and documents: the text images are gone.
   EXPECT_EQ(Listing(dir_),
@@ -148,7 +154,7 @@ TEST_F(CliTest, ReadsStandardInputAndPrintsMarkup) {
 
   const fs::path out = dir_ / "from-stdin.pm6";
   ASSERT_EQ(Run({"-o", out.string()}, Gbk(u"文")), 0) << err_.str();
-  EXPECT_EQ(ReadAll(out).substr(kCharStart, 2), Gbk(u"文"));
+  EXPECT_EQ(Cells(ReadAll(out), 1), Gbk(u"文"));
 }
 
 // A section cut short at the end of the script (one being written) is not
@@ -171,8 +177,8 @@ TEST_F(CliTest, ALongTextGoesOnIntoFurtherDocuments) {
   // Nine annotated characters for eight cells: the ninth begins long-2.pm6.
   WriteAll(dir_ / "long.txt", Gbk(u"中文中文中文中文文"));
   ASSERT_EQ(Run({(dir_ / "long.txt").string()}), 0) << err_.str();
-  EXPECT_EQ(ReadAll(dir_ / "long.pm6").substr(kCharStart, 16), Gbk(u"中文中文中文中文"));
-  EXPECT_EQ(ReadAll(dir_ / "long-2.pm6").substr(kCharStart, 4), Gbk(u"文") + std::string(2, '\0'));
+  EXPECT_EQ(Cells(ReadAll(dir_ / "long.pm6"), 8), Gbk(u"中文中文中文中文"));
+  EXPECT_EQ(Cells(ReadAll(dir_ / "long-2.pm6"), 2), Gbk(u"文") + std::string(2, '\0'));
   EXPECT_NE(out_.str().find("long.pm6: 8 characters"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("long-2.pm6: 1 characters"), std::string::npos) << out_.str();
   EXPECT_EQ(err_.str(), "");
@@ -211,7 +217,7 @@ TEST_F(CliTest, FurtherDocumentsThatWouldCollideWriteNothing) {
 TEST_F(CliTest, LineBreaksRunOnWhereTheTemplatesRowsCannotBeRead) {
   WriteAll(dir_ / "lines.txt", Gbk(u"中\r\n文\r\n"));
   ASSERT_EQ(Run({(dir_ / "lines.txt").string()}), 0) << err_.str();
-  EXPECT_EQ(ReadAll(dir_ / "lines.pm6").substr(kCharStart, 4), Gbk(u"中文"));
+  EXPECT_EQ(Cells(ReadAll(dir_ / "lines.pm6"), 2), Gbk(u"中文"));
   EXPECT_NE(err_.str().find("rows cannot be read (not a PageMaker document"), std::string::npos)
       << err_.str();
   EXPECT_NE(err_.str().find("2 line breaks did not start a new row"), std::string::npos);
@@ -379,7 +385,7 @@ TEST_F(CliTest, RefusesWhatCannotBeATemplate) {
                  (dir_ / "out.pm6").string(), (dir_ / "a.txt").string()}),
             0)
       << err_.str();
-  EXPECT_EQ(ReadAll(dir_ / "out.pm6").substr(kCharStart, 2), Gbk(u"中"));
+  EXPECT_EQ(Cells(ReadAll(dir_ / "out.pm6"), 1), Gbk(u"中"));
 }
 
 TEST_F(CliTest, ReadsTheEncodingAskedForAndNamesBadBytes) {
@@ -417,7 +423,7 @@ TEST_F(CliTest, ReadsPipesAsInputs) {
   const int status = Run({"-o", (dir_ / "piped.pm6").string(), fifo.string()});
   writer.join();
   ASSERT_EQ(status, 0) << err_.str();
-  EXPECT_EQ(ReadAll(dir_ / "piped.pm6").substr(kCharStart, 4), Gbk(u"中文"));
+  EXPECT_EQ(Cells(ReadAll(dir_ / "piped.pm6"), 2), Gbk(u"中文"));
 
   Options options;
   options.inputs = {fifo, "/dev/stdin", dir_ / "poem.txt"};

@@ -6,6 +6,7 @@ Usage: test_font.py --font GlossaPinyin.ttf --source DejaVuSans.ttf --generator 
 import argparse
 import hashlib
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -158,12 +159,42 @@ class Generator(unittest.TestCase):
             self.assertEqual(sorted(os.listdir(tmp)), ["GlossaPinyin.ttf", "notes.txt"])
 
 
+class PinyinWidths(unittest.TestCase):
+    """The template generator spaces the cells by the widest pinyin of the
+    shipped scripts in this font; its figures must be the font's."""
+
+    def constant(self, name):
+        with open(ARGS.design_header, encoding="utf-8") as f:
+            found = re.search(r"\b%s = (\d+);" % name, f.read())
+        self.assertIsNotNone(found, "%s not in %s" % (name, ARGS.design_header))
+        return int(found.group(1))
+
+    def test_the_generators_widest_pinyin_is_the_fonts(self):
+        font = TTFont(ARGS.font)
+        cmap, hmtx = font.getBestCmap(), font["hmtx"]
+
+        def width(text):
+            return sum(hmtx[cmap[ord(c)]][0] for c in text)
+
+        pinyin = set()
+        for script in ARGS.scripts:
+            with open(script, "rb") as f:
+                text = f.read().decode("gbk", errors="replace")
+            pinyin.update(re.findall(r"\[C\]([!-~]{1,6})\[HK\]", text))
+        widest = max(pinyin, key=width)
+        self.assertEqual(self.constant("kPinyinUnitsPerEm"), font["head"].unitsPerEm)
+        self.assertEqual(self.constant("kWidestPinyinUnits"), width(widest), widest)
+        self.assertEqual(self.constant("kPinyinSpaceUnits"), width(" "))
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--font", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("--generator", required=True)
+    parser.add_argument("--design-header", required=True)
+    parser.add_argument("--scripts", nargs="+", required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

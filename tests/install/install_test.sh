@@ -19,7 +19,8 @@ ro=$work/ro
 before=$(cd "$ro" && find . -printf '%p %s %T@\n' | sort)
 
 for f in bin/glossa-annotate share/glossa/RUBETA.DAT share/glossa/RUBETA-CITATION.DAT \
-         share/glossa/RUBETA-CLASSICAL.DAT share/glossa/RUBETA.PRO share/glossa/readme.rtf \
+         share/glossa/RUBETA-CLASSICAL.DAT share/glossa/RUBETA.PRO share/glossa/RUBETA-LARGE.PRO \
+         share/glossa/readme.rtf \
          share/glossa/sample.txt share/glossa/sysset.dat share/glossa/face.gif \
          share/glossa/fonts/GlossaPinyin.ttf share/fonts/truetype/glossa/GlossaPinyin.ttf; do
   [ -f "$ro/$f" ] || fail "missing $f"

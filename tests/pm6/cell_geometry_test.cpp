@@ -71,7 +71,7 @@ TEST(CellGeometry, EveryCellOfAFullDocumentInReadingOrder) {
     const std::size_t row = static_cast<std::size_t>(
         std::upper_bound(layout.row_starts.begin(), layout.row_starts.end(), k) -
         layout.row_starts.begin() - 1);
-    ASSERT_EQ(c.page, row / pm6::kRowsPerPage) << k;
+    ASSERT_EQ(c.page, row / pm6::StandardDesign().rows) << k;
     if (k > 0 && c.page == cells[k - 1].page) {  // left to right, then top to bottom
       ASSERT_TRUE(c.y > cells[k - 1].y || (c.y == cells[k - 1].y && c.x > cells[k - 1].x)) << k;
     }
@@ -92,14 +92,15 @@ TEST(CellGeometry, TheTemplateAsDesigned) {
   EXPECT_EQ(laid->page_count, 4u);
   ASSERT_EQ(laid->fonts.size(), 2u);
 
-  const int em = pm6::kCharacterSize * 2, line = em * 6 / 5;
-  const int pinyin_em = pm6::kPinyinSize * 2;
+  const pm6::PageDesign design = pm6::StandardDesign();
+  const int em = design.character_size * 2, line = em * 6 / 5;
+  const int pinyin_em = design.pinyin_size * 2;
   const int placeholder_letters = static_cast<int>(layout.pinyin_placeholder.size()) - 2;
   std::map<std::pair<std::size_t, int>, std::vector<const Cell*>> rows;  // by page and baseline
   for (const Cell& c : laid->cells) {
     const pm6::TextPlace& ch = c.character_place;
-    ASSERT_EQ(laid->fonts.at(ch.font).name, pm6::kCharacterFontName);
-    ASSERT_EQ(ch.size, pm6::kCharacterSize);
+    ASSERT_EQ(laid->fonts.at(ch.font).name, design.character_font);
+    ASSERT_EQ(ch.size, design.character_size);
     ASSERT_EQ(ch.box.width(), em);
     ASSERT_EQ(ch.box.height(), line);
     ASSERT_EQ(ch.baseline, ch.box.top + line * 2 / 3);
@@ -107,7 +108,7 @@ TEST(CellGeometry, TheTemplateAsDesigned) {
     ASSERT_TRUE(c.has_pinyin_cell);
     const pm6::TextPlace& py = c.pinyin_place;
     ASSERT_EQ(laid->fonts.at(py.font).name, pm6::kPinyinFontName);
-    ASSERT_EQ(py.size, pm6::kPinyinSize);
+    ASSERT_EQ(py.size, design.pinyin_size);
     ASSERT_EQ(py.box.width(), placeholder_letters * pinyin_em / 2);
     ASSERT_EQ(py.box.left + py.box.width() / 2, c.x);  // centred over the character
     ASSERT_LT(py.box.bottom, ch.box.top + ch.box.height() / 2);
@@ -122,10 +123,16 @@ TEST(CellGeometry, TheTemplateAsDesigned) {
         r + 1 < layout.row_starts.size() ? layout.row_starts[r + 1] : layout.character_cells.size();
     EXPECT_EQ(row.size(), end - layout.row_starts[r])
         << "page " << key.first << " baseline " << key.second;
-    for (const Cell* c : row) EXPECT_EQ(c->character_place.frame, row[0]->character_place.frame);
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      EXPECT_EQ(row[k]->character_place.frame, row[0]->character_place.frame);
+      // Neighbours stand a pitch apart that takes the widest pinyin.
+      if (k > 0) {
+        EXPECT_EQ(row[k]->x - row[k - 1]->x, pm6::CellPitch(design));
+      }
+    }
     ++r;
   }
-  EXPECT_EQ(rows_on_page[0], pm6::kRowsPerPage);
+  EXPECT_EQ(rows_on_page[0], design.rows);
 }
 
 // A document laid out unlike the template: frames in no particular order,

@@ -30,15 +30,15 @@ TEST(CellListing, ListsAShortTextAndSummarises) {
   ASSERT_TRUE(listing.ok()) << listing.status().message();
   EXPECT_NE(listing->find("      1  p1  中  zhong\n"), std::string::npos) << listing.value();
   EXPECT_NE(listing->find("      3  p1  ，\n"), std::string::npos) << listing.value();
-  EXPECT_NE(listing->find("5-704  p1  (empty)\n"), std::string::npos) << listing.value();
-  EXPECT_NE(listing->find("\n2350 cells: 4 filled, 2346 empty\n"), std::string::npos)
+  EXPECT_NE(listing->find("5-462  p1  (empty)\n"), std::string::npos) << listing.value();
+  EXPECT_NE(listing->find("\n1533 cells: 4 filled, 1529 empty\n"), std::string::npos)
       << listing.value();
 }
 
 TEST(CellListing, TheTemplateIsAllPlaceholders) {
   Result<std::string> listing = pm6::InspectDocument(pm6_test::TemplateBytes());
   ASSERT_TRUE(listing.ok()) << listing.status().message();
-  EXPECT_NE(listing->find("2350 cells: 0 filled, 0 empty, 2350 placeholders\n"), std::string::npos)
+  EXPECT_NE(listing->find("1533 cells: 0 filled, 0 empty, 1533 placeholders\n"), std::string::npos)
       << listing.value();
 }
 

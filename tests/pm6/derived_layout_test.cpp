@@ -26,25 +26,32 @@ void ExpectSameCells(const TemplateLayout& got, const TemplateLayout& want) {
   EXPECT_EQ(got.filled_ranges.size(), want.filled_ranges.size());
 }
 
-TEST(DerivedLayout, TheShippedTemplateGivesItsOwnLayout) {
+TEST(DerivedLayout, TheShippedTemplatesGiveTheirOwnLayouts) {
   const pm6::DerivedLayout derived = pm6::DeriveLayout(pm6_test::TemplateBytes());
   EXPECT_EQ(derived.rows_unknown, RowsUnknown::kKnown) << derived.detail;
   ExpectSameCells(derived.layout, ShippedLayout());
+
+  Result<std::string> large = pm6::BuildTemplate(pm6::LargePrintDesign());
+  ASSERT_TRUE(large.ok()) << large.status().message();
+  const pm6::DerivedLayout large_derived = pm6::DeriveLayout(large.value());
+  EXPECT_EQ(large_derived.rows_unknown, RowsUnknown::kKnown) << large_derived.detail;
+  ExpectSameCells(large_derived.layout, pm6::DesignLayout(pm6::LargePrintDesign()));
+  EXPECT_EQ(large_derived.layout.row_starts.size(), 72u);
 }
 
-// Two rows of three cells, then a row of two: rows of other lengths than the
-// shipped ones, as a user's own template may have them.
-TemplateLayout SmallLayout() {
-  TemplateLayout layout = SpliceLayout();
-  const std::size_t rows[] = {3, 3, 2};
-  for (std::size_t r = 0, k = 0; r < 3; ++r) {
-    layout.row_starts.push_back(k);
-    for (std::size_t c = 0; c < rows[r]; ++c, ++k) {
-      layout.character_cells.push_back(29760 + 64 * r + 2 * c);
-      layout.pinyin_cells.push_back(34880 + 64 * k);
-    }
-  }
-  return layout;
+// Four rows of three cells on two pages: a design of a user's own.
+pm6::PageDesign SmallDesign() {
+  pm6::PageDesign design = pm6::StandardDesign();
+  design.columns = 3;
+  design.rows = 2;
+  design.pages = 2;
+  return design;
+}
+
+pm6::DocumentSpec SmallTemplate() {
+  Result<pm6::DocumentSpec> spec = pm6::TemplateDesign(SmallDesign());
+  EXPECT_TRUE(spec.ok()) << spec.status().message();
+  return spec.ok() ? spec.value() : pm6::DocumentSpec();
 }
 
 std::string Built(const pm6::DocumentSpec& spec) {
@@ -54,23 +61,20 @@ std::string Built(const pm6::DocumentSpec& spec) {
 }
 
 TEST(DerivedLayout, ATemplateOfItsOwnGivesItsOwnRows) {
-  Result<pm6::DocumentSpec> spec = pm6::TemplateDesign(SmallLayout(), 2);
-  ASSERT_TRUE(spec.ok()) << spec.status().message();
-  const pm6::DerivedLayout derived = pm6::DeriveLayout(Built(spec.value()));
+  const pm6::DerivedLayout derived = pm6::DeriveLayout(Built(SmallTemplate()));
   EXPECT_EQ(derived.rows_unknown, RowsUnknown::kKnown) << derived.detail;
-  ExpectSameCells(derived.layout, SmallLayout());
+  ExpectSameCells(derived.layout, pm6::DesignLayout(SmallDesign()));
 }
 
 // Each case changes the small template so that its rows cannot be read; the
 // cells are still found, so the text can run on.
 TEST(DerivedLayout, SaysWhyRowsCannotBeRead) {
-  Result<pm6::DocumentSpec> small = pm6::TemplateDesign(SmallLayout(), 2);
-  ASSERT_TRUE(small.ok()) << small.status().message();
+  const pm6::DocumentSpec small = SmallTemplate();
   // The frames as the design makes them: a row's frame, then the pinyin
   // frames over its cells.
   auto frame = [](pm6::DocumentSpec& s, std::size_t row,
                   std::size_t pinyin = 0) -> pm6::FrameSpec& {
-    const std::size_t firsts[] = {0, 4, 8};
+    const std::size_t firsts[] = {0, 4, 8, 12};
     return s.frames[firsts[row] + pinyin];
   };
   struct Case {
@@ -82,21 +86,25 @@ TEST(DerivedLayout, SaysWhyRowsCannotBeRead) {
   const Case cases[] = {
       {"rows filled bottom up",
        [&](pm6::DocumentSpec& s) { std::swap(frame(s, 0).text_offset, frame(s, 1).text_offset); },
-       RowsUnknown::kOutOfOrder, 8},
+       RowsUnknown::kOutOfOrder, 12},
       {"pinyin over the wrong cells",
        [&](pm6::DocumentSpec& s) {
          std::swap(frame(s, 0, 1).text_offset, frame(s, 0, 2).text_offset);
        },
-       RowsUnknown::kPinyinNotOver, 8},
-      {"a row set in a font without Chinese", [&](pm6::DocumentSpec& s) { frame(s, 2).font = 1; },
-       RowsUnknown::kNotInFrames, 8},
+       RowsUnknown::kPinyinNotOver, 12},
+      {"a row set in a font without Chinese",
+       [&](pm6::DocumentSpec& s) {
+         frame(s, 3).runs.clear();
+         frame(s, 3).font = 1;
+       },
+       RowsUnknown::kNotInFrames, 12},
       {"a placeholder after the filled ranges",
        [&](pm6::DocumentSpec& s) { frame(s, 2).text_offset.reset(); }, RowsUnknown::kOutsideRanges,
-       8},
+       12},
       {"no placeholders", [](pm6::DocumentSpec& s) { s.frames.clear(); }, RowsUnknown::kNoCells, 0},
   };
   for (const Case& c : cases) {
-    pm6::DocumentSpec spec = small.value();
+    pm6::DocumentSpec spec = small;
     c.change(spec);
     const pm6::DerivedLayout derived = pm6::DeriveLayout(Built(spec));
     EXPECT_EQ(derived.rows_unknown, c.why) << c.name << ": " << derived.detail;

@@ -14,6 +14,7 @@
 
 #include "base/file_io.h"
 #include "engine/template_layout.h"
+#include "pm6/template_design.h"
 #include "tests/pm6/pm6_fixtures.h"
 
 namespace glossa {
@@ -76,13 +77,18 @@ class Pmd2odg : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(Pmd2odg, ConvertsTheTemplate) {
-  // The reader shows a pinyin placeholder as its letters, without the count.
-  const TemplateLayout& layout = ShippedLayout();
-  const std::string letters(layout.pinyin_placeholder.substr(2));
-  const std::vector<std::string> spans = Convert(pm6_test::TemplateBytes());
-  EXPECT_EQ(static_cast<std::size_t>(std::count(spans.begin(), spans.end(), letters)),
-            layout.pinyin_cells.size());
+TEST_F(Pmd2odg, ConvertsEachShippedTemplate) {
+  for (const pm6::PageDesign& design : {pm6::StandardDesign(), pm6::LargePrintDesign()}) {
+    SCOPED_TRACE(design.character_font);
+    // The reader shows a pinyin placeholder as its letters, without the count.
+    const TemplateLayout layout = pm6::DesignLayout(design);
+    const std::string letters(layout.pinyin_placeholder.substr(2));
+    Result<std::string> bytes = pm6::BuildTemplate(design);
+    ASSERT_TRUE(bytes.ok()) << bytes.status().message();
+    const std::vector<std::string> spans = Convert(bytes.value());
+    EXPECT_EQ(static_cast<std::size_t>(std::count(spans.begin(), spans.end(), letters)),
+              layout.pinyin_cells.size());
+  }
 }
 
 TEST_F(Pmd2odg, ConvertsAFilledDocumentAndShowsItsPinyin) {
@@ -90,8 +96,9 @@ TEST_F(Pmd2odg, ConvertsAFilledDocumentAndShowsItsPinyin) {
       pm6_test::FilledDocument(pm6_test::MarkUp(u"中华人民", {"zhong", "hua", "ren", "min"}));
   const std::vector<std::string> spans = Convert(doc);
   std::vector<std::string> shown;
+  // The spaces between a row's cells show; the characters do not.
   for (const std::string& s : spans)
-    if (!s.empty()) shown.push_back(s);
+    if (s.find_first_not_of(' ') != std::string::npos) shown.push_back(s);
   EXPECT_EQ(shown, (std::vector<std::string>{"zhong", "hua", "ren", "min"}));
 }
 

@@ -10,7 +10,7 @@ namespace glossa::pm6_test {
 
 const std::string& TemplateBytes() {
   static const std::string bytes = [] {
-    Result<std::string> built = pm6::BuildTemplate(ShippedLayout());
+    Result<std::string> built = pm6::BuildTemplate(pm6::StandardDesign());
     EXPECT_TRUE(built.ok()) << built.status().message();
     return built.ok() ? built.value() : std::string();
   }();

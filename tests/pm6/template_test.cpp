@@ -1,6 +1,7 @@
-// The shipped template: the generator reproduces it, and its placeholders
-// sit where the layout says and the fill and the splice need them, and
-// nowhere else.
+// The shipped templates: the generator reproduces each, their placeholders
+// sit where their design's layout says and the fill and the splice need them,
+// and nowhere else, and their cells stand far enough apart for the widest
+// pinyin.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -8,94 +9,137 @@
 #include <vector>
 
 #include "base/file_io.h"
-#include "base/gbk_codec.h"
 #include "engine/template_layout.h"
 #include "pm6/document.h"
 #include "pm6/template_design.h"
-#include "tests/pm6/pm6_fixtures.h"
 
 namespace glossa {
 namespace {
 
-using pm6_test::TemplateBytes;
+struct Shipped {
+  const char* file;
+  pm6::PageDesign design;
+  std::size_t pages;
+  std::size_t cells;
+};
 
-TEST(Template, GeneratorReproducesTheShippedFile) {
-  Result<std::string> shipped = ReadFileBytes(std::string(GLOSSA_SOURCE_DATA_DIR) + "/RUBETA.PRO");
-  ASSERT_TRUE(shipped.ok()) << shipped.status().message();
-  ASSERT_EQ(shipped->size(), TemplateBytes().size());
-  EXPECT_TRUE(shipped.value() == TemplateBytes()) << "run make_pm6_template data/RUBETA.PRO";
+const std::vector<Shipped>& ShippedTemplates() {
+  static const std::vector<Shipped> shipped = {
+      {"RUBETA.PRO", pm6::StandardDesign(), 4, 1533},
+      {"RUBETA-LARGE.PRO", pm6::LargePrintDesign(), 6, 864},
+  };
+  return shipped;
+}
+
+std::string Built(const pm6::PageDesign& design) {
+  Result<std::string> bytes = pm6::BuildTemplate(design);
+  EXPECT_TRUE(bytes.ok()) << bytes.status().message();
+  return bytes.ok() ? bytes.value() : std::string();
+}
+
+TEST(Template, GeneratorReproducesTheShippedFiles) {
+  for (const Shipped& s : ShippedTemplates()) {
+    Result<std::string> file = ReadFileBytes(std::string(GLOSSA_SOURCE_DATA_DIR) + "/" + s.file);
+    ASSERT_TRUE(file.ok()) << file.status().message();
+    EXPECT_TRUE(file.value() == Built(s.design))
+        << "regenerate it: build/bin/make_pm6_template"
+        << (s.file == std::string("RUBETA.PRO") ? "" : " --large-print") << " data/" << s.file;
+  }
+  EXPECT_EQ(pm6::DesignLayout(pm6::StandardDesign()).character_cells,
+            ShippedLayout().character_cells);
+  EXPECT_EQ(pm6::DesignLayout(pm6::StandardDesign()).row_starts, ShippedLayout().row_starts);
 }
 
 TEST(Template, PlaceholdersFillExactlyTheFilledRanges) {
-  const TemplateLayout& layout = ShippedLayout();
-  const std::string& t = TemplateBytes();
-  ASSERT_GE(t.size(), layout.MinimumTemplateSize());
-  ASSERT_EQ(layout.filled_ranges.size(), 2u);
-  const PlaceholderOffsets found = FindPlaceholders(t, layout);
-  ASSERT_EQ(found.characters.size(), layout.character_cells.size());
-  ASSERT_EQ(found.pinyin.size(), layout.pinyin_cells.size());
-  for (std::size_t k = 0; k < found.characters.size(); ++k) {
-    ASSERT_EQ(found.characters[k], layout.character_cells[k]) << "character cell " << k;
-    ASSERT_EQ(found.pinyin[k], layout.pinyin_cells[k]) << "pinyin " << k;
+  for (const Shipped& s : ShippedTemplates()) {
+    SCOPED_TRACE(s.file);
+    const TemplateLayout layout = pm6::DesignLayout(s.design);
+    const std::string t = Built(s.design);
+    ASSERT_GE(t.size(), layout.MinimumTemplateSize());
+    ASSERT_EQ(layout.filled_ranges.size(), 2u);
+    const PlaceholderOffsets found = FindPlaceholders(t, layout);
+    EXPECT_EQ(found.characters.size(), s.cells);
+    EXPECT_EQ(found.characters, layout.character_cells);
+    EXPECT_EQ(found.pinyin, layout.pinyin_cells);
+    // The ranges hold the placeholders, the spaces between the cells of a
+    // row, and zero bytes only.
+    for (std::size_t r = 0; r < 2; ++r) {
+      const ByteRange& range = layout.filled_ranges[r];
+      const std::vector<std::size_t>& at = r == 0 ? found.characters : found.pinyin;
+      const std::size_t size =
+          r == 0 ? layout.character_placeholder.size() : layout.pinyin_placeholder.size();
+      std::string rest = t.substr(range.first, range.size());
+      for (std::size_t offset : at) {
+        ASSERT_LE(offset + size, range.end);
+        rest.replace(offset - range.first, size, size, '\0');
+      }
+      for (char& c : rest) c = c == ' ' && r == 0 ? '\0' : c;
+      EXPECT_EQ(rest.find_first_not_of('\0'), std::string::npos) << "range " << r;
+      // Nothing just before a range can pair with its first byte.
+      EXPECT_EQ(t[range.first - 1], '\0');
+    }
   }
-  // The character cells are the whole of the first range.
-  const ByteRange& chars = layout.filled_ranges[0];
-  EXPECT_EQ(layout.character_cells[0], chars.first);
-  EXPECT_EQ(layout.character_cells.back() + layout.character_placeholder.size(), chars.end);
-  // The second holds the pinyin placeholders and zero bytes only; the last
-  // placeholder ends inside it.
-  const ByteRange& pinyin = layout.filled_ranges[1];
-  const std::size_t size = layout.pinyin_placeholder.size();
-  std::string rest = t.substr(pinyin.first, pinyin.size());
-  for (std::size_t at : found.pinyin) {
-    ASSERT_LE(at + size, pinyin.end);
-    rest.replace(at - pinyin.first, size, size, '\0');
-  }
-  EXPECT_EQ(rest.find_first_not_of('\0'), std::string::npos);
-  // Nothing just before the first range can pair with its first byte.
-  EXPECT_EQ(t[chars.first - 1], '\0');
 }
 
 TEST(Template, FontsAndPagesAsDesigned) {
-  Result<pm6::Document> doc = pm6::ReadDocument(TemplateBytes());
-  ASSERT_TRUE(doc.ok()) << doc.status().message();
-  ASSERT_EQ(doc->fonts.size(), 2u);
-  EXPECT_EQ(doc->fonts[0].name, pm6::kCharacterFontName);
-  EXPECT_EQ(doc->fonts[0].charset, pm6::kCharsetGb2312);
-  EXPECT_EQ(doc->fonts[1].name, pm6::kPinyinFontName);
-  EXPECT_EQ(doc->page_count, 4u);
-  EXPECT_EQ(doc->page_width, 11906);
-  EXPECT_EQ(doc->page_height, 16838);
-  EXPECT_EQ(doc->version, pm6::kVersion60);
-  EXPECT_TRUE(doc->warnings.empty());
-  for (const pm6::Frame& f : doc->frames) {
-    EXPECT_GE(f.box.left, -doc->page_width / 2);
-    EXPECT_LE(f.box.right, doc->page_width / 2);
-    EXPECT_GE(f.box.top, -doc->page_height / 2);
-    EXPECT_LE(f.box.bottom, doc->page_height / 2);
+  for (const Shipped& s : ShippedTemplates()) {
+    SCOPED_TRACE(s.file);
+    Result<pm6::Document> doc = pm6::ReadDocument(Built(s.design));
+    ASSERT_TRUE(doc.ok()) << doc.status().message();
+    ASSERT_EQ(doc->fonts.size(), 2u);
+    EXPECT_EQ(doc->fonts[0].name, s.design.character_font);
+    EXPECT_EQ(doc->fonts[0].charset, pm6::kCharsetGb2312);
+    EXPECT_EQ(doc->fonts[1].name, pm6::kPinyinFontName);
+    EXPECT_EQ(doc->page_count, s.pages);
+    EXPECT_EQ(doc->page_width, 11906);
+    EXPECT_EQ(doc->page_height, 16838);
+    EXPECT_EQ(doc->version, pm6::kVersion60);
+    EXPECT_TRUE(doc->warnings.empty());
+    for (const pm6::Frame& f : doc->frames) {
+      EXPECT_GE(f.box.left, -doc->page_width / 2);
+      EXPECT_LE(f.box.right, doc->page_width / 2);
+      EXPECT_GE(f.box.top, -doc->page_height / 2);
+      EXPECT_LE(f.box.bottom, doc->page_height / 2);
+    }
   }
 }
 
-// Layouts the design cannot set are refused, not written as broken files.
-TEST(Template, RefusesLayoutsItCannotSet) {
+// Two neighbouring six-letter syllables never touch: the cells stand the
+// widest pinyin and a space of the pinyin face apart, or more.
+TEST(Template, CellsStandFarEnoughApartForTheWidestPinyin) {
+  for (const Shipped& s : ShippedTemplates()) {
+    const long pinyin_em = s.design.pinyin_size * 2;  // twips
+    EXPECT_GE(long{pm6::CellPitch(s.design)} * pm6::kPinyinUnitsPerEm,
+              (pm6::kWidestPinyinUnits + pm6::kPinyinSpaceUnits) * pinyin_em)
+        << s.file;
+  }
+}
+
+// Designs the generator cannot set are refused, not written as broken files.
+TEST(Template, RefusesDesignsItCannotSet) {
   struct Case {
     const char* name;
-    void (*change)(TemplateLayout&);
+    void (*change)(pm6::PageDesign&);
     const char* says;
   };
   const Case cases[] = {
-      {"no rows", [](TemplateLayout& l) { l.row_starts.clear(); }, "no cells, rows or pages"},
-      {"cells apart", [](TemplateLayout& l) { l.character_cells[1] += 2; }, "follow each other"},
-      {"fewer pinyin", [](TemplateLayout& l) { l.pinyin_cells.pop_back(); }, "pinyin cells"},
-      {"rows too wide", [](TemplateLayout& l) { l.row_starts.erase(l.row_starts.begin() + 1); },
-       "fit the page"},
-      {"cells in the header",
-       [](TemplateLayout& l) { l.character_cells[0] = l.pinyin_cells[0] = 100; }, "header"},
+      {"no columns", [](pm6::PageDesign& d) { d.columns = 0; }, "no cells, rows or sizes"},
+      {"no size", [](pm6::PageDesign& d) { d.pinyin_size = 0; }, "no cells, rows or sizes"},
+      {"rows too wide", [](pm6::PageDesign& d) { d.columns = 30; }, "fit the page"},
+      {"too many rows", [](pm6::PageDesign& d) { d.rows = 30; }, "fit the page"},
+      {"a row longer than the range",
+       [](pm6::PageDesign& d) {
+         d.page_width = 32000;
+         d.columns = 2400;
+         d.character_size = 6;
+         d.pinyin_size = 1;
+       },
+       "not one row fits"},
   };
   for (const Case& c : cases) {
-    TemplateLayout layout = ShippedLayout();
-    c.change(layout);
-    Result<std::string> built = pm6::BuildTemplate(layout);
+    pm6::PageDesign design = pm6::StandardDesign();
+    c.change(design);
+    Result<std::string> built = pm6::BuildTemplate(design);
     ASSERT_FALSE(built.ok()) << c.name;
     EXPECT_NE(built.status().message().find(c.says), std::string::npos)
         << c.name << ": " << built.status().message();

@@ -116,7 +116,7 @@ TEST_F(PdfTest, PdftoppmShowsInkInFilledCellsOnly) {
     }
   }
   EXPECT_EQ(inked, render_test::ThePoem().glyphs.size());
-  EXPECT_GT(blank, 600u);
+  EXPECT_GT(blank, 400u);  // of the 462 cells of the template's first page
   // The pages without a filled cell are white.
   const QImage second = render_test::RenderPdfPage(file_, 2, kDpi);
   ASSERT_FALSE(second.isNull());
