@@ -14,6 +14,7 @@
 #include "app/cli/job_plan.h"
 #include "base/gbk_codec.h"
 #include "pm6/compound_file.h"
+#include "pm6/template_design.h"
 #include "tests/support/test_template.h"
 
 namespace glossa::cli {
@@ -210,6 +211,38 @@ TEST_F(CliTest, FurtherDocumentsThatWouldCollideWriteNothing) {
   EXPECT_EQ(Run({(dir_ / "long.txt").string(), (dir_ / "long-2.txt").string()}), 2);
   EXPECT_NE(err_.str().find("long-2.pm6"), std::string::npos) << err_.str();
   EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"long-2.txt", "long.txt", "prog"}));
+}
+
+// With a real template (here two rows of four cells), each line of the text
+// starts a row, and a line break at a document's end starts the next on its
+// first row; --inspect lists the cells.
+TEST_F(CliTest, LinesStartRowsOfARealTemplate) {
+  pm6::PageDesign design = pm6::StandardDesign();
+  design.columns = 4;
+  design.rows = 2;
+  design.pages = 1;
+  Result<std::string> templ = pm6::BuildTemplate(design);
+  ASSERT_TRUE(templ.ok()) << templ.status().message();
+  WriteAll(data() / "RUBETA.PRO", templ.value());
+  WriteAll(dir_ / "poem.txt", Gbk(u"中文\r\n中\r\n中文中文\r\n文"));
+  ASSERT_EQ(Run({(dir_ / "poem.txt").string()}), 0) << err_.str();
+  EXPECT_EQ(err_.str(), "");
+
+  const TemplateLayout layout = pm6::DesignLayout(design);
+  auto cells = [&](const fs::path& document) {
+    const std::string bytes = ReadAll(document);
+    std::string shown;
+    for (std::size_t k = 0; k < 8; ++k) {
+      const std::string cell = bytes.substr(layout.character_cells[k], 2);
+      shown += cell == std::string(2, '\0') ? std::string("__") : cell;
+    }
+    return shown;
+  };
+  EXPECT_EQ(cells(dir_ / "poem.pm6"), Gbk(u"中文") + "____" + Gbk(u"中") + "______");
+  EXPECT_EQ(cells(dir_ / "poem-2.pm6"), Gbk(u"中文中文") + Gbk(u"文") + "______");
+  ASSERT_EQ(Run({"--inspect", (dir_ / "poem-2.pm6").string()}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("      5  p1  \xE6\x96\x87  we2n\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("8 cells: 5 filled, 3 empty"), std::string::npos) << out_.str();
 }
 
 // A template that is no PageMaker document has cells but no rows that can be
