@@ -244,7 +244,8 @@ TEST(FillTemplate, KeepsTheTemplatesBytesAtTheirOffsets) {
 // the document change.
 TEST(FillTemplate, TakesPlaceholdersInTemplateOrderAndWritesOnlyTheFilledRanges) {
   const TemplateLayout& layout = ShippedLayout();
-  std::string templ = testing::MakeLaidOutTemplateBytes(layout.MinimumTemplateSize() + 3000, 2350);
+  std::string templ = testing::MakeLaidOutTemplateBytes(layout.MinimumTemplateSize() + 3000,
+                                                        layout.character_cells.size());
   templ.replace(100, 2, layout.character_placeholder);
   templ.replace(200, 8, layout.pinyin_placeholder);
   templ[99] = templ[199] = '\0';  // nothing before them joins their first byte

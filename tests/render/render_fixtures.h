@@ -7,7 +7,7 @@
 namespace glossa::render_test {
 
 // The first two lines of 静夜思 with their pinyin keys, "，" and "。" with
-// none, in the shipped template: 12 filled cells of 2350 on 4 pages.
+// none, in the shipped template: 12 filled cells of 1533 on 4 pages.
 struct Poem {
   std::u16string characters;
   std::vector<std::string> keys;    // as the document stores them
