@@ -14,6 +14,8 @@ Unihan's kTGHZ2013 or kHanyuPinyin, tones counted, the neutral tone not).
 A development-set file holds one case a line: the text, a tab, the readings of
 its Han characters in order (pinyin with tone marks, a syllable without a mark
 for the neutral tone, spaces between). Lines starting with # are comments.
+A case whose text marks one character as ▁X▁ (the form of the public polyphone
+benchmarks) gives the reading of that character only, and only it is counted.
 """
 
 from __future__ import annotations
@@ -31,27 +33,46 @@ import make_script as ms  # noqa: E402
 CHUNK = 4000  # characters a call annotates at most (the command line stops at 4700)
 
 
-def read_cases(path: Path, citation: bool = False) -> list[tuple[str, list[str]]]:
+TARGET = "▁"  # marks the one character a polyphone case counts: 银▁行▁
+
+
+def read_cases(path: Path, citation: bool = False) -> list[tuple[str, list[str | None]]]:
+    """The cases of a file: (text, the key form of each Han character's
+    reading, None for a character a polyphone case does not count)."""
     cases = []
     for n, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if not line.strip() or line.startswith("#"):
             continue
         text, _, pinyin = line.partition("\t")
-        want = []
+        target = None
+        if TARGET in text:
+            parts = text.split(TARGET)
+            if len(parts) != 3 or len(parts[1]) != 1 or not ms.is_han(parts[1]):
+                raise SystemExit(f"{path}:{n}: mark one Han character as {TARGET}X{TARGET}")
+            target = sum(1 for c in parts[0] if ms.is_han(c))
+            text = "".join(parts)
         han = [c for c in text if ms.is_han(c)]
-        for i, p in enumerate(pinyin.split()):
+        readings = []
+        for p in pinyin.split():
             syl = ms.parse_marked(p)
             if syl is None:
                 raise SystemExit(f"{path}:{n}: not a syllable: {p!r}")
-            if citation and i < len(han) and syl.tone:
+            readings.append(syl)
+        if target is not None:
+            if len(readings) != 1:
+                raise SystemExit(f"{path}:{n}: a polyphone case gives one reading")
+            readings = [readings[0] if i == target else None for i in range(len(han))]
+        if len(han) != len(readings):
+            raise SystemExit(f"{path}:{n}: {len(han)} Han characters, {len(readings)} readings")
+        want = []
+        for c, syl in zip(han, readings):
+            if syl and citation and syl.tone:
                 # The tone changes of 一 and 不 taken back; neutral tones stay.
-                if han[i] == "一":
+                if c == "一":
                     syl = ms.Syllable("yi", 1)
-                elif han[i] == "不":
+                elif c == "不":
                     syl = ms.Syllable("bu", 4)
-            want.append(syl.keys())
-        if len(han) != len(want):
-            raise SystemExit(f"{path}:{n}: {len(han)} Han characters, {len(want)} readings")
+            want.append(syl.keys() if syl else None)
         cases.append((text, want))
     return cases
 
@@ -148,13 +169,14 @@ def main(argv=None) -> int:
         shown = 0
         for (text, want), have in zip(cases, got):
             han = [c for c in text if ms.is_han(c)]
-            wrong = [i for i in range(len(want)) if have[i] != want[i]]
-            counts[0] += len(want)
-            counts[1] += len(want) - len(wrong)
+            counted = [i for i in range(len(want)) if want[i] is not None]
+            wrong = [i for i in counted if have[i] != want[i]]
+            counts[0] += len(counted)
+            counts[1] += len(counted) - len(wrong)
             counts[2] += 1
             counts[3] += not wrong
-            for i, c in enumerate(han):
-                if c in poly:
+            for i in counted:
+                if han[i] in poly:
                     counts[4] += 1
                     counts[5] += i not in wrong
             if wrong and shown < args.show:
