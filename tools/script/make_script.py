@@ -53,6 +53,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 UNIHAN_READINGS = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
+NEUTRAL_WORDS = Path(__file__).resolve().parent / "neutral_words.txt"
 GO_PINYIN_DICT = Path("/usr/share/gocode/src/github.com/mozillazg/go-pinyin/pinyin_dict.go")
 
 PROTECT = "'"  # stands between the character and "[C]" in every triple a word wrote
@@ -490,13 +491,14 @@ def citation(word: str, syls: tuple) -> tuple:
 NEUTRAL_SUFFIXES = set("的了着过吗呢吧啊们么子头")
 
 
-def word_readings(cedict, pp_words, modern, complete, chars: set[str]):
+def word_readings(cedict, pp_words, modern, complete, chars: set[str],
+                  neutral_words: dict[str, tuple]):
     """One reading per word, as read (with the tone changes of 一 and 不).
 
     The first source that lists the word gives its reading: pinyin-pro's own
     lists, then the modern word list (@pinyin-pro/data modern), then its
     complete list, then CC-CEDICT's best-ranked entry. The neutral-tone policy
-    then decides each neutral syllable (see neutral_policy)."""
+    then decides each neutral syllable (see neutral_policy and known_neutral)."""
     words: dict[str, tuple] = {}
     pp = {}
     for w, p in pp_words.items():
@@ -514,7 +516,8 @@ def word_readings(cedict, pp_words, modern, complete, chars: set[str]):
                     lists[name][w] = syls
     mod, comp = lists["modern"], lists["complete"]
     counts = dict.fromkeys(["pinyin-pro", "modern", "complete", "CC-CEDICT", "left out",
-                            "neutral kept", "neutral to full", "full to neutral"], 0)
+                            "neutral kept", "neutral to full", "full to neutral",
+                            "known neutral"], 0)
     ced_best = {}
     for w, cands in cedict.items():
         best = min(r for r, _ in cands)
@@ -538,7 +541,13 @@ def word_readings(cedict, pp_words, modern, complete, chars: set[str]):
             base, source = min(ced, key=lambda x: sum(1 for y in x if not y.tone)), "CC-CEDICT"
         counts[source] += 1
         others = [o for o in [pp.get(w), mod.get(w), comp.get(w)] + ced if o and o is not base]
-        words[w] = neutral_policy(w, base, others, counts)
+        reading = neutral_policy(w, base, others, counts)
+        words[w] = known_neutral(w, reading, [base] + others, neutral_words)
+        counts["known neutral"] += words[w] != reading
+    for w, syls in neutral_words.items():
+        if w not in words and all(c in chars for c in w):
+            words[w] = syls
+            counts["known neutral"] += 1
     for w, p in EXTRA_WORDS.items():
         if w not in words:
             words[w] = tuple(parse_marked(x) for x in p.split())
@@ -576,6 +585,40 @@ def neutral_policy(w: str, base: tuple, others: list[tuple], counts: dict) -> tu
             out[i] = Syllable(syl.letters, 0)
             counts["full to neutral"] += 1
     return tuple(out)
+
+
+def known_neutral(w: str, syls: tuple, readings: list[tuple],
+                  neutral_words: dict[str, tuple]) -> tuple:
+    """Rule 3 of the neutral-tone policy: a known neutral-tone word
+    (neutral_words.txt) is read as listed; a longer word that ends in one takes
+    its neutral syllables where a source writes them so (老朋友 lǎo péngyou,
+    but 大学生 dàxuéshēng as every source writes it)."""
+    if w in neutral_words:
+        return neutral_words[w]
+    for n in range(len(w) - 1, 1, -1):
+        tail = neutral_words.get(w[-n:])
+        if not tail:
+            continue
+        out = list(syls)
+        for j, syl in enumerate(tail, len(w) - n):
+            if not syl.tone and any(r[j] == syl for r in readings):
+                out[j] = syl
+        return tuple(out)
+    return syls
+
+
+def read_neutral_words(path: Path) -> dict[str, tuple]:
+    """The known neutral-tone words: word to its syllables, as read."""
+    out = {}
+    for n, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        word, _, pinyin = line.partition("\t")
+        syls = tuple(parse_marked(p) for p in pinyin.split())
+        if len(syls) != len(word) or None in syls:
+            raise SystemExit(f"{path}:{n}: {line!r} is no word and its reading")
+        out[word] = syls
+    return out
 
 
 def guard_particles(words: dict[str, tuple], pp: dict[str, tuple]) -> tuple[int, int]:
@@ -1079,7 +1122,9 @@ def load_sources(node_modules: Path) -> Sources:
     chars = character_readings(han, unihan, go_pinyin, pp_chars, modern_chars)
     cedict = cedict_word_readings(read_cedict(node_modules), set(han))
     pp_words = read_pinyin_pro_words(node_modules)
-    words, word_report = word_readings(cedict, pp_words, modern, complete, set(han))
+    neutral_words = read_neutral_words(NEUTRAL_WORDS)
+    words, word_report = word_readings(cedict, pp_words, modern, complete, set(han),
+                                       neutral_words)
     surnames = surname_words(read_pinyin_pro_surnames(node_modules), words, chars.default,
                              set(han))
     word_report.append(f"surname sections: {surnames}")
