@@ -52,6 +52,8 @@ import unicodedata
 from dataclasses import dataclass
 from pathlib import Path
 
+import phrases
+
 UNIHAN_READINGS = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
 NEUTRAL_WORDS = Path(__file__).resolve().parent / "neutral_words.txt"
 GO_PINYIN_DICT = Path("/usr/share/gocode/src/github.com/mozillazg/go-pinyin/pinyin_dict.go")
@@ -234,8 +236,14 @@ def unihan_first(entry: dict[str, str]) -> tuple[str | None, str]:
 # yìng occurs in listed words: 应用, 反应).
 STANDALONE_DEFAULTS = {
     "得": "de", "地": "de", "长": "cháng", "長": "cháng", "似": "sì", "尽": "jìn",
-    "甚": "shèn", "子": "zǐ", "应": "yīng",
+    "甚": "shèn", "子": "zǐ", "应": "yīng", "谁": "shéi",
+    # The verb where no word decides (种树, 教书, 铺床, 盛饭 and the nouns are
+    # listed words: 品种, 宗教, 店铺, 茂盛; the measure word 一种 a pattern).
+    "种": "zhòng", "教": "jiāo", "铺": "pū", "盛": "chéng",
 }
+# Readings the current standard dictionary and school books give where the
+# sources keep an older one, in every word: 谁 shéi (谁知 shéi zhī), not shuí.
+CURRENT_READINGS = {"谁": ("shui", "shei")}
 
 
 def read_pinyin_pro_chars(node_modules: Path) -> dict[str, str]:
@@ -551,11 +559,49 @@ def word_readings(cedict, pp_words, modern, complete, chars: set[str],
     for w, p in EXTRA_WORDS.items():
         if w not in words:
             words[w] = tuple(parse_marked(x) for x in p.split())
+    for w in list(words):
+        toned = measure_tone(w, words[w])
+        # A 一 before the 个 now toned takes its tone change (一个接一个).
+        words[w] = current_readings(w, apply_sandhi(w, toned) if toned != words[w] else toned)
     traps, guards = guard_particles(words, pp)
+    du = [w for w, syls in words.items() if len(w) == 2 and w not in DU_KEPT
+          and any(c == "都" and x.letters == "du" for c, x in zip(w, syls))]
+    for w in du:
+        del words[w]
     report = [f"words: {len(words)} (readings from " +
               ", ".join(f"{k} {v}" for k, v in counts.items()) +
-              f"; {traps} particle traps; {guards} particle guards)"]
+              f"; {traps} particle traps; {guards} particle guards; {len(du)} words "
+              "with 都 dū left out)"]
     return words, report
+
+
+# Two-character words with 都 dū "capital" kept; the others (花都, 上都, 都会
+# dūhuì) meet 都 dōu "all" far more often than they occur (花都开了, 路上都是,
+# 都会来), and are left out.
+DU_KEPT = {"首都", "成都", "大都", "都督", "迁都", "都城", "建都", "都市", "古都", "京都",
+           "定都", "都尉", "陪都", "故都", "帝都", "国都", "奠都", "都护", "酆都", "丰都",
+           "昌都", "都匀", "都灵", "旧都"}
+
+# The measure word 个 after a numeral or a determiner of number keeps its tone
+# (一个 yí gè, 每个 měi gè, 两个 liǎng gè); only 这个, 那个 and 哪个 read it
+# neutral, as the standard dictionary does.
+GE_TONED_AFTER = set("一二三四五六七八九十两几每半整各某多")
+
+
+def measure_tone(w: str, syls: tuple) -> tuple:
+    out = list(syls)
+    for i in range(1, len(w)):
+        if w[i] == "个" and w[i - 1] in GE_TONED_AFTER and out[i] == Syllable("ge", 0):
+            out[i] = Syllable("ge", 4)
+    return tuple(out)
+
+
+def current_readings(w: str, syls: tuple) -> tuple:
+    out = list(syls)
+    for i, c in enumerate(w):
+        if c in CURRENT_READINGS and out[i].letters == CURRENT_READINGS[c][0]:
+            out[i] = Syllable(CURRENT_READINGS[c][1], out[i].tone)
+    return tuple(out)
 
 
 def neutral_policy(w: str, base: tuple, others: list[tuple], counts: dict) -> tuple:
@@ -730,10 +776,36 @@ def build_sections(signs, han, defaults, words, mode: str, style: Style, common=
         repl = "".join(tagged_triple(c, s, style, protect=not open_end(w, i, s, style))
                        for i, (c, s) in enumerate(zip(w, syls)))
         sections.append(Section(find, " ".join(s.marked() for s in syls), repl))
+    context = context_sections(defaults, style)
+    sections += context
     tail = sandhi_sections(defaults, style) if style.sandhi else []
     sections += tail
     return sections, {"ascii": n_ascii, "signs": len(signs), "characters": n_chars,
-                      "guards": len(guards), "words": len(chosen), "tone changes": len(tail)}
+                      "guards": len(guards), "words": len(chosen), "context": len(context),
+                      "tone changes": len(tail)}
+
+
+# 得 that no word wrote reads děi "must" after a subject or an adverb (我得走了,
+# 大家都得去, 我们得), dé "obtain" before 了 (得了第一名, 得了重感冒); elsewhere it
+# keeps its default, the particle de (跑得快).
+DEI_AFTER = set("我你他她您们咱就也都总又可")
+
+
+def context_sections(defaults, style: Style) -> list[Section]:
+    """Sections after the words that read a character no word wrote by the
+    triple before or after it, as a word wrote it or as the default."""
+    de = tagged_triple("得", defaults["得"], style)
+    out = []
+    for protect in (False, True):
+        le = tagged_triple("了", defaults["了"], style, protect)
+        out.append(Section(de + le, "得了: dé before 了",
+                           tagged_triple("得", Syllable("de", 2), style, True) + le))
+    dei = tagged_triple("得", Syllable("dei", 3), style, True)
+    for c in sorted(DEI_AFTER):
+        for protect in (False, True):
+            before = tagged_triple(c, defaults[c], style, protect)
+            out.append(Section(before + de, f"{c}得: děi after {c}", before + dei))
+    return out
 
 
 # Words that end in a 一 whose tone the next word decides: 这一, 每一, 另一.
@@ -1005,9 +1077,9 @@ def main(argv=None) -> int:
 
 # Characters that classical poems read otherwise than modern prose where no
 # word decides: 还 huán "return" (千里江陵一日还), 朝 zhāo "morning" (朝辞白帝),
-# and the particles' literary readings: 了 liǎo, 着 zhuó, 得 dé, 地 dì, 子 zǐ.
+# 教 jiào "let" (不教胡马度阴山), and the particles' literary readings: 了 liǎo, 着 zhuó, 得 dé, 地 dì, 子 zǐ.
 CLASSICAL_DEFAULTS = {"还": "huán", "朝": "zhāo", "了": "liǎo", "着": "zhuó", "得": "dé",
-                      "地": "dì", "子": "zǐ"}
+                      "地": "dì", "子": "zǐ", "教": "jiào"}
 # Particles that have no full tone in any use: neutral in poems too.
 TONELESS_PARTICLES = set("的吗呢吧啊么们")
 
@@ -1128,6 +1200,10 @@ def load_sources(node_modules: Path) -> Sources:
     surnames = surname_words(read_pinyin_pro_surnames(node_modules), words, chars.default,
                              set(han))
     word_report.append(f"surname sections: {surnames}")
+    patterns = {w: apply_sandhi(w, syls) for w, syls in
+                phrases.phrase_words(parse_marked, words, chars.default).items()}
+    words.update(patterns)
+    word_report.append(f"phrase patterns: {len(patterns)}")
     # Among words of one length, the more frequent first (the complete list's
     # frequencies), then pinyin-pro's own order.
     freq = {w: f for w, (_, f) in complete.items() if w in words}
@@ -1147,7 +1223,7 @@ def load_sources(node_modules: Path) -> Sources:
         "pinyin_pro_pkg": package_version(node_modules, "pinyin-pro"),
         "pinyin_pro_data_pkg": package_version(node_modules, "@pinyin-pro/data"),
     }
-    listed = set(pp_words) | set(modern) | set(complete)
+    listed = set(pp_words) | set(modern) | set(complete) | set(patterns)
     return Sources(han, signs, chars, words, common, word_report, meta, dictionary, listed)
 
 

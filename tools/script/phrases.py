@@ -1,0 +1,200 @@
+"""Phrase patterns the word lists do not carry, read as the standard writes them.
+
+Each pattern yields words for the replacement script, made from reviewed lists
+of characters with the reading they have in the pattern:
+
+  - a verb doubled to try it a little: 问问 wèn wen, 看看 kàn kan (the second
+    syllable neutral), and with 一 between: 想一想 xiǎng yi xiǎng;
+  - the question A不A: 行不行 xíng bu xíng, 喜不喜欢 xǐ bu xǐ huan;
+  - the potential complement V不C: 记不住 jì bu zhù, 睡不着 shuì bu zháo,
+    受不了 shòu bu liǎo, 回不来 huí bu lái;
+  - an adverbial before the particle 地: 认真地 rèn zhēn de, 慢慢地 màn màn de,
+    so that 地 is not taken by a word that starts with it (地上, 地点).
+
+A pattern word is written only where its characters are in the script; it
+replaces a listed word of the same text (complete lists write 看不见 kàn bú
+jiàn, as read word by word).
+"""
+
+from __future__ import annotations
+
+# One-character verbs doubled or with 一 between to try a thing a little
+# (看看, 看一看). Left out: 等等 (děngděng "and so on"), 比比 (比比皆是), 念念,
+# 数数, 画画 and 拉拉, which double as words of their own.
+TRY_VERBS = {
+    "看": "kàn", "想": "xiǎng", "试": "shì", "问": "wèn", "听": "tīng", "说": "shuō",
+    "走": "zǒu", "查": "chá", "找": "zhǎo", "尝": "cháng", "闻": "wén", "摸": "mō",
+    "拍": "pāi", "洗": "xǐ", "擦": "cā", "读": "dú", "写": "xiě", "算": "suàn",
+    "量": "liáng", "练": "liàn", "唱": "chàng", "笑": "xiào", "动": "dòng",
+    "歇": "xiē", "玩": "wán", "学": "xué", "聊": "liáo", "谈": "tán", "翻": "fān",
+    "猜": "cāi", "抱": "bào", "敲": "qiāo", "揉": "róu", "转": "zhuàn", "逛": "guàng",
+    "理": "lǐ", "讲": "jiǎng", "劝": "quàn", "帮": "bāng", "催": "cuī", "抖": "dǒu",
+    "搓": "cuō", "捏": "niē", "扫": "sǎo", "推": "tuī", "挑": "tiāo", "选": "xuǎn",
+    "陪": "péi", "瞧": "qiáo", "瞅": "chǒu", "坐": "zuò", "躺": "tǎng", "跑": "pǎo",
+    "吹": "chuī", "改": "gǎi", "比": "bǐ", "闹": "nào",
+}
+TRY_VERBS["数"] = "shǔ"  # 数一数; 数数 is read two ways
+TRY_VERBS_DOUBLED_EXCEPT = set("比数")  # 比比 is a word (比比皆是); 比一比 is not
+
+# Characters asked about as A不A (是不是, 好不好), with the reading they have.
+A_NOT_A = {
+    "是": "shì", "有": "yǒu", "好": "hǎo", "对": "duì", "行": "xíng", "要": "yào",
+    "去": "qù", "来": "lái", "能": "néng", "会": "huì", "可": "kě", "想": "xiǎng",
+    "肯": "kěn", "敢": "gǎn", "该": "gāi", "让": "ràng", "用": "yòng", "吃": "chī",
+    "喝": "hē", "看": "kàn", "听": "tīng", "说": "shuō", "走": "zǒu", "买": "mǎi",
+    "卖": "mài", "懂": "dǒng", "信": "xìn", "冷": "lěng", "热": "rè", "累": "lèi",
+    "忙": "máng", "难": "nán", "多": "duō", "贵": "guì", "远": "yuǎn", "近": "jìn",
+    "大": "dà", "高": "gāo", "快": "kuài", "新": "xīn", "够": "gòu", "像": "xiàng",
+    "在": "zài", "给": "gěi", "做": "zuò", "干": "gàn", "开": "kāi", "找": "zhǎo",
+    "疼": "téng", "痛": "tòng", "甜": "tián", "香": "xiāng", "长": "cháng",
+    "重": "zhòng", "准": "zhǔn", "合": "hé", "算": "suàn", "玩": "wán", "跑": "pǎo",
+    "睡": "shuì", "写": "xiě", "读": "dú", "学": "xué", "知": "zhī", "认": "rèn",
+}
+# Two-character words asked about as A不AB (喜不喜欢): the word's own reading
+# is used for AB.
+A_NOT_AB = ["喜欢", "知道", "认识", "愿意", "应该", "可以", "同意", "明白", "清楚",
+            "舒服", "漂亮", "干净", "好看", "好吃", "满意", "需要", "相信", "准备",
+            "觉得", "记得", "高兴", "方便", "容易", "重要", "合适", "习惯", "允许",
+            "参加", "喜爱", "害怕", "担心", "打算", "考虑", "了解", "注意"]
+
+# Verbs that take a potential complement (记不住), with their reading there.
+# Left out: characters that as often end a noun or an adverb before 不 (还不够
+# hái bú gòu, 人数不到, 已经不), and 背 (bèi and bēi alike).
+POTENTIAL_VERBS = {
+    "看": "kàn", "听": "tīng", "说": "shuō", "记": "jì", "找": "zhǎo", "吃": "chī",
+    "喝": "hē", "睡": "shuì", "走": "zǒu", "跑": "pǎo", "拿": "ná", "搬": "bān",
+    "买": "mǎi", "卖": "mài", "写": "xiě", "读": "dú", "学": "xué", "做": "zuò",
+    "干": "gàn", "打": "dǎ", "拉": "lā", "推": "tuī", "抓": "zhuā", "留": "liú",
+    "用": "yòng", "穿": "chuān", "装": "zhuāng", "关": "guān", "放": "fàng",
+    "跟": "gēn", "赶": "gǎn", "追": "zhuī", "忍": "rěn", "受": "shòu", "挡": "dǎng",
+    "站": "zhàn", "坐": "zuò", "停": "tíng", "忘": "wàng", "认": "rèn", "猜": "cāi",
+    "讲": "jiǎng", "唱": "chàng", "飞": "fēi", "爬": "pá", "抬": "tái",
+    "救": "jiù", "管": "guǎn", "洗": "xǐ", "修": "xiū", "治": "zhì",
+    "养": "yǎng", "撑": "chēng", "分": "fēn", "离": "lí", "靠": "kào", "比": "bǐ",
+    "查": "chá", "改": "gǎi", "换": "huàn", "借": "jiè", "送": "sòng",
+    "接": "jiē", "等": "děng", "叫": "jiào", "考": "kǎo", "教": "jiāo", "办": "bàn",
+    "守": "shǒu", "弄": "nòng", "搞": "gǎo", "算": "suàn", "挤": "jǐ",
+    "躲": "duǒ", "逃": "táo", "甩": "shuǎi", "摆": "bǎi", "扛": "káng", "举": "jǔ",
+    "闻": "wén", "想": "xiǎng",
+    "来": "lái", "去": "qù", "回": "huí", "上": "shàng", "下": "xià", "进": "jìn",
+    "出": "chū", "过": "guò", "起": "qǐ",
+}
+# Complements and their readings in the pattern (着 zháo "reach", 了 liǎo
+# "manage to").
+COMPLEMENTS = {
+    "住": "zhù", "见": "jiàn", "到": "dào", "完": "wán", "动": "dòng", "懂": "dǒng",
+    "清": "qīng", "起": "qǐ", "出": "chū", "开": "kāi", "下": "xià", "上": "shàng",
+    "过": "guò", "着": "zháo", "好": "hǎo", "成": "chéng", "掉": "diào", "惯": "guàn",
+    "透": "tòu", "够": "gòu", "通": "tōng", "了": "liǎo", "醒": "xǐng", "赢": "yíng",
+    "饱": "bǎo", "及": "jí", "得": "de", "来": "lái", "去": "qù", "走": "zǒu",
+    "回": "huí", "进": "jìn",
+}
+# Which complements a verb takes where it is not a verb of motion alone:
+# 想 and the verbs of motion read V不C otherwise as often as not (想不去 "think
+# of not going", 去不去).
+ONLY_COMPLEMENTS = {
+    "想": set("到起通开透清出了"),
+    "来": set("及了成得"),
+    "去": set("了成得掉"),
+    "回": set("来去了到"),
+    "上": set("来去了"),
+    "下": set("来去了"),
+    "进": set("来去了"),
+    "出": set("来去了"),
+    "过": set("来去了"),
+    "起": set("来了"),
+}
+MOTION_COMPLEMENTS = set("来去走回进")  # only after the verbs of ONLY_COMPLEMENTS
+# Two-character complements: the whole word follows 不 (听不清楚, 看不起来), read
+# as the word list reads it.
+COMPLEMENT_WORDS = ["清楚", "明白", "起来", "出来", "出去", "下来", "下去", "上来", "上去",
+                    "过来", "过去", "回来", "回去", "进来", "进去", "干净", "完整"]
+
+# Measure words read otherwise than where no word decides, after a numeral
+# (一种 yì zhǒng, 两只 liǎng zhī, 三载 sān zǎi, 一宿 yì xiǔ); 种 also after the
+# determiners (这种, 各种, 某种).
+NUMERALS = "一二三四五六七八九十两几"
+MEASURES = {"种": "zhǒng", "只": "zhī", "载": "zǎi", "宿": "xiǔ"}
+MEASURE_DETERMINERS = {"种": "这那哪各某每此该本同另多诸"}
+
+# One-character verbs before 为 wéi "as, into" (选为, 译为, 改为).
+WEI_VERBS = {
+    "选": "xuǎn", "评": "píng", "封": "fēng", "译": "yì", "划": "huà", "列": "liè",
+    "改": "gǎi", "分": "fēn", "变": "biàn", "转": "zhuǎn", "定": "dìng", "称": "chēng",
+    "视": "shì", "誉": "yù", "奉": "fèng", "尊": "zūn", "拜": "bài", "立": "lì",
+    "聘": "pìn", "升": "shēng", "降": "jiàng", "归": "guī", "编": "biān", "化": "huà",
+}
+
+# Two-character adverbials before the particle 地 (认真地); doubled ones (慢慢地)
+# are found in the word lists.
+ADVERBIALS = [
+    "认真", "仔细", "高兴", "努力", "热情", "不断", "逐渐", "积极", "主动", "自然",
+    "大声", "小声", "耐心", "小心", "飞快", "迅速", "愉快", "开心", "激动", "兴奋",
+    "好奇", "坚定", "勇敢", "顽强", "彻底", "充分", "有效", "严格", "全面", "深入",
+    "广泛", "热烈", "亲切", "满意", "得意", "惊讶", "惊奇", "奇怪", "吃惊", "生气",
+    "着急", "焦急", "痛苦", "难过", "伤心", "无奈", "轻松", "清楚", "明显", "明确",
+    "具体", "公开", "公平", "正确", "合理", "科学", "顺利", "成功", "及时", "准确",
+    "自觉", "自由", "独立", "安静", "用力", "拼命", "不停", "默默", "紧张", "慢慢",
+    "轻轻", "悄悄", "渐渐", "紧紧", "深深", "静静", "偷偷", "狠狠", "好好", "早早",
+    "远远", "高高", "细细", "暗暗", "重重", "牢牢", "稳稳", "快快", "乖乖", "匆匆",
+    "慢吞吞", "兴冲冲", "气呼呼", "笑眯眯", "静悄悄", "一步步", "一点点", "一天天",
+    "热心", "细心", "专心", "虚心", "真心", "诚恳", "礼貌", "客气", "冷静", "平静",
+    "温和", "温柔", "坚决", "果断", "灵活", "巧妙", "反复", "连续", "不住",
+    "简单", "普遍", "有力", "深刻", "真正", "完全", "直接",
+]
+# Doubled adverbials read otherwise than the word the lists carry (重重 chóngchóng
+# "layer on layer"; 重重地 "heavily").
+ADVERBIAL_READINGS = {"重重": "zhòng zhòng"}
+
+
+def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
+    """The pattern words, each with its syllables in citation tones (一 yī:
+    the caller applies the tone changes). `syllable` parses a marked reading
+    ("kàn", "bu"); `words` is the word list (for the readings of AB in A不AB,
+    of the complements and of the adverbials); `defaults` the characters the
+    script holds, with their default readings."""
+    out: dict[str, tuple] = {}
+    yi0, bu0, de0 = syllable("yi"), syllable("bu"), syllable("de")
+
+    def neutral(p: str):
+        s = syllable(p)
+        return syllable(s.letters) if s.tone else s
+
+    def add(w: str, syls) -> None:
+        if all(c in defaults for c in w):
+            out[w] = tuple(syls)
+
+    for v, p in TRY_VERBS.items():
+        if v not in TRY_VERBS_DOUBLED_EXCEPT:
+            add(v + v, [syllable(p), neutral(p)])
+        add(v + "一" + v, [syllable(p), yi0, syllable(p)])
+    for a, p in A_NOT_A.items():
+        add(a + "不" + a, [syllable(p), bu0, syllable(p)])
+    for ab in A_NOT_AB:
+        if ab in words:
+            first, rest = words[ab][0], words[ab][1:]
+            add(ab[0] + "不" + ab, [first, bu0, first, *rest])
+    for v, p in POTENTIAL_VERBS.items():
+        for c, q in COMPLEMENTS.items():
+            allowed = ONLY_COMPLEMENTS.get(v)
+            if (c in allowed) if allowed else (c not in MOTION_COMPLEMENTS):
+                add(v + "不" + c, [syllable(p), bu0, syllable(q) if q != "de" else de0])
+                for cw in COMPLEMENT_WORDS:
+                    if cw[0] == c and cw in words:
+                        add(v + "不" + cw, [syllable(p), bu0, *words[cw]])
+    for m, p in MEASURES.items():
+        for n in NUMERALS + MEASURE_DETERMINERS.get(m, ""):
+            if defaults.get(n):
+                add(n + m, [defaults[n], syllable(p)])
+    for v, p in WEI_VERBS.items():
+        if v + "为" not in words:
+            add(v + "为", [syllable(p), syllable("wéi")])
+    doubled = [w for w, syls in words.items()
+               if len(w) == 2 and w[0] == w[1] and syls[1].tone]
+    for adv in ADVERBIALS + doubled:
+        # Doubled adverbials of the lists: 慢慢地, 轻轻地 (not 妈妈, read neutral).
+        if adv in ADVERBIAL_READINGS:
+            add(adv + "地", [*map(syllable, ADVERBIAL_READINGS[adv].split()), de0])
+        elif adv in words:
+            add(adv + "地", [*words[adv], de0])
+    return out
