@@ -240,6 +240,9 @@ STANDALONE_DEFAULTS = {
     # The verb where no word decides (种树, 教书, 铺床, 盛饭 and the nouns are
     # listed words: 品种, 宗教, 店铺, 茂盛; the measure word 一种 a pattern).
     "种": "zhòng", "教": "jiāo", "铺": "pū", "盛": "chéng",
+    # 为 wéi "to be, as" after a noun or a verb (面积为, 设置为, 标记为); wèi "for"
+    # before the one it is for, see WEI_FOR_BEFORE.
+    "为": "wéi",
 }
 # Readings the current standard dictionary and school books give where the
 # sources keep an older one, in every word: 谁 shéi (谁知 shéi zhī), not shuí.
@@ -789,6 +792,18 @@ def build_sections(signs, han, defaults, words, mode: str, style: Style, common=
 # 大家都得去, 我们得), dé "obtain" before 了 (得了第一名, 得了重感冒); elsewhere it
 # keeps its default, the particle de (跑得快).
 DEI_AFTER = set("我你他她您们咱就也都总又可")
+# 为 that no word wrote reads wèi "for" before a pronoun or the people it is
+# for (为你感到骄傲, 为大家, 为人民, 为这一目标而), wéi elsewhere (its default).
+WEI_FOR_BEFORE = set("我你他她它您咱大人国祖社这此其谁何什之自别孩各每全")
+
+
+def context_would_change(w: str) -> bool:
+    """Whether a context section would match inside the word, were it not
+    written as a word."""
+    return any(c == "为" and w[i + 1] in WEI_FOR_BEFORE or
+               c == "得" and (w[i + 1] == "了" or i and w[i - 1] in DEI_AFTER)
+               for i, c in enumerate(w[:-1])) or (len(w) > 1 and w[-1] == "得"
+                                                  and w[-2] in DEI_AFTER)
 
 
 def context_sections(defaults, style: Style) -> list[Section]:
@@ -805,6 +820,12 @@ def context_sections(defaults, style: Style) -> list[Section]:
         for protect in (False, True):
             before = tagged_triple(c, defaults[c], style, protect)
             out.append(Section(before + de, f"{c}得: děi after {c}", before + dei))
+    wei = tagged_triple("为", defaults["为"], style)
+    wei_for = tagged_triple("为", Syllable("wei", 4), style, True)
+    for c in sorted(WEI_FOR_BEFORE):
+        for protect in (False, True):
+            after = tagged_triple(c, defaults[c], style, protect)
+            out.append(Section(wei + after, f"为{c}: wèi before {c}", wei_for + after))
     return out
 
 
@@ -877,7 +898,8 @@ def select_words(words, defaults, mode: str, toneless: bool,
     mode "all": every word. "changed": only words whose reading differs from
     the characters' defaults. "covering": those, and every word that contains
     one of them, so that such a word still protects its characters. "listed":
-    those of "covering" and every word of `listed` (the frequency lists)."""
+    those of "covering", every word of `listed` (the frequency lists) and
+    every word inside which a context section would match."""
     changed = {w for w, s in words.items() if changes_reading(w, s, defaults, toneless)}
     if mode == "all":
         keep = set(words)
@@ -887,6 +909,10 @@ def select_words(words, defaults, mode: str, toneless: bool,
         keep = covering(words, changed)
     elif mode == "listed":
         keep = covering(words, changed) | (set(listed or ()) & set(words))
+        # A word that the context sections would read otherwise must be
+        # written even where it reads as the defaults (为人 wéi rén: not 为 wèi
+        # before 人).
+        keep |= {w for w in words if context_would_change(w)}
     else:
         raise ValueError(mode)
     common = common or {}

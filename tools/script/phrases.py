@@ -111,11 +111,13 @@ COMPLEMENT_WORDS = ["清楚", "明白", "起来", "出来", "出去", "下来", 
                     "过来", "过去", "回来", "回去", "进来", "进去", "干净", "完整"]
 
 # Measure words read otherwise than where no word decides, after a numeral
-# (一种 yì zhǒng, 两只 liǎng zhī, 三载 sān zǎi, 一宿 yì xiǔ); 种 also after the
-# determiners (这种, 各种, 某种).
+# (一种 yì zhǒng, 两只 liǎng zhī, 三载 sān zǎi, 一宿 yì xiǔ, 三行 sān háng); 种 also
+# after the determiners (这种, 各种, 某种).
 NUMERALS = "一二三四五六七八九十两几"
-MEASURES = {"种": "zhǒng", "只": "zhī", "载": "zǎi", "宿": "xiǔ"}
-MEASURE_DETERMINERS = {"种": "这那哪各某每此该本同另多诸"}
+MEASURES = {"种": "zhǒng", "只": "zhī", "载": "zǎi", "宿": "xiǔ", "行": "háng"}
+MEASURE_DETERMINERS = {"种": "这那哪各某每此该本同另多诸", "行": "每多"}
+# 一行 is the group as often as the line (他们一行五人 yì xíng): left to the lists.
+MEASURE_NOT_AFTER = {"行": "一"}
 
 # One-character verbs before 为 wéi "as, into" (选为, 译为, 改为).
 WEI_VERBS = {
@@ -184,7 +186,7 @@ def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
                         add(v + "不" + cw, [syllable(p), bu0, *words[cw]])
     for m, p in MEASURES.items():
         for n in NUMERALS + MEASURE_DETERMINERS.get(m, ""):
-            if defaults.get(n):
+            if defaults.get(n) and n not in MEASURE_NOT_AFTER.get(m, ""):
                 add(n + m, [defaults[n], syllable(p)])
     for v, p in WEI_VERBS.items():
         if v + "为" not in words:
