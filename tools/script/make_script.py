@@ -239,7 +239,10 @@ STANDALONE_DEFAULTS = {
     "甚": "shèn", "子": "zǐ", "应": "yīng", "谁": "shéi",
     # The verb where no word decides (种树, 教书, 铺床, 盛饭 and the nouns are
     # listed words: 品种, 宗教, 店铺, 茂盛; the measure word 一种 a pattern).
-    "种": "zhòng", "教": "jiāo", "铺": "pū", "盛": "chéng",
+    "种": "zhòng", "教": "jiāo", "铺": "pū", "盛": "chéng", "切": "qiē", "钻": "zuān",
+    # and the verb where the nouns are listed words (提供, 口供; 宿舍, 校舍):
+    # 可供选择 gōng, 舍不下 shě.
+    "供": "gōng", "舍": "shě",
     # 为 wéi "to be, as" after a noun or a verb (面积为, 设置为, 标记为); wèi "for"
     # before the one it is for, see WEI_FOR_BEFORE.
     "为": "wéi",
@@ -1103,9 +1106,10 @@ def main(argv=None) -> int:
 
 # Characters that classical poems read otherwise than modern prose where no
 # word decides: 还 huán "return" (千里江陵一日还), 朝 zhāo "morning" (朝辞白帝),
-# 教 jiào "let" (不教胡马度阴山), and the particles' literary readings: 了 liǎo, 着 zhuó, 得 dé, 地 dì, 子 zǐ.
+# 教 jiào "let" (不教胡马度阴山), 切 qiè "close, urgent" (伤心切), and the
+# particles' literary readings: 了 liǎo, 着 zhuó, 得 dé, 地 dì, 子 zǐ.
 CLASSICAL_DEFAULTS = {"还": "huán", "朝": "zhāo", "了": "liǎo", "着": "zhuó", "得": "dé",
-                      "地": "dì", "子": "zǐ", "教": "jiào"}
+                      "地": "dì", "子": "zǐ", "教": "jiào", "切": "qiè"}
 # Particles that have no full tone in any use: neutral in poems too.
 TONELESS_PARTICLES = set("的吗呢吧啊么们")
 

@@ -9,7 +9,11 @@ of characters with the reading they have in the pattern:
   - the potential complement V不C: 记不住 jì bu zhù, 睡不着 shuì bu zháo,
     受不了 shòu bu liǎo, 回不来 huí bu lái;
   - an adverbial before the particle 地: 认真地 rèn zhēn de, 慢慢地 màn màn de,
-    so that 地 is not taken by a word that starts with it (地上, 地点).
+    so that 地 is not taken by a word that starts with it (地上, 地点);
+  - measure words after a numeral: 一种 yì zhǒng, 两只 liǎng zhī, 一地 yí dì;
+  - 过 after a verb as the aspect particle: 去过 qù guo;
+  - adjectives doubled as AABB: 干干净净 gān gān jìng jìng;
+  - one-character verbs before 为 wéi: 选为 xuǎn wéi, 译为 yì wéi.
 
 A pattern word is written only where its characters are in the script; it
 replaces a listed word of the same text (complete lists write 看不见 kàn bú
@@ -111,13 +115,41 @@ COMPLEMENT_WORDS = ["清楚", "明白", "起来", "出来", "出去", "下来", 
                     "过来", "过去", "回来", "回去", "进来", "进去", "干净", "完整"]
 
 # Measure words read otherwise than where no word decides, after a numeral
-# (一种 yì zhǒng, 两只 liǎng zhī, 三载 sān zǎi, 一宿 yì xiǔ, 三行 sān háng); 种 also
-# after the determiners (这种, 各种, 某种).
+# (一种 yì zhǒng, 两只 liǎng zhī, 三载 sān zǎi, 一宿 yì xiǔ, 三行 sān háng, 一曲
+# yì qǔ), and 地 dì "ground, place" (洒了一地, 两地); 种 also after the
+# determiners (这种, 各种, 某种).
 NUMERALS = "一二三四五六七八九十两几"
-MEASURES = {"种": "zhǒng", "只": "zhī", "载": "zǎi", "宿": "xiǔ", "行": "háng"}
+MEASURES = {"种": "zhǒng", "只": "zhī", "载": "zǎi", "宿": "xiǔ", "行": "háng", "曲": "qǔ",
+            "地": "dì"}
 MEASURE_DETERMINERS = {"种": "这那哪各某每此该本同另多诸", "行": "每多"}
 # 一行 is the group as often as the line (他们一行五人 yì xíng): left to the lists.
 MEASURE_NOT_AFTER = {"行": "一"}
+
+# One-character verbs after which 过 marks a thing done before, read neutral as
+# the aspect particle (去过 qù guo, 见过, 吃过). Left out: verbs with which 过
+# is as often "past, across" (走过, 跑过, 穿过, 经过, 通过).
+PAST_VERBS = {
+    "去": "qù", "来": "lái", "见": "jiàn", "听": "tīng", "吃": "chī", "喝": "hē",
+    "做": "zuò", "用": "yòng", "说": "shuō", "学": "xué", "到": "dào", "住": "zhù",
+    "想": "xiǎng", "试": "shì", "玩": "wán", "写": "xiě", "读": "dú", "问": "wèn",
+    "看": "kàn", "买": "mǎi", "卖": "mài", "遇": "yù", "干": "gàn", "当": "dāng",
+    "教": "jiāo", "讲": "jiǎng", "谈": "tán", "爱": "ài", "哭": "kū", "笑": "xiào",
+    "睡": "shuì", "坐": "zuò", "骑": "qí",
+}
+
+# Adjectives doubled as AABB, with the reading they have there: the second
+# syllable keeps its tone (干干净净 gān gān jìng jìng, not the jing of 干净).
+AABB = {
+    "干净": "gān jìng", "清楚": "qīng chǔ", "明白": "míng bái", "高兴": "gāo xìng",
+    "快乐": "kuài lè", "整齐": "zhěng qí", "认真": "rèn zhēn", "仔细": "zǐ xì",
+    "漂亮": "piào liàng", "舒服": "shū fú", "平安": "píng ān", "简单": "jiǎn dān",
+    "痛快": "tòng kuài", "热闹": "rè nào", "老实": "lǎo shí", "踏实": "tā shí",
+    "轻松": "qīng sōng", "安静": "ān jìng", "大方": "dà fāng", "马虎": "mǎ hǔ",
+    "糊涂": "hú tú", "客气": "kè qì", "规矩": "guī jǔ", "开心": "kāi xīn",
+    "和气": "hé qì", "实在": "shí zài", "随便": "suí biàn", "普通": "pǔ tōng",
+    "清白": "qīng bái", "平静": "píng jìng", "安稳": "ān wěn", "匆忙": "cōng máng",
+    "辛苦": "xīn kǔ",
+}
 
 # One-character verbs before 为 wéi "as, into" (选为, 译为, 改为).
 WEI_VERBS = {
@@ -188,6 +220,11 @@ def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
         for n in NUMERALS + MEASURE_DETERMINERS.get(m, ""):
             if defaults.get(n) and n not in MEASURE_NOT_AFTER.get(m, ""):
                 add(n + m, [defaults[n], syllable(p)])
+    for v, p in PAST_VERBS.items():
+        add(v + "过", [syllable(p), syllable("guo")])
+    for ab, p in AABB.items():
+        a, b = map(syllable, p.split())
+        add(ab[0] * 2 + ab[1] * 2, [a, a, b, b])
     for v, p in WEI_VERBS.items():
         if v + "为" not in words:
             add(v + "为", [syllable(p), syllable("wéi")])
