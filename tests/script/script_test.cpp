@@ -133,6 +133,30 @@ bool ParseTriples(std::u16string_view marked, std::vector<Triple>* out) {
   return true;
 }
 
+std::u16string Render(const Triple& t) {
+  std::u16string out;
+  if (t.tag) out += t.tag;
+  return out + u"[F]" + std::u16string(t.head) + u"[C]" + std::u16string(t.pinyin) + u"[HK]";
+}
+
+// Whether a section that follows the words reads one character by its
+// neighbours: it rewrites exactly one triple, a default one, as protected,
+// and keeps the others, at least one of which is no 一 or 不 a word left open.
+bool IsContextSection(const std::vector<Triple>& found, const std::vector<Triple>& replaced) {
+  std::size_t changed = 0, kept_other = 0;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (Render(found[i]) != Render(replaced[i])) {
+      ++changed;
+      if (found[i].head.size() != 1 || replaced[i].head.size() != 2 ||
+          replaced[i].head[0] != found[i].head[0])
+        return false;
+    } else if (found[i].head != u"一" && found[i].head != u"不") {
+      ++kept_other;
+    }
+  }
+  return changed == 1 && kept_other > 0;
+}
+
 // The tag a triple with this pinyin must carry in a script with tone tags.
 char16_t ToneTag(std::u16string_view pinyin) {
   static const std::u16string_view kFourth = u"37*-]\\";
@@ -279,6 +303,7 @@ TEST_P(ShippedScriptFile, SectionsAreOrderedSoThatNoneUndoesAnEarlierOne) {
     kAscii,
     kCharacters,
     kWords,
+    kContext,
     kToneChanges,
     kTagsDeleted
   } stage = Stage::kAscii;
@@ -288,7 +313,7 @@ TEST_P(ShippedScriptFile, SectionsAreOrderedSoThatNoneUndoesAnEarlierOne) {
   std::vector<std::u16string> defaults(0x10000);  // each character's own replacement
   std::vector<Triple> triples, found;
   std::size_t last_word_length = SIZE_MAX;
-  std::size_t words = 0, guards = 0, tone_changes = 0, tags_deleted = 0;
+  std::size_t words = 0, guards = 0, contexts = 0, tone_changes = 0, tags_deleted = 0;
   for (const Section& section : s.sections) {
     const bool single = section.find.size() == 1;
     if (single && section.find[0] < 0x80) {
@@ -306,9 +331,6 @@ TEST_P(ShippedScriptFile, SectionsAreOrderedSoThatNoneUndoesAnEarlierOne) {
       continue;
     }
     ASSERT_NE(stage, Stage::kTagsDeleted) << "a section after the tags are deleted";
-    if (stage != Stage::kAscii) {
-      ASSERT_EQ(section.find.find(kProtect), std::u16string::npos) << "a find holds the word mark";
-    }
     // A tone change ends with the tag of the next syllable, after its triple.
     const char16_t last = section.find.back();
     const bool tone_change = tagged() && (last == kTagFourth || last == kTagOther);
@@ -343,11 +365,26 @@ TEST_P(ShippedScriptFile, SectionsAreOrderedSoThatNoneUndoesAnEarlierOne) {
       ++tone_changes;
       continue;
     }
-    ASSERT_LE(stage, Stage::kWords) << "a word after the tone changes";
-    stage = Stage::kWords;
     ASSERT_TRUE(ParseTriples(section.find, &found));
     ASSERT_EQ(found.size(), triples.size());
     ASSERT_GE(found.size(), 2u);
+    // A context section, after the words: it writes one default triple anew,
+    // as a word would, by the triples beside it, which it leaves as they are
+    // (a word's or a default one).
+    if (stage >= Stage::kWords && words > guards && IsContextSection(found, triples)) {
+      stage = Stage::kContext;
+      for (std::size_t i = 0; i < found.size(); ++i) {
+        const bool protected_triple = found[i].head.size() == 2;
+        if (!protected_triple) {
+          EXPECT_EQ(Render(found[i]), defaults[found[i].head[0]]) << Utf8(section.find);
+        }
+      }
+      ++contexts;
+      continue;
+    }
+    ASSERT_LE(stage, Stage::kWords) << "a word after the context sections: " << Utf8(section.find);
+    stage = Stage::kWords;
+    ASSERT_EQ(section.find.find(kProtect), std::u16string::npos) << "a find holds the word mark";
     // The guards come first; each writes a 一 or 为 of its own.
     const bool guard = words == guards &&
                        (found[0].head == u"一" || found[1].head == u"一" || found[0].head == u"为");
@@ -381,6 +418,7 @@ TEST_P(ShippedScriptFile, SectionsAreOrderedSoThatNoneUndoesAnEarlierOne) {
   EXPECT_GT(words, 10000u);
   if (tagged()) {
     EXPECT_GT(guards, 10u);
+    EXPECT_GT(contexts, 10u);
     EXPECT_EQ(tone_changes, 3u);
     EXPECT_EQ(tags_deleted, 2u);
   } else {
@@ -463,7 +501,7 @@ constexpr Reading kReadings[] = {
     {u"他在银行工作", u"tā zài yín háng gōng zuò"},
     {u"我们一起行走", u"wǒ men yì qǐ xíng zǒu"},
     {u"银行行长", u"yín háng háng zhǎng"},
-    {u"行行出状元", u"háng háng chū zhuàng yuán"},
+    {u"行行出状元", u"háng háng chū zhuàng yuan"},
     {u"自行车", u"zì xíng chē"},
     {u"孩子长大了", u"hái zi zhǎng dà le"},
     {u"他长得很高", u"tā zhǎng de hěn gāo"},
@@ -539,7 +577,32 @@ constexpr Reading kReadings[] = {
     {u"肖像", u"xiào xiàng"},
     {u"翟先生和覃女士", u"zhái xiān sheng hé qín nǚ shì"},
     {u"隗", u"wěi"},
-    {u"曾老师曾经说过", u"zēng lǎo shī céng jīng shuō guò"},
+    {u"曾老师曾经说过", u"zēng lǎo shī céng jīng shuō guo"},
+    // Known neutral-tone words; 知道 keeps the tone the dictionary gives it.
+    {u"东西的地方", u"dōng xi de dì fang"},
+    {u"学生的故事", u"xué sheng de gù shi"},
+    {u"多少钱", u"duō shao qián"},
+    {u"我不知道", u"wǒ bù zhī dào"},
+    {u"去过", u"qù guo"},
+    // Phrase patterns: reduplication, A不A, potential complements, AABB.
+    {u"问问想一想", u"wèn wen xiǎng yi xiǎng"},
+    {u"好不好喜不喜欢", u"hǎo bu hǎo xǐ bu xǐ huan"},
+    {u"记不住听不清楚", u"jì bu zhù tīng bu qīng chu"},
+    {u"受不了睡不着", u"shòu bu liǎo shuì bu zháo"},
+    {u"干干净净", u"gān gān jìng jìng"},
+    {u"认真地上课", u"rèn zhēn de shàng kè"},
+    // Measure words and the characters read by their neighbours.
+    {u"每个人都会", u"měi gè rén dōu huì"},
+    {u"一个接一个", u"yí gè jiē yí gè"},
+    {u"这种花种在院子里", u"zhè zhǒng huā zhòng zài yuàn zi lǐ"},
+    {u"一只小狗", u"yì zhī xiǎo gǒu"},
+    {u"我得走了", u"wǒ děi zǒu le"},
+    {u"他得了第一", u"tā dé le dì yī"},
+    {u"我们为你骄傲", u"wǒ men wèi nǐ jiāo ào"},
+    {u"被选为班长", u"bèi xuǎn wéi bān zhǎng"},
+    {u"他为人正直", u"tā wéi rén zhèng zhí"},
+    {u"老师教我们", u"lǎo shī jiāo wǒ men"},
+    {u"谁来了", u"shéi lái le"},
 };
 
 // The citation-tone script: 一 and 不 as the dictionary lists them.
@@ -559,6 +622,8 @@ constexpr Reading kClassicalReadings[] = {
     {u"枫桥夜泊", u"fēng qiáo yè bó"},
     {u"白云生处有人家", u"bái yún shēng chù yǒu rén jiā"},
     {u"葡萄美酒夜光杯", u"pú táo měi jiǔ yè guāng bēi"},
+    {u"不教胡马度阴山", u"bú jiào hú mǎ dù yīn shān"},
+    {u"谁言寸草心", u"shéi yán cùn cǎo xīn"},
 };
 
 // Runs every case of `table` through `script` and compares the cells.

@@ -13,7 +13,8 @@ of characters with the reading they have in the pattern:
   - measure words after a numeral: 一种 yì zhǒng, 两只 liǎng zhī, 一地 yí dì;
   - 过 after a verb as the aspect particle: 去过 qù guo;
   - adjectives doubled as AABB: 干干净净 gān gān jìng jìng;
-  - one-character verbs before 为 wéi: 选为 xuǎn wéi, 译为 yì wéi.
+  - one-character verbs before 为 wéi: 选为 xuǎn wéi, 译为 yì wéi;
+  - 种 zhòng "plant" before an aspect particle or a complement: 种了, 种在.
 
 A pattern word is written only where its characters are in the script; it
 replaces a listed word of the same text (complete lists write 看不见 kàn bú
@@ -151,6 +152,11 @@ AABB = {
     "辛苦": "xīn kǔ",
 }
 
+# 种 zhòng "plant" before what follows a verb (种了, 种的, 种在, 种满): the measure word
+# zhǒng is its default, the verb's other uses are listed words (种树, 种地).
+PLANT_AFTER = {"了": "le", "着": "zhe", "过": "guo", "的": "de", "在": "zài", "上": "shàng",
+               "下": "xià", "满": "mǎn", "出": "chū", "成": "chéng", "好": "hǎo"}
+
 # One-character verbs before 为 wéi "as, into" (选为, 译为, 改为).
 WEI_VERBS = {
     "选": "xuǎn", "评": "píng", "封": "fēng", "译": "yì", "划": "huà", "列": "liè",
@@ -225,6 +231,8 @@ def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
     for ab, p in AABB.items():
         a, b = map(syllable, p.split())
         add(ab[0] * 2 + ab[1] * 2, [a, a, b, b])
+    for c, p in PLANT_AFTER.items():
+        add("种" + c, [syllable("zhòng"), syllable(p)])
     for v, p in WEI_VERBS.items():
         if v + "为" not in words:
             add(v + "为", [syllable(p), syllable("wéi")])
