@@ -19,8 +19,8 @@ after the other, each to the result of all before it. The order written here:
   5. Words, the longest first: the word as the characters' default triples
      becomes the word's own triples. Each triple a word section writes has
      the mark "'" between the character and "[C]" (the fill ignores it), and
-     no find text contains "'", so a word, once written, is never rewritten by
-     a later section.
+     no word's find text contains "'", so a word, once written, is never
+     rewritten by a later section.
   6. Context: 得 and 为 that no word wrote, by the triple before or after
      them (我得走 děi, 得了 dé, 为你 wèi), which these sections keep as it is.
   7. Tone changes (with tone changes): 一 and 不 that no word wrote, by the
@@ -810,10 +810,14 @@ WEI_FOR_BEFORE = set("我你他她它您咱大人国祖社这此其谁何什之�
 def context_would_change(w: str) -> bool:
     """Whether a context section would match inside the word, were it not
     written as a word."""
-    return any(c == "为" and w[i + 1] in WEI_FOR_BEFORE or
-               c == "得" and (w[i + 1] == "了" or i and w[i - 1] in DEI_AFTER)
-               for i, c in enumerate(w[:-1])) or (len(w) > 1 and w[-1] == "得"
-                                                  and w[-2] in DEI_AFTER)
+    for i, c in enumerate(w):
+        after = w[i + 1] if i + 1 < len(w) else ""
+        before = w[i - 1] if i else ""
+        if c == "为" and after and after in WEI_FOR_BEFORE:
+            return True
+        if c == "得" and (after == "了" or before and before in DEI_AFTER):
+            return True
+    return False
 
 
 def context_sections(defaults, style: Style) -> list[Section]:
