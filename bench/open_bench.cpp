@@ -3,15 +3,19 @@
 // rich text box, alternated with the floor of reading and decoding the same
 // file, so that the load of a shared machine weighs on both alike. The box
 // must stay responsive: the target is the 0.4 s such a text took before the
-// box refused files that are not text. Runs on Qt's offscreen platform.
+// box refused files that are not text. Also RTF files of 2,500, 10,000 and
+// 40,000 fonts, whose cost must grow with the file. Runs on Qt's offscreen
+// platform.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "base/file_io.h"
 #include "base/user_text.h"
@@ -55,6 +59,33 @@ void FloorOnce(const Setup& s) {
   benchmark::DoNotOptimize(DecodeUserText(bytes.value())->text.size());
 }
 
+// An RTF file of `fonts` fonts, each used by one character, opened into the
+// box: the cost must grow with the file, not with its square (40,000 fonts
+// took over a minute to read and show when every face was looked up).
+QString ManyFontsFile(Setup& s, int fonts) {
+  const QString path = s.dir.filePath(QStringLiteral("fonts-%1.rtf").arg(fonts));
+  if (!QFile::exists(path)) {
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl";
+    for (int i = 0; i < fonts; ++i) {
+      rtf += "{\\f" + std::to_string(i) + " Face" + std::to_string(i) + ";}";
+    }
+    rtf += "}";
+    for (int i = 0; i < fonts; ++i) rtf += "{\\f" + std::to_string(i) + " x}";
+    rtf += "}";
+    (void)WriteFileAtomically(toFsPath(path), rtf);
+  }
+  return path;
+}
+
+void BM_OpenRtfOfManyFonts(benchmark::State& state) {
+  Setup& s = *the_setup;
+  const QString path = ManyFontsFile(s, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(s.box.loadFile(path).ok());
+    QApplication::processEvents();
+  }
+}
+
 void BM_OpenNovelInTheBox(benchmark::State& state) {
   for (auto _ : state) OpenOnce(*the_setup);
 }
@@ -68,6 +99,11 @@ void BM_ReadAndDecodeFloor(benchmark::State& state) {
 
 BENCHMARK(glossa::bench::BM_OpenNovelInTheBox)->Unit(benchmark::kMillisecond);
 BENCHMARK(glossa::bench::BM_ReadAndDecodeFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(glossa::bench::BM_OpenRtfOfManyFonts)
+    ->Arg(2500)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +37,14 @@ constexpr std::size_t kMaxGroupDepth = 256;
 constexpr std::int32_t kMaxTwips = 31680;
 // \fs beyond 1638 points is cut to it, as word processors do.
 constexpr std::int32_t kMaxHalfPoints = 3276;
+
+// The most font faces a document shows; text in further ones takes the box's
+// font. Each new face costs work that grows with the faces before it: Qt's
+// document compares a new format with every one that differs only in its
+// face (a face list is hashed by its type alone), and its font cache scans
+// itself for each face it looks up. 40,000 faces took 49 s to read and 29 s
+// to lay out. Real documents use a handful.
+constexpr std::size_t kMaxFontFaces = 64;
 
 enum class Destination { kBody, kFontTable, kColorTable, kSkip };
 
@@ -710,7 +719,7 @@ class Reader {
     colorGiven_ = false;
   }
 
-  QTextCharFormat charFormat(const RunFormat& f) const {
+  QTextCharFormat charFormat(const RunFormat& f) {
     QTextCharFormat format;
     format.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(f.italic);
@@ -724,10 +733,20 @@ class Reader {
     if (f.color > 0 && static_cast<std::size_t>(f.color) < colors_.size() && colors_[f.color]) {
       format.setForeground(*colors_[f.color]);
     }
-    if (const FontEntry* font = findFont(f.font); font && !font->name.isEmpty()) {
+    if (const FontEntry* font = findFont(f.font);
+        font && !font->name.isEmpty() && showFace(font->name)) {
       format.setFontFamilies(QStringList{font->name});
     }
     return format;
+  }
+
+  // Whether text in the face `name` is shown in it: the first kMaxFontFaces
+  // faces are.
+  bool showFace(const QString& name) {
+    if (faces_.count(name) > 0) return true;
+    if (faces_.size() >= kMaxFontFaces) return false;
+    faces_.insert(name);
+    return true;
   }
 
   QTextBlockFormat blockFormat(const ParagraphState& p) const {
@@ -787,6 +806,7 @@ class Reader {
   int ansiCodePage_ = rtf::kCodePageWestern;
   std::int32_t defaultFont_ = -1;
   std::map<std::int32_t, FontEntry> fonts_;
+  std::set<QString> faces_;  // the faces text has been shown in
   std::vector<std::optional<QColor>> colors_;
 
   // The font table entry being read.

@@ -382,6 +382,33 @@ TEST(DamagedInputTest, DeepNestingAndHugeNumbers) {
   EXPECT_EQ(huge->toPlainText(), "abd");
 }
 
+// A document of 40,000 fonts, each used once: the first 64 faces are shown,
+// the text in the others takes the box's font, so that the document holds
+// few distinct formats and a layout looks up few faces.
+TEST(DamagedInputTest, ManyFontsShowTheFirstFacesOnly) {
+  constexpr int kFonts = 40000;
+  std::string rtf = "{\\rtf1\\ansi{\\fonttbl";
+  for (int i = 0; i < kFonts; ++i)
+    rtf += "{\\f" + std::to_string(i) + " Face" + std::to_string(i) + ";}";
+  rtf += "}";
+  for (int i = 0; i < kFonts; ++i) rtf += "{\\f" + std::to_string(i) + " x}";
+  rtf += "}";
+  const auto document = readDocument(rtf);
+  EXPECT_EQ(document->toPlainText().size(), kFonts);
+  QStringList seen;
+  for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      for (const QString& family : families(it.fragment().charFormat())) {
+        if (!seen.contains(family)) seen << family;
+      }
+    }
+  }
+  ASSERT_EQ(seen.size(), 64);
+  EXPECT_EQ(seen.front(), "Face0");
+  EXPECT_EQ(seen.back(), "Face63");
+  EXPECT_LE(document->allFormats().size(), 64 + 8) << "one format a face, a few others";
+}
+
 // Random sequences of RTF pieces and raw bytes: reading always ends and
 // never fails on a document that starts as RTF.
 TEST(DamagedInputTest, RandomPiecesNeverFail) {
