@@ -8,6 +8,10 @@
 #                     suite, the suite again under AddressSanitizer and
 #                     UndefinedBehaviorSanitizer, and a short fuzzing run
 #   ./build.sh build  install what is missing and build only
+#   ./build.sh fuzz [NAME [CORPUS]]
+#                     run the fuzz targets whose name contains NAME (all by
+#                     default) for GLOSSA_FUZZ_SECONDS each (20), keeping new
+#                     inputs in CORPUS/<target> when a folder is given
 #
 # The Debian packages needed are listed in tools/deps/*.txt.
 set -euo pipefail
@@ -68,6 +72,45 @@ fuzz_seeds() {
   return 0
 }
 
+# The options of a target beyond the common ones. The readers of whole
+# documents get inputs up to 1 MiB, where paths that grew with the square of
+# the input once took minutes, and an input that takes 10 s counts as a hang.
+fuzz_options() {
+  case "${1#fuzz_}" in
+    pm6_reader | rtf_reader) echo "-max_len=1048576 -timeout=10" ;;
+  esac
+  return 0
+}
+
+# Runs every fuzz target whose name contains $1 (all when empty) for
+# FUZZ_SECONDS each. With a corpus folder ($2), new inputs stay there
+# between runs (one folder a target); otherwise in a scratch folder that is
+# removed. The committed seeds are only read.
+run_fuzz() {
+  local filter=${1:-} keep=${2:-}
+  echo "== fuzzing, ${FUZZ_SECONDS} s a target"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$JOBS"
+  local target name corpus
+  for target in build-fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target")
+    [[ $name == *"$filter"* ]] || continue
+    if [ -n "$keep" ]; then
+      corpus="$keep/$name"
+      mkdir -p "$corpus"
+    else
+      corpus=$(mktemp -d)
+    fi
+    echo "-- $name"
+    # shellcheck disable=SC2046
+    "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 $(fuzz_options "$name") \
+      "$corpus" $(fuzz_seeds "$name") 2>&1 | tail -n 2
+    [ -n "$keep" ] || rm -rf "$corpus"
+    PASSED=$((PASSED + 1))
+  done
+}
+
 run_tests() {
   check_format
   build_default
@@ -78,21 +121,7 @@ run_tests() {
   cmake --build --preset sanitize -j "$JOBS"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest --preset sanitize
 
-  echo "== fuzzing, ${FUZZ_SECONDS} s a target"
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$JOBS"
-  local target corpus
-  for target in build-fuzz/tests/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
-    corpus=$(mktemp -d)
-    echo "-- $(basename "$target")"
-    # New inputs go to the scratch corpus; the committed seeds are only read.
-    # shellcheck disable=SC2046
-    "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" \
-      $(fuzz_seeds "$(basename "$target")") 2>&1 | tail -n 2
-    rm -rf "$corpus"
-    PASSED=$((PASSED + 1))
-  done
+  run_fuzz
   echo "All tests passed."
   echo "tests: $PASSED passed, 0 failed"
 }
@@ -113,5 +142,6 @@ case "${1:-}" in
   run) run_main ;;
   test) run_tests ;;
   build) build_default ;;
-  *) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  fuzz) run_fuzz "${2:-}" "${3:-}" ;;
+  *) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac
