@@ -198,8 +198,9 @@ std::string Status::message() const {
              std::to_string(limit_) + " bytes allowed";
       break;
     case ErrorCode::kNotText:
-      what = (path.empty() ? std::string("the file") : path) + " is not a text file: byte " +
-             std::to_string(count_) + " is no text in UTF-8, UTF-16 or GBK";
+      what = (path.empty() ? std::string("the file") : path) +
+             " is not a text file: the byte at offset " + std::to_string(count_) +
+             " is no text in UTF-8, UTF-16 or GBK";
       break;
     case ErrorCode::kNoSections:
       what = (path.empty() ? std::string("the script") : path) +

@@ -127,8 +127,8 @@ QString errorText(const Status& status) {
     case ErrorCode::kTooLarge:
       return QStringLiteral("%1太大：%2 超过了允许的 %3 字节").arg(role, path).arg(status.limit());
     case ErrorCode::kNotText:
-      return QStringLiteral("%1不是文本文件：第 %2 字节既不是 UTF-8、UTF-16 也不是 GBK 文字%3")
-          .arg(role)
+      return QStringLiteral(
+                 "这不是文本文件：偏移 %1 处的字节在 UTF-8、UTF-16 和 GBK 中都不是文字%2")
           .arg(status.count())
           .arg(pathSuffix(status));
     case ErrorCode::kNoSections:
@@ -187,7 +187,7 @@ QString decodingText(const TextDecoding& decoding) {
                            ? QStringLiteral("已原样保留，无法排版")
                            : QStringLiteral("已替换为“\uFFFD”");
   return QStringLiteral(
-             "文件按 %1 读取，其中 %2 个字节不是有效的 %1 文字（第一个在第 %3 字节），%4。")
+             "文件按 %1 读取，其中 %2 个字节不是有效的 %1 文字（第一个在偏移 %3 处），%4。")
       .arg(encoding)
       .arg(decoding.bad_bytes)
       .arg(decoding.first_bad_byte)

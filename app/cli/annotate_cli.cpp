@@ -122,7 +122,7 @@ std::string DecodingNote(const TextDecoding& decoding) {
   const char* encoding = EncodingName(decoding.encoding);
   std::string note = std::string("read as ") + encoding + (decoding.forced ? "" : " (detected)") +
                      ": " + std::to_string(decoding.bad_bytes) + " bytes are no " + encoding +
-                     ", the first at byte " + std::to_string(decoding.first_bad_byte) + "; " +
+                     ", the first at offset " + std::to_string(decoding.first_bad_byte) + "; " +
                      (decoding.encoding == TextEncoding::kGbk ? "they are kept and cannot be placed"
                                                               : "they were replaced by U+FFFD");
   if (!decoding.forced) note += " (--encoding reads the file in another encoding)";

@@ -438,7 +438,7 @@ TEST_F(CliTest, ReadsTheEncodingAskedForAndNamesBadBytes) {
   EXPECT_NE(out_.str().find("[F]\xE4\xB8\xAD[C]zho1ng[HK][F]\xE6\x96\x87[C]we2n[HK]"),
             std::string::npos);
   EXPECT_NE(err_.str().find("note: read as UTF-8 (detected): 1 bytes are no UTF-8, the first at "
-                            "byte 9; they were replaced by U+FFFD"),
+                            "offset 9; they were replaced by U+FFFD"),
             std::string::npos)
       << err_.str();
   EXPECT_EQ(Run({"--encoding", "latin1", "a.txt"}), 2);

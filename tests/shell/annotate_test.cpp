@@ -240,7 +240,7 @@ TEST(DecodingTextTest, NamesTheEncodingTheBadBytesAndWhereTheFirstIs) {
   const QString utf8 = decodingText({TextEncoding::kUtf8, false, 2, 21});
   EXPECT_TRUE(utf8.contains(QStringLiteral("UTF-8"))) << utf8.toStdString();
   EXPECT_TRUE(utf8.contains(QStringLiteral("2 个字节"))) << utf8.toStdString();
-  EXPECT_TRUE(utf8.contains(QStringLiteral("第 21 字节"))) << utf8.toStdString();
+  EXPECT_TRUE(utf8.contains(QStringLiteral("偏移 21 处"))) << utf8.toStdString();
   EXPECT_TRUE(decodingText({TextEncoding::kGbk, true, 1, 0}).contains(QStringLiteral("原样保留")));
 }
 
