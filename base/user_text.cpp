@@ -56,23 +56,26 @@ void AddBad(std::size_t offset, std::size_t count, TextDecoding* decoding) {
   decoding->bad_bytes += count;
 }
 
-// How UTF-8 reads `bytes`: valid sequences of more than one byte, and bytes
-// that start none.
+// How UTF-8 reads `bytes`: valid sequences of more than one byte, and
+// stretches of bytes in a row that start none.
 struct Utf8Scan {
   std::size_t sequences = 0;
-  std::size_t bad = 0;
+  std::size_t damaged = 0;
 };
 
 Utf8Scan ScanUtf8(std::string_view bytes) {
   Utf8Scan scan;
   std::uint32_t cp;
+  bool in_damage = false;
   for (std::size_t i = 0; i < bytes.size();) {
     const std::size_t len = Utf8SequenceAt(bytes, i, &cp);
     if (len == 0) {
-      ++scan.bad;
+      scan.damaged += !in_damage;
+      in_damage = true;
       ++i;
     } else {
       scan.sequences += len > 1;
+      in_damage = false;
       i += len;
     }
   }
@@ -204,7 +207,7 @@ Result<DecodedText> Detect(std::string_view bytes) {
     return Status::NotText(nuls.first);
   }
   const Utf8Scan utf8 = ScanUtf8(bytes);
-  if (utf8.bad == 0 || utf8.bad * kMostlyUtf8Ratio <= utf8.sequences) {
+  if (utf8.damaged == 0 || utf8.damaged * kMostlyUtf8Ratio <= utf8.sequences) {
     return DecodeAs(bytes, TextEncoding::kUtf8, false);
   }
   Result<DecodedText> gbk = DecodeAs(bytes, TextEncoding::kGbk, false);

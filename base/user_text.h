@@ -10,11 +10,12 @@
 //  3. Any other NUL byte makes the file no text (kNotText): images, archives,
 //     programs, documents of word processors.
 //  4. Valid UTF-8 is UTF-8 (a file of ASCII alone too: it reads the same).
-//  5. "Mostly UTF-8": no more than one invalid byte for every
-//     kMostlyUtf8Ratio valid multi-byte UTF-8 sequences (a UTF-8 file with a
-//     damaged byte; GBK text gives about four invalid bytes for each
-//     sequence that happens to be valid). Read as UTF-8, the bad bytes
-//     replaced by U+FFFD, and said so: never a whole file switched to GBK.
+//  5. "Mostly UTF-8": no more than one damaged stretch (invalid bytes in a
+//     row) for every kMostlyUtf8Ratio valid multi-byte UTF-8 sequences (a
+//     UTF-8 file with a damaged byte; GBK text has about one damaged stretch
+//     for each sequence that happens to be valid UTF-8). Read as UTF-8, the
+//     bad bytes replaced by U+FFFD, and said so: never a whole file switched
+//     to GBK.
 //  6. Otherwise GBK, the encoding of files from Chinese Windows. When more
 //     than one byte, and more than one in kNotTextRatio of its non-ASCII
 //     bytes, start no GBK character, the file is no text (random bytes,
@@ -35,7 +36,7 @@ namespace glossa {
 // The most bytes of a user's text file read (the run takes 4700 characters).
 inline constexpr std::size_t kMaxUserTextBytes = std::size_t{64} << 20;
 
-inline constexpr std::size_t kMostlyUtf8Ratio = 8;
+inline constexpr std::size_t kMostlyUtf8Ratio = 4;
 inline constexpr std::size_t kNotTextRatio = 16;
 
 enum class TextEncoding { kUtf8, kUtf16Le, kUtf16Be, kGbk };

@@ -119,12 +119,16 @@ std::string NoteText(const Note& note, const char* verb, const std::string& rows
 // when it kept every byte.
 std::string DecodingNote(const TextDecoding& decoding) {
   if (decoding.bad_bytes == 0) return {};
-  const char* encoding = EncodingName(decoding.encoding);
-  std::string note = std::string("read as ") + encoding + (decoding.forced ? "" : " (detected)") +
-                     ": " + std::to_string(decoding.bad_bytes) + " bytes are no " + encoding +
-                     ", the first at offset " + std::to_string(decoding.first_bad_byte) + "; " +
-                     (decoding.encoding == TextEncoding::kGbk ? "they are kept and cannot be placed"
-                                                              : "they were replaced by U+FFFD");
+  const std::string encoding = EncodingName(decoding.encoding);
+  const bool one = decoding.bad_bytes == 1;
+  const bool gbk = decoding.encoding == TextEncoding::kGbk;
+  std::string note = "read as " + encoding + (decoding.forced ? "" : " (detected)") + ": " +
+                     std::to_string(decoding.bad_bytes) +
+                     (one ? " byte is no " + encoding + ", at offset "
+                          : " bytes are no " + encoding + ", the first at offset ") +
+                     std::to_string(decoding.first_bad_byte) + "; " + (one ? "it " : "they ") +
+                     (gbk ? (one ? "is" : "are") + std::string(" kept and cannot be placed")
+                          : (one ? "was" : "were") + std::string(" replaced by U+FFFD"));
   if (!decoding.forced) note += " (--encoding reads the file in another encoding)";
   return note;
 }

@@ -21,10 +21,10 @@ std::string Bytes(std::initializer_list<int> values) {
   return s;
 }
 
-// UTF-8 of the first lines of a poem with one byte damaged.
-std::string DamagedUtf8() {
+// UTF-8 of the first lines of a poem with a byte put in at `at`.
+std::string DamagedUtf8(std::size_t at) {
   std::string poem = "床前明月光，疑是地上霜。举头望明月，低头思故乡。";
-  poem.insert(21, 1, '\xFF');  // after seven characters of three bytes
+  poem.insert(at, 1, '\xFF');
   return poem;
 }
 
@@ -48,8 +48,11 @@ TEST(UserText, DetectsTheEncodingOrTakesTheOneNamedAndSaysWhichBytesAreBad) {
        Bytes({0xFF, 0xFE, 0x3D, 0xD8, 'a', 0, 'b'}), C::kDetect, E::kUtf16Le, u"\uFFFDa", 3, 2},
       // One damaged byte among many UTF-8 characters: UTF-8 still, the byte
       // replaced and located, not the whole file read as GBK.
-      {"mostly UTF-8", DamagedUtf8(), C::kDetect, E::kUtf8,
+      {"mostly UTF-8", DamagedUtf8(21), C::kDetect, E::kUtf8,
        u"床前明月光，疑\uFFFD是地上霜。举头望明月，低头思故乡。", 1, 21},
+      // Inside 疑 (E7 96 91): E7 96, FF and 91 are each no UTF-8.
+      {"mostly UTF-8, damaged inside a character", DamagedUtf8(20), C::kDetect, E::kUtf8,
+       u"床前明月光，\uFFFD\uFFFD\uFFFD\uFFFD是地上霜。举头望明月，低头思故乡。", 4, 18},
       // GBK with one bad byte (81 with no trail byte after it): kept.
       {"GBK with a bad byte", "\xD6\xD0\x81 \xCE\xC4\xD6\xD0\xCE\xC4", C::kDetect, E::kGbk,
        u"中\xDC81 文中文", 1, 2},

@@ -437,8 +437,8 @@ TEST_F(CliTest, ReadsTheEncodingAskedForAndNamesBadBytes) {
   ASSERT_EQ(Run({"--markup", (dir_ / "damaged.txt").string()}), 0) << err_.str();
   EXPECT_NE(out_.str().find("[F]\xE4\xB8\xAD[C]zho1ng[HK][F]\xE6\x96\x87[C]we2n[HK]"),
             std::string::npos);
-  EXPECT_NE(err_.str().find("note: read as UTF-8 (detected): 1 bytes are no UTF-8, the first at "
-                            "offset 9; they were replaced by U+FFFD"),
+  EXPECT_NE(err_.str().find("note: read as UTF-8 (detected): 1 byte is no UTF-8, at offset 9; "
+                            "it was replaced by U+FFFD"),
             std::string::npos)
       << err_.str();
   EXPECT_EQ(Run({"--encoding", "latin1", "a.txt"}), 2);
