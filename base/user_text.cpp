@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/gbk_codec.h"
+#include "base/utf16.h"
 
 namespace glossa {
 namespace {
@@ -109,11 +110,9 @@ void DecodeUtf16(std::string_view bytes, std::size_t base, bool little, DecodedT
     text.push_back(static_cast<char16_t>(hi << 8 | lo));
   }
   for (std::size_t k = 0; k < text.size(); ++k) {
-    const char16_t c = text[k];
-    const bool high = c >= 0xD800 && c <= 0xDBFF;
-    if (high && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF) {
+    if (IsPairAt(text, k)) {
       ++k;
-    } else if (high || (c >= 0xDC00 && c <= 0xDFFF)) {
+    } else if (IsSurrogate(text[k])) {
       AddBad(base + 2 * k, 2, &out->decoding);
       text[k] = u'\uFFFD';
     }
@@ -284,13 +283,10 @@ std::string ToUtf8(std::u16string_view text) {
   out.reserve(text.size() * 3);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      AppendUtf8(
-          0x10000 + ((static_cast<std::uint32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00),
-          &out);
+    if (IsPairAt(text, i)) {
+      AppendUtf8(PairCodePoint(c, text[i + 1]), &out);
       ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
+    } else if (IsSurrogate(c)) {
       AppendUtf8(0xFFFD, &out);
     } else {
       AppendUtf8(c, &out);

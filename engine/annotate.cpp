@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utf16.h"
 #include "engine/row_breaks.h"
 #include "engine/script_pass.h"
 
@@ -99,9 +100,9 @@ Status NothingPlacedOf(std::u16string_view text) {
     const char16_t c = text[i];
     if (c == u'\r' || c == u'\n') continue;
     char32_t character = c;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      character = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[++i] - 0xDC00);
+    if (IsPairAt(text, i)) {
+      character = PairCodePoint(c, text[i + 1]);
+      ++i;
     }
     if (count++ == 0) first = character;
   }

@@ -1,5 +1,7 @@
 #include "engine/annotate_notes.h"
 
+#include "base/utf16.h"
+
 namespace glossa {
 namespace {
 
@@ -9,9 +11,6 @@ Note Count(NoteKind kind, std::size_t count = 0) {
   note.count = count;
   return note;
 }
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // A character that shows nothing, or moves the cursor, in a message.
 bool ShowsAsCode(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
@@ -33,9 +32,9 @@ Note Characters(NoteKind kind, std::size_t count, const std::u16string& characte
     }
     ++shown;
     const char16_t c = characters[i];
-    if (IsHighSurrogate(c) && i + 1 < characters.size() && IsLowSurrogate(characters[i + 1])) {
+    if (IsPairAt(characters, i)) {
       note.shown += characters.substr(i++, 2);
-    } else if (ShowsAsCode(c) || IsHighSurrogate(c) || IsLowSurrogate(c)) {
+    } else if (ShowsAsCode(c) || IsSurrogate(c)) {
       AppendCode(c, &note.shown);
     } else {
       note.shown.push_back(c);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/gbk_codec.h"
+#include "base/utf16.h"
 #include "engine/row_breaks.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -109,9 +110,7 @@ void CountUnmarked(std::u16string_view gap, FillCounts* counts) {
     const char16_t c = gap[i];
     if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029' || c == kRowBreak) continue;
     counts->unmarked.push_back(c);
-    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < gap.size() && gap[i + 1] >= 0xDC00 &&
-                      gap[i + 1] <= 0xDFFF;
-    if (pair) counts->unmarked.push_back(gap[++i]);
+    if (IsPairAt(gap, i)) counts->unmarked.push_back(gap[++i]);
     ++counts->characters_unmarked;
   }
 }
