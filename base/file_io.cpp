@@ -278,6 +278,27 @@ Result<std::string> ReadFileHead(const fs::path& path, std::size_t count) {
   return head;
 }
 
+Status ReadFileInParts(const fs::path& path, std::size_t max_size,
+                       const std::function<void(std::string_view)>& part) {
+  std::size_t size = 0;
+  Result<int> opened = OpenForReading(path, StreamInput::kRefused, &size);
+  if (!opened.ok()) return opened.status();
+  Descriptor fd(opened.value());
+  if (size > max_size) return Status::TooLarge(size, max_size).About(FileRole::kUnnamed, path);
+  char buffer[1 << 16];
+  std::size_t done = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Status::ReadFailed(path, errno);
+    if (got == 0) return Status::Ok();
+    done += static_cast<std::size_t>(got);
+    // A file that grew while it was read is still held to the bound.
+    if (done > max_size) return Status::TooLarge(done, max_size).About(FileRole::kUnnamed, path);
+    part(std::string_view(buffer, static_cast<std::size_t>(got)));
+  }
+}
+
 Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
   Result<fs::path> followed = FollowLinks(path);
   if (!followed.ok()) return followed.status();

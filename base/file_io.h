@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,12 @@ Result<std::string> ReadFileBytes(const std::filesystem::path& path,
 // The first `count` bytes of a regular file (all of it when it is shorter), so
 // that its kind can be told before it is read whole. Fails as ReadFileBytes.
 Result<std::string> ReadFileHead(const std::filesystem::path& path, std::size_t count);
+
+// Reads a regular file of at most `max_size` bytes in parts, handing each to
+// `part` in order, for a caller that needs the bytes only once (to hash them)
+// and so need not hold them whole. Fails as ReadFileBytes does.
+Status ReadFileInParts(const std::filesystem::path& path, std::size_t max_size,
+                       const std::function<void(std::string_view)>& part);
 
 // Writes `bytes` as the file `path`, as the atomic-save tools do:
 //  - a symbolic link is followed: its target is written, the link stays;

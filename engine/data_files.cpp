@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/script_cache.h"
+
 namespace glossa {
 namespace {
 
@@ -15,10 +17,9 @@ bool InFilledRange(const TemplateLayout& layout, std::size_t first, std::size_t 
 }  // namespace
 
 Result<Script> LoadScript(const std::filesystem::path& path) {
-  Result<std::string> bytes = ReadFileBytes(path, kMaxScriptBytes);
-  if (!bytes.ok()) return bytes.status().As(FileRole::kScript);
-  Script script = Script::FromBytes(bytes.value());
-  if (script.size() == 0) return Status::NoSections().About(FileRole::kScript, path);
+  Result<Script> script = LoadCompiledScript(path, kMaxScriptBytes, ScriptCacheFolder());
+  if (!script.ok()) return script.status().As(FileRole::kScript);
+  if (script->size() == 0) return Status::NoSections().About(FileRole::kScript, path);
   return script;
 }
 

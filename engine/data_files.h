@@ -22,9 +22,10 @@ inline constexpr std::size_t kMaxScriptBytes = kMaxFileBytes;
 // shipped template is 2.4 MB).
 inline constexpr std::size_t kMaxTemplateBytes = std::size_t{64} << 20;
 
-// The replacement script at `path` (FileRole::kScript on failure). A script
-// larger than kMaxScriptBytes fails with kTooLarge, one with no section at all
-// (empty, binary, or no line "[Found]") with kNoSections.
+// The replacement script at `path`, compiled, through the cache folder of
+// engine/script_cache.h (FileRole::kScript on failure). A script larger than
+// kMaxScriptBytes fails with kTooLarge, one with no section at all (empty,
+// binary, or no line "[Found]") with kNoSections.
 Result<Script> LoadScript(const std::filesystem::path& path);
 
 // The template document's bytes at `path`; a template larger than

@@ -1,4 +1,7 @@
-// A replacement script, split into its sections.
+// A replacement script, compiled for the pass (engine/script_format.h): its
+// sections' texts, each section filed under a key (engine/section_keys.h),
+// read in place from an image in memory or from a mapped cache file
+// (engine/script_cache.h).
 //
 // Script format: a line that equals "[Found]" once spaces (U+0020 only) are
 // trimmed from both ends opens a section; the three lines after it are the
@@ -12,42 +15,81 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "base/text_file.h"
+#include "base/status.h"
+#include "engine/content_hash.h"
 
 namespace glossa {
 
-struct ScriptSection {
-  std::u16string_view find;
-  std::u16string_view replacement;
-};
-
 class Script {
  public:
-  Script() = default;
-  // The script of a decoded text.
-  static Script FromText(std::u16string text);
+  // A script of no sections.
+  Script();
+  // The script of a decoded text, compiled in memory.
+  static Script FromText(std::u16string_view text);
   // The script of a file's bytes, decoded from GBK (byte-preserving).
   static Script FromBytes(std::string_view bytes);
+  // The script of a compiled image, which `owner` keeps alive. Nothing in it
+  // is taken on trust: fails with kInvalidData when the image is not one of
+  // this version, is cut short, or its checksums do not match; the tables of
+  // an image that passes are read with every bound checked.
+  static Result<Script> FromImage(std::string_view image, std::shared_ptr<const void> owner);
 
-  std::size_t size() const { return spans_.size(); }
-  // Section `i`, 0-based, in file order; the views live as long as the script.
-  ScriptSection section(std::size_t i) const;
+  std::size_t size() const { return sections_; }
   bool incomplete() const { return incomplete_; }
   // The line of the file, counted from 1, that holds section `i`'s marker.
   std::size_t MarkerLine(std::size_t i) const;
 
+  // Section `i`'s find text and replacement, put together from their pieces.
+  void Texts(std::size_t i, std::u16string* find, std::u16string* replacement) const;
+  // Whether section `i`'s replacement holds the same non-ASCII units in the
+  // same order as its find text, so that applying it leaves the working
+  // text's non-ASCII units as they were.
+  bool KeepsNonAscii(std::size_t i) const;
+  // The sections filed under `key`, ascending; section numbers may be out of
+  // range in a crafted image and are checked by the caller.
+  std::span<const std::uint32_t> SectionsKeyedBy(std::uint32_t key) const;
+
+  // The size and hash of the file the script was compiled from.
+  std::uint64_t source_size() const { return source_size_; }
+  const ContentHash& source_hash() const { return source_hash_; }
+  // The compiled image.
+  std::string_view image() const { return image_; }
+
  private:
-  struct Span {
-    std::uint32_t find_at, find_size, replacement_at, replacement_size;
+  // A table of the image: `size` entries of T.
+  template <typename T>
+  struct View {
+    const T* data = nullptr;
+    std::size_t size = 0;
+    T At(std::size_t i) const { return i < size ? data[i] : T{}; }
   };
-  std::u16string text_;
-  std::vector<Span> spans_;
+  template <typename T>
+  static View<T> ViewAt(std::string_view image, std::uint64_t offset, std::uint64_t size) {
+    return {reinterpret_cast<const T*>(image.data() + offset), static_cast<std::size_t>(size)};
+  }
+
+  std::shared_ptr<const void> owner_;
+  std::string_view image_;
+  std::size_t sections_ = 0;
   bool incomplete_ = false;
-  LineEnds line_ends_ = LineEnds::kCr;
+  std::size_t longest_text_ = 0;
+  std::uint32_t bucket_count_ = 1;
+  std::uint64_t source_size_ = 0;
+  ContentHash source_hash_;
+  View<std::uint32_t> records_;  // two words a section, and two more
+  View<std::uint32_t> piece_starts_;
+  View<char16_t> piece_units_;
+  View<std::uint32_t> refs_;
+  View<std::uint32_t> buckets_;
+  View<std::uint32_t> keys_;
+  View<std::uint32_t> key_postings_;
+  View<std::uint32_t> postings_;
+  View<std::uint32_t> marker_lines_;
 };
 
 }  // namespace glossa

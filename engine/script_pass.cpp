@@ -10,9 +10,10 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
   WorkingText work(work_text);
   PhaseProgress phase(progress, Phase::kScript, script.size());
   std::size_t applied = 0;
+  std::u16string find, replacement;
   for (; applied < script.size(); ++applied) {
-    const ScriptSection section = script.section(applied);
-    if (work.ReplaceAll(section.find, section.replacement, size_limit) == WorkingText::kTooLong) {
+    script.Texts(applied, &find, &replacement);
+    if (work.ReplaceAll(find, replacement, size_limit) == WorkingText::kTooLong) {
       result.overflow_section = applied + 1;
       break;
     }
@@ -28,8 +29,7 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
 
 ScriptPassResult RunScriptPassOnText(std::u16string_view script_text, std::u16string work_text,
                                      Progress* progress, std::size_t size_limit) {
-  return RunScriptPass(Script::FromText(std::u16string(script_text)), std::move(work_text),
-                       progress, size_limit);
+  return RunScriptPass(Script::FromText(script_text), std::move(work_text), progress, size_limit);
 }
 
 }  // namespace glossa

@@ -1,0 +1,326 @@
+#include "engine/script_compiler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "base/text_file.h"
+#include "engine/script_format.h"
+#include "engine/section_keys.h"
+
+namespace glossa {
+namespace {
+
+namespace format = script_format;
+
+constexpr std::u16string_view kSectionMarker = u"[Found]";
+constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
+
+// True when `line`, with spaces (U+0020 only) trimmed from both ends, is the
+// marker. Tabs and other blanks are part of the line.
+bool IsSectionMarker(std::u16string_view line) {
+  std::size_t first = 0;
+  std::size_t end = line.size();
+  while (first < end && line[first] == u' ') ++first;
+  while (end > first && line[end - 1] == u' ') --end;
+  return line.substr(first, end - first) == kSectionMarker;
+}
+
+struct ParsedSection {
+  std::u16string_view find;
+  std::u16string_view replacement;
+  std::uint32_t marker_line;  // from 1
+};
+
+struct ParsedScript {
+  std::vector<ParsedSection> sections;
+  bool incomplete = false;
+};
+
+ParsedScript Parse(std::u16string_view text) {
+  ParsedScript parsed;
+  LineCursor lines(text, LineEndsOf(text));
+  std::uint32_t line = 0;
+  while (!lines.AtEnd()) {
+    ++line;
+    if (!IsSectionMarker(lines.Next())) continue;
+    const std::uint32_t marker = line;
+    // The three lines of a section are data whatever they hold.
+    std::u16string_view section[3];
+    for (std::u16string_view& part : section) {
+      if (lines.AtEnd()) {
+        parsed.incomplete = true;
+        return parsed;
+      }
+      part = lines.Next();
+      ++line;
+    }
+    parsed.sections.push_back({section[0], section[2], marker});
+  }
+  return parsed;
+}
+
+std::u16string NonAsciiOf(std::u16string_view text) {
+  std::u16string units;
+  for (char16_t c : text) {
+    if (IsNonAscii(c)) units.push_back(c);
+  }
+  return units;
+}
+
+// Open addressing over 32-bit keys other than kEmpty, with a value each.
+class FlatMap {
+ public:
+  FlatMap() : keys_(64, kEmpty), values_(64, 0) {}
+  std::uint32_t& operator[](std::uint32_t key) {
+    std::size_t slot = Slot(key);
+    if (keys_[slot] == kEmpty) {
+      if (2 * (used_ + 1) > keys_.size()) {
+        Grow();
+        slot = Slot(key);
+      }
+      keys_[slot] = key;
+      ++used_;
+    }
+    return values_[slot];
+  }
+  std::uint32_t Get(std::uint32_t key) const {
+    const std::size_t slot = Slot(key);
+    return keys_[slot] == key ? values_[slot] : 0;
+  }
+
+ private:
+  std::size_t Slot(std::uint32_t key) const {
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t slot = (key * 0x9E3779B1u) & mask;
+    while (keys_[slot] != key && keys_[slot] != kEmpty) slot = (slot + 1) & mask;
+    return slot;
+  }
+  void Grow() {
+    std::vector<std::uint32_t> keys(keys_.size() * 2, kEmpty), values(keys_.size() * 2, 0);
+    keys.swap(keys_);
+    values.swap(values_);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == kEmpty) continue;
+      const std::size_t slot = Slot(keys[i]);
+      keys_[slot] = keys[i];
+      values_[slot] = values[i];
+    }
+  }
+  std::vector<std::uint32_t> keys_;
+  std::vector<std::uint32_t> values_;
+  std::size_t used_ = 0;
+};
+
+// The distinct pieces of the texts, each stored once.
+class PieceTable {
+ public:
+  PieceTable() : slots_(256, kEmpty) {}
+
+  std::uint32_t Intern(std::u16string_view piece) {
+    const std::uint64_t hash = std::hash<std::u16string_view>()(piece);
+    std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hash & mask;
+    for (; slots_[slot] != kEmpty; slot = (slot + 1) & mask) {
+      if (Piece(slots_[slot]) == piece) return slots_[slot];
+    }
+    const auto id = static_cast<std::uint32_t>(starts_.size() - 1);
+    units_.insert(units_.end(), piece.begin(), piece.end());
+    starts_.push_back(static_cast<std::uint32_t>(units_.size()));
+    slots_[slot] = id;
+    if (2 * starts_.size() > slots_.size()) Grow();
+    return id;
+  }
+
+  const std::vector<char16_t>& units() const { return units_; }
+  const std::vector<std::uint32_t>& starts() const { return starts_; }
+
+ private:
+  std::u16string_view Piece(std::uint32_t id) const {
+    return std::u16string_view(units_.data() + starts_[id], starts_[id + 1] - starts_[id]);
+  }
+  void Grow() {
+    std::vector<std::uint32_t> slots(slots_.size() * 2, kEmpty);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint32_t id = 0; id + 1 < starts_.size(); ++id) {
+      std::size_t slot = std::hash<std::u16string_view>()(Piece(id)) & mask;
+      while (slots[slot] != kEmpty) slot = (slot + 1) & mask;
+      slots[slot] = id;
+    }
+    slots_.swap(slots);
+  }
+
+  std::vector<char16_t> units_;
+  std::vector<std::uint32_t> starts_ = {0};
+  std::vector<std::uint32_t> slots_;
+};
+
+// Cuts `text` before each of its non-ASCII units and adds the pieces' ids.
+void AddPieces(std::u16string_view text, PieceTable& pieces, std::vector<std::uint32_t>& refs) {
+  std::size_t first = 0;
+  for (std::size_t i = 1; i <= text.size(); ++i) {
+    if (i == text.size() || IsNonAscii(text[i])) {
+      refs.push_back(pieces.Intern(text.substr(first, i - first)));
+      first = i;
+    }
+  }
+}
+
+// The key of each section (engine/section_keys.h): of the pairs or units its
+// find text could be filed under, the one the fewest find texts hold. An
+// empty find text changes nothing and gets no key (kEmpty).
+std::vector<std::uint32_t> ChooseKeys(const std::vector<ParsedSection>& sections) {
+  FlatMap pair_uses;
+  FlatMap unit_uses;
+  for (const ParsedSection& s : sections) {
+    char16_t previous = 0;
+    for (char16_t c : s.find) {
+      ++unit_uses[c];
+      if (!IsNonAscii(c)) continue;
+      if (previous != 0 && PairKey(previous, c) != kEmpty) ++pair_uses[PairKey(previous, c)];
+      previous = c;
+    }
+  }
+  std::vector<std::uint32_t> keys;
+  keys.reserve(sections.size());
+  for (const ParsedSection& s : sections) {
+    std::uint32_t key = kEmpty;
+    std::uint32_t best = kEmpty;
+    const std::u16string non_ascii = NonAsciiOf(s.find);
+    if (non_ascii.size() >= 2) {
+      // U+FFFF U+FFFF is the one pair that cannot be a key: its value is kEmpty.
+      for (std::size_t i = 0; i + 1 < non_ascii.size(); ++i) {
+        const std::uint32_t pair = PairKey(non_ascii[i], non_ascii[i + 1]);
+        if (pair != kEmpty && pair_uses.Get(pair) < best) {
+          best = pair_uses.Get(pair);
+          key = pair;
+        }
+      }
+      if (key == kEmpty) key = UnitKey(non_ascii[0]);
+    } else if (non_ascii.size() == 1) {
+      key = UnitKey(non_ascii[0]);
+    } else {
+      for (char16_t c : s.find) {
+        if (unit_uses.Get(c) < best) {
+          best = unit_uses.Get(c);
+          key = UnitKey(c);
+        }
+      }
+    }
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+// Counts of sections, references and units, all below 2^31 for a text of
+// fewer than 2^31 units.
+std::uint32_t Narrow(std::size_t n) { return static_cast<std::uint32_t>(n); }
+
+// Lays out the tables after the header, each at a multiple of 8 bytes.
+class ImageWriter {
+ public:
+  ImageWriter() : bytes_(sizeof(format::Header), '\0') {}
+  template <typename T>
+  format::Table Add(const T* data, std::size_t count) {
+    bytes_.resize((bytes_.size() + 7) / 8 * 8, '\0');
+    const format::Table table{bytes_.size(), count};
+    bytes_.append(reinterpret_cast<const char*>(data), count * sizeof(T));
+    return table;
+  }
+  template <typename T>
+  format::Table Add(const std::vector<T>& v) {
+    return Add(v.data(), v.size());
+  }
+  std::string Finish(format::Header header) && {
+    bytes_.resize((bytes_.size() + 7) / 8 * 8, '\0');
+    header.image_size = bytes_.size();
+    header.body_checksum = ChecksumOf(std::string_view(bytes_).substr(sizeof(format::Header)));
+    header.header_checksum = ChecksumOf(std::string_view(
+        reinterpret_cast<const char*>(&header), offsetof(format::Header, header_checksum)));
+    std::memcpy(bytes_.data(), &header, sizeof header);
+    return std::move(bytes_);
+  }
+
+ private:
+  std::string bytes_;
+};
+
+}  // namespace
+
+std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
+                          const ContentHash& source_hash) {
+  const ParsedScript parsed = Parse(text);
+  const std::vector<ParsedSection>& sections = parsed.sections;
+
+  PieceTable pieces;
+  std::vector<std::uint32_t> refs;
+  std::vector<format::SectionRecord> records;
+  std::vector<std::uint32_t> marker_lines;
+  records.reserve(sections.size() + 1);
+  marker_lines.reserve(sections.size());
+  std::size_t longest = 0;
+  for (const ParsedSection& s : sections) {
+    longest = std::max({longest, s.find.size(), s.replacement.size()});
+    const std::uint32_t first = Narrow(refs.size());
+    AddPieces(s.find, pieces, refs);
+    const std::uint32_t find_refs = Narrow(refs.size()) - first;
+    AddPieces(s.replacement, pieces, refs);
+    const bool keeps = NonAsciiOf(s.find) == NonAsciiOf(s.replacement);
+    records.push_back({first, find_refs | (keeps ? format::kKeepsNonAscii : 0)});
+    marker_lines.push_back(s.marker_line);
+  }
+  records.push_back({Narrow(refs.size()), 0});
+
+  // The postings: each keyed section under its key, the keys by bucket.
+  const std::vector<std::uint32_t> section_keys = ChooseKeys(sections);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> filed;  // key, section
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (section_keys[i] != kEmpty)
+      filed.emplace_back(section_keys[i], static_cast<std::uint32_t>(i));
+  }
+  std::uint32_t bucket_count = 16;
+  while (bucket_count < filed.size() && bucket_count < format::kMaxBuckets) bucket_count *= 2;
+  const std::uint32_t mask = bucket_count - 1;
+  std::sort(filed.begin(), filed.end(), [mask](const auto& a, const auto& b) {
+    const std::uint32_t ba = BucketOf(a.first) & mask, bb = BucketOf(b.first) & mask;
+    return ba != bb ? ba < bb : a < b;
+  });
+  std::vector<std::uint32_t> buckets(bucket_count + 1, 0);
+  std::vector<std::uint32_t> keys, key_postings, postings;
+  for (const auto& [key, section] : filed) {
+    if (keys.empty() || keys.back() != key) {
+      keys.push_back(key);
+      key_postings.push_back(Narrow(postings.size()));
+      ++buckets[(BucketOf(key) & mask) + 1];
+    }
+    postings.push_back(section);
+  }
+  key_postings.push_back(Narrow(postings.size()));
+  for (std::size_t b = 1; b < buckets.size(); ++b) buckets[b] += buckets[b - 1];
+
+  format::Header header{};
+  std::memcpy(header.magic, format::kMagic, sizeof header.magic);
+  header.version = format::kVersion;
+  header.byte_order = format::kByteOrderMark;
+  header.script_size = source_size;
+  header.script_hash[0] = source_hash.low;
+  header.script_hash[1] = source_hash.high;
+  header.sections = Narrow(sections.size());
+  header.flags = parsed.incomplete ? format::kIncomplete : 0;
+  header.longest_text = Narrow(longest);
+  header.bucket_count = bucket_count;
+  ImageWriter image;
+  header.section_records = image.Add(records);
+  header.piece_starts = image.Add(pieces.starts());
+  header.piece_units = image.Add(pieces.units());
+  header.refs = image.Add(refs);
+  header.buckets = image.Add(buckets);
+  header.keys = image.Add(keys);
+  header.key_postings = image.Add(key_postings);
+  header.postings = image.Add(postings);
+  header.marker_lines = image.Add(marker_lines);
+  return std::move(image).Finish(header);
+}
+
+}  // namespace glossa

@@ -1,0 +1,89 @@
+// The compiled form of a replacement script: one block of bytes, the same in
+// memory and in the cache file, that the pass reads in place.
+//
+// All numbers are little-endian; every table begins at a multiple of 8 bytes
+// from the start. After the header:
+//  - sections: one SectionRecord a section, then one more whose first_ref is
+//    the number of references, so that section i's references are
+//    [first_ref(i), first_ref(i + 1)): first its find text's, then its
+//    replacement's;
+//  - piece_starts (u32, pieces + 1) and piece_units (u16): the distinct
+//    pieces the texts are cut into, piece k being units
+//    [piece_starts[k], piece_starts[k + 1]); a text is cut before each of its
+//    non-ASCII units, so that the many texts that share a character with its
+//    reading share the piece;
+//  - refs (u32): the pieces of the texts, in order;
+//  - buckets (u32, bucket_count + 1), keys (u32) and key_postings (u32,
+//    keys + 1), and postings (u32): for each key (engine/section_keys.h), the
+//    sections keyed by it, ascending; the keys are ordered by bucket
+//    (BucketOf(key) modulo bucket_count, a power of two), then by value, and
+//    the keys of bucket b are [buckets[b], buckets[b + 1]);
+//  - marker_lines (u32, sections): the line of each section's marker.
+// The header names the script it was made from by its size and content hash
+// and carries a checksum of itself and of everything after it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace glossa::script_format {
+
+inline constexpr char kMagic[8] = {'G', 'L', 'S', 'C', 'R', 'I', 'P', 'T'};
+// Raised whenever the layout or the meaning of any part changes, so that
+// cache files of another version are never read as this one.
+inline constexpr std::uint32_t kVersion = 1;
+// Written as is: read back as another value on a machine of the other byte
+// order.
+inline constexpr std::uint32_t kByteOrderMark = 0x01020304;
+// The most buckets; a script of fewer keys has as many buckets as keys,
+// rounded up to a power of two.
+inline constexpr std::uint32_t kMaxBuckets = 0x10000;
+// The longest text an image may claim: a script that its reader takes (at
+// most 256 MiB) decodes to no more units.
+inline constexpr std::uint32_t kMaxTextUnits = std::uint32_t{1} << 28;
+
+// Header flags.
+inline constexpr std::uint32_t kIncomplete = 1;  // the script ended inside a section
+
+// A section's flags, in the top bit of find_refs.
+inline constexpr std::uint32_t kKeepsNonAscii = 0x80000000u;  // see Script::KeepsNonAscii
+inline constexpr std::uint32_t kRefCountMask = 0x7FFFFFFFu;
+
+struct SectionRecord {
+  std::uint32_t first_ref;
+  std::uint32_t find_refs;  // references of the find text, with the flags above
+};
+
+// Where a table begins, in bytes from the start, and how many entries it has.
+struct Table {
+  std::uint64_t offset;
+  std::uint64_t count;
+};
+
+struct Header {
+  char magic[8];
+  std::uint32_t version;
+  std::uint32_t byte_order;
+  std::uint64_t image_size;  // bytes of the whole image, header included
+  std::uint64_t script_size;
+  std::uint64_t script_hash[2];  // XXH3-128 of the script's bytes, low half first
+  std::uint32_t sections;
+  std::uint32_t flags;
+  std::uint32_t longest_text;  // units of the longest find text or replacement
+  std::uint32_t bucket_count;
+  Table section_records;  // sections + 1
+  Table piece_starts;     // pieces + 1
+  Table piece_units;
+  Table refs;
+  Table buckets;  // bucket_count + 1
+  Table keys;
+  Table key_postings;  // keys + 1
+  Table postings;
+  Table marker_lines;             // sections
+  std::uint64_t body_checksum;    // XXH3-64 of the bytes after the header
+  std::uint64_t header_checksum;  // XXH3-64 of the header up to this field
+};
+static_assert(sizeof(Header) % 8 == 0);
+static_assert(offsetof(Header, header_checksum) + 8 == sizeof(Header));
+
+}  // namespace glossa::script_format

@@ -1,0 +1,35 @@
+// The keys a compiled script files its sections under, so that the pass
+// visits only the sections that can match.
+//
+// A section's key is something its find text holds that the working text must
+// hold too for the find text to occur in it:
+//  - a pair of non-ASCII units that follow each other in the find text's
+//    non-ASCII units (an occurrence keeps them next to each other among the
+//    working text's non-ASCII units, whatever ASCII stands between), when the
+//    find text has two or more non-ASCII units;
+//  - else a unit of the find text: its one non-ASCII unit, or one of its
+//    ASCII units.
+// A section whose key the working text does not hold cannot match, so the
+// pass need not look at it. Which pair or unit is taken only decides how often
+// a section is looked at in vain: the compiler takes the one the fewest
+// sections share.
+#pragma once
+
+#include <cstdint>
+
+namespace glossa {
+
+inline bool IsNonAscii(char16_t c) { return c >= 0x80; }
+
+// A unit key is the unit; a pair key has a non-ASCII first unit in its high
+// half, so the two kinds never meet.
+inline std::uint32_t UnitKey(char16_t unit) { return unit; }
+inline std::uint32_t PairKey(char16_t first, char16_t second) {
+  return static_cast<std::uint32_t>(first) << 16 | second;
+}
+
+// The keys are looked up through buckets (engine/script_format.h): a unit
+// key goes by its unit, a pair key by its first unit.
+inline std::uint32_t BucketOf(std::uint32_t key) { return key < 0x10000 ? key : key >> 16; }
+
+}  // namespace glossa
