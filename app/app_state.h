@@ -1,7 +1,7 @@
 // The application state: the texts that live from process start to process
 // end. The start-up (app/startup.h) sets appDir, data, defaultSaveDir,
-// saveDir, scriptPath and templatePath; the settings dialog sets scriptPath,
-// saveDir, enterFlag and lineFlag. main() owns the one instance and hands it
+// saveDir, scriptPath, templatePath, the marks and flow from the settings
+// file; the settings dialog sets them again. main() owns the one instance and hands it
 // to the windows by reference.
 #pragma once
 
@@ -18,8 +18,9 @@ struct AppState {
   QString scriptPath;      // the replacement script
   QString templatePath;    // the template document
   QString saveDir;         // the folder of PMOUTPUT.pm6
-  QString enterFlag;       // line-break control mark of the settings (stored only)
-  QString lineFlag;        // auxiliary line-break mark of the settings (stored only)
+  QString enterFlag;       // line-break control mark: starts a new row, not placed
+  QString lineFlag;        // auxiliary line-break mark: placed, then a new row
+  bool flow = false;       // the text runs on: its line breaks start no new row
 };
 
 }  // namespace glossa

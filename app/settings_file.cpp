@@ -18,11 +18,14 @@ namespace {
 constexpr char16_t kSettingsName[] = u"sysset.dat";
 constexpr std::u16string_view kScriptKey = u"dictpath=";
 
-// Value positions of lines 2 to 5, counted from 1: the key's length plus one.
+// Value positions of lines 2 to 7, counted from 1: the key's length plus one.
 constexpr int kScriptPosition = 10;
 constexpr int kSavePosition = 10;
 constexpr int kEnterPosition = 11;
 constexpr int kLinePosition = 10;
+constexpr int kTemplatePosition = 10;
+constexpr int kFlowPosition = 6;
+constexpr char16_t kFlowOn[] = u"1";
 
 bool isSeparator(QChar c) {
 #ifdef _WIN32
@@ -114,6 +117,11 @@ QString resolveScript(const DataLocations& locations, const QString& setting) {
                                        toFsPath(QString::fromUtf16(kDefaultScriptName))));
 }
 
+QString resolveTemplate(const DataLocations& locations, const QString& setting) {
+  return fromFsPath(ResolveDataSetting(locations, toFsPath(trimSetting(setting)),
+                                       toFsPath(QString::fromUtf16(kDefaultTemplateName))));
+}
+
 StartupSettings readStartupSettings(const SettingsPlace& place, const QString& defaultSaveFolder) {
   StartupSettings settings;
   Result<std::u16string> text = ReadTextFile(toFsPath(settingsFileInForce(place)));
@@ -127,6 +135,13 @@ StartupSettings readStartupSettings(const SettingsPlace& place, const QString& d
     const QString save = lines.size() > 2 ? valueFrom(lines[2], kSavePosition) : QString();
     settings.saveDir = startupFolder(save, defaultSaveFolder);
     settings.scriptPath = valueFrom(line2, kScriptPosition);
+    // The rest as the dialog reads it, so that what the dialog shows is what
+    // is in force.
+    const DialogSettings rest = parseDialogSettings(lines);
+    settings.enterFlag = rest.enterFlag;
+    settings.lineFlag = lines.size() > 4 ? rest.lineFlag : QString();
+    settings.templatePath = rest.templatePath;
+    settings.flow = rest.flow;
   } else {
     settings.saveDir = startupFolder(valueFrom(line2, kSavePosition), defaultSaveFolder);
   }
@@ -149,23 +164,31 @@ DialogSettings parseDialogSettings(const std::vector<std::u16string>& lines) {
       {2, kSavePosition, dialogForm ? &settings.saveDir : nullptr},
       {3, kEnterPosition, &settings.enterFlag},
       {4, kLinePosition, &settings.lineFlag},
+      {5, kTemplatePosition, &settings.templatePath},
   };
   for (const auto& b : boxes) {
     if (b.box != nullptr && !line(b.index).empty()) *b.box = valueFrom(line(b.index), b.position);
   }
+  settings.flow = valueFrom(line(6), kFlowPosition) == QString::fromUtf16(kFlowOn);
   return settings;
 }
 
 QString trimSetting(const QString& text) { return text.trimmed(); }
 
 std::vector<std::u16string> dialogSettingsLines(const DialogSettings& settings) {
-  return {
+  std::vector<std::u16string> lines = {
       settings.reserved.toStdU16String(),
       u"dictpath=" + trimSetting(settings.scriptPath).toStdU16String(),
       u"savepath=" + trimSetting(settings.saveDir).toStdU16String(),
       u"enterflag=" + settings.enterFlag.toStdU16String(),
       u"lineflag=" + settings.lineFlag.toStdU16String(),
   };
+  const QString templ = trimSetting(settings.templatePath);
+  if (!templ.isEmpty() || settings.flow) {
+    lines.push_back(u"template=" + templ.toStdU16String());
+    lines.push_back(std::u16string(u"flow=") + (settings.flow ? kFlowOn : u""));
+  }
+  return lines;
 }
 
 Result<DialogSettings> loadDialogSettings(const SettingsPlace& place) {
@@ -187,9 +210,11 @@ Status saveDialogSettings(const SettingsPlace& place, const DialogSettings& sett
 void applyDialogSettings(const DialogSettings& settings, AppState& state) {
   const QString save = trimSetting(settings.saveDir);
   state.scriptPath = resolveScript(state.data, settings.scriptPath);
+  state.templatePath = resolveTemplate(state.data, settings.templatePath);
   state.saveDir = save.isEmpty() ? state.defaultSaveDir : save;
   state.enterFlag = settings.enterFlag;
   state.lineFlag = settings.lineFlag;
+  state.flow = settings.flow;
 }
 
 }  // namespace glossa

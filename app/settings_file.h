@@ -1,11 +1,18 @@
-// The settings file sysset.dat: five GBK text lines, each a key, "=" and
-// a value, written whole by the settings dialog and read at start-up.
+// The settings file sysset.dat: GBK text lines, each a key, "=" and a
+// value, written whole by the settings dialog and read at start-up.
 //
 //   1  a reserved line, kept as read and never interpreted
 //   2  "dictpath="  the replacement script       (value from the 10th character)
 //   3  "savepath="  the default save folder       (value from the 10th character)
 //   4  "enterflag=" the line-break control mark   (value from the 11th character)
 //   5  "lineflag="  the auxiliary line-break mark (value from the 10th character)
+//   6  "template="  the template document         (value from the 10th character)
+//   7  "flow="      "1" when the text runs on, its line breaks starting no row
+//                   (value from the 6th character)
+//
+// The first five lines are those of the original five-line file, which a
+// reader of five lines still reads; a file that ends after them has the
+// defaults for lines 6 and 7 (the shipped template, one line a row).
 //
 // Values are taken by position, not by key: a line shorter than its key gives
 // the empty value. Lines are read up to CR LF, a lone CR or a lone LF (a file
@@ -58,12 +65,17 @@ struct StartupSettings {
   bool found = false;  // false: no usable file; saveDir stays empty
   QString saveDir;     // the value for AppState::saveDir when found
   QString scriptPath;  // non-empty: the value for AppState::scriptPath instead of the default
+  QString enterFlag;   // the marks, lines 4 and 5 of the dialog's form
+  QString lineFlag;
+  QString templatePath;  // non-empty: the template setting instead of the default
+  bool flow = false;
 };
 
 // Reads the settings file in force at `place`. Two forms are understood:
 //  - the dialog's form, whose line 2 begins with "dictpath=": the save folder
 //    is line 3 from its 10th character and the script path line 2 from its
-//    10th character;
+//    10th character, and lines 4 to 7 give the marks, the template and the
+//    flow;
 //  - the older form: the save folder is line 2 from its 10th character, and
 //    no script path is read.
 // The save folder then follows the start-up's value rules: a non-empty value
@@ -81,21 +93,27 @@ struct DialogSettings {
   QString saveDir;                             // box of the default save folder
   QString enterFlag;                           // box of the line-break control mark
   QString lineFlag = QStringLiteral("Text4");  // box of the auxiliary mark
+  QString templatePath;                        // box of the template
+  bool flow = false;                           // line breaks start no new row
 };
 
 // The dialog's reading of the lines of a settings file: line 1 is the reserved
-// line; each of lines 2 to 5 that is not empty sets its box to the line from
-// its value position; an empty or missing line leaves the box at its default.
+// line; each of lines 2 to 6 that is not empty sets its box to the line from
+// its value position; an empty or missing line leaves the box at its default;
+// line 7 sets flow when its value is "1".
 // A file in the older form (line 2 does not begin with "dictpath=") is read
 // the way the start-up reads it: line 2 gives the save folder, the script box
 // stays empty and line 3 is not read, so that OK turns it into the dialog's
 // form without moving the save folder into the script path.
 DialogSettings parseDialogSettings(const std::vector<std::u16string>& lines);
 
-// The five lines that the dialog's OK writes: the reserved line, "dictpath="
-// and the trimmed script path, "savepath=" and the trimmed save folder,
-// "enterflag=" and "lineflag=" with their marks exactly as typed. Trimming
-// removes white space (blanks, tabs, the ideographic space) at both ends.
+// The lines that the dialog's OK writes: the reserved line, "dictpath=" and
+// the trimmed script path, "savepath=" and the trimmed save folder,
+// "enterflag=" and "lineflag=" with their marks exactly as typed; then, when
+// a template is set or the text runs on, "template=" and the trimmed template
+// and "flow=" and "1" or nothing. With the defaults the file keeps its five
+// lines. Trimming removes white space (blanks, tabs, the ideographic space)
+// at both ends.
 std::vector<std::u16string> dialogSettingsLines(const DialogSettings& settings);
 
 // Reads the settings file in force at `place` for the dialog. No file at all
@@ -110,8 +128,9 @@ Result<DialogSettings> loadDialogSettings(const SettingsPlace& place);
 Status saveDialogSettings(const SettingsPlace& place, const DialogSettings& settings);
 
 // Gives the dialog's values to the application state: scriptPath the script
-// the trimmed setting names (resolveScript), saveDir the trimmed save folder,
-// enterFlag and lineFlag the marks as typed. An empty save folder gives
+// the trimmed setting names (resolveScript), templatePath the template it
+// names (resolveTemplate), saveDir the trimmed save folder, enterFlag and
+// lineFlag the marks as typed, and flow. An empty save folder gives
 // state.defaultSaveDir, the same meaning the next start gives the file just
 // written.
 void applyDialogSettings(const DialogSettings& settings, AppState& state);
@@ -124,7 +143,12 @@ QString trimSetting(const QString& text);
 // a path of its own (base/data_location.h).
 QString resolveScript(const DataLocations& locations, const QString& setting);
 
-// The file name of the default script.
+// The template a setting names, as resolveScript names a script; empty is
+// the default template RUBETA.PRO.
+QString resolveTemplate(const DataLocations& locations, const QString& setting);
+
+// The file names of the default script and template.
 inline constexpr char16_t kDefaultScriptName[] = u"RUBETA.DAT";
+inline constexpr char16_t kDefaultTemplateName[] = u"RUBETA.PRO";
 
 }  // namespace glossa

@@ -37,7 +37,10 @@ bool startUp(AppState& state, const QString& programFolder, const DataLocations&
   const StartupSettings settings = readStartupSettings(settingsPlace(data), state.defaultSaveDir);
   state.saveDir = settings.found ? settings.saveDir : QString();
   state.scriptPath = resolveScript(data, settings.scriptPath);
-  state.templatePath = fromFsPath(DataFile(data, "RUBETA.PRO"));
+  state.templatePath = resolveTemplate(data, settings.templatePath);
+  state.enterFlag = settings.enterFlag;
+  state.lineFlag = settings.lineFlag;
+  state.flow = settings.flow;
   return settings.found;
 }
 

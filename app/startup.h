@@ -34,8 +34,9 @@ QString defaultSaveFolder(const DataLocations& data, const QString& programFolde
 // the platform reports it) whose data `data` gives: appDir from the folder;
 // saveDir as the settings file in force gives it (readStartupSettings),
 // empty without a usable file; scriptPath the script the file names, or else
-// RUBETA.DAT; templatePath RUBETA.PRO (both found the user's copy first). The
-// two line-break marks stay empty. Returns false when there is no usable
+// RUBETA.DAT; templatePath the template it names, or else RUBETA.PRO (both
+// found the user's copy first); the two line-break marks and flow as the file
+// has them (empty and off without it). Returns false when there is no usable
 // settings file: the start-up warning is then due.
 [[nodiscard]] bool startUp(AppState& state, const QString& programFolder,
                            const DataLocations& data);

@@ -191,6 +191,16 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"LfLineEndsComeBackAsCrLf",
                       u"keep\ndictpath=/s\nsavepath=/o\r\nenterflag=e\nlineflag=l\n",
                       u"keep\r\ndictpath=/s\r\nsavepath=/o\r\nenterflag=e\r\nlineflag=l\r\n"},
+        // The template and the flow follow the five lines, only where set.
+        RoundTripCase{"TemplateAndFlowComeBack",
+                      u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"
+                      u"template= RUBETA-LARGE.PRO \r\nflow=1\r\n",
+                      u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"
+                      u"template=RUBETA-LARGE.PRO\r\nflow=1\r\n"},
+        RoundTripCase{"DefaultTemplateAndRowsKeepFiveLines",
+                      u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"
+                      u"template=\r\nflow=0\r\n",
+                      u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"},
         RoundTripCase{"ShortFileReadsMissingLinesAsEmpty", u"keep me\r\ndictpath=/s",
                       u"keep me\r\ndictpath=/s\r\nsavepath=\r\nenterflag=\r\nlineflag=Text4\r\n"},
         // The older form keeps its save folder where the start-up found it.

@@ -37,14 +37,22 @@ TEST(StartUpTest, SetsTheStateFromTheSettingsFileOrWarns) {
     bool found;
     const char* saveDir;     // "<program>": the program's folder as reported
     const char* scriptPath;  // "<default>": appDir/data/RUBETA.DAT
+    const char* marks = "";  // the two marks, one after the other
+    const char* templ = "RUBETA.PRO";
+    bool flow = false;
   } cases[] = {
       {"no file", nullptr, false, "", "<default>"},
       {"one line", u"[Glossa]\r\n", false, "", "<default>"},
       {"older form", u"[Glossa]\r\nsavepath=/srv/out/\r\n", true, "/srv/out", "<default>"},
       {"dialog form", u"[Glossa]\r\ndictpath=/srv/my.dat\r\nsavepath=/srv/out\r\n", true,
        "/srv/out", "/srv/my.dat"},
+      // The marks act, so they are in force from the start, as the dialog shows them.
       {"dialog form, empty", u"\r\ndictpath=\r\nsavepath=\r\nenterflag=e\r\nlineflag=l\r\n", true,
-       "<program>", "<default>"},
+       "<program>", "<default>", "el"},
+      {"template and flow",
+       u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\ntemplate=RUBETA-LARGE.PRO\r\n"
+       u"flow=1\r\n",
+       true, "<program>", "<default>", "", "RUBETA-LARGE.PRO", true},
   };
   for (const auto& c : cases) {
     QTemporaryDir dir;
@@ -66,9 +74,9 @@ TEST(StartUpTest, SetsTheStateFromTheSettingsFileOrWarns) {
     const QString script = QString::fromLatin1(c.scriptPath);
     EXPECT_EQ(state.scriptPath, script == u"<default>" ? appDir + u"/data/RUBETA.DAT"_qs : script)
         << c.name;
-    EXPECT_EQ(state.templatePath, appDir + u"/data/RUBETA.PRO"_qs) << c.name;
-    EXPECT_TRUE(state.enterFlag.isEmpty() && state.lineFlag.isEmpty())
-        << c.name << ": the marks are the settings dialog's only";
+    EXPECT_EQ(state.templatePath, appDir + u"/data/"_qs + QString::fromLatin1(c.templ)) << c.name;
+    EXPECT_EQ(state.enterFlag + state.lineFlag, QString::fromLatin1(c.marks)) << c.name;
+    EXPECT_EQ(state.flow, c.flow) << c.name;
   }
 }
 
