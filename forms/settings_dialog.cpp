@@ -31,6 +31,8 @@ constexpr int kButtonHeight = 375;
 // The script files the file dialog lists: scripts first, then text files (as
 // the script chooser always offered them), then everything.
 constexpr char16_t kScriptFilter[] = u"替换脚本(*.dat)|*.dat|文本文件(*.txt)|*.txt|所有文件(*)|*";
+constexpr char16_t kTemplateFilter[] =
+    u"模板(*.pro)|*.pro;*.PRO|PageMaker 文件(*.pm6)|*.pm6|所有文件(*)|*";
 
 QLineEdit* newBox(const char* name, int widthTwips, QWidget* parent) {
   auto* box = new QLineEdit(parent);
@@ -82,7 +84,11 @@ SettingsDialog::SettingsDialog(AppState& state, QWidget* parent)
       scriptChooser_(new DataFileChooser(kShippedScripts, state.data,
                                          QString::fromUtf16(kScriptFilter),
                                          {"ScriptList", "Text1", "Image1", "ScriptFound"}, this)),
+      templateChooser_(
+          new DataFileChooser(kShippedTemplates, state.data, QString::fromUtf16(kTemplateFilter),
+                              {"TemplateList", "Text5", "Image3", "TemplateFound"}, this)),
       saveDirEdit_(newBox("Text2", kPathBoxWidth, this)),
+      lineRowsBox_(new QCheckBox(QStringLiteral("文中每一行另起一行排（否则正文接排）"), this)),
       enterFlagEdit_(newBox("Text3", kMarkBoxWidth, this)),
       lineFlagEdit_(newBox("Text4", kMarkBoxWidth, this)),
       chooseSaveFolderButton_(newFolderButton("Image2", QStringLiteral("选择保存目录"), this)),
@@ -91,24 +97,35 @@ SettingsDialog::SettingsDialog(AppState& state, QWidget* parent)
   setWindowTitle(QStringLiteral("设置"));
   okButton_->setDefault(true);
   scriptChooser_->setMinimumWidth(twipsSize(this, kPathBoxWidth, 0).width());
+  templateChooser_->setMinimumWidth(twipsSize(this, kPathBoxWidth, 0).width());
+  lineRowsBox_->setObjectName(QStringLiteral("Check1"));
 
-  // Frame1: the files. A template chooser goes in the same frame, another
-  // DataFileChooser in a row of its own.
+  // Frame1: the files.
   auto* pathFrame = new QGroupBox(QStringLiteral("路径设置"), this);
   auto* paths = new QGridLayout(pathFrame);
   paths->addWidget(new QLabel(QStringLiteral("替换脚本路径："), pathFrame), 0, 0,
                    Qt::AlignTop | Qt::AlignLeft);
   paths->addWidget(scriptChooser_, 0, 1, 1, 2);
-  paths->addWidget(new QLabel(QStringLiteral("默认保存路径："), pathFrame), 1, 0);
-  paths->addWidget(saveDirEdit_, 1, 1);
-  paths->addWidget(chooseSaveFolderButton_, 1, 2);
+  paths->addWidget(new QLabel(QStringLiteral("模板路径："), pathFrame), 1, 0,
+                   Qt::AlignTop | Qt::AlignLeft);
+  paths->addWidget(templateChooser_, 1, 1, 1, 2);
+  paths->addWidget(new QLabel(QStringLiteral("默认保存路径："), pathFrame), 2, 0);
+  paths->addWidget(saveDirEdit_, 2, 1);
+  paths->addWidget(chooseSaveFolderButton_, 2, 2);
 
   auto* markFrame = new QGroupBox(QStringLiteral("换行控制标志"), this);
   auto* marks = new QGridLayout(markFrame);
-  marks->addWidget(new QLabel(QStringLiteral("换行控制标志："), markFrame), 0, 0);
-  marks->addWidget(enterFlagEdit_, 0, 1);
-  marks->addWidget(new QLabel(QStringLiteral("辅助换行标志："), markFrame), 1, 0);
-  marks->addWidget(lineFlagEdit_, 1, 1);
+  marks->addWidget(lineRowsBox_, 0, 0, 1, 2);
+  marks->addWidget(new QLabel(QStringLiteral("换行控制标志："), markFrame), 1, 0);
+  marks->addWidget(enterFlagEdit_, 1, 1);
+  marks->addWidget(new QLabel(QStringLiteral("辅助换行标志："), markFrame), 2, 0);
+  marks->addWidget(lineFlagEdit_, 2, 1);
+  auto* marksHint = new QLabel(
+      QStringLiteral("换行控制标志：文中出现这段文字的地方另起一行，这段文字本身不排入。\n"
+                     "辅助换行标志：这段文字照常排入，排完后另起一行。留空表示不用。"),
+      markFrame);
+  marksHint->setWordWrap(true);
+  marks->addWidget(marksHint, 3, 0, 1, 2);
 
   auto* locations = new QLabel(locationsText(state_), this);
   locations->setObjectName(QStringLiteral("Locations"));
@@ -146,7 +163,9 @@ void SettingsDialog::loadSettings() {
   const DialogSettings settings = loaded.ok() ? loaded.value() : DialogSettings();
   reserved_ = settings.reserved;
   scriptChooser_->setSetting(settings.scriptPath);
+  templateChooser_->setSetting(settings.templatePath);
   saveDirEdit_->setText(settings.saveDir);
+  lineRowsBox_->setChecked(!settings.flow);
   enterFlagEdit_->setText(settings.enterFlag);
   lineFlagEdit_->setText(settings.lineFlag);
 }
@@ -162,7 +181,9 @@ void SettingsDialog::saveSettings() {
   DialogSettings settings;
   settings.reserved = reserved_;
   settings.scriptPath = scriptChooser_->setting();
+  settings.templatePath = templateChooser_->setting();
   settings.saveDir = saveDirEdit_->text();
+  settings.flow = !lineRowsBox_->isChecked();
   settings.enterFlag = enterFlagEdit_->text();
   settings.lineFlag = lineFlagEdit_->text();
   const QString saveDir = trimSetting(settings.saveDir);

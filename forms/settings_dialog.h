@@ -1,10 +1,12 @@
 // The settings dialog: the replacement script (a DataFileChooser: the list of
 // shipped scripts "ScriptList", the box "Text1" with the setting, the folder
 // picture "Image1" that picks any file, the line "ScriptFound" that names the
-// file in use), the default save folder ("Text2", chosen by the folder
-// chooser behind "Image2"), the two line-break marks ("Text3", "Text4"), and
-// where the settings file and the user's own copies of the data are
-// ("Locations"); the object names are what tests find them by. It opens with
+// file in use), the template (another: "TemplateList", "Text5", "Image3",
+// "TemplateFound"), the default save folder ("Text2", chosen by the folder
+// chooser behind "Image2"), whether each line of the text starts a new row
+// ("Check1"), the two line-break marks ("Text3", "Text4"), and where the
+// settings file and the user's own copies of the data are ("Locations"); the
+// object names are what tests find them by. It opens with
 // the values of the settings file in force; OK ("Command1") refuses a save
 // folder that does not exist, else writes all five lines, gives the values to
 // the application state and closes; 取消 ("Command2"), Esc and the close box
@@ -12,6 +14,7 @@
 // folder chooser included.
 #pragma once
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +50,9 @@ class SettingsDialog : public QDialog {
   AppState& state_;
   QString reserved_;  // line 1 of the file as read
   DataFileChooser* scriptChooser_;
+  DataFileChooser* templateChooser_;
   QLineEdit* saveDirEdit_;
+  QCheckBox* lineRowsBox_;
   QLineEdit* enterFlagEdit_;
   QLineEdit* lineFlagEdit_;
   QToolButton* chooseSaveFolderButton_;

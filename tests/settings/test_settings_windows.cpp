@@ -180,6 +180,38 @@ TEST_F(WindowTest, ScriptListOffersTheShippedScriptsAndNamesTheFileInUse) {
   EXPECT_EQ(state_.scriptPath, app_.file(u"data/RUBETA-CITATION.DAT"_qs));
 }
 
+// The template is chosen as the script is, from the shipped ones by what they
+// are for; the line breaks can run on. OK stores both and puts them in force.
+TEST_F(WindowTest, TemplateListAndTheLineBreaksAreSetAsTheScriptIs) {
+  writeSettings(kDialogFile);
+  SettingsDialog dialog(state_);
+  dialog.show();
+  auto* list = child<QComboBox>(&dialog, "TemplateList");
+  auto* rows = child<QAbstractButton>(&dialog, "Check1");
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_TRUE(list->itemText(0).contains(u"RUBETA.PRO"_qs));
+  EXPECT_TRUE(list->itemText(1).startsWith(u"大字"_qs));
+  EXPECT_EQ(list->currentIndex(), 0);
+  EXPECT_TRUE(rows->isChecked()) << "one line a row unless the file says otherwise";
+  EXPECT_TRUE(
+      child<QLabel>(&dialog, "TemplateFound")->text().contains(app_.file(u"data/RUBETA.PRO"_qs)));
+
+  list->setCurrentIndex(1);
+  emit list->activated(1);
+  EXPECT_EQ(box(&dialog, "Text5")->text(), u"RUBETA-LARGE.PRO"_qs);
+  rows->click();
+  press(&dialog, "Command1");
+  EXPECT_EQ(readSettings(), kDialogFile + "template=RUBETA-LARGE.PRO\r\nflow=1\r\n");
+  EXPECT_EQ(state_.templatePath, app_.file(u"data/RUBETA-LARGE.PRO"_qs));
+  EXPECT_TRUE(state_.flow);
+  EXPECT_EQ(state_.enterFlag, u"<e>"_qs);
+
+  // Opened again, the dialog shows what is stored.
+  SettingsDialog again(state_);
+  EXPECT_EQ(child<QComboBox>(&again, "TemplateList")->currentIndex(), 1);
+  EXPECT_FALSE(child<QAbstractButton>(&again, "Check1")->isChecked());
+}
+
 // Any file: the file dialog opens on the file now in use, scripts listed
 // first; Cancel keeps the setting.
 TEST_F(WindowTest, ScriptFileDialogStartsOnTheScriptInUseAndCancelKeepsIt) {
