@@ -157,7 +157,8 @@ Result<AnnotatedDocuments> Annotate(const Script& script, std::string_view templ
   FillRules rules;
   rules.line_breaks = options.line_breaks;
   // Without a single cell, a template could never take the next triple.
-  rules.stop_when_full = !options.single_document && !placeholders.characters.empty();
+  rules.stop_when_full =
+      !options.single_document && !placeholders.characters.empty() && options.most_documents > 1;
   std::size_t from = 0;  // where the triples of the next document begin
   for (;;) {
     const std::u16string_view rest = std::u16string_view(marked_up).substr(from);
@@ -175,11 +176,18 @@ Result<AnnotatedDocuments> Annotate(const Script& script, std::string_view templ
     }
     from += fill.rest;
     rules.first_row = fill.next_first_row;
+    // The last document a run writes takes what it can; the rest is left
+    // out and reported, as with one document.
+    if (out.documents.size() + 1 >= options.most_documents) rules.stop_when_full = false;
     if (progress != nullptr) progress->Report(Phase::kFill, Share(from, marked_up.size()));
   }
   if (report.counts.characters_placed == 0) {
     return NothingPlacedOf(text.substr(0, report.text_used));
   }
+  report.documents = out.documents.size();
+  report.document_limit_reached = !options.single_document &&
+                                  out.documents.size() >= options.most_documents &&
+                                  report.counts.characters_dropped > 0;
   if (progress != nullptr) {
     progress->Report(Phase::kFill, 1.0);
     progress->Report(Phase::kAssemble, 1.0);

@@ -28,6 +28,10 @@
 namespace glossa {
 
 inline constexpr std::size_t kTextLimit = 4700;  // UTF-16 units one script pass takes
+// The most documents one run writes (poem.pm6 to poem-999.pm6): 1.5 million
+// characters in the shipped template, and a bound on what a tiny template
+// makes of a long text.
+inline constexpr std::size_t kMostDocuments = 999;
 
 struct AnnotateOptions {
   // A line break of the text starts a new row (where the template's rows are
@@ -36,8 +40,10 @@ struct AnnotateOptions {
   std::u16string row_mark;      // 换行控制标志: starts a new row and is not placed
   std::u16string row_end_mark;  // 辅助换行标志: is placed, then a new row starts
   // One document only: the text cut to kTextLimit units, and what has no
-  // cell left out. Otherwise the whole text, in as many documents as it takes.
+  // cell left out. Otherwise the whole text, in as many documents as it
+  // takes, up to `most_documents`: what the last has no cell for is left out.
   bool single_document = false;
+  std::size_t most_documents = kMostDocuments;
 };
 
 struct AnnotateReport {
@@ -50,6 +56,10 @@ struct AnnotateReport {
   // Row breaks of the text that the template could not keep: its rows are
   // not known, so the text ran on.
   std::size_t row_breaks_ignored = 0;
+  // The text filled the most documents a run writes; what had no cell in the
+  // last is counted as dropped.
+  bool document_limit_reached = false;
+  std::size_t documents = 0;  // the documents the run made
 };
 
 struct AnnotatedDocuments {

@@ -52,6 +52,8 @@ std::vector<Note> NotesOf(const AnnotateReport& report) {
     cut.total = report.text_length;
     notes.push_back(cut);
   }
+  if (report.document_limit_reached)
+    notes.push_back(Count(NoteKind::kDocumentLimit, report.documents));
   if (report.script_incomplete) notes.push_back(Count(NoteKind::kScriptIncomplete));
   const FillCounts& c = report.counts;
   if (c.characters_dropped > 0) {

@@ -16,6 +16,7 @@ inline constexpr std::size_t kCharactersShown = 40;
 
 enum class NoteKind {
   kTextCut,             // count of total units were taken (the run's limit)
+  kDocumentLimit,       // the text filled count documents, the most a run writes
   kScriptIncomplete,    // the script's last section was unfinished and not applied
   kCharactersDropped,   // count characters found no free cell
   kCharactersSkipped,   // count characters are not two bytes in GBK

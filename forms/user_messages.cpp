@@ -161,6 +161,9 @@ QString noteText(const Note& note) {
   switch (note.kind) {
     case NoteKind::kTextCut:
       return QStringLiteral("全文 %1 个字符，只处理了前 %2 个。").arg(note.total).arg(note.count);
+    case NoteKind::kDocumentLimit:
+      return QStringLiteral("全文排满了一次注音最多写的 %1 个文档，其余的字未排入。")
+          .arg(note.count);
     case NoteKind::kScriptIncomplete:
       return QStringLiteral("替换脚本的最后一节不完整，未执行。");
     case NoteKind::kCharactersDropped:

@@ -92,6 +92,9 @@ std::string NoteText(const Note& note, const char* verb, const std::string& rows
     case NoteKind::kTextCut:
       return "only the first " + std::to_string(note.count) + " of " + std::to_string(note.total) +
              " characters were " + verb;
+    case NoteKind::kDocumentLimit:
+      return "the text fills " + std::to_string(note.count) +
+             " documents, the most one run writes; the rest was left out";
     case NoteKind::kScriptIncomplete:
       return "the script ends inside a section, which was not applied";
     case NoteKind::kCharactersDropped:

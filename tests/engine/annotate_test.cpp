@@ -294,6 +294,28 @@ TEST_F(AnnotateDocumentsTest, ReportsOverAllDocuments) {
   EXPECT_EQ(report.counts.dropped, std::u16string(14, u'银') + u"中");
 }
 
+// A run writes at most so many documents; the last takes what it can and the
+// rest is named as without a cell.
+TEST_F(AnnotateDocumentsTest, StopsAtTheMostDocumentsARunWrites) {
+  AnnotateOptions options;
+  options.most_documents = 2;
+  AnnotateReport report;
+  EXPECT_EQ(Run(std::u16string(13, u'银') + u"行", options, &report),
+            (std::vector<std::string>{"银银银|银银银", "银银银|银银银"}));
+  EXPECT_EQ(report.documents, 2u);
+  EXPECT_TRUE(report.document_limit_reached);
+  EXPECT_EQ(report.counts.dropped, u"银行");
+  const std::vector<Note> notes = NotesOf(report);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].kind, NoteKind::kDocumentLimit);
+  EXPECT_EQ(notes[0].count, 2u);
+  EXPECT_EQ(notes[1].kind, NoteKind::kCharactersDropped);
+
+  // Exactly as many as fit is no limit reached.
+  EXPECT_EQ(Run(std::u16string(12, u'银'), options, &report).size(), 2u);
+  EXPECT_FALSE(report.document_limit_reached);
+}
+
 // A template whose rows are not known runs the text on and says how many
 // breaks it could not keep.
 TEST_F(AnnotateDocumentsTest, WithoutRowsTheTextRunsOnAndSaysSo) {
