@@ -61,6 +61,8 @@ constexpr char16_t kOpenFilter[] =
     u"所有文件(*)|*";
 constexpr char16_t kSaveFilter[] = u"PageMaker 文件(*.pm6)|*.pm6";
 constexpr char16_t kDocumentName[] = u"PMOUTPUT.pm6";
+// The most documents of one run the preview shows.
+constexpr std::size_t kPreviewedDocuments = 50;
 
 int twips(const QWidget* widget, int value) { return twipsSize(widget, value, 0).width(); }
 
@@ -80,13 +82,51 @@ QString withDocumentExtension(const QString& name) {
   return name.endsWith(u'.') ? name + QStringLiteral("pm6") : name + QStringLiteral(".pm6");
 }
 
-// The closing lines of a run: how many characters reached the document, then
-// what did not.
-QString runSummary(const AnnotateReport& report) {
-  QString lines =
-      QStringLiteral("%1 个字连同拼音排入了文档。").arg(report.counts.characters_placed);
-  for (const Note& note : NotesOf(report)) lines += u'\n' + noteText(note);
-  return lines;
+// The names of a series of documents whose first is `first`: first,
+// first-2, ... (engine/document_assembly.h).
+QStringList seriesNames(const QString& first, std::size_t count) {
+  QStringList names{first};
+  for (std::size_t i = 1; i < count; ++i)
+    names.append(fromFsPath(SeriesDocumentPath(toFsPath(first), i)));
+  return names;
+}
+
+// Writes the documents under `names`, each atomically, in order; stops at the
+// first that cannot be written. Returns how many were written.
+std::size_t writeSeries(const DocumentSeries& documents, const QStringList& names, Status* failed) {
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    *failed = WriteDocument(documents.Document(i), toFsPath(names[static_cast<qsizetype>(i)]));
+    if (!failed->ok()) return i;
+  }
+  return documents.size();
+}
+
+// The documents of a run, as a closing message lists them: each with the
+// characters it holds, the first ten and the last where there are more.
+QString documentList(const DocumentSeries& documents, const QStringList& names) {
+  constexpr qsizetype kListed = 10;
+  QString text;
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    if (i == kListed && names.size() > kListed + 1) {
+      text += QStringLiteral("\n……");
+      i = names.size() - 1;
+    }
+    text += QStringLiteral("\n%1（%2 字）")
+                .arg(names[i])
+                .arg(documents.placed(static_cast<std::size_t>(i)));
+  }
+  return text;
+}
+// A failed write of a series: what failed, and which documents before it
+// were written all the same.
+QString seriesFailure(const QString& what, const Status& failed, const QStringList& names,
+                      std::size_t written) {
+  QString text = what + errorText(failed);
+  if (written > 0) {
+    text += QStringLiteral("\n已写入的前 %1 个文档：").arg(written);
+    for (std::size_t i = 0; i < written; ++i) text += u'\n' + names[static_cast<qsizetype>(i)];
+  }
+  return text;
 }
 
 }  // namespace
@@ -412,9 +452,9 @@ void MainWindow::saveAs() {
   // What is saved is the document of what the box shows: a text that changed
   // since the last run is annotated first (PMOUTPUT.pm6 stays as it was).
   QString summary;
-  if (document_.empty() || text != documentText_) {
+  if (documents_.empty() || text != documentText_) {
     QtProgressBar bar(progressBar_);
-    AnnotatedDocument run;
+    AnnotatedDocuments run;
     const bool ran = runEngine(text, bar, &run);
     progressBar_->setValue(0);
     if (!ran) return;
@@ -428,19 +468,33 @@ void MainWindow::saveAs() {
   const QString chosen = commonDialog_.fileName;
   commonDialog_.fileName.clear();
   if (chosen.isEmpty()) return;
-  const QString name = withDocumentExtension(chosen);
-  if (QFileInfo::exists(name) &&
-      !askQuestion(this, QStringLiteral("“%1”已经存在。\n要替换它吗？").arg(name),
+  // A text of several documents is saved as name, name-2, ...
+  const QStringList names = seriesNames(withDocumentExtension(chosen), documents_.size());
+  QStringList existing;
+  for (const QString& name : names) {
+    if (QFileInfo::exists(name)) existing.append(QStringLiteral("“%1”").arg(name));
+  }
+  if (!existing.isEmpty() &&
+      !askQuestion(this,
+                   existing.join(u'\n') + (existing.size() == 1
+                                               ? QStringLiteral("已经存在。\n要替换它吗？")
+                                               : QStringLiteral("\n已经存在。\n要替换它们吗？")),
                    QStringLiteral("替换"), QStringLiteral("取消"))) {
     return;
   }
-  const Status status = WriteDocument(document_, toFsPath(name));
-  if (!status.ok()) {
-    showMessage(this, QStringLiteral("另存为失败：") + errorText(status), MessageIcon::kWarning);
+  Status failed;
+  const std::size_t written = writeSeries(documents_, names, &failed);
+  if (!failed.ok()) {
+    showMessage(this, seriesFailure(QStringLiteral("另存为失败："), failed, names, written),
+                MessageIcon::kWarning);
     return;
   }
   keptText_ = text;
-  showMessage(this, QStringLiteral("文档已另存为") + name + summary, MessageIcon::kInformation);
+  const QString saved = names.size() == 1
+                            ? QStringLiteral("文档已另存为") + names.front()
+                            : QStringLiteral("文档已另存为 %1 个文档：").arg(names.size()) +
+                                  documentList(documents_, names);
+  showMessage(this, saved + summary, MessageIcon::kInformation);
 }
 
 void MainWindow::openSettings() {
@@ -468,47 +522,83 @@ void MainWindow::annotate() {
   const QString output = QString::fromStdU16String(
       JoinPath(state_.saveDir.toStdU16String(), {std::u16string_view(kDocumentName)}));
   QtProgressBar bar(progressBar_);
-  AnnotatedDocument run;
+  AnnotatedDocuments run;
   if (runEngine(text, bar, &run)) {
-    const Status written = WriteDocument(run.bytes, toFsPath(output));
-    if (written.ok()) {
+    // A text longer than one document goes on into PMOUTPUT-2.pm6, ...
+    const QStringList names = seriesNames(output, run.documents.size());
+    Status failed;
+    const std::size_t written = writeSeries(run.documents, names, &failed);
+    if (failed.ok()) {
       keptText_ = text;
       bar.Finish();
-      preview_->showDocuments({run.bytes}, output);
-      showMessage(this,
-                  QStringLiteral("注音完成。文件保存在") + output + u'\n' + runSummary(run.report),
-                  MessageIcon::kInformation);
+      // The preview holds whole documents: the first ones of a long text.
+      std::vector<std::string> pages;
+      for (std::size_t i = 0; i < std::min(run.documents.size(), kPreviewedDocuments); ++i)
+        pages.push_back(run.documents.Document(i));
+      preview_->showDocuments(pages, output);
+      QString message =
+          names.size() == 1
+              ? QStringLiteral("注音完成。文件保存在") + output
+              : QStringLiteral("注音完成。文字排成 %1 个文档，保存在：").arg(names.size()) +
+                    documentList(run.documents, names);
+      message += u'\n' + runSummary(run.report);
+      if (run.documents.size() > kPreviewedDocuments) {
+        message += QStringLiteral("\n预览显示前 %1 个文档。").arg(kPreviewedDocuments);
+      }
+      showMessage(this, message, MessageIcon::kInformation);
     } else {
-      showMessage(this, QStringLiteral("注音失败：") + errorText(written), MessageIcon::kWarning);
+      showMessage(this, seriesFailure(QStringLiteral("注音失败："), failed, names, written),
+                  MessageIcon::kWarning);
     }
   }
   progressBar_->setValue(0);
   annotateAct_->setEnabled(true);
 }
 
-bool MainWindow::runEngine(const QString& text, Progress& progress, AnnotatedDocument* out) {
+QString MainWindow::runSummary(const AnnotateReport& report) const {
+  QString lines =
+      QStringLiteral("%1 个字连同拼音排入了文档。").arg(report.counts.characters_placed);
+  for (const Note& note : NotesOf(report)) {
+    lines += u'\n' + noteText(note);
+    if (note.kind == NoteKind::kRowBreaksIgnored) {
+      lines += QStringLiteral("（%1）").arg(rowsUnknownText(rowsUnknown_));
+    }
+  }
+  return lines;
+}
+
+bool MainWindow::runEngine(const QString& text, Progress& progress, AnnotatedDocuments* out) {
   const std::filesystem::path scriptPath = toFsPath(state_.scriptPath);
   const std::filesystem::path templatePath = toFsPath(state_.templatePath);
+  AnnotateOptions options;
+  options.line_breaks = !state_.flow;
+  options.row_mark = state_.enterFlag.toStdU16String();
+  options.row_end_mark = state_.lineFlag.toStdU16String();
   Status failed;
   Result<Script> script = LoadScript(scriptPath);
   if (!script.ok()) {
     failed = script.status();
-  } else if (Result<std::string> templ = LoadTemplate(templatePath, ShippedLayout()); !templ.ok()) {
+  } else if (Result<std::string> templ = LoadTemplate(templatePath, SpliceLayout()); !templ.ok()) {
     failed = templ.status();
-  } else if (Status checked = pm6::CheckTemplate(templ.value(), ShippedLayout()); !checked.ok()) {
+  } else if (Status checked = pm6::CheckTemplate(templ.value(), SpliceLayout()); !checked.ok()) {
     failed = checked.About(FileRole::kTemplate, templatePath);
-  } else if (Result<AnnotatedDocument> run = AnnotateBytes(
-                 script.value(), templ.value(), ShippedLayout(), text.toStdU16String(), &progress);
-             !run.ok()) {
-    failed = run.status();
-    // A section that made the text too long is the script's: name it.
-    if (failed.role() == FileRole::kScript) failed = failed.About(FileRole::kScript, scriptPath);
   } else {
-    // Kept for Save As; a failed run leaves the previous document.
-    document_ = run->bytes;
-    documentText_ = text;
-    *out = std::move(run.value());
-    return true;
+    // The template's own layout: its rows where they can be read.
+    const pm6::DerivedLayout derived = pm6::DeriveLayout(templ.value());
+    Result<AnnotatedDocuments> run = AnnotateDocuments(
+        script.value(), templ.value(), derived.layout, text.toStdU16String(), options, &progress);
+    if (!run.ok()) {
+      failed = run.status();
+      // A section that made the text too long is the script's: name it.
+      if (failed.role() == FileRole::kScript) failed = failed.About(FileRole::kScript, scriptPath);
+    } else {
+      // Kept for Save As; a failed run leaves the previous documents.
+      documents_ = run->documents;
+      documentText_ = text;
+      rowsUnknown_ = derived.rows_unknown;
+      *out = std::move(run.value());
+      return true;
+    }
   }
   showMessage(this, QStringLiteral("注音失败：") + errorText(failed), MessageIcon::kWarning);
   return false;

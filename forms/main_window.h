@@ -39,6 +39,7 @@
 #include "forms/preview_window.h"
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/rich_text_box.h"
+#include "pm6/derived_layout.h"
 
 namespace glossa {
 
@@ -98,18 +99,25 @@ class MainWindow : public QMainWindow {
   // True when the box holds a text that was never opened, annotated or
   // saved as it stands now.
   bool holdsUnsavedText() const;
-  // Runs the engine on `text` with the progress bar; on success the document
-  // becomes the last run's. Reports a failure and returns false.
-  bool runEngine(const QString& text, Progress& progress, AnnotatedDocument* out);
+  // Runs the engine on `text` with the progress bar, by the settings of the
+  // state (template, marks, rows); on success the documents become the last
+  // run's. Reports a failure and returns false.
+  bool runEngine(const QString& text, Progress& progress, AnnotatedDocuments* out);
+  // The closing lines of a run: how many characters reached the documents,
+  // then what did not.
+  QString runSummary(const AnnotateReport& report) const;
 
   AppState& state_;
   // The pop-up commands act on the text box only once a mouse button has
   // been released over it.
   bool textEditClicked_ = false;
-  std::string document_;  // the document of the last run that succeeded, for Save As; empty before
-  QString documentText_;  // the text of the box that document_ was made from
-  QString keptText_;      // the text of the box when it was last opened, annotated or saved
-  QString lastFolder_;    // the folder of the last text opened
+  // The documents of the last run that succeeded, for Save As; none before.
+  DocumentSeries documents_;
+  QString documentText_;  // the text of the box that documents_ were made from
+  // Why the last run's template had no rows that could be read.
+  pm6::RowsUnknown rowsUnknown_ = pm6::RowsUnknown::kKnown;
+  QString keptText_;    // the text of the box when it was last opened, annotated or saved
+  QString lastFolder_;  // the folder of the last text opened
   CommonDialog commonDialog_;
   // The pages of the last document written; its export and print commands
   // stand in the File menu.

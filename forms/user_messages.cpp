@@ -183,6 +183,26 @@ QString noteText(const Note& note) {
   return {};
 }
 
+QString rowsUnknownText(pm6::RowsUnknown why) {
+  switch (why) {
+    case pm6::RowsUnknown::kKnown:
+      return {};
+    case pm6::RowsUnknown::kNotADocument:
+      return QStringLiteral("模板不是本程序能读的 PageMaker 文档");
+    case pm6::RowsUnknown::kNoCells:
+      return QStringLiteral("模板里没有字格");
+    case pm6::RowsUnknown::kOutsideRanges:
+      return QStringLiteral("模板有字格不在程序填写的范围内");
+    case pm6::RowsUnknown::kNotInFrames:
+      return QStringLiteral("模板有字格不在任何页面的文字框里");
+    case pm6::RowsUnknown::kOutOfOrder:
+      return QStringLiteral("模板的字格填写次序与阅读次序不同");
+    case pm6::RowsUnknown::kPinyinNotOver:
+      return QStringLiteral("模板的拼音格与字格对不上");
+  }
+  return {};
+}
+
 QString decodingText(const TextDecoding& decoding) {
   if (decoding.bad_bytes == 0) return {};
   const QString encoding = QString::fromLatin1(EncodingName(decoding.encoding));

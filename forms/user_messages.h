@@ -9,6 +9,7 @@
 #include "base/status.h"
 #include "base/user_text.h"
 #include "engine/annotate_notes.h"
+#include "pm6/derived_layout.h"
 
 namespace glossa {
 
@@ -18,6 +19,10 @@ QString errorText(const Status& status);
 
 // The closing message's line for one note of an annotate run.
 QString noteText(const Note& note);
+
+// Why the template's rows could not be read, for the note that its line
+// breaks ran on.
+QString rowsUnknownText(pm6::RowsUnknown why);
 
 // What the reading of a text file did not keep, e.g. "文件按 UTF-8 读取，其中 1
 // 个字节无效（第一个在第 21 字节），已替换为 �。"; empty when it kept every byte.

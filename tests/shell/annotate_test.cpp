@@ -11,6 +11,7 @@
 #include "engine/template_layout.h"
 #include "forms/main_window.h"
 #include "forms/user_messages.h"
+#include "pm6/template_design.h"
 #include "tests/shell/main_window_fixture.h"
 
 namespace glossa {
@@ -93,23 +94,23 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   EXPECT_EQ(testing::readBytes(again), document);
 }
 
-// The closing message says how many characters reached the document, and
-// what became of the others, in numbers that add up: of a text beyond the
-// limit only the first 4700 characters are taken, and of those only as many
-// as the template has cells are placed.
-TEST_F(AnnotateCommandTest, ClosingMessageCountsWhatReachedTheDocument) {
+// The closing message says how many characters reached the documents, and
+// lists them: a text longer than the template's three cells goes on into
+// PMOUTPUT-2.pm6 and on, each with the characters it holds.
+TEST_F(AnnotateCommandTest, ClosingMessageListsTheDocumentsAndCountsWhatReachedThem) {
   const struct {
     qsizetype length;
-    QStringList lines;  // after the first; "" where a line only has to start as given
+    QStringList lines;
   } cases[] = {
-      {3, {QStringLiteral("3 个字连同拼音排入了文档。")}},
-      {4700,
-       {QStringLiteral("3 个字连同拼音排入了文档。"),
-        QStringLiteral("4697 个字因模板已无空位未排入")}},
-      {4701,
-       {QStringLiteral("3 个字连同拼音排入了文档。"),
-        QStringLiteral("全文 4701 个字符，只处理了前 4700 个。"),
-        QStringLiteral("4697 个字因模板已无空位未排入")}},
+      {3,
+       {QStringLiteral("注音完成。文件保存在") + output(),
+        QStringLiteral("3 个字连同拼音排入了文档。")}},
+      {7,
+       {QStringLiteral("注音完成。文字排成 3 个文档，保存在："),
+        output() + QStringLiteral("（3 字）"),
+        folder_.saveDir() + QStringLiteral("/PMOUTPUT-2.pm6（3 字）"),
+        folder_.saveDir() + QStringLiteral("/PMOUTPUT-3.pm6（1 字）"),
+        QStringLiteral("7 个字连同拼音排入了文档。")}},
   };
   for (const auto& c : cases) {
     messages_.shown.clear();
@@ -117,14 +118,10 @@ TEST_F(AnnotateCommandTest, ClosingMessageCountsWhatReachedTheDocument) {
     textEdit()->setPlainText(text);
     action("MenuNotate")->trigger();
     ASSERT_EQ(messages_.shown.size(), 1u);
-    const QStringList lines = messages_.shown[0].text.split(u'\n');
-    ASSERT_EQ(lines.size(), c.lines.size() + 1) << messages_.shown[0].text.toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("注音完成。文件保存在") + output());
-    for (qsizetype i = 0; i < c.lines.size(); ++i) {
-      EXPECT_TRUE(lines[i + 1].startsWith(c.lines[i])) << lines[i + 1].toStdString();
-    }
+    EXPECT_EQ(messages_.shown[0].text.split(u'\n'), c.lines);
     EXPECT_EQ(textEdit()->text(), text) << "the box keeps the whole text";
   }
+  EXPECT_TRUE(QFile::exists(folder_.saveDir() + QStringLiteral("/PMOUTPUT-3.pm6")));
 }
 
 TEST_F(AnnotateCommandTest, EmptyTextDoesNothing) {
@@ -137,20 +134,66 @@ TEST_F(AnnotateCommandTest, EmptyTextDoesNothing) {
   EXPECT_FALSE(QFile::exists(textImage()));
 }
 
-TEST_F(AnnotateCommandTest, CharactersThatFoundNoCellAreNamedInTheClosingMessage) {
-  // Three cells: 字汉 find none, and x is no two-byte character.
+TEST_F(AnnotateCommandTest, CharactersWithoutATripleAreNamedInTheClosingMessage) {
+  // Three cells a document: 字汉 go on into the second; x is no two-byte
+  // character and has no section.
   textEdit()->setPlainText(QStringLiteral("汉x字汉字汉"));
   action("MenuNotate")->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   const QStringList lines = messages_.shown[0].text.split(u'\n');
-  ASSERT_EQ(lines.size(), 4) << messages_.shown[0].text.toStdString();
-  EXPECT_EQ(lines[0], QStringLiteral("注音完成。文件保存在") + output());
-  EXPECT_EQ(lines[1], QStringLiteral("3 个字连同拼音排入了文档。"));
-  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2 个字"))) << lines[2].toStdString();
-  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("字汉")));
-  EXPECT_TRUE(lines[3].startsWith(QStringLiteral("1 个字"))) << lines[3].toStdString();
-  EXPECT_TRUE(lines[3].endsWith(u'x'));
-  EXPECT_TRUE(QFile::exists(output())) << "the document is still written";
+  ASSERT_EQ(lines.size(), 5) << messages_.shown[0].text.toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("注音完成。文字排成 2 个文档，保存在："));
+  EXPECT_EQ(lines[3], QStringLiteral("5 个字连同拼音排入了文档。"));
+  EXPECT_TRUE(lines[4].startsWith(QStringLiteral("1 个字"))) << lines[4].toStdString();
+  EXPECT_TRUE(lines[4].endsWith(u'x'));
+  EXPECT_TRUE(QFile::exists(output())) << "the documents are still written";
+}
+
+// With a template whose rows can be read, each line of the box starts a row,
+// the marks of the settings start rows too, and Save As writes every
+// document of the run.
+TEST_F(AnnotateCommandTest, LinesAndMarksStartRowsOfARealTemplate) {
+  pm6::PageDesign design = pm6::StandardDesign();
+  design.columns = 4;
+  design.rows = 2;
+  design.pages = 1;
+  Result<std::string> templ = pm6::BuildTemplate(design);
+  ASSERT_TRUE(templ.ok()) << templ.status().message();
+  testing::writeBytes(state_.templatePath, templ.value());
+  const TemplateLayout layout = pm6::DesignLayout(design);
+  auto cells = [&](const QString& document) {
+    const std::string bytes = testing::readBytes(document);
+    std::string shown;
+    for (std::size_t k = 0; k < layout.character_cells.size(); ++k) {
+      const std::string cell = bytes.substr(layout.character_cells[k], 2);
+      shown += cell == std::string(2, '\0') ? std::string("_") : cell;
+    }
+    return shown;
+  };
+  const std::string han = testing::gbk(u"汉"), zi = testing::gbk(u"字");
+
+  state_.enterFlag = QStringLiteral("#");
+  textEdit()->setPlainText(QStringLiteral("汉字\n汉#字"));
+  action("MenuNotate")->trigger();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(cells(output()), han + zi + "__" + han + "___");
+  EXPECT_EQ(cells(folder_.saveDir() + QStringLiteral("/PMOUTPUT-2.pm6")), zi + "_______");
+
+  // Running on: the line break starts no row; the mark still does.
+  state_.flow = true;
+  textEdit()->setPlainText(QStringLiteral("汉字\n汉#字"));
+  action("MenuNotate")->trigger();
+  EXPECT_EQ(cells(output()), han + zi + han + "_" + zi + "___");
+
+  state_.flow = false;
+  state_.enterFlag.clear();
+  textEdit()->setPlainText(QStringLiteral("汉\n\n\n字"));
+  dialogs_.files = {folder_.file(QStringLiteral("copy"))};
+  action("MenuSave")->trigger();
+  EXPECT_EQ(cells(folder_.file(QStringLiteral("copy.pm6"))), han + "_______");
+  EXPECT_EQ(cells(folder_.file(QStringLiteral("copy-2.pm6"))), "____" + zi + "___");
+  EXPECT_TRUE(messages_.shown.back().text.startsWith(QStringLiteral("文档已另存为 2 个文档：")))
+      << messages_.shown.back().text.toStdString();
 }
 
 TEST_F(AnnotateCommandTest, EngineErrorIsShownAndTheCommandComesBack) {
