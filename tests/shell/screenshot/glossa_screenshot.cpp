@@ -32,6 +32,7 @@
 #include "platform/qt/fs_path.h"
 #include "platform/qt/page_view.h"
 #include "platform/qt/rich_text_box.h"
+#include "pm6/derived_layout.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -95,11 +96,14 @@ int main(int argc, char** argv) {
          const QString text = window.findChild<glossa::RichTextBox*>(QStringLiteral("RTB"))->text();
          auto script = glossa::LoadScript(glossa::toFsPath(state.scriptPath));
          auto templ =
-             glossa::LoadTemplate(glossa::toFsPath(state.templatePath), glossa::ShippedLayout());
+             glossa::LoadTemplate(glossa::toFsPath(state.templatePath), glossa::SpliceLayout());
          if (script.ok() && templ.ok()) {
-           auto run = glossa::AnnotateBytes(script.value(), templ.value(), glossa::ShippedLayout(),
-                                            text.toStdU16String(), nullptr);
-           if (run.ok()) preview->showDocuments({run->bytes}, QStringLiteral("PMOUTPUT.pm6"));
+           const glossa::pm6::DerivedLayout derived = glossa::pm6::DeriveLayout(templ.value());
+           auto run = glossa::AnnotateDocuments(script.value(), templ.value(), derived.layout,
+                                                text.toStdU16String(), {}, nullptr);
+           if (run.ok()) {
+             preview->showDocuments({run->documents.Document(0)}, QStringLiteral("PMOUTPUT.pm6"));
+           }
          }
          preview->resize(900, 700);
          auto* view = preview->findChild<glossa::PageView*>(QStringLiteral("PageView"));
