@@ -23,6 +23,8 @@
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/rich_text_box.h"
+#include "pm6/derived_layout.h"
+#include "pm6/document_file.h"
 
 namespace glossa::bench {
 namespace {
@@ -75,12 +77,19 @@ struct Setup {
 Setup* the_setup = nullptr;
 ClosingAtOnce* the_answerer = nullptr;
 
+// What the window does, without the window: the template's layout read from
+// it, the text one line a row, every document of the run written.
 void EngineOnce(const Setup& s) {
   Result<Script> script = LoadScript(toFsPath(s.state.scriptPath));
-  Result<std::string> templ = LoadTemplate(toFsPath(s.state.templatePath), ShippedLayout());
-  Result<AnnotatedDocument> doc =
-      AnnotateBytes(script.value(), templ.value(), ShippedLayout(), s.text, nullptr);
-  benchmark::DoNotOptimize(WriteDocument(doc->bytes, s.output).ok());
+  Result<std::string> templ = LoadTemplate(toFsPath(s.state.templatePath), SpliceLayout());
+  benchmark::DoNotOptimize(pm6::CheckTemplate(templ.value(), SpliceLayout()).ok());
+  const pm6::DerivedLayout derived = pm6::DeriveLayout(templ.value());
+  Result<AnnotatedDocuments> run =
+      AnnotateDocuments(script.value(), templ.value(), derived.layout, s.text, {}, nullptr);
+  for (std::size_t i = 0; i < run->documents.size(); ++i) {
+    benchmark::DoNotOptimize(
+        WriteDocument(run->documents.Document(i), SeriesDocumentPath(s.output, i)).ok());
+  }
 }
 
 void WindowOnce(const Setup& s) {
