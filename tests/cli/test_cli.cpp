@@ -230,16 +230,10 @@ TEST_F(CliTest, LinesStartRowsOfARealTemplate) {
 
   const TemplateLayout layout = pm6::DesignLayout(design);
   auto cells = [&](const fs::path& document) {
-    const std::string bytes = ReadAll(document);
-    std::string shown;
-    for (std::size_t k = 0; k < 8; ++k) {
-      const std::string cell = bytes.substr(layout.character_cells[k], 2);
-      shown += cell == std::string(2, '\0') ? std::string("__") : cell;
-    }
-    return shown;
+    return testing::ShownCells(ReadAll(document), layout);
   };
-  EXPECT_EQ(cells(dir_ / "poem.pm6"), Gbk(u"中文") + "____" + Gbk(u"中") + "______");
-  EXPECT_EQ(cells(dir_ / "poem-2.pm6"), Gbk(u"中文中文") + Gbk(u"文") + "______");
+  EXPECT_EQ(cells(dir_ / "poem.pm6"), Gbk(u"中文") + "__" + Gbk(u"中") + "___");
+  EXPECT_EQ(cells(dir_ / "poem-2.pm6"), Gbk(u"中文中文") + Gbk(u"文") + "___");
   ASSERT_EQ(Run({"--inspect", (dir_ / "poem-2.pm6").string()}), 0) << err_.str();
   EXPECT_NE(out_.str().find("      5  p1  \xE6\x96\x87  we2n\n"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("8 cells: 5 filled, 3 empty"), std::string::npos) << out_.str();

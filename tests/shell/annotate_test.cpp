@@ -13,6 +13,7 @@
 #include "forms/user_messages.h"
 #include "pm6/template_design.h"
 #include "tests/shell/main_window_fixture.h"
+#include "tests/support/test_template.h"
 
 namespace glossa {
 namespace {
@@ -162,13 +163,7 @@ TEST_F(AnnotateCommandTest, LinesAndMarksStartRowsOfARealTemplate) {
   testing::writeBytes(state_.templatePath, templ.value());
   const TemplateLayout layout = pm6::DesignLayout(design);
   auto cells = [&](const QString& document) {
-    const std::string bytes = testing::readBytes(document);
-    std::string shown;
-    for (std::size_t k = 0; k < layout.character_cells.size(); ++k) {
-      const std::string cell = bytes.substr(layout.character_cells[k], 2);
-      shown += cell == std::string(2, '\0') ? std::string("_") : cell;
-    }
-    return shown;
+    return testing::ShownCells(testing::readBytes(document), layout);
   };
   const std::string han = testing::gbk(u"汉"), zi = testing::gbk(u"字");
 

@@ -60,4 +60,13 @@ std::string AsPageMakerFile(const std::string& template_bytes) {
   return pm6::WriteCompoundFile("PageMaker", stream).value();
 }
 
+std::string ShownCells(const std::string& document, const TemplateLayout& layout) {
+  std::string shown;
+  for (std::size_t offset : layout.character_cells) {
+    const std::string cell = document.substr(offset, 2);
+    shown += cell == std::string(2, '\0') ? std::string("_") : cell;
+  }
+  return shown;
+}
+
 }  // namespace glossa::testing

@@ -30,4 +30,8 @@ std::string MakeLaidOutTemplateBytes(std::size_t length, std::size_t cells, unsi
 // check takes, with the cells where `template_bytes` has them.
 std::string AsPageMakerFile(const std::string& template_bytes);
 
+// The character cells of `document` in the layout's order, each as its two
+// bytes, or "_" for a blank cell (00 00): what a test of rows compares.
+std::string ShownCells(const std::string& document, const TemplateLayout& layout);
+
 }  // namespace glossa::testing
