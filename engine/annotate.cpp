@@ -10,11 +10,8 @@ namespace glossa {
 
 namespace {
 
-// Where a piece may end: after a row break, else after punctuation or a
-// space (ASCII, full width or ideographic).
-bool EndsALine(char16_t c) {
-  return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029' || c == kRowBreak;
-}
+// Where a piece may end: after a row break (IsRowBreak), else after
+// punctuation or a space (ASCII, full width or ideographic).
 bool EndsAPhrase(char16_t c) {
   static constexpr std::u16string_view kPunctuation =
       u" \u3000,.;:!?\u3001\u3002\uFF0C\uFF0E\uFF1B\uFF1A\uFF01\uFF1F\u2026\u201D\u300B\u300D";
@@ -98,7 +95,7 @@ Status NothingPlacedOf(std::u16string_view text) {
   char32_t first = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (c == u'\r' || c == u'\n') continue;
+    if (IsLineBreak(c)) continue;
     char32_t character = c;
     if (IsPairAt(text, i)) {
       character = PairCodePoint(c, text[i + 1]);
@@ -118,7 +115,7 @@ std::vector<std::u16string_view> PassPieces(std::u16string_view text, std::size_
     std::size_t end = 0;
     for (std::size_t i = limit; i > limit / 2 && end == 0; --i) {
       // A CR whose LF lies beyond the room ends no line here.
-      if (EndsALine(text[i - 1]) && !(text[i - 1] == u'\r' && text[i] == u'\n')) end = i;
+      if (IsRowBreak(text[i - 1]) && !(text[i - 1] == u'\r' && text[i] == u'\n')) end = i;
     }
     for (std::size_t i = limit; i > limit / 2 && end == 0; --i) {
       if (EndsAPhrase(text[i - 1])) end = i;

@@ -8,13 +8,9 @@ std::size_t CountRowBreaks(std::u16string_view gap, bool line_breaks) {
   std::size_t breaks = 0;
   for (std::size_t i = 0; i < gap.size(); ++i) {
     const char16_t c = gap[i];
-    if (c == kRowBreak) {
+    if (c == kRowBreak || (line_breaks && IsLineBreak(c))) {
       ++breaks;
-    } else if (line_breaks && (c == u'\n' || c == u'\u2028' || c == u'\u2029')) {
-      ++breaks;
-    } else if (line_breaks && c == u'\r') {
-      ++breaks;
-      if (i + 1 < gap.size() && gap[i + 1] == u'\n') ++i;
+      if (c == u'\r' && i + 1 < gap.size() && gap[i + 1] == u'\n') ++i;  // CR LF is one
     }
   }
   return breaks;

@@ -18,6 +18,15 @@ namespace glossa {
 // A noncharacter, which no text or script holds as a character of its own.
 inline constexpr char16_t kRowBreak = u'\uFDEF';
 
+// A line break of a text: CR, LF, U+2028 or U+2029.
+inline bool IsLineBreak(char16_t c) {
+  return c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029';
+}
+
+// A line break or kRowBreak: no character of the text, but where a row may
+// end.
+inline bool IsRowBreak(char16_t c) { return IsLineBreak(c) || c == kRowBreak; }
+
 // The row breaks in `gap`, a stretch of marked-up text between two triples.
 // CR LF counts once.
 std::size_t CountRowBreaks(std::u16string_view gap, bool line_breaks);

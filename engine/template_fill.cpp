@@ -108,7 +108,7 @@ std::string PinyinRecord(std::u16string_view pinyin, std::size_t record_size,
 void CountUnmarked(std::u16string_view gap, FillCounts* counts) {
   for (std::size_t i = 0; i < gap.size(); ++i) {
     const char16_t c = gap[i];
-    if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029' || c == kRowBreak) continue;
+    if (IsRowBreak(c)) continue;
     counts->unmarked.push_back(c);
     if (IsPairAt(gap, i)) counts->unmarked.push_back(gap[++i]);
     ++counts->characters_unmarked;
