@@ -301,14 +301,15 @@ std::optional<PreparedJob> PrepareJob(const Job& job, const Options& options, Ru
 
 // The further documents of each job (poem-2.pm6, ...) are known only once
 // the texts are annotated; like the first ones, none may replace a file the
-// run reads or any other output.
-Status CheckFurtherDocuments(const std::vector<PreparedJob>& prepared, const DataPaths& paths) {
+// run reads or any other output of the planned jobs, those that failed
+// included.
+Status CheckFurtherDocuments(const std::vector<Job>& jobs, const std::vector<PreparedJob>& prepared,
+                             const DataPaths& paths) {
   std::error_code ec;
   std::map<fs::path, std::string> taken;  // normalised path -> what it is
   taken.emplace(fs::weakly_canonical(paths.script, ec), "the script");
   taken.emplace(fs::weakly_canonical(paths.template_path, ec), "the template");
-  for (const PreparedJob& p : prepared) {
-    const Job& job = *p.job;
+  for (const Job& job : jobs) {
     if (job.input != "-") taken.emplace(fs::weakly_canonical(job.input, ec), "an input");
     if (!job.output.empty()) taken.emplace(fs::weakly_canonical(job.output, ec), "a document");
     for (const fs::path* e : {&job.exports.pdf, &job.exports.html}) {
@@ -474,7 +475,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     }
   }
   if (options.mode == Mode::kMarkup) return all_ok ? 0 : 1;
-  if (Status free = CheckFurtherDocuments(prepared, paths); !free.ok()) {
+  if (Status free = CheckFurtherDocuments(jobs.value(), prepared, paths); !free.ok()) {
     Fail(env, free.message());
     return 2;
   }
