@@ -24,8 +24,8 @@ class Progress {
 };
 
 // Reports the fraction `done` of `total` steps of `phase` to `progress` (may be
-// null) when it has moved on by at least 1/kProgressReportsPerPhase since the
-// last report, and always at the end.
+// null) when it has passed another 1/kProgressReportsPerPhase of the steps
+// since the last report, and always at the end.
 class PhaseProgress {
  public:
   PhaseProgress(Progress* progress, Phase phase, std::size_t total)
@@ -33,11 +33,12 @@ class PhaseProgress {
         phase_(phase),
         total_(total == 0 ? 1 : total),
         stride_(total_ / kProgressReportsPerPhase + 1) {}
+  // `done` only grows, by one or by many (a pass that passes over sections).
   void Step(std::size_t done) {
-    if (progress_ != nullptr && (done % stride_ == 0 || done >= total_)) {
-      progress_->Report(
-          phase_, done >= total_ ? 1.0 : static_cast<double>(done) / static_cast<double>(total_));
-    }
+    if (progress_ == nullptr || done / stride_ == reported_ / stride_) return;
+    reported_ = done;
+    progress_->Report(
+        phase_, done >= total_ ? 1.0 : static_cast<double>(done) / static_cast<double>(total_));
   }
   void Finish() {
     if (progress_ != nullptr) progress_->Report(phase_, 1.0);
@@ -48,6 +49,7 @@ class PhaseProgress {
   Phase phase_;
   std::size_t total_;
   std::size_t stride_;
+  std::size_t reported_ = 0;  // the steps done at the last report
 };
 
 }  // namespace glossa

@@ -59,16 +59,15 @@ Result<Script> Script::FromImage(std::string_view image, std::shared_ptr<const v
   const std::size_t n = image.size();
   const bool tables_fit = Fits(h.section_records, sizeof(format::SectionRecord), n) &&
                           Fits(h.piece_starts, 4, n) && Fits(h.piece_units, 2, n) &&
-                          Fits(h.refs, 4, n) && Fits(h.buckets, 4, n) && Fits(h.keys, 4, n) &&
-                          Fits(h.key_postings, 4, n) && Fits(h.postings, 4, n) &&
+                          Fits(h.refs, 4, n) && Fits(h.key_slots, sizeof(format::KeySlot), n) &&
+                          Fits(h.postings, 4, n) && Fits(h.run_ends, 4, n) &&
                           Fits(h.marker_lines, 4, n);
-  const bool counts_agree = h.section_records.count == std::uint64_t{h.sections} + 1 &&
-                            h.marker_lines.count == h.sections && h.bucket_count >= 1 &&
-                            h.bucket_count <= format::kMaxBuckets &&
-                            (h.bucket_count & (h.bucket_count - 1)) == 0 &&
-                            h.buckets.count == std::uint64_t{h.bucket_count} + 1 &&
-                            h.key_postings.count == h.keys.count + 1 && h.piece_starts.count >= 1 &&
-                            h.longest_text <= format::kMaxTextUnits;
+  const bool counts_agree =
+      h.section_records.count == std::uint64_t{h.sections} + 1 &&
+      h.marker_lines.count == h.sections && h.run_ends.count == h.sections &&
+      h.key_bits >= format::kMinKeyBits && h.key_bits <= format::kMaxKeyBits &&
+      h.key_slots.count == std::uint64_t{1} << h.key_bits && h.max_probe < h.key_slots.count &&
+      h.piece_starts.count >= 1 && h.longest_text <= format::kMaxTextUnits;
   if (!tables_fit || !counts_agree) {
     return Status::InvalidData("the compiled script's tables do not fit");
   }
@@ -81,20 +80,25 @@ Result<Script> Script::FromImage(std::string_view image, std::shared_ptr<const v
   s.source_size_ = h.script_size;
   s.source_hash_ = {h.script_hash[0], h.script_hash[1]};
   s.longest_text_ = h.longest_text;
-  s.bucket_count_ = h.bucket_count;
+  s.key_bits_ = h.key_bits;
+  s.max_probe_ = h.max_probe;
   s.records_ = ViewAt<std::uint32_t>(image, h.section_records.offset, 2 * h.section_records.count);
   s.piece_starts_ = ViewAt<std::uint32_t>(image, h.piece_starts.offset, h.piece_starts.count);
   s.piece_units_ = ViewAt<char16_t>(image, h.piece_units.offset, h.piece_units.count);
   s.refs_ = ViewAt<std::uint32_t>(image, h.refs.offset, h.refs.count);
-  s.buckets_ = ViewAt<std::uint32_t>(image, h.buckets.offset, h.buckets.count);
-  s.keys_ = ViewAt<std::uint32_t>(image, h.keys.offset, h.keys.count);
-  s.key_postings_ = ViewAt<std::uint32_t>(image, h.key_postings.offset, h.key_postings.count);
+  s.key_slots_ = ViewAt<std::uint32_t>(image, h.key_slots.offset, 3 * h.key_slots.count);
   s.postings_ = ViewAt<std::uint32_t>(image, h.postings.offset, h.postings.count);
   s.marker_lines_ = ViewAt<std::uint32_t>(image, h.marker_lines.offset, h.marker_lines.count);
+  s.run_ends_ = ViewAt<std::uint32_t>(image, h.run_ends.offset, h.run_ends.count);
   return s;
 }
 
 std::size_t Script::MarkerLine(std::size_t i) const { return marker_lines_.At(i); }
+
+std::size_t Script::RunEnd(std::size_t i) const {
+  const std::size_t end = run_ends_.At(i);
+  return end > i && end <= sections_ ? end : i + 1;
+}
 
 void Script::Texts(std::size_t i, std::u16string* find, std::u16string* replacement) const {
   find->clear();
@@ -124,18 +128,21 @@ bool Script::KeepsNonAscii(std::size_t i) const {
   return (records_.At(2 * i + 1) & script_format::kKeepsNonAscii) != 0;
 }
 
-std::span<const std::uint32_t> Script::SectionsKeyedBy(std::uint32_t key) const {
-  const std::uint32_t bucket = BucketOf(key) & (bucket_count_ - 1);
-  const std::size_t low = buckets_.At(bucket);
-  const std::size_t high = std::min<std::size_t>(buckets_.At(bucket + 1), keys_.size);
-  if (low >= high) return {};
-  const std::uint32_t* found = std::lower_bound(keys_.data + low, keys_.data + high, key);
-  if (found == keys_.data + high || *found != key) return {};
-  const auto k = static_cast<std::size_t>(found - keys_.data);
-  const std::size_t begin = key_postings_.At(k);
-  const std::size_t end = std::min<std::size_t>(key_postings_.At(k + 1), postings_.size);
-  if (begin >= end) return {};
-  return {postings_.data + begin, end - begin};
+std::span<const std::uint32_t> Script::SectionsKeyedBy(std::uint32_t key, std::size_t* slot) const {
+  const std::size_t slots = key_slots_.size / 3;
+  if (slots == 0) return {};
+  for (std::size_t probe = 0, at = KeySlot(key, key_bits_); probe <= max_probe_;
+       ++probe, at = (at + 1) & (slots - 1)) {
+    const std::uint32_t found = key_slots_.data[3 * at];
+    if (found == kNoKey) return {};
+    if (found != key) continue;
+    if (slot != nullptr) *slot = at;
+    const std::size_t first = key_slots_.data[3 * at + 1];
+    const std::size_t end = std::min<std::size_t>(key_slots_.data[3 * at + 2], postings_.size);
+    if (first >= end) return {};
+    return {postings_.data + first, end - first};
+  }
+  return {};
 }
 
 }  // namespace glossa

@@ -22,6 +22,7 @@
 
 #include "base/status.h"
 #include "engine/content_hash.h"
+#include "engine/section_keys.h"
 
 namespace glossa {
 
@@ -50,9 +51,24 @@ class Script {
   // same order as its find text, so that applying it leaves the working
   // text's non-ASCII units as they were.
   bool KeepsNonAscii(std::size_t i) const;
+  // The end of the run section `i` belongs to: a run is a stretch of
+  // sections, each of whose find text is one unit that no replacement before
+  // it in the run holds, so that applying them one after the other is one
+  // sweep over the text that puts each of those units' replacement in its
+  // place (the first one's, for a unit two find texts share). A section that
+  // is in no run has i + 1.
+  std::size_t RunEnd(std::size_t i) const;
   // The sections filed under `key`, ascending; section numbers may be out of
-  // range in a crafted image and are checked by the caller.
-  std::span<const std::uint32_t> SectionsKeyedBy(std::uint32_t key) const;
+  // range in a crafted image and are checked by the caller. `slot`, when
+  // given, is set to the key's slot (below key_slots()) where it has one.
+  std::span<const std::uint32_t> SectionsKeyedBy(std::uint32_t key,
+                                                 std::size_t* slot = nullptr) const;
+  std::size_t key_slots() const { return key_slots_.size / 3; }
+  // Asks the processor to fetch where the search for `key` begins, for a
+  // caller that looks up many keys.
+  void PrefetchKey(std::uint32_t key) const {
+    if (key_slots_.size != 0) __builtin_prefetch(key_slots_.data + 3 * KeySlot(key, key_bits_));
+  }
 
   // The size and hash of the file the script was compiled from.
   std::uint64_t source_size() const { return source_size_; }
@@ -78,18 +94,18 @@ class Script {
   std::size_t sections_ = 0;
   bool incomplete_ = false;
   std::size_t longest_text_ = 0;
-  std::uint32_t bucket_count_ = 1;
+  std::uint32_t key_bits_ = 1;
+  std::uint32_t max_probe_ = 0;
   std::uint64_t source_size_ = 0;
   ContentHash source_hash_;
   View<std::uint32_t> records_;  // two words a section, and two more
   View<std::uint32_t> piece_starts_;
   View<char16_t> piece_units_;
   View<std::uint32_t> refs_;
-  View<std::uint32_t> buckets_;
-  View<std::uint32_t> keys_;
-  View<std::uint32_t> key_postings_;
+  View<std::uint32_t> key_slots_;  // three words a slot
   View<std::uint32_t> postings_;
   View<std::uint32_t> marker_lines_;
+  View<std::uint32_t> run_ends_;
 };
 
 }  // namespace glossa

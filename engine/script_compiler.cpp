@@ -217,6 +217,39 @@ std::vector<std::uint32_t> ChooseKeys(const std::vector<ParsedSection>& sections
 // fewer than 2^31 units.
 std::uint32_t Narrow(std::size_t n) { return static_cast<std::uint32_t>(n); }
 
+// The runs of sections (Script::RunEnd), taken greedily: a run goes on while
+// the next section's find text is one unit that none of the run's
+// replacements holds.
+std::vector<std::uint32_t> RunEnds(const std::vector<ParsedSection>& sections) {
+  std::vector<std::uint32_t> ends(sections.size());
+  std::vector<bool> written(0x10000, false);  // units the run's replacements hold
+  std::vector<char16_t> marked;               // the units set in `written`
+  std::size_t first = 0;
+  const auto close = [&](std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) ends[i] = Narrow(end);
+    for (char16_t c : marked) written[c] = false;
+    marked.clear();
+    first = end;
+  };
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const ParsedSection& s = sections[i];
+    if (s.find.size() != 1) {
+      close(i);
+      close(i + 1);
+      continue;
+    }
+    if (written[s.find[0]]) close(i);
+    for (char16_t c : s.replacement) {
+      if (!written[c]) {
+        written[c] = true;
+        marked.push_back(c);
+      }
+    }
+  }
+  close(sections.size());
+  return ends;
+}
+
 // Lays out the tables after the header, each at a multiple of 8 bytes.
 class ImageWriter {
  public:
@@ -272,32 +305,38 @@ std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
   }
   records.push_back({Narrow(refs.size()), 0});
 
-  // The postings: each keyed section under its key, the keys by bucket.
+  // The postings: each keyed section under its key, and the table of keys.
   const std::vector<std::uint32_t> section_keys = ChooseKeys(sections);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> filed;  // key, section
   for (std::size_t i = 0; i < sections.size(); ++i) {
     if (section_keys[i] != kEmpty)
       filed.emplace_back(section_keys[i], static_cast<std::uint32_t>(i));
   }
-  std::uint32_t bucket_count = 16;
-  while (bucket_count < filed.size() && bucket_count < format::kMaxBuckets) bucket_count *= 2;
-  const std::uint32_t mask = bucket_count - 1;
-  std::sort(filed.begin(), filed.end(), [mask](const auto& a, const auto& b) {
-    const std::uint32_t ba = BucketOf(a.first) & mask, bb = BucketOf(b.first) & mask;
-    return ba != bb ? ba < bb : a < b;
-  });
-  std::vector<std::uint32_t> buckets(bucket_count + 1, 0);
-  std::vector<std::uint32_t> keys, key_postings, postings;
+  std::sort(filed.begin(), filed.end());
+  std::vector<format::KeySlot> key_list;
+  std::vector<std::uint32_t> postings;
   for (const auto& [key, section] : filed) {
-    if (keys.empty() || keys.back() != key) {
-      keys.push_back(key);
-      key_postings.push_back(Narrow(postings.size()));
-      ++buckets[(BucketOf(key) & mask) + 1];
+    if (key_list.empty() || key_list.back().key != key) {
+      key_list.push_back({key, Narrow(postings.size()), 0});
     }
     postings.push_back(section);
+    key_list.back().end = Narrow(postings.size());
   }
-  key_postings.push_back(Narrow(postings.size()));
-  for (std::size_t b = 1; b < buckets.size(); ++b) buckets[b] += buckets[b - 1];
+  std::uint32_t key_bits = format::kMinKeyBits;
+  while ((std::size_t{1} << key_bits) < 2 * key_list.size()) ++key_bits;
+  std::vector<format::KeySlot> key_slots(std::size_t{1} << key_bits, {kNoKey, 0, 0});
+  std::uint32_t max_probe = 0;
+  const std::size_t mask = key_slots.size() - 1;
+  for (const format::KeySlot& entry : key_list) {
+    std::uint32_t probe = 0;
+    std::size_t slot = KeySlot(entry.key, key_bits);
+    while (key_slots[slot].key != kNoKey) {
+      slot = (slot + 1) & mask;
+      ++probe;
+    }
+    key_slots[slot] = entry;
+    max_probe = std::max(max_probe, probe);
+  }
 
   format::Header header{};
   std::memcpy(header.magic, format::kMagic, sizeof header.magic);
@@ -309,17 +348,17 @@ std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
   header.sections = Narrow(sections.size());
   header.flags = parsed.incomplete ? format::kIncomplete : 0;
   header.longest_text = Narrow(longest);
-  header.bucket_count = bucket_count;
+  header.key_bits = key_bits;
+  header.max_probe = max_probe;
   ImageWriter image;
   header.section_records = image.Add(records);
   header.piece_starts = image.Add(pieces.starts());
   header.piece_units = image.Add(pieces.units());
   header.refs = image.Add(refs);
-  header.buckets = image.Add(buckets);
-  header.keys = image.Add(keys);
-  header.key_postings = image.Add(key_postings);
+  header.key_slots = image.Add(key_slots);
   header.postings = image.Add(postings);
   header.marker_lines = image.Add(marker_lines);
+  header.run_ends = image.Add(RunEnds(sections));
   return std::move(image).Finish(header);
 }
 

@@ -13,12 +13,15 @@
 //    non-ASCII units, so that the many texts that share a character with its
 //    reading share the piece;
 //  - refs (u32): the pieces of the texts, in order;
-//  - buckets (u32, bucket_count + 1), keys (u32) and key_postings (u32,
-//    keys + 1), and postings (u32): for each key (engine/section_keys.h), the
-//    sections keyed by it, ascending; the keys are ordered by bucket
-//    (BucketOf(key) modulo bucket_count, a power of two), then by value, and
-//    the keys of bucket b are [buckets[b], buckets[b + 1]);
-//  - marker_lines (u32, sections): the line of each section's marker.
+//  - key_slots (KeySlot entries, 2^key_bits of them) and postings (u32): a
+//    table of the keys (engine/section_keys.h) with open addressing, the
+//    search for a key beginning at KeySlot(key, key_bits) and going on to the
+//    next slots, at most max_probe of them, until it meets the key or a free
+//    slot (kNoKey); each key names its sections, ascending, as
+//    postings[first, end);
+//  - marker_lines (u32, sections): the line of each section's marker;
+//  - run_ends (u32, sections): for each section, the end of the run of
+//    sections it belongs to (engine/script.h, Script::RunEnd).
 // The header names the script it was made from by its size and content hash
 // and carries a checksum of itself and of everything after it.
 #pragma once
@@ -31,13 +34,14 @@ namespace glossa::script_format {
 inline constexpr char kMagic[8] = {'G', 'L', 'S', 'C', 'R', 'I', 'P', 'T'};
 // Raised whenever the layout or the meaning of any part changes, so that
 // cache files of another version are never read as this one.
-inline constexpr std::uint32_t kVersion = 1;
+inline constexpr std::uint32_t kVersion = 2;
 // Written as is: read back as another value on a machine of the other byte
 // order.
 inline constexpr std::uint32_t kByteOrderMark = 0x01020304;
-// The most buckets; a script of fewer keys has as many buckets as keys,
-// rounded up to a power of two.
-inline constexpr std::uint32_t kMaxBuckets = 0x10000;
+// The table of keys has at least twice as many slots as keys, and between
+// 2^kMinKeyBits and 2^kMaxKeyBits of them.
+inline constexpr std::uint32_t kMinKeyBits = 4;
+inline constexpr std::uint32_t kMaxKeyBits = 28;
 // The longest text an image may claim: a script that its reader takes (at
 // most 256 MiB) decodes to no more units.
 inline constexpr std::uint32_t kMaxTextUnits = std::uint32_t{1} << 28;
@@ -48,6 +52,12 @@ inline constexpr std::uint32_t kIncomplete = 1;  // the script ended inside a se
 // A section's flags, in the top bit of find_refs.
 inline constexpr std::uint32_t kKeepsNonAscii = 0x80000000u;  // see Script::KeepsNonAscii
 inline constexpr std::uint32_t kRefCountMask = 0x7FFFFFFFu;
+
+struct KeySlot {
+  std::uint32_t key;  // kNoKey for a free slot
+  std::uint32_t first;
+  std::uint32_t end;
+};
 
 struct SectionRecord {
   std::uint32_t first_ref;
@@ -70,16 +80,17 @@ struct Header {
   std::uint32_t sections;
   std::uint32_t flags;
   std::uint32_t longest_text;  // units of the longest find text or replacement
-  std::uint32_t bucket_count;
+  std::uint32_t key_bits;
+  std::uint32_t max_probe;  // the most slots a search for a key goes on to
+  std::uint32_t reserved;
   Table section_records;  // sections + 1
   Table piece_starts;     // pieces + 1
   Table piece_units;
   Table refs;
-  Table buckets;  // bucket_count + 1
-  Table keys;
-  Table key_postings;  // keys + 1
+  Table key_slots;  // 2^key_bits
   Table postings;
   Table marker_lines;             // sections
+  Table run_ends;                 // sections
   std::uint64_t body_checksum;    // XXH3-64 of the bytes after the header
   std::uint64_t header_checksum;  // XXH3-64 of the header up to this field
 };

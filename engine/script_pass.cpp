@@ -1,26 +1,146 @@
 #include "engine/script_pass.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/section_keys.h"
+#include "engine/section_queue.h"
 #include "engine/working_text.h"
 
 namespace glossa {
+namespace {
+
+// The keys the pass has reached: a bit for each unit looked up, and a bit for
+// each slot of the script's table of keys whose sections are in the queue.
+class ReachedKeys {
+ public:
+  explicit ReachedKeys(std::size_t slots) : units_(0x10000 / 64, 0), slots_((slots + 63) / 64, 0) {}
+  // Whether the unit is new; it is then reached.
+  bool NewUnit(char16_t unit) { return Take(units_, unit); }
+  bool NewSlot(std::size_t slot) { return Take(slots_, slot); }
+
+ private:
+  static bool Take(std::vector<std::uint64_t>& bits, std::size_t i) {
+    std::uint64_t& word = bits[i >> 6];
+    const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+    if ((word & bit) != 0) return false;
+    word |= bit;
+    return true;
+  }
+  std::vector<std::uint64_t> units_;
+  std::vector<std::uint64_t> slots_;
+};
+
+}  // namespace
 
 ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, Progress* progress,
                                std::size_t size_limit) {
   ScriptPassResult result;
-  WorkingText work(work_text);
-  PhaseProgress phase(progress, Phase::kScript, script.size());
-  std::size_t applied = 0;
-  std::u16string find, replacement;
-  for (; applied < script.size(); ++applied) {
-    script.Texts(applied, &find, &replacement);
-    if (work.ReplaceAll(find, replacement, size_limit) == WorkingText::kTooLong) {
-      result.overflow_section = applied + 1;
-      break;
+  const std::size_t count = script.size();
+  // A section can match only while the working text holds its key, and keys
+  // appear only with the text that sections write. So the sections to visit
+  // are those filed under a key the text holds, in file order: the text's
+  // keys at the start, and after each section that matched, the keys its
+  // replacements brought, for the sections after it.
+  SectionQueue queue(count);
+  ReachedKeys reached(script.key_slots());
+  const auto reach = [&](std::uint32_t key, std::size_t after) {
+    std::size_t slot = 0;
+    const std::span<const std::uint32_t> sections = script.SectionsKeyedBy(key, &slot);
+    if (sections.empty() || !reached.NewSlot(slot)) return;
+    auto first = sections.begin();
+    if (after != SectionQueue::kNone) {
+      first = std::upper_bound(sections.begin(), sections.end(), after);
     }
-    phase.Step(applied + 1);
+    for (auto s = first; s != sections.end(); ++s) {
+      if (*s < count) queue.Insert(*s);
+    }
+  };
+  const auto reach_unit = [&](char16_t unit, std::size_t after) {
+    if (reached.NewUnit(unit)) reach(UnitKey(unit), after);
+  };
+  // The text's keys, looked up a few ahead of where their slots are fetched,
+  // as their slots lie anywhere in the table.
+  std::vector<std::uint32_t> keys;
+  keys.reserve(2 * work_text.size());
+  char16_t previous_non_ascii = 0;
+  for (char16_t c : work_text) {
+    if (reached.NewUnit(c)) keys.push_back(UnitKey(c));
+    if (!IsNonAscii(c)) continue;
+    if (previous_non_ascii != 0) keys.push_back(PairKey(previous_non_ascii, c));
+    previous_non_ascii = c;
+  }
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i + kAhead < keys.size()) script.PrefetchKey(keys[i + kAhead]);
+    reach(keys[i], SectionQueue::kNone);
+  }
+
+  WorkingText work(work_text);
+  PhaseProgress phase(progress, Phase::kScript, count);
+  std::u16string find, replacement;
+  std::vector<char16_t> new_units;
+  std::vector<std::uint32_t> new_pairs;
+  // A run's sections: their units, and their replacements one after the
+  // other, each ending where the next begins.
+  std::vector<std::uint32_t> run_sections;
+  std::u16string run_units, run_replacements;
+  std::vector<std::size_t> run_ends;
+  std::vector<WorkingText::UnitReplacement> run;
+  for (std::uint32_t s = queue.PopFirst(); s != SectionQueue::kNone; s = queue.PopFirst()) {
+    new_units.clear();
+    new_pairs.clear();
+    std::uint32_t last = s;  // the last section this step applies
+    const auto run_end = static_cast<std::uint32_t>(script.RunEnd(s));
+    if (run_end > s + 1) {
+      // The run's sections still to visit, in one sweep; those of the run
+      // that are not in the queue cannot match (their units are nowhere,
+      // and no section of the run writes them).
+      run_sections.clear();
+      for (std::uint32_t r = s; r != SectionQueue::kNone; r = queue.PopFirstBelow(run_end)) {
+        run_sections.push_back(r);
+      }
+      run_units.clear();
+      run_replacements.clear();
+      run_ends.clear();
+      bool keeps = true;
+      for (std::uint32_t r : run_sections) {
+        script.Texts(r, &find, &replacement);
+        // Every section of a run has a find text of one unit, unless the
+        // image was forged; a longer one then stands for its first unit.
+        run_units.push_back(find.empty() ? u'\0' : find[0]);
+        run_replacements += replacement;
+        run_ends.push_back(run_replacements.size());
+        keeps = keeps && script.KeepsNonAscii(r);
+      }
+      run.clear();
+      for (std::size_t k = 0, from = 0; k < run_sections.size(); from = run_ends[k++]) {
+        run.push_back(
+            {run_units[k], std::u16string_view(run_replacements).substr(from, run_ends[k] - from)});
+      }
+      const std::size_t taken =
+          work.ReplaceUnits(run, size_limit, &new_units, keeps ? nullptr : &new_pairs);
+      if (taken < run.size()) {
+        result.overflow_section = run_sections[taken] + 1;
+        break;
+      }
+      last = run_sections.back();
+    } else {
+      script.Texts(s, &find, &replacement);
+      const bool keeps = script.KeepsNonAscii(s);
+      const std::size_t matches =
+          work.ReplaceAll(find, replacement, size_limit, &new_units, keeps ? nullptr : &new_pairs);
+      if (matches == WorkingText::kTooLong) {
+        result.overflow_section = s + 1;
+        break;
+      }
+    }
+    for (char16_t c : new_units) reach_unit(c, last);
+    for (std::uint32_t pair : new_pairs) reach(pair, last);
+    phase.Step(last + 1);
   }
   phase.Finish();
-  result.sections = applied;
+  result.sections = result.overflow_section != 0 ? result.overflow_section - 1 : count;
   // A pass stopped early never reached an unfinished last section.
   result.incomplete_section = script.incomplete() && result.overflow_section == 0;
   result.work_text = work.Text();

@@ -28,8 +28,14 @@ inline std::uint32_t PairKey(char16_t first, char16_t second) {
   return static_cast<std::uint32_t>(first) << 16 | second;
 }
 
-// The keys are looked up through buckets (engine/script_format.h): a unit
-// key goes by its unit, a pair key by its first unit.
-inline std::uint32_t BucketOf(std::uint32_t key) { return key < 0x10000 ? key : key >> 16; }
+// No key has this value: a unit key is below 0x10000, a pair key 0x800000
+// or more. It marks a free slot of the table of keys.
+inline constexpr std::uint32_t kNoKey = 0x10000;
+
+// The slot of a table of 2^bits slots (bits from 1 to 31) where the search
+// for `key` begins.
+inline std::uint32_t KeySlot(std::uint32_t key, unsigned bits) {
+  return (key * 0x9E3779B1u) >> (32 - bits);
+}
 
 }  // namespace glossa

@@ -1,19 +1,18 @@
-// The working text of the replacement pass, with the bookkeeping that lets a
-// section that cannot match be passed over without scanning the text.
+// The working text of the replacement pass, kept so that a section costs
+// what its matches cost, not what the text's length costs.
 //
 // ReplaceAll gives exactly the result of the plain left-to-right search: every
 // occurrence of `find`, taken leftmost first and without overlap, is replaced
-// by `replacement`, and the search resumes after the matched text. Two exact
-// filters decide, before any scan, that a find text cannot occur:
-//  - a character of the find text that the text does not hold at all;
-//  - two non-ASCII characters that follow each other in the find text's
-//    non-ASCII subsequence but never follow each other in the text's (an
-//    occurrence keeps its non-ASCII characters contiguous in that subsequence).
-// When both pass, only the pieces of the text that may hold the find text's
-// rarest character are scanned for it, and each hit is checked in place. The
-// scan stops once it has found as many occurrences as the text holds of the
-// find text's rarest non-ASCII pair, since occurrences do not overlap and each
-// holds its own instance of every pair.
+// by `replacement`, and the search resumes after the matched text.
+//
+// The text is a list of short pieces in text order, each rebuilt alone when a
+// match touches it, so that no position after it moves. For each non-ASCII
+// unit a list names the pieces that may hold it; a search takes the find
+// text's rarest unit by the count of each unit in the text, looks at the
+// pieces that may hold it (every piece for a find text of ASCII only), and
+// checks each of its occurrences in place, stopping once the text's
+// occurrences of it are used up. A find text with a unit the text does not
+// hold is passed over at once.
 #pragma once
 
 #include <cstddef>
@@ -27,9 +26,13 @@ namespace glossa {
 
 class WorkingText {
  public:
-  // `piece_size` sets how the text is cut into pieces (below); any size gives
-  // the same results, and the tests use tiny ones to reach piece boundaries.
-  explicit WorkingText(std::u16string_view text, std::size_t piece_size = 64);
+  // `piece_size` sets how the text is cut into pieces; any size gives the
+  // same results, and the tests use tiny ones to reach piece boundaries,
+  // pieces that grow and are cut again, and pieces that vanish.
+  explicit WorkingText(std::u16string_view text, std::size_t piece_size = 4);
+  ~WorkingText();
+  WorkingText(const WorkingText&) = delete;
+  WorkingText& operator=(const WorkingText&) = delete;
 
   // What ReplaceAll returns when the replacements would make the text longer
   // than its size limit.
@@ -38,70 +41,140 @@ class WorkingText {
   // Replaces every occurrence of `find` (see above). An empty `find` changes
   // nothing. Returns the number of occurrences replaced; when the text would
   // then hold more than `size_limit` units, changes nothing and returns
-  // kTooLong.
+  // kTooLong. Adds to `new_units` each unit of the replacement that the text
+  // did not hold before (and perhaps a few that it did). With `new_pairs`,
+  // adds to it every pair of non-ASCII units
+  // (PairKey of engine/section_keys.h) that follow each other among the
+  // text's non-ASCII units now and may not have before: those within a
+  // replacement and across its ends, or across a match whose replacement has
+  // no non-ASCII unit.
   std::size_t ReplaceAll(std::u16string_view find, std::u16string_view replacement,
-                         std::size_t size_limit = kTooLong);
+                         std::size_t size_limit = kTooLong,
+                         std::vector<char16_t>* new_units = nullptr,
+                         std::vector<std::uint32_t>* new_pairs = nullptr);
+
+  // One unit and what replaces it.
+  struct UnitReplacement {
+    char16_t unit;
+    std::u16string_view replacement;
+  };
+  // What ReplaceAll of each in turn does, in one sweep over the text, for a
+  // run of replacements in which no replacement holds a later one's unit
+  // (engine/script.h, Script::RunEnd): each occurrence of a unit is replaced
+  // by the first replacement of that unit. Takes the run up to the first
+  // replacement that would make the text longer than `size_limit` and
+  // returns how many it took. Adds to `new_units` as ReplaceAll does; with
+  // `new_pairs`, adds every pair of non-ASCII units of the new text.
+  std::size_t ReplaceUnits(const std::vector<UnitReplacement>& run,
+                           std::size_t size_limit = kTooLong,
+                           std::vector<char16_t>* new_units = nullptr,
+                           std::vector<std::uint32_t>* new_pairs = nullptr);
 
   std::size_t size() const { return size_; }
   std::u16string Text() const;
+  // Occurrences of `unit` in the text.
+  std::uint32_t Count(char16_t unit) const;
 
  private:
-  // The text is held in pieces of up to 16 * piece_size units, so that a
-  // replacement rebuilds only the pieces it touches. Each piece has a 4096-bit signature
-  // of the units it holds, and a search visits only the pieces whose
-  // signature has the searched unit. The signatures are stored by word, so
-  // that a search reads one word of every piece from one array.
-  static constexpr std::size_t kSignatureWords = 64;
-  class Reader;
+  static constexpr std::uint32_t kNil = 0xFFFFFFFFu;
 
-  // Counts of adjacent non-ASCII pairs, keyed by (first << 16 | second).
-  class PairCounts {
-   public:
-    PairCounts();
-    std::int32_t Get(std::uint32_t key) const;
-    void Add(std::uint32_t key, std::int32_t delta);
-
-   private:
-    std::size_t Slot(std::uint32_t key) const;
-    void Grow();
-    std::vector<std::uint32_t> keys_;  // kEmptyKey marks a free slot
-    std::vector<std::int32_t> counts_;
-    std::size_t used_ = 0;
+  struct Piece {
+    std::uint32_t at = 0;  // its first unit in arena_
+    std::uint32_t size = 0;
+    std::uint32_t prev = kNil;
+    std::uint32_t next = kNil;
+    std::uint64_t order = 0;          // ascending along the text
+    std::uint64_t ascii[2] = {0, 0};  // ASCII units it may hold, a bit each
+    bool may_hold_non_ascii = false;
+    bool alive = true;
+    std::uint32_t stamp = 0;  // the search that last took it
   };
-
-  struct Region {
-    std::size_t first;
-    std::size_t end;
+  // A place in the text: before unit `offset` of `piece`. The end of the
+  // text is (last piece, its size), or (kNil, 0) for an empty text.
+  struct Position {
+    std::uint32_t piece = kNil;
+    std::uint32_t offset = 0;
   };
+  // Per UTF-16 unit: how often the text holds it, and for a non-ASCII unit
+  // the list of pieces that may hold it (a node index plus one; 0: none).
+  // An entry of another generation than the storage's stands for zeros.
+  struct UnitEntry {
+    std::uint32_t count;
+    std::uint32_t pieces;
+    std::uint32_t generation;
+  };
+  struct Node {
+    std::uint32_t piece;
+    std::uint32_t next;  // plus one; 0: the end of the list
+  };
+  // Everything a working text holds, handed on to the next working text of
+  // the same thread when it is done with, so that a run of passes does not
+  // take fresh memory (and the system's page faults) for each.
+  // What a replacement of a run brings to a piece: its ASCII units, a bit
+  // each, and its distinct non-ASCII units, [non_ascii_from, non_ascii_end)
+  // of a list the run's replacements share.
+  struct RunMarks {
+    std::uint64_t ascii[2] = {0, 0};
+    std::uint32_t non_ascii_from = 0;
+    std::uint32_t non_ascii_end = 0;
+  };
+  struct Storage;
+  static std::unique_ptr<Storage>& SpareStorage();
+  static std::unique_ptr<Storage> TakeStorage();
+  static void ReturnStorage(std::unique_ptr<Storage> storage);
+  UnitEntry& Unit(char16_t unit);
 
-  // When `find` may occur, sets `anchor` to the index of its rarest unit and
-  // `most` to a bound on its occurrences.
-  bool CannotOccur(std::u16string_view find, std::size_t* anchor, std::size_t* most) const;
-  void FindMatches(std::u16string_view find, std::size_t anchor, std::size_t most);
-  bool MatchesAt(std::size_t piece, std::size_t offset, std::u16string_view find) const;
-  void Rebuild(std::u16string_view find, std::u16string_view replacement);
-  // Cuts pieces that outgrew the limit into new ones, which are signed anew,
-  // and drops empty ones.
-  void Normalize();
-  void Sign(std::size_t piece);
-  void IndexPieces();
-  // Adds `sign` for every adjacent non-ASCII pair of the text whose span
-  // meets one of `regions` (sorted, disjoint).
-  void CountPairsAround(const std::vector<Region>& regions, int sign);
+  const char16_t* TextOf(const Piece& p) const { return arena_.data() + p.at; }
+  // Whether the text at `a` comes before that at `b`.
+  bool Before(Position a, Position b) const;
+  // The place `back` units before unit `offset` of `piece`; false when the
+  // text has fewer units before it.
+  bool Back(std::uint32_t piece, std::size_t offset, std::size_t back, Position* at) const;
+  // The place `forward` units after `at`, kept inside a piece where one
+  // follows.
+  Position Forward(Position at, std::size_t forward) const;
+  bool MatchesAt(Position at, std::u16string_view find) const;
+  // The pieces that may hold `unit`, in text order, into candidates_.
+  void CollectPieces(char16_t unit);
+  void FindMatches(std::u16string_view find, std::size_t anchor);
+  // Writes the replacements; records where they went when `record` is set.
+  void Rebuild(std::size_t find_size, std::u16string_view replacement, bool record);
+  void NoteReplacement(std::uint32_t piece);
+  void Commit(std::uint32_t piece, bool inserted);
+  void Kill(std::uint32_t piece);
+  void NoteUnits(std::uint32_t piece, std::u16string_view units);
+  void AddNode(char16_t unit, std::uint32_t piece);
+  void CollectPairs(std::u16string_view replacement, std::vector<std::uint32_t>* pairs) const;
+  // The nearest non-ASCII unit before `at`, or after it; 0 when none.
+  char16_t NonAsciiBefore(Position at) const;
+  char16_t NonAsciiFrom(Position at) const;
+  // Cuts pieces that outgrew the limit, and packs the arena when it holds
+  // more dead text than live.
+  void Tidy();
+  void Split(std::uint32_t piece);
+  void Relabel();
 
-  std::size_t piece_size_;   // pieces are cut to this many units
-  std::size_t piece_limit_;  // and cut again once they grow past this
-  std::vector<std::u16string> pieces_;
-  std::vector<std::size_t> starts_;  // first position of each piece, then size_
-  std::vector<std::uint64_t> signatures_[kSignatureWords];  // [word][piece]
-  std::vector<std::size_t> touched_;                        // pieces a section changes
+  std::size_t piece_size_;
+  std::size_t piece_limit_;
+  std::unique_ptr<Storage> storage_;
+  // Storage's parts, by name.
+  std::u16string& arena_;
+  std::vector<Piece>& pieces_;
+  std::vector<Node>& nodes_;
+  UnitEntry* units_;  // 65536 entries
+  std::uint32_t generation_;
+  std::vector<std::uint32_t>& candidates_;
+  std::vector<Position>& matches_;
+  std::vector<Position>& inserted_;  // where the replacements went
+  std::vector<std::uint32_t>& touched_;
+  std::u16string& built_;
+  std::uint32_t first_ = kNil;
   std::size_t size_ = 0;
-  // Occurrences of each UTF-16 unit in the text (0x10000 entries, zeroed in
-  // one go).
-  std::unique_ptr<std::uint32_t[]> counts_;
-  PairCounts pairs_;
-  std::vector<std::size_t> matches_;  // match starts of the current section
-  std::vector<Region> regions_;
+  std::uint32_t stamp_ = 0;
+  // The replacement of the current ReplaceAll: its ASCII units, a bit each,
+  // and its distinct non-ASCII units.
+  std::uint64_t replacement_ascii_[2] = {0, 0};
+  std::u16string replacement_non_ascii_;
 };
 
 }  // namespace glossa

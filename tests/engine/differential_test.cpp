@@ -3,12 +3,15 @@
 // markers inside data, placed placeholders and exhausted cells all happen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "base/unit_search.h"
 #include "engine/row_breaks.h"
 #include "engine/script_pass.h"
+#include "engine/section_keys.h"
 #include "engine/template_fill.h"
 #include "engine/working_text.h"
 #include "tests/engine/literal_algorithms.h"
@@ -120,8 +123,37 @@ TEST(Differential, PassOnDictionaryScriptsMatchesThePlainAlgorithm) {
   EXPECT_EQ(stopped, 0);
 }
 
-// Tiny pieces put matches across piece boundaries, and pieces that grow,
-// split and vanish, which the pass's own texts rarely reach.
+// The pairs of non-ASCII units that follow each other among a text's
+// non-ASCII units.
+std::set<std::uint32_t> PairsOf(std::u16string_view text) {
+  std::set<std::uint32_t> pairs;
+  char16_t previous = 0;
+  for (char16_t c : text) {
+    if (!IsNonAscii(c)) continue;
+    if (previous != 0) pairs.insert(PairKey(previous, c));
+    previous = c;
+  }
+  return pairs;
+}
+
+// Every pair a step made is among those reported, and every unit it brought.
+void ExpectReported(std::u16string_view before, std::u16string_view after,
+                    const std::vector<char16_t>& units, const std::vector<std::uint32_t>& pairs,
+                    std::uint32_t seed) {
+  const std::set<std::uint32_t> old_pairs = PairsOf(before), reported(pairs.begin(), pairs.end());
+  for (std::uint32_t pair : PairsOf(after)) {
+    ASSERT_TRUE(old_pairs.count(pair) != 0 || reported.count(pair) != 0) << "seed " << seed;
+  }
+  for (char16_t c : after) {
+    ASSERT_TRUE(before.find(c) != std::u16string_view::npos ||
+                std::find(units.begin(), units.end(), c) != units.end())
+        << "seed " << seed;
+  }
+}
+
+// Tiny pieces put matches across piece boundaries, and pieces that grow, are
+// cut again and vanish, which the pass's own texts rarely reach; each step
+// also reports the units and pairs of non-ASCII units it may have made.
 TEST(Differential, ReplacementsAcrossPiecesMatchThePlainAlgorithm) {
   const std::vector<std::u16string> tokens = {u"银", u"行", u"a", u"b", u"[F]", u"ab", u"银行"};
   for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
@@ -131,11 +163,76 @@ TEST(Differential, ReplacementsAcrossPiecesMatchThePlainAlgorithm) {
     for (std::size_t n = d.Below(25); n > 0 && want.size() < 2000; --n) {
       const std::u16string find = d.Tokens(tokens, 3);
       const std::u16string replacement = d.Tokens(tokens, 4);
+      const std::u16string before = want;
       want = literal::ReplaceAll(want, find, replacement);
-      got.ReplaceAll(find, replacement);
+      std::vector<char16_t> units;
+      std::vector<std::uint32_t> pairs;
+      got.ReplaceAll(find, replacement, WorkingText::kTooLong, &units, &pairs);
       ASSERT_EQ(got.Text(), want) << "seed " << seed;
       ASSERT_EQ(got.size(), want.size()) << "seed " << seed;
+      for (char16_t c : {u'银', u'行', u'a'}) {
+        ASSERT_EQ(got.Count(c), std::count(want.begin(), want.end(), c)) << "seed " << seed;
+      }
+      ExpectReported(before, want, units, pairs, seed);
+      if (::testing::Test::HasFatalFailure()) return;
     }
+  }
+}
+
+// A run of one-unit replacements in one sweep against them one after the
+// other, with runs drawn so that no replacement holds a later one's unit.
+TEST(Differential, ARunInOneSweepMatchesItsReplacementsInTurn) {
+  const std::u16string units = u"银行中a[b";
+  const std::vector<std::u16string> tokens = {u"银", u"行", u"中", u"a", u"[", u"b", u"x", u"国"};
+  for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
+    Draw d(seed);
+    std::u16string want = d.Tokens(tokens, 30);
+    WorkingText got(want, 1 + d.Below(5));
+    std::vector<std::u16string> texts;
+    std::u16string written;  // units the run's replacements hold
+    std::vector<char16_t> run_units;
+    for (std::size_t n = 1 + d.Below(6); n > 0; --n) {
+      const char16_t unit = units[d.Below(units.size())];
+      if (written.find(unit) != std::u16string::npos) break;
+      run_units.push_back(unit);
+      texts.push_back(d.Tokens(tokens, 4));
+      written += texts.back();
+    }
+    std::vector<WorkingText::UnitReplacement> run;
+    for (std::size_t k = 0; k < run_units.size(); ++k) run.push_back({run_units[k], texts[k]});
+    const std::u16string before = want;
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      want = literal::ReplaceAll(want, std::u16string(1, run_units[k]), texts[k]);
+    }
+    std::vector<char16_t> new_units;
+    std::vector<std::uint32_t> pairs;
+    ASSERT_EQ(got.ReplaceUnits(run, WorkingText::kTooLong, &new_units, &pairs), run.size());
+    ASSERT_EQ(got.Text(), want) << "seed " << seed;
+    ExpectReported(before, want, new_units, pairs, seed);
+    if (::testing::Test::HasFatalFailure()) return;
+    // Again on the result, the pieces now grown.
+    const std::u16string again = want;
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      want = literal::ReplaceAll(want, std::u16string(1, run_units[k]), texts[k]);
+    }
+    ASSERT_EQ(got.ReplaceUnits(run), run.size());
+    ASSERT_EQ(got.Text(), want) << "seed " << seed;
+  }
+}
+
+// A piece that grows past its limit over and over at the same place is cut
+// into pieces whose order labels run out, and all are labelled anew.
+TEST(Differential, PiecesCutAgainAndAgainAtOnePlaceKeepTheirOrder) {
+  std::u16string want = u"a银b";
+  WorkingText got(want, 1);
+  const std::u16string grown = u"银" + std::u16string(99, u'y') + u"z";
+  for (int round = 0; round < 8; ++round) {
+    want = literal::ReplaceAll(want, u"银", grown);
+    ASSERT_EQ(got.ReplaceAll(u"银", grown), 1u);
+    ASSERT_EQ(got.Text(), want) << "round " << round;
+    want = literal::ReplaceAll(want, u"yz", u"z");
+    got.ReplaceAll(u"yz", u"z");
+    ASSERT_EQ(got.Text(), want) << "round " << round;
   }
 }
 
