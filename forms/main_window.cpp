@@ -535,7 +535,7 @@ void MainWindow::annotate() {
       std::vector<std::string> pages;
       for (std::size_t i = 0; i < std::min(run.documents.size(), kPreviewedDocuments); ++i)
         pages.push_back(run.documents.Document(i));
-      preview_->showDocuments(pages, output);
+      preview_->showDocuments(std::move(pages), output);
       QString message =
           names.size() == 1
               ? QStringLiteral("注音完成。文件保存在") + output

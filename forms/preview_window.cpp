@@ -98,6 +98,10 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   connect(pageView_, &PageView::pageChanged, this, &PreviewWindow::showPage);
   connect(pageView_, &PageView::zoomChanged, this, &PreviewWindow::showZoom);
   connect(pageView_, &PageView::cellClicked, this, &PreviewWindow::showCell);
+  connect(pageView_, &PageView::documentUnreadable, this, [this](std::size_t, const Status& why) {
+    cellInfo_->setText(QStringLiteral("无法显示预览：") +
+                       errorText(why.About(FileRole::kDocument, toFsPath(path_))));
+  });
   showPage(0, 0);
   showZoom(pageView_->zoom());
   resize(pageView_->sizeHint().width() + 60, 760);
@@ -115,22 +119,16 @@ QAction* PreviewWindow::createAction(const char* name, const QString& caption,
   return action;
 }
 
-void PreviewWindow::showDocuments(const std::vector<std::string>& documents, const QString& path) {
+void PreviewWindow::showDocuments(std::vector<std::string> documents, const QString& path) {
   path_ = path;
   setWindowTitle(QStringLiteral("预览 — ") + QFileInfo(path).fileName());
-  std::vector<render::CellPages> pages;
-  for (const std::string& document : documents) {
-    Result<render::CellPages> read = render::ReadCellPages(document);
-    if (!read.ok()) {
-      pageView_->setDocuments({});
-      cellInfo_->setText(QStringLiteral("无法显示预览：") +
-                         errorText(read.status().About(FileRole::kDocument, toFsPath(path))));
-      show();
-      return;
-    }
-    pages.push_back(std::move(read).value());
+  const Status shown = pageView_->setDocuments(std::move(documents));
+  if (!shown.ok()) {
+    cellInfo_->setText(QStringLiteral("无法显示预览：") +
+                       errorText(shown.About(FileRole::kDocument, toFsPath(path))));
+    show();
+    return;
   }
-  pageView_->setDocuments(std::move(pages));
   cellInfo_->setText(QStringLiteral("点一格，看它的字、拼音和格号。"));
   scrollArea_->ensureVisible(0, 0);
   show();
@@ -159,8 +157,11 @@ void PreviewWindow::exportPdf() {
   commonDialog_.fileName.clear();
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
+  const Result<std::vector<render::CellPages>> pages = pageView_->allDocuments();
   Result<std::string> pdf =
-      render::PagesAsPdf(pageView_->documents(), QFileInfo(path_).completeBaseName().toStdString());
+      pages.ok()
+          ? render::PagesAsPdf(pages.value(), QFileInfo(path_).completeBaseName().toStdString())
+          : Result<std::string>(pages.status());
   Status status = pdf.ok() ? WriteFileAtomically(toFsPath(name), pdf.value()) : pdf.status();
   if (!status.ok()) {
     showMessage(dialogParent(), QStringLiteral("导出 PDF 失败：") + errorText(status),
@@ -170,7 +171,13 @@ void PreviewWindow::exportPdf() {
 
 void PreviewWindow::print() {
   if (!havePages(QStringLiteral("打印"))) return;
-  const render::CellPages& first = pageView_->documents().front();
+  const Result<std::vector<render::CellPages>> pages = pageView_->allDocuments();
+  if (!pages.ok()) {
+    showMessage(dialogParent(), QStringLiteral("打印失败：") + errorText(pages.status()),
+                MessageIcon::kWarning);
+    return;
+  }
+  const render::CellPages& first = pages->front();
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QFileInfo(path_).completeBaseName());
   printer.setPageSize(
@@ -184,7 +191,7 @@ void PreviewWindow::print() {
     from = static_cast<std::size_t>(printer.fromPage() - 1);
     to = static_cast<std::size_t>(std::max(printer.toPage(), printer.fromPage()) - 1);
   }
-  const Status status = render::PaintPages(pageView_->documents(), printer, false, from, to);
+  const Status status = render::PaintPages(pages.value(), printer, false, from, to);
   if (!status.ok()) {
     showMessage(dialogParent(), QStringLiteral("打印失败：打印机无法开始打印。"),
                 MessageIcon::kWarning);
@@ -214,10 +221,11 @@ void PreviewWindow::showZoom(double zoom) {
 }
 
 void PreviewWindow::showCell(std::size_t document, std::size_t index) {
-  const std::vector<render::CellPages>& documents = pageView_->documents();
-  const render::PageCell& cell = documents.at(document).cells.at(index);
+  const render::CellPages* pages = pageView_->document(document);
+  if (!pages || index >= pages->cells.size()) return;
+  const render::PageCell& cell = pages->cells[index];
   QString where = QStringLiteral("第 %1 格（第 %2 页）").arg(cell.number).arg(cell.page + 1);
-  if (documents.size() > 1) where = QStringLiteral("文档 %1 ").arg(document + 1) + where;
+  if (pageView_->documentCount() > 1) where = QStringLiteral("文档 %1 ").arg(document + 1) + where;
   cellInfo_->setText(where + QStringLiteral("：") + cellDescription(cell));
 }
 

@@ -37,9 +37,10 @@ class PreviewWindow : public QMainWindow {
 
   // Shows the pages of `documents` (whole .pm6 files, as written) from page
   // 1 and brings the window up; `path` names where the first one was
-  // written. A document that cannot be read is reported in the status line,
-  // and no pages are shown.
-  void showDocuments(const std::vector<std::string>& documents, const QString& path);
+  // written. A document's cells are read when one of its pages is first
+  // shown. A file that is no document, or a document whose cells cannot be
+  // read, is reported in the status line.
+  void showDocuments(std::vector<std::string> documents, const QString& path);
 
   QAction* exportPdfAction() const { return exportPdfAct_; }
   QAction* printAction() const { return printAct_; }

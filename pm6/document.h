@@ -99,6 +99,18 @@ struct Document {
 // The document in `file_bytes`, a whole .pm6 file.
 Result<Document> ReadDocument(std::string_view file_bytes);
 
+// How many pages the document in `file_bytes` has and how large they are,
+// from its global information and page records alone: the container and the
+// table of contents are read and checked, the stories and frames are not.
+struct PageSetup {
+  std::size_t page_count = 0;
+  int page_width = 0;  // twips
+  int page_height = 0;
+};
+// Fails as ReadDocument does for a file that is no PageMaker document or has
+// no global information or page record.
+Result<PageSetup> ReadPageSetup(std::string_view file_bytes);
+
 // ---------------------------------------------------------------------------
 // The description of a document to write.
 

@@ -184,4 +184,19 @@ Result<Document> ReadDocument(std::string_view file_bytes) {
   return doc;
 }
 
+Result<PageSetup> ReadPageSetup(std::string_view file_bytes) {
+  Result<std::string> stream = ReadCompoundStream(file_bytes, "PageMaker");
+  if (!stream.ok()) return NotPageMaker(stream.status().message());
+  const std::string_view bytes = stream.value();
+  Result<std::optional<RecordRef>> info = StreamIndex::FindFirst(bytes, GlobalInfoRecord::kType);
+  if (!info.ok()) return NotPageMaker(info.status().message());
+  if (!info.value()) return NotPageMaker("it has no global information record");
+  Result<std::optional<RecordRef>> pages = StreamIndex::FindFirst(bytes, PageRecord::kType);
+  if (!pages.ok()) return NotPageMaker(pages.status().message());
+  if (!pages.value()) return NotPageMaker("it has no page record");
+  const Box page = BoxAt(bytes.substr(info.value()->offset, GlobalInfoRecord::kSize),
+                         GlobalInfoRecord::kLeftPageAt);
+  return PageSetup{pages.value()->count, page.width(), page.height()};
+}
+
 }  // namespace glossa::pm6

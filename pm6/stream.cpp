@@ -59,7 +59,10 @@ void PutEntryHead(std::string& s, std::size_t at, std::uint8_t type, std::uint16
 // ---------------------------------------------------------------------------
 // Reading.
 
-Result<StreamIndex> StreamIndex::Read(std::string_view stream) {
+namespace {
+
+// The stream header's checks; the version byte on success.
+Result<std::uint8_t> ReadStreamHeader(std::string_view stream) {
   if (stream.size() < StreamHeader::kSize)
     return Status::InvalidData("the PageMaker stream is too short");
   const std::uint16_t byte_order = GetU16(stream, StreamHeader::kByteOrderAt);
@@ -67,11 +70,88 @@ Result<StreamIndex> StreamIndex::Read(std::string_view stream) {
     return Status::InvalidData("a big-endian (Macintosh) document is not supported");
   if (byte_order != StreamHeader::kLittleEndian)
     return Status::InvalidData("the PageMaker stream has no byte-order mark");
+  return GetU8(stream, StreamHeader::kVersionAt);
+}
+
+// Calls `visit(type, seq, count, offset)` for each record the table of
+// contents names, group members one by one, until it returns false or fails.
+template <typename Visit>
+Status WalkTableOfContents(std::string_view stream, Visit visit) {
+  const std::uint16_t entries = GetU16(stream, StreamHeader::kTocCountAt);
+  const std::uint32_t at = GetU32(stream, StreamHeader::kTocOffsetAt);
+  if (!Fits(stream, at, std::uint64_t{entries} * TocEntry::kSize))
+    return Status::InvalidData("the table of contents lies outside the stream");
+  // Real files give each group a list of its own, so the group entries read
+  // take no more bytes than the stream has; lists named over and over would
+  // index billions of records from a small file.
+  std::uint64_t group_entries = 0;
+  const std::uint64_t group_budget = stream.size() / GroupEntry::kSize;
+  bool more = true;
+  for (std::uint16_t seq = 0; seq < entries && more; ++seq) {
+    const std::size_t e = at + std::size_t{seq} * TocEntry::kSize;
+    const std::uint8_t type = GetU8(stream, e + TocEntry::kTypeAt);
+    const std::uint16_t count = GetU16(stream, e + TocEntry::kCountAt);
+    const std::uint32_t offset = GetU32(stream, e + TocEntry::kOffsetAt);
+    if (type == 0) continue;
+    if (type != kGroupType) {
+      Result<bool> go_on = visit(type, seq, count, offset);
+      if (!go_on.ok()) return go_on.status();
+      more = go_on.value();
+      continue;
+    }
+    if (!Fits(stream, offset, std::uint64_t{count} * GroupEntry::kSize))
+      return Status::InvalidData("group " + std::to_string(seq) + " lies outside the stream");
+    group_entries += count;
+    if (group_entries > group_budget)
+      return Status::InvalidData("its table of contents names the same groups over and over");
+    for (std::uint16_t k = 0; k < count && more; ++k) {
+      const std::size_t g = offset + std::size_t{k} * GroupEntry::kSize;
+      Result<bool> go_on =
+          visit(GetU8(stream, g + TocEntry::kTypeAt), seq, GetU16(stream, g + TocEntry::kCountAt),
+                GetU32(stream, g + TocEntry::kOffsetAt));
+      if (!go_on.ok()) return go_on.status();
+      more = go_on.value();
+    }
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Result<StreamIndex> StreamIndex::Read(std::string_view stream) {
+  Result<std::uint8_t> version = ReadStreamHeader(stream);
+  if (!version.ok()) return version.status();
   StreamIndex index(stream);
-  index.version_ = GetU8(stream, StreamHeader::kVersionAt);
-  Status st = index.ReadTableOfContents();
+  index.version_ = version.value();
+  Status st =
+      WalkTableOfContents(stream,
+                          [&index](std::uint8_t type, std::uint16_t seq, std::uint16_t count,
+                                   std::uint32_t offset) -> Result<bool> {
+                            Status added = index.AddRecord(type, seq, count, offset);
+                            if (!added.ok()) return added;
+                            return true;
+                          });
   if (!st.ok()) return st;
   return index;
+}
+
+Result<std::optional<RecordRef>> StreamIndex::FindFirst(std::string_view stream,
+                                                        std::uint8_t wanted) {
+  Result<std::uint8_t> version = ReadStreamHeader(stream);
+  if (!version.ok()) return version.status();
+  StreamIndex probe(stream);
+  Status st = WalkTableOfContents(stream,
+                                  [&](std::uint8_t type, std::uint16_t seq, std::uint16_t count,
+                                      std::uint32_t offset) -> Result<bool> {
+                                    if (type != wanted || count == 0) return true;
+                                    Status added = probe.AddRecord(type, seq, count,
+                                                                   offset);  // checks its extent
+                                    if (!added.ok()) return added;
+                                    return false;
+                                  });
+  if (!st.ok()) return st;
+  if (probe.records_.empty()) return std::optional<RecordRef>();
+  return std::optional<RecordRef>(probe.records_.front());
 }
 
 Status StreamIndex::AddRecord(std::uint8_t type, std::uint16_t seq, std::uint16_t count,
@@ -83,43 +163,6 @@ Status StreamIndex::AddRecord(std::uint8_t type, std::uint16_t seq, std::uint16_
                                ") runs past the end of the stream");
   records_.push_back({type, seq, count, offset, size});
   by_seq_.emplace(seq, records_.size() - 1);
-  return Status::Ok();
-}
-
-Status StreamIndex::ReadTableOfContents() {
-  const std::uint16_t entries = GetU16(stream_, StreamHeader::kTocCountAt);
-  const std::uint32_t at = GetU32(stream_, StreamHeader::kTocOffsetAt);
-  if (!Fits(stream_, at, std::uint64_t{entries} * TocEntry::kSize))
-    return Status::InvalidData("the table of contents lies outside the stream");
-  // Real files give each group a list of its own, so the group entries read
-  // take no more bytes than the stream has; lists named over and over would
-  // index billions of records from a small file.
-  std::uint64_t group_entries = 0;
-  const std::uint64_t group_budget = stream_.size() / GroupEntry::kSize;
-  for (std::uint16_t seq = 0; seq < entries; ++seq) {
-    const std::size_t e = at + std::size_t{seq} * TocEntry::kSize;
-    const std::uint8_t type = GetU8(stream_, e + TocEntry::kTypeAt);
-    const std::uint16_t count = GetU16(stream_, e + TocEntry::kCountAt);
-    const std::uint32_t offset = GetU32(stream_, e + TocEntry::kOffsetAt);
-    if (type == 0) continue;
-    if (type != kGroupType) {
-      Status st = AddRecord(type, seq, count, offset);
-      if (!st.ok()) return st;
-      continue;
-    }
-    if (!Fits(stream_, offset, std::uint64_t{count} * GroupEntry::kSize))
-      return Status::InvalidData("group " + std::to_string(seq) + " lies outside the stream");
-    group_entries += count;
-    if (group_entries > group_budget)
-      return Status::InvalidData("its table of contents names the same groups over and over");
-    for (std::uint16_t k = 0; k < count; ++k) {
-      const std::size_t g = offset + std::size_t{k} * GroupEntry::kSize;
-      Status st = AddRecord(GetU8(stream_, g + TocEntry::kTypeAt), seq,
-                            GetU16(stream_, g + TocEntry::kCountAt),
-                            GetU32(stream_, g + TocEntry::kOffsetAt));
-      if (!st.ok()) return st;
-    }
-  }
   return Status::Ok();
 }
 

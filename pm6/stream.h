@@ -44,6 +44,11 @@ class StreamIndex {
   // The index of `stream`, which must outlive it. Records with no elements
   // are left out.
   static Result<StreamIndex> Read(std::string_view stream);
+  // The first record of `type` with elements that `stream`'s table of
+  // contents names (nothing when none does), found without indexing the
+  // others: the header and the table are checked as Read checks them, up to
+  // that record, and the record's extent as Read checks it.
+  static Result<std::optional<RecordRef>> FindFirst(std::string_view stream, std::uint8_t type);
 
   std::uint8_t version() const { return version_; }
   std::size_t stream_size() const { return stream_.size(); }
@@ -61,7 +66,6 @@ class StreamIndex {
 
  private:
   explicit StreamIndex(std::string_view stream) : stream_(stream) {}
-  Status ReadTableOfContents();
   Status AddRecord(std::uint8_t type, std::uint16_t seq, std::uint16_t count, std::uint32_t offset);
 
   std::string_view stream_;

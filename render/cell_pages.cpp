@@ -40,6 +40,14 @@ TextAlign AlignOfFrame(const pm6::Document& document, std::size_t frame) {
 
 }  // namespace
 
+Result<pm6::PageSetup> ReadPageSetup(std::string_view file_bytes) {
+  Result<pm6::PageSetup> setup = pm6::ReadPageSetup(file_bytes);
+  if (setup.ok() && (setup->page_count == 0 || setup->page_width <= 0 || setup->page_height <= 0)) {
+    return Status::InvalidData("the document has no page to show");
+  }
+  return setup;
+}
+
 Result<CellPages> ReadCellPages(std::string_view file_bytes, const TemplateLayout& layout) {
   Result<pm6::Document> document = pm6::ReadDocument(file_bytes);
   if (!document.ok()) return document.status();

@@ -69,6 +69,13 @@ struct CellPages {
 Result<CellPages> ReadCellPages(std::string_view file_bytes,
                                 const TemplateLayout& layout = ShippedLayout());
 
+// How many pages the document in `file_bytes` has and their size, without
+// laying out its cells: what a view needs to number and size the pages of
+// documents whose cells it reads only when one of their pages is shown.
+// Fails as ReadCellPages does on a file that is no PageMaker document, and
+// when it has no page or no page size.
+Result<pm6::PageSetup> ReadPageSetup(std::string_view file_bytes);
+
 // The cell whose area holds the point (x, y) of `page`, as an index into
 // pages.cells; the nearest cell's centre decides between overlapping areas.
 std::optional<std::size_t> CellAt(const CellPages& pages, std::size_t page, int x, int y);

@@ -21,17 +21,59 @@ PageView::PageView(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::PointingHandCursor);
 }
 
-void PageView::setDocuments(std::vector<render::CellPages> documents) {
-  documents_ = std::move(documents);
+Status PageView::setDocuments(std::vector<std::string> files) {
+  files_ = std::move(files);
+  read_.assign(files_.size(), std::nullopt);
+  setups_.clear();
   pages_.clear();
-  for (std::size_t d = 0; d < documents_.size(); ++d)
-    for (std::size_t p = 0; p < documents_[d].page_count; ++p) pages_.emplace_back(d, p);
+  Status failed;
+  for (std::size_t d = 0; d < files_.size(); ++d) {
+    const Result<pm6::PageSetup> setup = render::ReadPageSetup(files_[d]);
+    if (!setup.ok()) {
+      failed = setup.status();
+      break;
+    }
+    setups_.push_back(setup.value());
+    for (std::size_t p = 0; p < setup->page_count; ++p) pages_.emplace_back(d, p);
+  }
+  if (!failed.ok()) {
+    files_.clear();
+    read_.clear();
+    setups_.clear();
+    pages_.clear();
+  }
   currentPage_ = 0;
   chosen_.reset();
   updateGeometry();
   adjustSize();
   update();
   emit pageChanged(currentPage_, pageCount());
+  return failed;
+}
+
+const render::CellPages* PageView::document(std::size_t index) const {
+  if (index >= files_.size()) return nullptr;
+  if (!read_[index]) {
+    read_[index].emplace(render::ReadCellPages(files_[index]));
+    if (!read_[index]->ok()) emit documentUnreadable(index, read_[index]->status());
+  }
+  return read_[index]->ok() ? &read_[index]->value() : nullptr;
+}
+
+Status PageView::documentStatus(std::size_t index) const {
+  if (index >= files_.size()) return Status::InvalidData("no such document");
+  document(index);
+  return read_[index]->status();
+}
+
+Result<std::vector<render::CellPages>> PageView::allDocuments() const {
+  std::vector<render::CellPages> all;
+  for (std::size_t d = 0; d < files_.size(); ++d) {
+    const render::CellPages* pages = document(d);
+    if (!pages) return documentStatus(d);
+    all.push_back(*pages);
+  }
+  return all;
 }
 
 void PageView::setCurrentPage(int page) {
@@ -55,40 +97,46 @@ void PageView::setZoom(double zoom) {
 }
 
 double PageView::zoomForWidth(int width) const {
-  const render::CellPages* document = currentDocument();
-  if (!document) return zoom_;
-  const double paper = document->page_width * logicalDpiX() / 1440.0;
+  const pm6::PageSetup* setup = currentSetup();
+  if (!setup) return zoom_;
+  const double paper = setup->page_width * logicalDpiX() / 1440.0;
   return std::clamp((width - 2.0 * kDeskMargin) / paper, kMinimumZoom, kMaximumZoom);
+}
+
+const pm6::PageSetup* PageView::currentSetup() const {
+  if (pages_.empty()) return nullptr;
+  return &setups_[pages_[static_cast<std::size_t>(currentPage_)].first];
 }
 
 const render::CellPages* PageView::currentDocument() const {
   if (pages_.empty()) return nullptr;
-  return &documents_[pages_[static_cast<std::size_t>(currentPage_)].first];
+  return document(pages_[static_cast<std::size_t>(currentPage_)].first);
 }
 
 double PageView::pixelsPerTwip() const { return zoom_ * logicalDpiX() / 1440.0; }
 
 QRectF PageView::paperRect() const {
-  const render::CellPages* document = currentDocument();
-  if (!document) return {};
+  const pm6::PageSetup* setup = currentSetup();
+  if (!setup) return {};
   const double scale = pixelsPerTwip();
-  const QSizeF paper(document->page_width * scale, document->page_height * scale);
+  const QSizeF paper(setup->page_width * scale, setup->page_height * scale);
   // Centred across when the widget is wider than the paper.
   const double left = std::max<double>(kDeskMargin, (width() - paper.width()) / 2);
   return QRectF(QPointF(std::round(left), kDeskMargin), paper);
 }
 
 QSize PageView::sizeHint() const {
-  const render::CellPages* document = currentDocument();
-  if (!document) return QSize(400, 300);
+  const pm6::PageSetup* setup = currentSetup();
+  if (!setup) return QSize(400, 300);
   const double scale = pixelsPerTwip();
-  return QSize(static_cast<int>(std::ceil(document->page_width * scale)) + 2 * kDeskMargin,
-               static_cast<int>(std::ceil(document->page_height * scale)) + 2 * kDeskMargin);
+  return QSize(static_cast<int>(std::ceil(setup->page_width * scale)) + 2 * kDeskMargin,
+               static_cast<int>(std::ceil(setup->page_height * scale)) + 2 * kDeskMargin);
 }
 
 QRect PageView::cellRect(std::size_t document, std::size_t index) const {
-  if (document >= documents_.size() || index >= documents_[document].cells.size()) return {};
-  const render::CellPages& pages = documents_[document];
+  const render::CellPages* read = this->document(document);
+  if (!read || index >= read->cells.size()) return {};
+  const render::CellPages& pages = *read;
   const pm6::Box& a = pages.cells[index].area;
   const QTransform to_widget = render::PageToTarget(pages, paperRect());
   return to_widget.mapRect(QRectF(a.left, a.top, a.width(), a.height())).toAlignedRect();
@@ -97,15 +145,16 @@ QRect PageView::cellRect(std::size_t document, std::size_t index) const {
 void PageView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(0x8a, 0x8a, 0x8a));
-  const render::CellPages* document = currentDocument();
-  if (!document) return;
+  if (pages_.empty()) return;
   const QRectF paper = paperRect();
   painter.fillRect(paper.translated(2, 3), QColor(0, 0, 0, 90));
   painter.fillRect(paper, Qt::white);
+  const render::CellPages* document = currentDocument();
+  if (!document) return;  // its cells cannot be read: an empty page
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   const auto [d, page] = pages_[static_cast<std::size_t>(currentPage_)];
-  if (chosen_ && chosen_->first == d && documents_[d].cells[chosen_->second].page == page) {
+  if (chosen_ && chosen_->first == d && document->cells[chosen_->second].page == page) {
     painter.fillRect(cellRect(d, chosen_->second), QColor(255, 226, 120));
   }
   render::PaintPage(painter, *document, page, paper);

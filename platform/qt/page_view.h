@@ -1,5 +1,8 @@
 // A widget that shows one page of documents' cells at a zoom, as paper on a
-// grey desk, and reports the cell a click lands on. It paints through
+// grey desk, and reports the cell a click lands on. It holds the documents'
+// bytes and reads a document's cells only when one of its pages is first
+// shown, so that the preview of a run of many documents costs what its first
+// page costs. It paints through
 // render::PaintPage, as the PDF export and printing do. Its size is the
 // page's at the zoom plus the desk's margin, so that a scroll area around it
 // scrolls the page.
@@ -8,9 +11,11 @@
 #include <QWidget>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "base/status.h"
 #include "render/cell_pages.h"
 
 namespace glossa {
@@ -24,10 +29,20 @@ class PageView : public QWidget {
 
   explicit PageView(QWidget* parent = nullptr);
 
-  // Shows the pages of `documents`, one after another, from the first page;
-  // the zoom stays.
-  void setDocuments(std::vector<render::CellPages> documents);
-  const std::vector<render::CellPages>& documents() const { return documents_; }
+  // Shows the pages of the documents in `files` (whole .pm6 files), one after
+  // another, from the first page; the zoom stays. Fails, showing no page,
+  // when a file is no document with pages. A document whose cells cannot be
+  // read when its page is shown shows an empty page, and documentUnreadable
+  // tells why.
+  Status setDocuments(std::vector<std::string> files);
+  std::size_t documentCount() const { return files_.size(); }
+  // Document `index`'s cells, read now if they have not been; null when they
+  // cannot be read (see documentStatus).
+  const render::CellPages* document(std::size_t index) const;
+  Status documentStatus(std::size_t index) const;
+  // Every document's cells, reading those not yet read; fails at the first
+  // that cannot be read.
+  Result<std::vector<render::CellPages>> allDocuments() const;
 
   // Pages of all the documents; the current one, 0-based.
   int pageCount() const { return static_cast<int>(pages_.size()); }
@@ -56,6 +71,8 @@ class PageView : public QWidget {
   void zoomChanged(double zoom);
   // A click landed on cell `index` of document `document`.
   void cellClicked(std::size_t document, std::size_t index);
+  // The cells of document `document` could not be read, for `why`.
+  void documentUnreadable(std::size_t document, const Status& why) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -68,8 +85,13 @@ class PageView : public QWidget {
   QRectF paperRect() const;
   double pixelsPerTwip() const;
 
-  std::vector<render::CellPages> documents_;
-  std::vector<std::pair<std::size_t, std::size_t>> pages_;  // (document, page) in order
+  // The current page's document's page size, known without reading its cells.
+  const pm6::PageSetup* currentSetup() const;
+
+  std::vector<std::string> files_;
+  std::vector<pm6::PageSetup> setups_;                                  // by document
+  mutable std::vector<std::optional<Result<render::CellPages>>> read_;  // by document
+  std::vector<std::pair<std::size_t, std::size_t>> pages_;              // (document, page) in order
   int currentPage_ = 0;
   double zoom_ = 1.0;
   std::optional<std::pair<std::size_t, std::size_t>> chosen_;

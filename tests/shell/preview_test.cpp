@@ -8,9 +8,11 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include "engine/annotate.h"
 #include "forms/preview_window.h"
 #include "platform/qt/page_view.h"
 #include "platform/qt/print_dialog.h"
+#include "pm6/derived_layout.h"
 #include "pm6/template_design.h"
 #include "tests/shell/main_window_fixture.h"
 
@@ -104,6 +106,44 @@ TEST_F(PreviewTest, EachRunShowsItsDocumentFromPageOne) {
   annotate(QStringLiteral("字"));
   EXPECT_EQ(pageView()->currentPage(), 0);
   EXPECT_EQ(label("PreviewPageLabel").trimmed(), QStringLiteral("第 1 页，共 4 页"));
+}
+
+// The pages of several documents follow each other; each document is read
+// when one of its pages is shown, and a file that is no document shows none.
+TEST(PageViewTest, ShowsTheDocumentsOfARunOneAfterAnother) {
+  Result<std::string> templ = pm6::BuildTemplate();
+  ASSERT_TRUE(templ.ok()) << templ.status().message();
+  const pm6::DerivedLayout derived = pm6::DeriveLayout(templ.value());
+  const Script script = Script::FromText(u"[Found]\r\n汉\r\n-\r\n[F]汉[C]h3n[HK]\r\n");
+  std::vector<std::string> documents;
+  for (const char16_t* text : {u"汉", u"汉汉"}) {
+    Result<AnnotatedDocuments> run =
+        AnnotateDocuments(script, templ.value(), derived.layout, text, {}, nullptr);
+    ASSERT_TRUE(run.ok()) << run.status().message();
+    documents.push_back(run->documents.Document(0));
+  }
+  PageView view;
+  ASSERT_TRUE(view.setDocuments(documents).ok());
+  EXPECT_EQ(view.documentCount(), 2u);
+  EXPECT_EQ(view.pageCount(), 8);
+  view.setCurrentPage(4);  // the second document's first page
+  view.resize(view.sizeHint());
+  const QImage shown = view.grab().toImage();
+  auto inked = [&](std::size_t cell) {
+    const QRect r = view.cellRect(1, cell).adjusted(1, 1, -1, -1);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (qGray(shown.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(0));
+  EXPECT_TRUE(inked(1));
+  EXPECT_FALSE(inked(2));
+
+  const Status refused = view.setDocuments({documents[0], std::string("no document")});
+  EXPECT_EQ(refused.code(), ErrorCode::kInvalidData);
+  EXPECT_EQ(view.pageCount(), 0);
+  EXPECT_EQ(view.documentCount(), 0u);
 }
 
 TEST_F(PreviewTest, AClickOnACellShowsItsCharacterPinyinAndNumber) {
