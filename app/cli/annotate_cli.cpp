@@ -83,6 +83,14 @@ std::string InputName(const fs::path& input) {
   return input == "-" ? std::string("standard input") : Quote(input);
 }
 
+// "1 character", "2 characters".
+std::string Counted(std::size_t n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// "was" for one, "were" for more.
+const char* Were(std::size_t n) { return n == 1 ? "was" : "were"; }
+
 // A note in the command line's words; `verb` is what the run did to the text
 // ("annotated" or "marked up"), `rows_unknown` why the template's rows are
 // not known (the detail of the derived layout), where they are not.
@@ -98,22 +106,22 @@ std::string NoteText(const Note& note, const char* verb, const std::string& rows
     case NoteKind::kScriptIncomplete:
       return "the script ends inside a section, which was not applied";
     case NoteKind::kCharactersDropped:
-      return std::to_string(note.count) +
-             " characters found no free cell in the template and were left out: " + shown;
+      return Counted(note.count, "character") + " found no free cell in the template and " +
+             Were(note.count) + " left out: " + shown;
     case NoteKind::kCharactersSkipped:
-      return std::to_string(note.count) +
-             " characters cannot be placed (not a two-byte GBK character): " + shown;
+      return Counted(note.count, "character") +
+             " cannot be placed (not a two-byte GBK character): " + shown;
     case NoteKind::kCharactersUnmarked:
-      return std::to_string(note.count) +
-             " characters have no pinyin in the script and were left out: " + shown;
+      return Counted(note.count, "character") + (note.count == 1 ? " has" : " have") +
+             " no pinyin in the script and " + Were(note.count) + " left out: " + shown;
     case NoteKind::kPinyinBlanked:
-      return std::to_string(note.count) +
-             " readings longer than six characters or not ASCII were left blank";
+      return Counted(note.count, "reading") + " longer than six characters or not ASCII " +
+             Were(note.count) + " left blank";
     case NoteKind::kMalformedEnd:
       return "the marked-up text has an unclosed triple; what follows it was not placed";
     case NoteKind::kRowBreaksIgnored:
       return "the template's rows cannot be read (" + rows_unknown + "), so " +
-             std::to_string(note.count) + " line breaks did not start a new row: the text runs on";
+             Counted(note.count, "line break") + " did not start a new row: the text runs on";
   }
   return {};
 }
@@ -350,8 +358,9 @@ bool WriteJob(const PreparedJob& prepared, const Options& options, const RunData
   if (!options.quiet) {
     ReportNotes(prepared.run.report, job, "annotated", data.rows_unknown(), env);
     for (std::size_t i = 0; i < prepared.outputs.size(); ++i) {
-      *env.out << "wrote " << Quote(prepared.outputs[i]) << ": " << documents.placed(i)
-               << " characters with their pinyin\n";
+      *env.out << "wrote " << Quote(prepared.outputs[i]) << ": "
+               << Counted(documents.placed(i), "character")
+               << (documents.placed(i) == 1 ? " with its pinyin\n" : " with their pinyin\n");
     }
     ReportExports(job.exports, prepared.exports.pages, env);
   }
