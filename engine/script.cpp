@@ -124,6 +124,31 @@ void Script::Texts(std::size_t i, std::u16string* find, std::u16string* replacem
   }
 }
 
+bool Script::PieceAt(std::uint32_t piece, std::u16string_view* units) const {
+  const std::uint32_t from = piece_starts_.At(piece);
+  const std::uint32_t to = piece_starts_.At(std::size_t{piece} + 1);
+  if (std::size_t{piece} + 1 >= piece_starts_.size || from > to || to > piece_units_.size ||
+      to - from > longest_text_) {
+    return false;
+  }
+  *units = std::u16string_view(piece_units_.data + from, to - from);
+  return true;
+}
+
+bool Script::WholeTexts(std::size_t i, std::u16string_view* find,
+                        std::u16string_view* replacement) const {
+  const std::uint32_t first = records_.At(2 * i);
+  const std::uint32_t find_refs = records_.At(2 * i + 1) & script_format::kRefCountMask;
+  const std::uint32_t end = records_.At(2 * i + 2);
+  if (i >= sections_ || first > end || end > refs_.size || find_refs > end - first ||
+      find_refs > 1 || end - first - find_refs > 1) {
+    return false;
+  }
+  *find = *replacement = {};
+  return (find_refs == 0 || PieceAt(refs_.data[first], find)) &&
+         (end == first + find_refs || PieceAt(refs_.data[first + find_refs], replacement));
+}
+
 bool Script::KeepsNonAscii(std::size_t i) const {
   return (records_.At(2 * i + 1) & script_format::kKeepsNonAscii) != 0;
 }

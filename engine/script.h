@@ -47,6 +47,9 @@ class Script {
 
   // Section `i`'s find text and replacement, put together from their pieces.
   void Texts(std::size_t i, std::u16string* find, std::u16string* replacement) const;
+  // The same read in place, where each is kept in one piece (or none), as
+  // those of a find text of one unit are; else false.
+  bool WholeTexts(std::size_t i, std::u16string_view* find, std::u16string_view* replacement) const;
   // Whether section `i`'s replacement holds the same non-ASCII units in the
   // same order as its find text, so that applying it leaves the working
   // text's non-ASCII units as they were.
@@ -84,6 +87,8 @@ class Script {
     std::size_t size = 0;
     T At(std::size_t i) const { return i < size ? data[i] : T{}; }
   };
+  // Piece `piece`, or false where it is not in the image.
+  bool PieceAt(std::uint32_t piece, std::u16string_view* units) const;
   template <typename T>
   static View<T> ViewAt(std::string_view image, std::uint64_t offset, std::uint64_t size) {
     return {reinterpret_cast<const T*>(image.data() + offset), static_cast<std::size_t>(size)};

@@ -93,7 +93,7 @@ class FlatMap {
  private:
   std::size_t Slot(std::uint32_t key) const {
     const std::size_t mask = keys_.size() - 1;
-    std::size_t slot = (key * 0x9E3779B1u) & mask;
+    std::size_t slot = KeySlotIn(key, mask);
     while (keys_[slot] != key && keys_[slot] != kEmpty) slot = (slot + 1) & mask;
     return slot;
   }
@@ -298,7 +298,13 @@ std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
     const std::uint32_t first = Narrow(refs.size());
     AddPieces(s.find, pieces, refs);
     const std::uint32_t find_refs = Narrow(refs.size()) - first;
-    AddPieces(s.replacement, pieces, refs);
+    // The replacement of a find text of one unit, as a run's sections have,
+    // is kept whole, so that the pass reads it in place (Script::WholeTexts).
+    if (s.find.size() == 1) {
+      if (!s.replacement.empty()) refs.push_back(pieces.Intern(s.replacement));
+    } else {
+      AddPieces(s.replacement, pieces, refs);
+    }
     const bool keeps = NonAsciiOf(s.find) == NonAsciiOf(s.replacement);
     records.push_back({first, find_refs | (keeps ? format::kKeepsNonAscii : 0)});
     marker_lines.push_back(s.marker_line);

@@ -34,7 +34,7 @@ namespace glossa::script_format {
 inline constexpr char kMagic[8] = {'G', 'L', 'S', 'C', 'R', 'I', 'P', 'T'};
 // Raised whenever the layout or the meaning of any part changes, so that
 // cache files of another version are never read as this one.
-inline constexpr std::uint32_t kVersion = 2;
+inline constexpr std::uint32_t kVersion = 3;
 // Written as is: read back as another value on a machine of the other byte
 // order.
 inline constexpr std::uint32_t kByteOrderMark = 0x01020304;

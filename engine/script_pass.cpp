@@ -81,10 +81,10 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
   std::u16string find, replacement;
   std::vector<char16_t> new_units;
   std::vector<std::uint32_t> new_pairs;
-  // A run's sections: their units, and their replacements one after the
-  // other, each ending where the next begins.
+  // A run's sections, and the replacements of those not kept whole, one
+  // after the other: for each, its place in the run and where it ends.
   std::vector<std::uint32_t> run_sections;
-  std::u16string run_units, run_replacements;
+  std::u16string run_replacements;
   std::vector<std::size_t> run_ends;
   std::vector<WorkingText::UnitReplacement> run;
   for (std::uint32_t s = queue.PopFirst(); s != SectionQueue::kNone; s = queue.PopFirst()) {
@@ -100,23 +100,30 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
       for (std::uint32_t r = s; r != SectionQueue::kNone; r = queue.PopFirstBelow(run_end)) {
         run_sections.push_back(r);
       }
-      run_units.clear();
+      // Each section's texts are read in place where the image keeps them
+      // whole, else put together after the others.
+      run.clear();
       run_replacements.clear();
       run_ends.clear();
       bool keeps = true;
       for (std::uint32_t r : run_sections) {
-        script.Texts(r, &find, &replacement);
+        std::u16string_view unit, whole;
+        if (!script.WholeTexts(r, &unit, &whole)) {
+          script.Texts(r, &find, &replacement);
+          unit = find;
+          run_replacements += replacement;
+          run_ends.push_back(run.size());
+          run_ends.push_back(run_replacements.size());
+          whole = {};
+        }
         // Every section of a run has a find text of one unit, unless the
         // image was forged; a longer one then stands for its first unit.
-        run_units.push_back(find.empty() ? u'\0' : find[0]);
-        run_replacements += replacement;
-        run_ends.push_back(run_replacements.size());
+        run.push_back({unit.empty() ? u'\0' : unit[0], whole});
         keeps = keeps && script.KeepsNonAscii(r);
       }
-      run.clear();
-      for (std::size_t k = 0, from = 0; k < run_sections.size(); from = run_ends[k++]) {
-        run.push_back(
-            {run_units[k], std::u16string_view(run_replacements).substr(from, run_ends[k] - from)});
+      for (std::size_t e = 0, from = 0; e < run_ends.size(); from = run_ends[e + 1], e += 2) {
+        run[run_ends[e]].replacement =
+            std::u16string_view(run_replacements).substr(from, run_ends[e + 1] - from);
       }
       const std::size_t taken =
           work.ReplaceUnits(run, size_limit, &new_units, keeps ? nullptr : &new_pairs);

@@ -15,6 +15,7 @@
 // sections share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace glossa {
@@ -33,9 +34,16 @@ inline std::uint32_t PairKey(char16_t first, char16_t second) {
 inline constexpr std::uint32_t kNoKey = 0x10000;
 
 // The slot of a table of 2^bits slots (bits from 1 to 31) where the search
-// for `key` begins.
+// for `key` begins: the top bits of a multiplicative hash, which depend on
+// every bit of the key (its low bits would depend only on the key's low
+// bits, the second unit of a pair).
 inline std::uint32_t KeySlot(std::uint32_t key, unsigned bits) {
   return (key * 0x9E3779B1u) >> (32 - bits);
+}
+
+// The same for a table whose size is the power of two mask + 1.
+inline std::size_t KeySlotIn(std::uint32_t key, std::size_t mask) {
+  return static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
 
 }  // namespace glossa

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "base/unit_search.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "engine/section_keys.h"
 
 namespace glossa {
@@ -35,7 +39,97 @@ bool HasNonAscii(std::u16string_view units) {
   return std::any_of(units.begin(), units.end(), IsNonAscii);
 }
 
+// Whether the two texts hold the same non-ASCII units in the same order.
+bool SameNonAscii(std::u16string_view a, std::u16string_view b) {
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (i < a.size() && !IsNonAscii(a[i])) ++i;
+    while (j < b.size() && !IsNonAscii(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (a[i++] != b[j++]) return false;
+  }
+}
+
+// The most units of a run of ASCII that the sweep looks for eight units at a
+// time.
+constexpr std::size_t kFewUnits = 4;
+
+// Copies `n` units to `to`, and gives the end of the copy.
+char16_t* Put(char16_t* to, const char16_t* from, std::size_t n) {
+  if (n != 0) std::memcpy(to, from, 2 * n);
+  return to + n;
+}
+
+// Finds the next of a few ASCII units (at most kFewUnits), eight units of
+// the text at a time.
+class FewUnits {
+ public:
+  explicit FewUnits(std::u16string_view units) : units_(units) {
+#if defined(__SSE2__)
+    for (std::size_t u = 0; u < units.size(); ++u) {
+      wanted_[u] = _mm_set1_epi16(static_cast<short>(units[u]));
+    }
+#endif
+  }
+
+  // The first place at or after `from` that holds one of the units, or n.
+  std::size_t Find(const char16_t* data, std::size_t n, std::size_t from) const {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      __m128i hits = _mm_cmpeq_epi16(block, wanted_[0]);
+      for (std::size_t u = 1; u < units_.size(); ++u) {
+        hits = _mm_or_si128(hits, _mm_cmpeq_epi16(block, wanted_[u]));
+      }
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i) {
+      if (units_.find(data[i]) != std::u16string_view::npos) return i;
+    }
+    return n;
+  }
+
+ private:
+  std::u16string_view units_;
+#if defined(__SSE2__)
+  __m128i wanted_[kFewUnits];
+#endif
+};
+
+// The pair lists' free slots: no pair key is below 0x800000 (section_keys.h).
+constexpr std::uint32_t kNoPair = 0;
+
 }  // namespace
+
+void WorkingText::Arena::Reserve(std::size_t n) {
+  if (n <= capacity_) return;
+  const std::size_t capacity = std::max(n, 2 * capacity_);
+  std::unique_ptr<char16_t[]> grown(new char16_t[capacity]);
+  if (size_ != 0) std::memcpy(grown.get(), data_.get(), 2 * size_);
+  data_.swap(grown);
+  capacity_ = capacity;
+}
+
+void WorkingText::Arena::Append(const char16_t* units, std::size_t n) {
+  if (size_ + n > capacity_) {
+    // The units may be the arena's own, which growing moves.
+    const std::u16string copy(units, n);
+    Reserve(size_ + n);
+    std::memcpy(data_.get() + size_, copy.data(), 2 * n);
+  } else if (n != 0) {
+    std::memmove(data_.get() + size_, units, 2 * n);
+  }
+  size_ += n;
+}
+
+void WorkingText::Arena::Assign(std::u16string_view units) {
+  size_ = 0;
+  Reserve(units.size());
+  Append(units.data(), units.size());
+}
 
 struct WorkingText::Storage {
   Storage() : units(static_cast<UnitEntry*>(std::calloc(0x10000, sizeof(UnitEntry)))) {
@@ -46,7 +140,7 @@ struct WorkingText::Storage {
   Storage(const Storage&) = delete;
   Storage& operator=(const Storage&) = delete;
 
-  std::u16string arena;
+  Arena arena;
   std::vector<Piece> pieces;
   std::vector<Node> nodes;
   UnitEntry* units;
@@ -62,6 +156,11 @@ struct WorkingText::Storage {
   std::vector<std::uint32_t> run_counts;
   std::vector<RunMarks> run_marks;
   std::u16string run_non_ascii;
+  // The pieces that may hold each pair of non-ASCII units (as its second
+  // unit): open addressing over the pair keys, each with a list head.
+  std::vector<std::uint32_t> pair_keys;
+  std::vector<std::uint32_t> pair_heads;
+  std::size_t pairs_used = 0;
 };
 
 std::unique_ptr<WorkingText::Storage>& WorkingText::SpareStorage() {
@@ -72,9 +171,10 @@ std::unique_ptr<WorkingText::Storage>& WorkingText::SpareStorage() {
 std::unique_ptr<WorkingText::Storage> WorkingText::TakeStorage() {
   std::unique_ptr<Storage> storage =
       SpareStorage() != nullptr ? std::move(SpareStorage()) : std::make_unique<Storage>();
-  storage->arena.clear();
+  storage->arena.SetSize(0);
   storage->pieces.clear();
   storage->nodes.clear();
+  storage->pairs_used = 0;
   // A new generation makes every unit entry stand for zeros.
   if (++storage->generation == 0) {
     std::fill_n(storage->units, 0x10000, UnitEntry{0, 0, 0});
@@ -94,8 +194,23 @@ WorkingText::UnitEntry& WorkingText::Unit(char16_t unit) {
 }
 
 std::uint32_t WorkingText::Count(char16_t unit) const {
+  if (!IsNonAscii(unit)) return HasHeld(unit) ? kHeld : 0;
   const UnitEntry& entry = units_[unit];
   return entry.generation == generation_ ? entry.count : 0;
+}
+
+bool WorkingText::HasHeld(char16_t ascii) const {
+  return (ascii_held_[ascii >> 6] & (std::uint64_t{1} << (ascii & 63))) != 0;
+}
+
+void WorkingText::HoldAscii(const std::uint64_t* mask, std::vector<char16_t>* new_units) {
+  for (int w = 0; w < 2; ++w) {
+    std::uint64_t fresh = mask[w] & ~ascii_held_[w];
+    ascii_held_[w] |= mask[w];
+    for (; fresh != 0 && new_units != nullptr; fresh &= fresh - 1) {
+      new_units->push_back(static_cast<char16_t>(64 * w + __builtin_ctzll(fresh)));
+    }
+  }
 }
 
 WorkingText::~WorkingText() { ReturnStorage(std::move(storage_)); }
@@ -115,8 +230,20 @@ WorkingText::WorkingText(std::u16string_view text, std::size_t piece_size)
       touched_(storage_->touched),
       built_(storage_->built),
       size_(text.size()) {
-  arena_ = text;
-  for (char16_t c : text) ++Unit(c).count;
+  arena_.Assign(text);
+  std::size_t non_ascii = 0;
+  for (char16_t c : text) {
+    if (IsNonAscii(c)) {
+      ++Unit(c).count;
+      ++non_ascii;
+    }
+  }
+  MarkAscii(ascii_held_, text);
+  // Room for the text's pairs at most half full; more are made room for.
+  std::size_t slots = 1024;
+  while (slots < 2 * non_ascii) slots *= 2;
+  storage_->pair_keys.assign(slots, kNoPair);
+  storage_->pair_heads.assign(slots, 0);
   for (std::size_t first = 0; first < text.size(); first += piece_size_) {
     const auto index = static_cast<std::uint32_t>(pieces_.size());
     Piece p;
@@ -129,6 +256,13 @@ WorkingText::WorkingText(std::u16string_view text, std::size_t piece_size)
     NoteUnits(index, text.substr(first, p.size));
   }
   first_ = pieces_.empty() ? kNil : 0;
+  char16_t previous = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsNonAscii(text[i])) continue;
+    if (previous != 0)
+      AddPairNode(PairKey(previous, text[i]), static_cast<std::uint32_t>(i / piece_size_));
+    previous = text[i];
+  }
 }
 
 std::u16string WorkingText::Text() const {
@@ -203,9 +337,10 @@ bool WorkingText::MatchesAt(Position at, std::u16string_view find) const {
   return true;
 }
 
-void WorkingText::CollectPieces(char16_t unit) {
+void WorkingText::CollectPieces(char16_t unit, char16_t previous) {
   candidates_.clear();
   ++stamp_;
+
   if (!IsNonAscii(unit)) {
     const std::uint64_t bit = std::uint64_t{1} << (unit & 63);
     for (std::uint32_t p = first_; p != kNil; p = pieces_[p].next) {
@@ -213,9 +348,11 @@ void WorkingText::CollectPieces(char16_t unit) {
     }
     return;
   }
-  // Nodes of pieces that are gone, or that the list names twice, are dropped
-  // on the way.
-  std::uint32_t* link = &Unit(unit).pieces;
+  // The list of the pieces that may hold the pair, when there is one; else
+  // of those that may hold the unit. Nodes of pieces that are gone, or that
+  // the list names twice, are dropped on the way.
+  std::uint32_t* link = previous == 0 ? &Unit(unit).pieces : PairList(PairKey(previous, unit));
+  if (link == nullptr) return;  // the pair is nowhere in the text
   while (*link != 0) {
     Node& node = nodes_[*link - 1];
     Piece& p = pieces_[node.piece];
@@ -232,13 +369,14 @@ void WorkingText::CollectPieces(char16_t unit) {
   });
 }
 
-void WorkingText::FindMatches(std::u16string_view find, std::size_t anchor) {
+void WorkingText::FindMatches(std::u16string_view find, std::size_t anchor, char16_t previous) {
   matches_.clear();
   const char16_t unit = find[anchor];
-  CollectPieces(unit);
+  CollectPieces(unit, previous);
   // The text holds this many anchors; once all have been seen no match is
   // left.
-  std::uint32_t anchors_left = Count(unit);
+  // (Of an ASCII unit the count is not kept: the search goes to the end.)
+  std::uint32_t anchors_left = IsNonAscii(unit) ? Count(unit) : 0xFFFFFFFFu;
   Position resume{first_, 0};  // no match may start before the end of the last one
   for (std::uint32_t piece : candidates_) {
     const Piece& p = pieces_[piece];
@@ -273,7 +411,7 @@ void WorkingText::NoteReplacement(std::uint32_t piece) {
   for (char16_t c : replacement_non_ascii_) AddNode(c, piece);
 }
 
-void WorkingText::Commit(std::uint32_t piece, bool inserted) {
+void WorkingText::Commit(std::uint32_t piece, bool inserted, bool pairs_changed) {
   if (built_.empty()) {
     Kill(piece);
     return;
@@ -281,29 +419,88 @@ void WorkingText::Commit(std::uint32_t piece, bool inserted) {
   Piece& p = pieces_[piece];
   p.at = static_cast<std::uint32_t>(arena_.size());
   p.size = static_cast<std::uint32_t>(built_.size());
-  arena_ += built_;
+  arena_.Append(built_.data(), built_.size());
   // A piece's marks may name units it no longer holds, which only costs a
   // needless look; the replacement's units are added to them.
   if (inserted) NoteReplacement(piece);
+  if (pairs_changed) MarkPairs(piece);
   touched_.push_back(piece);
 }
 
-void WorkingText::Rebuild(std::size_t find_size, std::u16string_view replacement, bool record) {
+void WorkingText::MarkPairs(std::uint32_t piece) {
+  const Piece& p = pieces_[piece];
+  char16_t previous = NonAsciiBefore({piece, 0});
+  const char16_t* text = TextOf(p);
+  for (std::size_t i = 0; i < p.size; ++i) {
+    if (!IsNonAscii(text[i])) continue;
+    if (previous != 0) AddPairNode(PairKey(previous, text[i]), piece);
+    previous = text[i];
+  }
+}
+
+std::uint32_t* WorkingText::PairList(std::uint32_t pair) {
+  std::vector<std::uint32_t>& keys = storage_->pair_keys;
+  const std::size_t mask = keys.size() - 1;
+  for (std::size_t slot = KeySlotIn(pair, mask);; slot = (slot + 1) & mask) {
+    if (keys[slot] == pair) return &storage_->pair_heads[slot];
+    if (keys[slot] == kNoPair) return nullptr;
+  }
+}
+
+void WorkingText::AddPairNode(std::uint32_t pair, std::uint32_t piece) {
+  std::vector<std::uint32_t>& keys = storage_->pair_keys;
+  std::vector<std::uint32_t>& heads = storage_->pair_heads;
+  std::size_t mask = keys.size() - 1;
+  std::size_t slot = KeySlotIn(pair, mask);
+  while (keys[slot] != pair && keys[slot] != kNoPair) slot = (slot + 1) & mask;
+  if (keys[slot] == kNoPair) {
+    if (2 * (storage_->pairs_used + 1) > keys.size()) {
+      std::vector<std::uint32_t> old_keys(keys.size() * 2, kNoPair), old_heads(keys.size() * 2, 0);
+      old_keys.swap(keys);
+      old_heads.swap(heads);
+      mask = keys.size() - 1;
+      for (std::size_t i = 0; i < old_keys.size(); ++i) {
+        if (old_keys[i] == kNoPair) continue;
+        std::size_t to = KeySlotIn(old_keys[i], mask);
+        while (keys[to] != kNoPair) to = (to + 1) & mask;
+        keys[to] = old_keys[i];
+        heads[to] = old_heads[i];
+      }
+      slot = KeySlotIn(pair, mask);
+      while (keys[slot] != kNoPair) slot = (slot + 1) & mask;
+    }
+    keys[slot] = pair;
+    heads[slot] = 0;
+    ++storage_->pairs_used;
+  }
+  std::uint32_t& head = heads[slot];
+  if (head != 0 && nodes_[head - 1].piece == piece) return;
+  nodes_.push_back({piece, head});
+  head = static_cast<std::uint32_t>(nodes_.size());
+}
+
+void WorkingText::Rebuild(std::size_t find_size, std::u16string_view replacement, bool record,
+                          bool pairs_change) {
   touched_.clear();
   inserted_.clear();
   std::uint32_t current = kNil;  // the piece being built anew
   std::size_t kept_from = 0;     // where its old text is taken up again
   bool inserted = false;
+  // Whether the current piece's pairs may have changed: those of a section
+  // that changes the non-ASCII units do, and a match that runs on past the
+  // piece brings it non-ASCII units of the pieces after it.
+  bool pairs_changed = pairs_change;
   for (const Position& match : matches_) {
     if (match.piece != current) {
       if (current != kNil) {
         const Piece& c = pieces_[current];
         built_.append(TextOf(c) + kept_from, c.size - kept_from);
-        Commit(current, inserted);
+        Commit(current, inserted, pairs_changed);
       }
       current = match.piece;
       kept_from = 0;
       inserted = false;
+      pairs_changed = pairs_change;
       built_.clear();
     }
     const Piece& c = pieces_[current];
@@ -325,16 +522,17 @@ void WorkingText::Rebuild(std::size_t find_size, std::u16string_view replacement
     }
     offset += left;
     if (piece != current) {
-      Commit(current, true);
+      Commit(current, true, true);
       current = piece;
       inserted = false;
+      pairs_changed = pairs_change;
       built_.clear();
     }
     kept_from = offset;
   }
   const Piece& c = pieces_[current];
   built_.append(TextOf(c) + kept_from, c.size - kept_from);
-  Commit(current, inserted);
+  Commit(current, inserted, pairs_changed);
 }
 
 char16_t WorkingText::NonAsciiBefore(Position at) const {
@@ -354,7 +552,7 @@ char16_t WorkingText::NonAsciiBefore(Position at) const {
   return 0;
 }
 
-char16_t WorkingText::NonAsciiFrom(Position at) const {
+char16_t WorkingText::NonAsciiFrom(Position at, std::uint32_t* holder) const {
   std::uint32_t piece = at.piece;
   std::size_t from = at.offset;
   while (piece != kNil) {
@@ -362,7 +560,9 @@ char16_t WorkingText::NonAsciiFrom(Position at) const {
     if (p.may_hold_non_ascii) {
       const char16_t* text = TextOf(p);
       for (std::size_t i = from; i < p.size; ++i) {
-        if (IsNonAscii(text[i])) return text[i];
+        if (!IsNonAscii(text[i])) continue;
+        if (holder != nullptr) *holder = piece;
+        return text[i];
       }
     }
     piece = p.next;
@@ -371,28 +571,48 @@ char16_t WorkingText::NonAsciiFrom(Position at) const {
   return 0;
 }
 
-void WorkingText::CollectPairs(std::u16string_view replacement,
-                               std::vector<std::uint32_t>* pairs) const {
+void WorkingText::CollectPairs(std::u16string_view replacement, std::vector<std::uint32_t>* pairs) {
   std::u16string non_ascii;
   for (char16_t c : replacement) {
     if (IsNonAscii(c)) non_ascii.push_back(c);
   }
-  for (std::size_t i = 0; i + 1 < non_ascii.size(); ++i) {
-    pairs->push_back(PairKey(non_ascii[i], non_ascii[i + 1]));
-  }
+  const auto add = [pairs](char16_t first, char16_t second) {
+    if (pairs != nullptr) pairs->push_back(PairKey(first, second));
+  };
+  for (std::size_t i = 0; i + 1 < non_ascii.size(); ++i) add(non_ascii[i], non_ascii[i + 1]);
   for (Position at : inserted_) {
     // A piece that vanished held nothing but the match: the replacement
     // stands where the next piece that is left begins.
     while (at.piece != kNil && !pieces_[at.piece].alive) at = {pieces_[at.piece].next, 0};
     if (at.piece == kNil) continue;
     const char16_t before = NonAsciiBefore(at);
-    const char16_t after = NonAsciiFrom(Forward(at, non_ascii.empty() ? 0 : replacement.size()));
-    if (non_ascii.empty()) {
-      if (before != 0 && after != 0) pairs->push_back(PairKey(before, after));
-      continue;
+    std::uint32_t holder = kNil;
+    const char16_t after =
+        NonAsciiFrom(Forward(at, non_ascii.empty() ? 0 : replacement.size()), &holder);
+    // The pair that ends after the replacement is marked in the piece that
+    // holds its second unit, which may lie after the pieces rebuilt.
+    const char16_t last = non_ascii.empty() ? before : non_ascii.back();
+    if (last != 0 && after != 0) {
+      add(last, after);
+      AddPairNode(PairKey(last, after), holder);
     }
-    if (before != 0) pairs->push_back(PairKey(before, non_ascii.front()));
-    if (after != 0) pairs->push_back(PairKey(non_ascii.back(), after));
+    if (!non_ascii.empty() && before != 0) add(before, non_ascii.front());
+  }
+}
+
+void WorkingText::MarkAllPairs(std::vector<std::uint32_t>* pairs) {
+  char16_t previous = 0;
+  for (std::uint32_t piece = first_; piece != kNil; piece = pieces_[piece].next) {
+    const Piece& p = pieces_[piece];
+    if (!p.may_hold_non_ascii) continue;
+    for (const char16_t* c = TextOf(p); c != TextOf(p) + p.size; ++c) {
+      if (!IsNonAscii(*c)) continue;
+      if (previous != 0) {
+        AddPairNode(PairKey(previous, *c), piece);
+        if (pairs != nullptr) pairs->push_back(PairKey(previous, *c));
+      }
+      previous = *c;
+    }
   }
 }
 
@@ -430,6 +650,7 @@ void WorkingText::Split(std::uint32_t piece) {
     pieces_[previous].next = index;
     if (after != kNil) pieces_[after].prev = index;
     NoteUnits(index, text.substr(k * piece_size_, p.size));
+    MarkPairs(index);
     previous = index;
   }
 }
@@ -439,15 +660,15 @@ void WorkingText::Tidy() {
     if (pieces_[piece].alive && pieces_[piece].size > piece_limit_) Split(piece);
   }
   if (arena_.size() <= 2 * size_ + 4096) return;
-  std::u16string packed;
-  packed.reserve(2 * size_ + 4096);
+  Arena packed;
+  packed.Reserve(2 * size_ + 4096);
   for (std::uint32_t p = first_; p != kNil; p = pieces_[p].next) {
     Piece& piece = pieces_[p];
-    const std::uint32_t at = static_cast<std::uint32_t>(packed.size());
-    packed.append(TextOf(piece), piece.size);
+    const auto at = static_cast<std::uint32_t>(packed.size());
+    packed.Append(TextOf(piece), piece.size);
     piece.at = at;
   }
-  arena_.swap(packed);
+  arena_.Swap(packed);
 }
 
 std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_view replacement,
@@ -455,23 +676,39 @@ std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_vie
                                     std::vector<std::uint32_t>* new_pairs) {
   if (find.empty() || find.size() > size_) return 0;
   // The anchor: the rarest non-ASCII unit, whose pieces are listed, or the
-  // rarest unit of a find text of ASCII only. A unit the text lacks rules
-  // out every match.
-  std::size_t anchor = kNotFound;
+  // rarest unit of a find text of ASCII only. Of two or more non-ASCII
+  // units the first is passed over, so that the anchor has one before it,
+  // and only the pieces that may hold the pair of the two are looked at. A
+  // unit the text lacks rules out every match.
+  std::size_t anchor = kNotFound;  // the rarest non-ASCII unit after the first
   std::uint32_t fewest = 0;
-  bool anchor_non_ascii = false;
+  char16_t previous = 0;  // the non-ASCII unit before it in `find`
+  std::size_t first_non_ascii = kNotFound;
+  std::size_t rarest_ascii = kNotFound;
+  std::uint32_t fewest_ascii = 0;
+  char16_t last_non_ascii = 0;
   for (std::size_t i = 0; i < find.size(); ++i) {
-    const std::uint32_t count = Count(find[i]);
+    const char16_t c = find[i];
+    const std::uint32_t count = Count(c);
     if (count == 0) return 0;
-    const bool non_ascii = IsNonAscii(find[i]);
-    if (anchor == kNotFound || (non_ascii && !anchor_non_ascii) ||
-        (non_ascii == anchor_non_ascii && count < fewest)) {
+    if (!IsNonAscii(c)) {
+      if (rarest_ascii == kNotFound || count < fewest_ascii) {
+        rarest_ascii = i;
+        fewest_ascii = count;
+      }
+      continue;
+    }
+    if (last_non_ascii == 0) {
+      first_non_ascii = i;
+    } else if (anchor == kNotFound || count < fewest) {
       anchor = i;
       fewest = count;
-      anchor_non_ascii = non_ascii;
+      previous = last_non_ascii;
     }
+    last_non_ascii = c;
   }
-  FindMatches(find, anchor);
+  if (anchor == kNotFound) anchor = first_non_ascii != kNotFound ? first_non_ascii : rarest_ascii;
+  FindMatches(find, anchor, previous);
   const std::size_t m = matches_.size();
   if (m == 0) return 0;
   // The matches do not overlap, so m * find.size() <= size_ and the new size
@@ -491,19 +728,25 @@ std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_vie
       replacement_non_ascii_.push_back(c);
     }
   }
-  Rebuild(find.size(), replacement, new_pairs != nullptr);
+  const bool pairs_change = !SameNonAscii(find, replacement);
+  Rebuild(find.size(), replacement, pairs_change, pairs_change);
   size_ = size_ - m * find.size() + m * replacement.size();
   const auto times = static_cast<std::uint32_t>(m);
-  for (char16_t c : find) Unit(c).count -= times;
-  for (char16_t c : replacement) {
-    UnitEntry& entry = Unit(c);
-    // A unit of both texts may count 0 here though the text held it.
-    if (entry.count == 0 && new_units != nullptr) new_units->push_back(c);
-    entry.count += times;
+  // The non-ASCII units change only with a section that changes them.
+  if (pairs_change) {
+    for (char16_t c : find) {
+      if (IsNonAscii(c)) Unit(c).count -= times;
+    }
+    for (char16_t c : replacement) {
+      if (!IsNonAscii(c)) continue;
+      UnitEntry& entry = Unit(c);
+      // A unit of both texts may count 0 here though the text held it.
+      if (entry.count == 0 && new_units != nullptr) new_units->push_back(c);
+      entry.count += times;
+    }
   }
-  if (new_pairs != nullptr && (HasNonAscii(find) || HasNonAscii(replacement))) {
-    CollectPairs(replacement, new_pairs);
-  }
+  HoldAscii(replacement_ascii_, new_units);
+  if (pairs_change) CollectPairs(replacement, new_pairs);
   Tidy();
   return m;
 }
@@ -516,15 +759,49 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
   std::vector<std::uint32_t>& index = storage_->run_index;
   std::vector<std::uint32_t>& replaced = storage_->run_counts;
   replaced.assign(run.size(), 0);
+  // The counts of the run's ASCII units, which are not kept, are taken from
+  // the text where they are needed: for one whose replacement brings
+  // non-ASCII units, which are counted, and where every unit of the text
+  // could be one of them and grow by its replacement and that would pass the
+  // limit. Else a unit the text holds stands for as many as it has.
+  std::uint32_t ascii_counts[0x80] = {};
+  bool wanted[0x80] = {};
+  bool any_ascii = false;
+  std::size_t most = size_;  // the longest the ASCII units could make the text
+  bool may_pass = false;     // `most` passes the limit, or counts are needed
+  for (const UnitReplacement& r : run) {
+    if (IsNonAscii(r.unit) || !HasHeld(r.unit)) continue;
+    wanted[r.unit] = any_ascii = true;
+    ascii_counts[r.unit] = kHeld;
+    const std::size_t growth = r.replacement.size() > 1 ? r.replacement.size() - 1 : 0;
+    if (may_pass || HasNonAscii(r.replacement) ||
+        (size_ != 0 && growth > (size_limit - most) / size_)) {
+      may_pass = true;
+    } else {
+      most += size_ * growth;
+    }
+  }
+  if (any_ascii && may_pass) {
+    std::fill_n(ascii_counts, 0x80, 0);
+    for (std::uint32_t piece = first_; piece != kNil; piece = pieces_[piece].next) {
+      const char16_t* text = TextOf(pieces_[piece]);
+      for (std::size_t i = 0; i < pieces_[piece].size; ++i) {
+        if (text[i] < 0x80 && wanted[text[i]]) ++ascii_counts[text[i]];
+      }
+    }
+  }
   std::size_t taken = 0;
   std::size_t size = size_;
   bool any = false;
+  bool pairs_change = false;  // a replacement taken changes the non-ASCII units
   for (; taken < run.size(); ++taken) {
     const UnitReplacement& r = run[taken];
     if (index[r.unit] != 0) continue;
-    const std::size_t count = Count(r.unit);
-    const std::size_t after = size - count + count * r.replacement.size();
-    if (after > size_limit && count > 0) break;
+    // Without the exact count of an ASCII unit, the limit cannot be passed.
+    const bool exact = IsNonAscii(r.unit) || ascii_counts[r.unit] != kHeld;
+    const std::size_t count = IsNonAscii(r.unit) ? Count(r.unit) : ascii_counts[r.unit];
+    const std::size_t after = exact ? size - count + count * r.replacement.size() : size;
+    if (exact && after > size_limit && count > 0) break;
     index[r.unit] = static_cast<std::uint32_t>(taken + 1);
     replaced[taken] = static_cast<std::uint32_t>(count);
     size = after;
@@ -541,26 +818,44 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
       RunMarks& m = marks[k];
       m.ascii[0] = m.ascii[1] = 0;
       m.non_ascii_from = static_cast<std::uint32_t>(non_ascii.size());
+      m.keeps_non_ascii = true;
       if (replaced[k] != 0) {
-        MarkAscii(m.ascii, run[k].replacement);
+        // The replacement keeps the non-ASCII units when its only one is the
+        // unit it replaces, or it has none in place of an ASCII unit.
+        std::size_t held = 0;
         for (char16_t c : run[k].replacement) {
-          if (IsNonAscii(c) && non_ascii.find(c, m.non_ascii_from) == std::u16string::npos) {
-            non_ascii.push_back(c);
+          if (!IsNonAscii(c)) {
+            m.ascii[c >> 6] |= std::uint64_t{1} << (c & 63);
+            continue;
           }
+          m.keeps_non_ascii = m.keeps_non_ascii && c == run[k].unit && held == 0;
+          ++held;
+          if (non_ascii.find(c, m.non_ascii_from) == std::u16string::npos) non_ascii.push_back(c);
         }
+        m.keeps_non_ascii = m.keeps_non_ascii && (held == 1) == IsNonAscii(run[k].unit);
+        pairs_change = pairs_change || !m.keeps_non_ascii;
       }
       m.non_ascii_end = static_cast<std::uint32_t>(non_ascii.size());
     }
     // Each piece that holds a unit of the run is written anew at the end of
     // the arena, which holds room for all of them, so that no piece's old
     // text moves while it is read.
-    arena_.reserve(arena_.size() + size);
+    // At most as long as the exact counts give, and as the bound allows for
+    // the ASCII units not counted.
+    const bool counted = !any_ascii || may_pass;
+    arena_.Reserve(arena_.size() + size + (counted ? 0 : most - size_));
+    char16_t* out = arena_.data() + arena_.size();  // where the next piece's text goes
     touched_.clear();
     std::uint32_t ascii_index[0x80];
     bool run_has_non_ascii = false;
     for (char16_t c = 0; c < 0x80; ++c) ascii_index[c] = index[c];
-    for (std::size_t k = 0; k < taken; ++k)
+    std::u16string few;  // the run's units, while they are few and ASCII
+    for (std::size_t k = 0; k < taken; ++k) {
       run_has_non_ascii = run_has_non_ascii || IsNonAscii(run[k].unit);
+      if (replaced[k] != 0) few.push_back(run[k].unit);
+    }
+    if (run_has_non_ascii || few.size() > kFewUnits) few.clear();
+    const FewUnits few_units(few);
     for (std::uint32_t piece = first_; piece != kNil;) {
       const std::uint32_t next = pieces_[piece].next;
       const char16_t* text = TextOf(pieces_[piece]);
@@ -571,17 +866,21 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
         if (c < 0x80) return ascii_index[c];
         return run_has_non_ascii ? index[c] : 0;
       };
-      std::size_t i = 0;
-      while (i < n && in_run(text[i]) == 0) ++i;
+      // The first unit of the run in the piece, and then the next.
+      const auto next_in_run = [&](std::size_t from) {
+        if (!few.empty()) return few_units.Find(text, n, from);
+        while (from < n && in_run(text[from]) == 0) ++from;
+        return from;
+      };
+      std::size_t i = next_in_run(0);
       if (i < n) {
-        const std::size_t at = arena_.size();
+        char16_t* const at = out;
         std::uint64_t ascii[2] = {0, 0};
         std::size_t kept = 0;  // the first unit not yet written
-        for (; i < n; ++i) {
+        for (; i < n; i = next_in_run(i + 1)) {
           const std::uint32_t k = in_run(text[i]);
-          if (k == 0) continue;
-          arena_.append(text + kept, i - kept);
-          arena_ += run[k - 1].replacement;
+          out = Put(out, text + kept, i - kept);
+          out = Put(out, run[k - 1].replacement.data(), run[k - 1].replacement.size());
           kept = i + 1;
           const RunMarks& m = marks[k - 1];
           ascii[0] |= m.ascii[0];
@@ -591,10 +890,11 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
             if (non_ascii[u] != text[i]) AddNode(non_ascii[u], piece);
           }
         }
-        arena_.append(text + kept, n - kept);
+        out = Put(out, text + kept, n - kept);
         Piece& p = pieces_[piece];
-        p.at = static_cast<std::uint32_t>(at);
-        p.size = static_cast<std::uint32_t>(arena_.size() - at);
+        size_ = size_ - p.size + static_cast<std::size_t>(out - at);
+        p.at = static_cast<std::uint32_t>(at - arena_.data());
+        p.size = static_cast<std::uint32_t>(out - at);
         if (p.size == 0) {
           Kill(piece);
         } else {
@@ -606,28 +906,22 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
       }
       piece = next;
     }
+    // The non-ASCII units change only with a replacement that changes them.
     for (std::size_t k = 0; k < taken; ++k) {
       if (replaced[k] == 0) continue;
-      Unit(run[k].unit).count -= replaced[k];
-      for (char16_t c : run[k].replacement) {
+      HoldAscii(marks[k].ascii, new_units);
+      const UnitReplacement& r = run[k];
+      if (marks[k].keeps_non_ascii) continue;
+      if (IsNonAscii(r.unit)) Unit(r.unit).count -= replaced[k];
+      for (char16_t c : r.replacement) {
+        if (!IsNonAscii(c)) continue;
         UnitEntry& entry = Unit(c);
         if (entry.count == 0 && new_units != nullptr) new_units->push_back(c);
         entry.count += replaced[k];
       }
     }
-    size_ = size;
-    if (new_pairs != nullptr) {
-      char16_t previous = 0;
-      for (std::uint32_t piece = first_; piece != kNil; piece = pieces_[piece].next) {
-        const Piece& p = pieces_[piece];
-        if (!p.may_hold_non_ascii) continue;
-        for (const char16_t* c = TextOf(p); c != TextOf(p) + p.size; ++c) {
-          if (!IsNonAscii(*c)) continue;
-          if (previous != 0) new_pairs->push_back(PairKey(previous, *c));
-          previous = *c;
-        }
-      }
-    }
+    arena_.SetSize(static_cast<std::size_t>(out - arena_.data()));
+    if (pairs_change) MarkAllPairs(new_pairs);
     Tidy();
   }
   for (std::size_t k = 0; k < taken; ++k) index[run[k].unit] = 0;

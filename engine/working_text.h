@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace glossa {
@@ -29,7 +30,7 @@ class WorkingText {
   // `piece_size` sets how the text is cut into pieces; any size gives the
   // same results, and the tests use tiny ones to reach piece boundaries,
   // pieces that grow and are cut again, and pieces that vanish.
-  explicit WorkingText(std::u16string_view text, std::size_t piece_size = 4);
+  explicit WorkingText(std::u16string_view text, std::size_t piece_size = 8);
   ~WorkingText();
   WorkingText(const WorkingText&) = delete;
   WorkingText& operator=(const WorkingText&) = delete;
@@ -42,7 +43,7 @@ class WorkingText {
   // nothing. Returns the number of occurrences replaced; when the text would
   // then hold more than `size_limit` units, changes nothing and returns
   // kTooLong. Adds to `new_units` each unit of the replacement that the text
-  // did not hold before (and perhaps a few that it did). With `new_pairs`,
+  // has never held before (and perhaps a few that it has). With `new_pairs`,
   // adds to it every pair of non-ASCII units
   // (PairKey of engine/section_keys.h) that follow each other among the
   // text's non-ASCII units now and may not have before: those within a
@@ -64,7 +65,8 @@ class WorkingText {
   // by the first replacement of that unit. Takes the run up to the first
   // replacement that would make the text longer than `size_limit` and
   // returns how many it took. Adds to `new_units` as ReplaceAll does; with
-  // `new_pairs`, adds every pair of non-ASCII units of the new text.
+  // `new_pairs`, adds every pair of non-ASCII units of the new text when a
+  // replacement changes the non-ASCII units.
   std::size_t ReplaceUnits(const std::vector<UnitReplacement>& run,
                            std::size_t size_limit = kTooLong,
                            std::vector<char16_t>* new_units = nullptr,
@@ -72,8 +74,10 @@ class WorkingText {
 
   std::size_t size() const { return size_; }
   std::u16string Text() const;
-  // Occurrences of `unit` in the text.
+  // Occurrences of the non-ASCII `unit` in the text. The ASCII units are
+  // not counted: for one the text holds, or has held, kHeld.
   std::uint32_t Count(char16_t unit) const;
+  static constexpr std::uint32_t kHeld = 0x40000000;
 
  private:
   static constexpr std::uint32_t kNil = 0xFFFFFFFFu;
@@ -117,12 +121,42 @@ class WorkingText {
     std::uint64_t ascii[2] = {0, 0};
     std::uint32_t non_ascii_from = 0;
     std::uint32_t non_ascii_end = 0;
+    bool keeps_non_ascii = true;  // it leaves the text's non-ASCII units as they are
+  };
+  // The pieces' units, one after the other, in a buffer that grows without
+  // being filled first.
+  class Arena {
+   public:
+    std::size_t size() const { return size_; }
+    const char16_t* data() const { return data_.get(); }
+    char16_t* data() { return data_.get(); }
+    // Room for `n` units in all; what the arena holds stays.
+    void Reserve(std::size_t n);
+    void Append(const char16_t* units, std::size_t n);
+    // Takes the arena up to `n` units; the units beyond its old size are
+    // the caller's to write, within room reserved.
+    void SetSize(std::size_t n) { size_ = n; }
+    void Assign(std::u16string_view units);
+    void Swap(Arena& other) {
+      data_.swap(other.data_);
+      std::swap(size_, other.size_);
+      std::swap(capacity_, other.capacity_);
+    }
+
+   private:
+    std::unique_ptr<char16_t[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
   };
   struct Storage;
   static std::unique_ptr<Storage>& SpareStorage();
   static std::unique_ptr<Storage> TakeStorage();
   static void ReturnStorage(std::unique_ptr<Storage> storage);
   UnitEntry& Unit(char16_t unit);
+  bool HasHeld(char16_t ascii) const;
+  // Adds the ASCII units of `mask` to those held, and those new to
+  // `new_units`.
+  void HoldAscii(const std::uint64_t* mask, std::vector<char16_t>* new_units);
 
   const char16_t* TextOf(const Piece& p) const { return arena_.data() + p.at; }
   // Whether the text at `a` comes before that at `b`.
@@ -134,20 +168,36 @@ class WorkingText {
   // follows.
   Position Forward(Position at, std::size_t forward) const;
   bool MatchesAt(Position at, std::u16string_view find) const;
-  // The pieces that may hold `unit`, in text order, into candidates_.
-  void CollectPieces(char16_t unit);
-  void FindMatches(std::u16string_view find, std::size_t anchor);
+  // The pieces that may hold `unit` after the non-ASCII unit `previous` (0:
+  // after anything), in text order, into candidates_.
+  void CollectPieces(char16_t unit, char16_t previous);
+  void FindMatches(std::u16string_view find, std::size_t anchor, char16_t previous);
   // Writes the replacements; records where they went when `record` is set.
-  void Rebuild(std::size_t find_size, std::u16string_view replacement, bool record);
+  // `pairs_change`: the replacement's non-ASCII units differ from the find
+  // text's.
+  void Rebuild(std::size_t find_size, std::u16string_view replacement, bool record,
+               bool pairs_change);
   void NoteReplacement(std::uint32_t piece);
-  void Commit(std::uint32_t piece, bool inserted);
+  void Commit(std::uint32_t piece, bool inserted, bool pairs_changed);
+  // Lists the piece for each pair of non-ASCII units whose second unit it
+  // holds, from its text and the non-ASCII unit before it.
+  void MarkPairs(std::uint32_t piece);
+  // The head of the list of pieces that may hold `pair` (plus one; 0: none),
+  // or null when no piece has held it.
+  std::uint32_t* PairList(std::uint32_t pair);
+  void AddPairNode(std::uint32_t pair, std::uint32_t piece);
   void Kill(std::uint32_t piece);
   void NoteUnits(std::uint32_t piece, std::u16string_view units);
   void AddNode(char16_t unit, std::uint32_t piece);
-  void CollectPairs(std::u16string_view replacement, std::vector<std::uint32_t>* pairs) const;
-  // The nearest non-ASCII unit before `at`, or after it; 0 when none.
+  // Adds the pairs the replacements made to `pairs` (when given), and lists
+  // the pieces after a replacement for the pairs that reach them.
+  void CollectPairs(std::u16string_view replacement, std::vector<std::uint32_t>* pairs);
+  // Lists every piece for the pairs it holds, and adds every pair to `pairs`.
+  void MarkAllPairs(std::vector<std::uint32_t>* pairs);
+  // The nearest non-ASCII unit before `at`, or after it; 0 when none. The
+  // latter also gives the piece that holds it.
   char16_t NonAsciiBefore(Position at) const;
-  char16_t NonAsciiFrom(Position at) const;
+  char16_t NonAsciiFrom(Position at, std::uint32_t* piece = nullptr) const;
   // Cuts pieces that outgrew the limit, and packs the arena when it holds
   // more dead text than live.
   void Tidy();
@@ -158,7 +208,7 @@ class WorkingText {
   std::size_t piece_limit_;
   std::unique_ptr<Storage> storage_;
   // Storage's parts, by name.
-  std::u16string& arena_;
+  Arena& arena_;
   std::vector<Piece>& pieces_;
   std::vector<Node>& nodes_;
   UnitEntry* units_;  // 65536 entries
@@ -170,6 +220,7 @@ class WorkingText {
   std::u16string& built_;
   std::uint32_t first_ = kNil;
   std::size_t size_ = 0;
+  std::uint64_t ascii_held_[2] = {0, 0};  // the ASCII units the text holds or has held
   std::uint32_t stamp_ = 0;
   // The replacement of the current ReplaceAll: its ASCII units, a bit each,
   // and its distinct non-ASCII units.

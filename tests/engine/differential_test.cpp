@@ -136,8 +136,9 @@ std::set<std::uint32_t> PairsOf(std::u16string_view text) {
   return pairs;
 }
 
-// Every pair a step made is among those reported, and every unit it brought.
-void ExpectReported(std::u16string_view before, std::u16string_view after,
+// Every pair a step made is among those reported, and every unit it brought
+// that no text before it held (`held`: the units of all those texts).
+void ExpectReported(std::u16string_view before, std::u16string_view held, std::u16string_view after,
                     const std::vector<char16_t>& units, const std::vector<std::uint32_t>& pairs,
                     std::uint32_t seed) {
   const std::set<std::uint32_t> old_pairs = PairsOf(before), reported(pairs.begin(), pairs.end());
@@ -145,7 +146,7 @@ void ExpectReported(std::u16string_view before, std::u16string_view after,
     ASSERT_TRUE(old_pairs.count(pair) != 0 || reported.count(pair) != 0) << "seed " << seed;
   }
   for (char16_t c : after) {
-    ASSERT_TRUE(before.find(c) != std::u16string_view::npos ||
+    ASSERT_TRUE(held.find(c) != std::u16string_view::npos ||
                 std::find(units.begin(), units.end(), c) != units.end())
         << "seed " << seed;
   }
@@ -159,6 +160,7 @@ TEST(Differential, ReplacementsAcrossPiecesMatchThePlainAlgorithm) {
   for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
     Draw d(seed);
     std::u16string want = d.Tokens(tokens, 30);
+    std::u16string held = want;
     WorkingText got(want, 1 + d.Below(5));
     for (std::size_t n = d.Below(25); n > 0 && want.size() < 2000; --n) {
       const std::u16string find = d.Tokens(tokens, 3);
@@ -170,11 +172,12 @@ TEST(Differential, ReplacementsAcrossPiecesMatchThePlainAlgorithm) {
       got.ReplaceAll(find, replacement, WorkingText::kTooLong, &units, &pairs);
       ASSERT_EQ(got.Text(), want) << "seed " << seed;
       ASSERT_EQ(got.size(), want.size()) << "seed " << seed;
-      for (char16_t c : {u'银', u'行', u'a'}) {
+      for (char16_t c : {u'银', u'行'}) {
         ASSERT_EQ(got.Count(c), std::count(want.begin(), want.end(), c)) << "seed " << seed;
       }
-      ExpectReported(before, want, units, pairs, seed);
+      ExpectReported(before, held, want, units, pairs, seed);
       if (::testing::Test::HasFatalFailure()) return;
+      held += want;
     }
   }
 }
@@ -208,7 +211,7 @@ TEST(Differential, ARunInOneSweepMatchesItsReplacementsInTurn) {
     std::vector<std::uint32_t> pairs;
     ASSERT_EQ(got.ReplaceUnits(run, WorkingText::kTooLong, &new_units, &pairs), run.size());
     ASSERT_EQ(got.Text(), want) << "seed " << seed;
-    ExpectReported(before, want, new_units, pairs, seed);
+    ExpectReported(before, before, want, new_units, pairs, seed);
     if (::testing::Test::HasFatalFailure()) return;
     // Again on the result, the pieces now grown.
     const std::u16string again = want;
