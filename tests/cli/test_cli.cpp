@@ -181,7 +181,8 @@ TEST_F(CliTest, ALongTextGoesOnIntoFurtherDocuments) {
   EXPECT_EQ(Cells(ReadAll(dir_ / "long.pm6"), 8), Gbk(u"中文中文中文中文"));
   EXPECT_EQ(Cells(ReadAll(dir_ / "long-2.pm6"), 2), Gbk(u"文") + std::string(2, '\0'));
   EXPECT_NE(out_.str().find("long.pm6: 8 characters"), std::string::npos) << out_.str();
-  EXPECT_NE(out_.str().find("long-2.pm6: 1 character with its pinyin"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("long-2.pm6: 1 character with its pinyin"), std::string::npos)
+      << out_.str();
   EXPECT_EQ(err_.str(), "");
 
   // -o names the first; the others follow it.
