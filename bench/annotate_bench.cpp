@@ -1,258 +1,442 @@
-// The annotate run on a request of real size, against the plain algorithm and
-// against the floor of reading and decoding the inputs and writing the
-// document. Prints the timings and the two ratios at the end.
+// The targets of a run's cost, each measured and printed with its figure:
+//  - a whole glossa-annotate process on the 4700-character benchmark text with
+//    the shipped script and template and a warm cache, against the I/O floor
+//    of reading the template and writing a document (the shell's
+//    `cat RUBETA.PRO > /dev/null; cp RUBETA.PRO out.pm6`), the two alternated
+//    on this shared machine, at most 1.5 times;
+//  - the same process against the plain algorithm on the same input, at least
+//    1000 times faster;
+//  - the warm annotate call in the process (script compiled and mapped,
+//    template indexed), at most 1 ms, and the pass alone, at most 0.5 ms;
+//  - the peak memory of the process, at most 24 MB;
+//  - the pass over generated dictionary-like scripts of 10,000, 60,000 and
+//    131,072 sections and texts of 100, 1000 and 4700 characters, once with
+//    scripts whose further sections touch the text and once with further
+//    sections that cannot (their characters are nowhere in it).
+// The benchmark text is MakeInputs' text (bench_data.h), in UTF-8 for the
+// command line. Compiled scripts are kept in a cache folder of the run's own.
+// GLOSSA_ANNOTATE names another glossa-annotate to run than the one beside
+// this program.
 #include <benchmark/benchmark.h>
-
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/file_io.h"
 #include "base/gbk_codec.h"
-#include "base/text_file.h"
+#include "base/user_text.h"
 #include "bench/bench_data.h"
 #include "engine/glossa_engine.h"
 #include "tests/engine/literal_algorithms.h"
+
+extern char** environ;
 
 namespace glossa::bench {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kSections = 60000;
-
-// The files of one run, as the command line takes them.
-struct RunFiles {
-  fs::path script;
-  fs::path template_path;
-  fs::path output;
-};
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 struct Setup {
-  Inputs inputs;
   fs::path dir;
-  RunFiles files;
+  fs::path script = fs::path(GLOSSA_SOURCE_DATA_DIR) / "RUBETA.DAT";
+  fs::path template_path = fs::path(GLOSSA_SOURCE_DATA_DIR) / "RUBETA.PRO";
+  fs::path text_file;
+  fs::path program;
+  std::u16string text;
+  Script shipped;
+  IndexedTemplate indexed;
 };
 
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+// The run's folder, made at the first call, with the run's own cache set for
+// this process and the programs it starts.
+const fs::path& BenchDir() {
+  static const fs::path* dir = [] {
+    char pattern[] = "/tmp/glossa-bench-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) std::abort();
+    auto* d = new fs::path(pattern);
+    ::setenv("XDG_CACHE_HOME", (*d / "cache").c_str(), 1);
+    return d;
+  }();
+  return *dir;
 }
 
 Setup& TheSetup() {
   static Setup* setup = [] {
     auto* s = new Setup;
-    const std::size_t template_length = ShippedLayout().MinimumTemplateSize() + 4096;
-    s->inputs = MakeInputs(kTextLimit, kSections, template_length, 7);
-    s->dir = fs::temp_directory_path() / ("glossa-bench-" + std::to_string(::getpid()));
-    fs::create_directories(s->dir);
-    Write(s->dir / "RUBETA.DAT", s->inputs.script_bytes);
-    Write(s->dir / "RUBETA.PRO", s->inputs.template_bytes);
-    s->files = {s->dir / "RUBETA.DAT", s->dir / "RUBETA.PRO", s->dir / "PMOUTPUT.pm6"};
+    s->dir = BenchDir();
+    s->text = MakeInputs(kTextLimit, 60000, ShippedLayout().MinimumTemplateSize(), 7).text;
+    s->text_file = s->dir / "text.txt";
+    if (!WriteFileAtomically(s->text_file, ToUtf8(s->text)).ok()) std::abort();
+    const char* program = std::getenv("GLOSSA_ANNOTATE");
+    s->program = program != nullptr
+                     ? fs::path(program)
+                     : fs::read_symlink("/proc/self/exe").parent_path() / "glossa-annotate";
+    s->shipped = LoadScript(s->script).value();
+    s->indexed = IndexTemplate(ReadFileBytes(s->template_path).value(), ShippedLayout()).value();
     return s;
   }();
   return *setup;
 }
 
-// One whole run as a front end makes it: read the script and the template,
-// annotate in memory, write the document.
-Result<std::size_t> AnnotateOnce(const RunFiles& files, std::u16string_view text) {
-  Result<Script> script = LoadScript(files.script);
-  if (!script.ok()) return script.status();
-  Result<std::string> templ = LoadTemplate(files.template_path, ShippedLayout());
-  if (!templ.ok()) return templ.status();
-  Result<AnnotatedDocument> doc =
-      AnnotateBytes(script.value(), templ.value(), ShippedLayout(), text, nullptr);
-  if (!doc.ok()) return doc.status();
-  if (Status s = WriteDocument(doc->bytes, files.output); !s.ok()) return s;
-  return doc->report.counts.characters_placed;
+struct ProcessRun {
+  double seconds = 0;
+  long max_rss_kb = 0;
+  int status = 0;
+};
+
+// Runs programs to their end, as the shell would, and reads each one's peak
+// memory. The programs are started by a small process forked before this one
+// has loaded anything: a child started straight from here would count this
+// process's own pages at its exec (the peak of the memory it left) in its
+// peak. Requests are NUL-separated arguments after their length; the answer
+// is a ProcessRun.
+class Launcher {
+ public:
+  Launcher() {
+    int to_child[2], from_child[2];
+    if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) std::abort();
+    pid_ = ::fork();
+    if (pid_ < 0) std::abort();
+    if (pid_ == 0) {
+      ::close(to_child[1]);
+      ::close(from_child[0]);
+      Serve(to_child[0], from_child[1]);
+      ::_exit(0);
+    }
+    ::close(to_child[0]);
+    ::close(from_child[1]);
+    requests_ = to_child[1];
+    answers_ = from_child[0];
+  }
+  ~Launcher() {
+    ::close(requests_);
+    ::close(answers_);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+  ProcessRun Run(const std::vector<std::string>& args) {
+    std::string request;
+    for (const std::string& a : args) request += a + '\0';
+    const std::uint64_t length = request.size();
+    ProcessRun run;
+    run.status = -1;
+    if (!WriteAll(requests_, &length, sizeof length) ||
+        !WriteAll(requests_, request.data(), request.size()) ||
+        !ReadAll(answers_, &run, sizeof run)) {
+      run.status = -1;
+    }
+    return run;
+  }
+
+ private:
+  static bool WriteAll(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+      const ssize_t n = ::write(fd, p, size);
+      if (n <= 0) return false;
+      p += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  static bool ReadAll(int fd, void* data, std::size_t size) {
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+      const ssize_t n = ::read(fd, p, size);
+      if (n <= 0) return false;
+      p += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  static void Serve(int requests, int answers) {
+    std::uint64_t length = 0;
+    while (ReadAll(requests, &length, sizeof length)) {
+      std::string request(length, '\0');
+      if (!ReadAll(requests, request.data(), request.size())) return;
+      std::vector<char*> argv;
+      for (std::size_t at = 0; at < request.size(); at = request.find('\0', at) + 1) {
+        argv.push_back(request.data() + at);
+      }
+      argv.push_back(nullptr);
+      ProcessRun run;
+      const Clock::time_point start = Clock::now();
+      pid_t pid = 0;
+      if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        run.status = -1;
+      } else {
+        struct rusage usage {};
+        ::wait4(pid, &run.status, 0, &usage);
+        run.seconds = Seconds(Clock::now() - start);
+        run.max_rss_kb = usage.ru_maxrss;
+      }
+      if (!WriteAll(answers, &run, sizeof run)) return;
+    }
+  }
+
+  pid_t pid_ = -1;
+  int requests_ = -1;
+  int answers_ = -1;
+};
+
+std::vector<std::string> ProcessArgs(const fs::path& output) {
+  const Setup& s = TheSetup();
+  return {s.program.string(),
+          "-q",
+          "--single",
+          "--script",
+          s.script.string(),
+          "--template",
+          s.template_path.string(),
+          s.text_file.string(),
+          "-o",
+          output.string()};
 }
 
-void RunAnnotate(benchmark::State& state, const RunFiles& files) {
-  const std::u16string& text = TheSetup().inputs.text;
+// The floor: read the template, copy it to a document. The durable floor
+// also syncs the copy to the disk, as the command line does with what it
+// writes (the document, then its folder).
+std::vector<std::string> FloorArgs(const fs::path& output, bool durable) {
+  const Setup& s = TheSetup();
+  return {"/bin/sh", "-c",
+          durable ? "cat \"$0\" > /dev/null; cp \"$0\" \"$1\"; sync \"$1\" \"$(dirname \"$1\")\""
+                  : "cat \"$0\" > /dev/null; cp \"$0\" \"$1\"",
+          s.template_path.string(), output.string()};
+}
+
+// --- in the process -----------------------------------------------------------
+
+void BM_AnnotateWarm(benchmark::State& state) {
+  const Setup& s = TheSetup();
   std::size_t placed = 0;
   for (auto _ : state) {
-    Result<std::size_t> r = AnnotateOnce(files, text);
-    if (!r.ok()) {
-      state.SkipWithError(r.status().message().c_str());
-      return;
-    }
-    placed = r.value();
+    Result<AnnotatedDocument> doc =
+        AnnotateBytes(s.shipped, s.indexed, ShippedLayout(), s.text, nullptr);
+    placed = doc->report.counts.characters_placed;
+    benchmark::DoNotOptimize(doc->bytes.data());
   }
   state.counters["placed"] = static_cast<double>(placed);
 }
 
-void BM_Annotate(benchmark::State& state) { RunAnnotate(state, TheSetup().files); }
-
-// The annotate call alone, with the script and the template already read.
-void BM_AnnotateInMemory(benchmark::State& state) {
+void BM_PassWarm(benchmark::State& state) {
   const Setup& s = TheSetup();
-  const Script script = Script::FromBytes(s.inputs.script_bytes);
+  ScriptPassResult pass;
+  for (auto _ : state) pass = RunScriptPass(s.shipped, s.text, nullptr);
+  state.counters["visited"] = static_cast<double>(pass.sections_visited);
+  state.counters["units"] = static_cast<double>(pass.work_text.size());
+}
+
+void BM_FillWarm(benchmark::State& state) {
+  const Setup& s = TheSetup();
+  const std::u16string marked = RunScriptPass(s.shipped, s.text, nullptr).work_text;
   for (auto _ : state) {
-    Result<AnnotatedDocument> doc =
-        AnnotateBytes(script, s.inputs.template_bytes, ShippedLayout(), s.inputs.text, nullptr);
-    benchmark::DoNotOptimize(doc.ok());
+    FillResult fill =
+        FillTemplate(marked, s.indexed.bytes, ShippedLayout(), s.indexed.placeholders, nullptr);
+    benchmark::DoNotOptimize(fill.document.data());
   }
 }
 
-// The same run with the plain pass and fill.
-void BM_AnnotateLiteral(benchmark::State& state) {
+// What a run pays to have its script: the file hashed, the image mapped and
+// checked.
+void BM_LoadScriptWarm(benchmark::State& state) {
   const Setup& s = TheSetup();
-  for (auto _ : state) {
-    const std::u16string script = ReadTextFile(s.files.script).value();
-    literal::PassOutcome pass =
-        literal::RunScriptPass(script, s.inputs.text.substr(0, kTextLimit), kWorkingTextLimit);
-    const std::string templ = ReadFileBytes(s.files.template_path).value();
-    literal::DocumentOutcome doc = literal::FillDocument(pass.work_text, templ, ShippedLayout());
-    WriteDocument(doc.document, s.files.output);
+  for (auto _ : state) benchmark::DoNotOptimize(LoadScript(s.script).ok());
+}
+
+// --- the curve ------------------------------------------------------------------
+
+constexpr std::size_t kCurveSections[] = {10000, 60000, 131072};
+constexpr std::size_t kCurveTexts[] = {100, 1000, kTextLimit};
+
+// Scripts by size: whose further sections touch the text (true), or not.
+const Script& CurveScript(std::size_t sections, bool touching) {
+  static std::map<std::pair<std::size_t, bool>, Script>* scripts =
+      new std::map<std::pair<std::size_t, bool>, Script>;
+  Script& script = (*scripts)[{sections, touching}];
+  if (script.size() == 0) {
+    const std::size_t base = touching ? sections : kCurveSections[0];
+    std::string bytes =
+        MakeInputs(100, base, ShippedLayout().MinimumTemplateSize(), 7).script_bytes;
+    if (!touching) bytes += PaddingSections(sections - base, 11);
+    script = Script::FromBytes(bytes);
   }
+  return script;
 }
 
-// Reading and decoding the script and the template and writing a document of
-// the template's length: what any run has to do.
-void FloorOnce(const RunFiles& files, const std::string& document) {
-  Result<std::u16string> script = ReadTextFile(files.script);
-  Result<std::string> templ = ReadFileBytes(files.template_path);
-  benchmark::DoNotOptimize(script.value().data());
-  benchmark::DoNotOptimize(gbk::Decode(templ.value()).data());
-  WriteDocument(document, files.output);
+// The texts of the curve: the start of the text of the 10,000-section script.
+std::u16string CurveText(std::size_t length) {
+  static const std::u16string text =
+      MakeInputs(kTextLimit, kCurveSections[0], ShippedLayout().MinimumTemplateSize(), 7).text;
+  return text.substr(0, length);
 }
 
-void RunFloor(benchmark::State& state, const RunFiles& files) {
-  const std::string document = ReadFileBytes(files.template_path).value();
-  for (auto _ : state) FloorOnce(files, document);
+void BM_PassCurve(benchmark::State& state) {
+  const Script& script = CurveScript(static_cast<std::size_t>(state.range(0)), state.range(2) != 0);
+  const std::u16string text = CurveText(static_cast<std::size_t>(state.range(1)));
+  ScriptPassResult pass;
+  for (auto _ : state) pass = RunScriptPass(script, text, nullptr);
+  state.counters["visited"] = static_cast<double>(pass.sections_visited);
 }
 
-// The floor and the run alternated, the best of each kept: a load that comes
-// and goes on a shared machine then weighs on both alike, which a ratio of two
-// separately measured means does not ensure.
-double AlternatedRatio(const RunFiles& files, int rounds) {
-  using Clock = std::chrono::steady_clock;
-  const std::string document = ReadFileBytes(files.template_path).value();
-  const std::u16string& text = TheSetup().inputs.text;
-  double best_floor = 1e300;
-  double best_run = 1e300;
-  for (int i = 0; i < rounds; ++i) {
-    const Clock::time_point t0 = Clock::now();
-    FloorOnce(files, document);
-    const Clock::time_point t1 = Clock::now();
-    benchmark::DoNotOptimize(AnnotateOnce(files, text).ok());
-    const Clock::time_point t2 = Clock::now();
-    best_floor = std::min(best_floor, std::chrono::duration<double>(t1 - t0).count());
-    best_run = std::min(best_run, std::chrono::duration<double>(t2 - t1).count());
+void CurveArgs(benchmark::internal::Benchmark* b) {
+  for (int touching : {1, 0}) {
+    for (std::size_t sections : kCurveSections) {
+      for (std::size_t text : kCurveTexts) {
+        b->Args({static_cast<long>(sections), static_cast<long>(text), touching});
+      }
+    }
   }
-  return best_run / best_floor;
+  b->ArgNames({"sections", "text", "touching"});
 }
 
-void BM_Floor(benchmark::State& state) { RunFloor(state, TheSetup().files); }
-
-void BM_PassOnly(benchmark::State& state) {
-  const Setup& s = TheSetup();
-  const Script script = Script::FromBytes(s.inputs.script_bytes);
-  const std::u16string text = s.inputs.text.substr(0, kTextLimit);
-  std::size_t length = 0;
-  for (auto _ : state) length = RunScriptPass(script, text, nullptr).work_text.size();
-  state.counters["marked_up_length"] = static_cast<double>(length);
+// A run's name without its namespace and its options: "BM_PassWarm",
+// "BM_PassCurve/sections:10000/text:100/touching:1".
+std::string NameOf(const benchmark::BenchmarkReporter::Run& run) {
+  const std::string& function = run.run_name.function_name;
+  const std::size_t colons = function.rfind("::");
+  std::string name = colons == std::string::npos ? function : function.substr(colons + 2);
+  if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+  return name;
 }
 
-void BM_FillOnly(benchmark::State& state) {
-  const Setup& s = TheSetup();
-  const Script script = Script::FromBytes(s.inputs.script_bytes);
-  const std::u16string marked = RunScriptPass(script, s.inputs.text, nullptr).work_text;
-  const std::string& templ = s.inputs.template_bytes;
-  const PlaceholderOffsets placeholders = FindPlaceholders(templ, ShippedLayout());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(FillTemplate(marked, templ, ShippedLayout(), placeholders, nullptr));
-  }
-}
-
-// The shipped script and template, when they are there.
-RunFiles ShippedDataFiles() {
-  const fs::path data = GLOSSA_SOURCE_DATA_DIR;
-  return {data / "RUBETA.DAT", data / "RUBETA.PRO", TheSetup().files.output};
-}
-
-void BM_AnnotateShippedData(benchmark::State& state) { RunAnnotate(state, ShippedDataFiles()); }
-void BM_FloorShippedData(benchmark::State& state) { RunFloor(state, ShippedDataFiles()); }
-
-// Keeps the best mean real time of each benchmark over its repetitions for
-// the closing figures: on a shared machine the other processes only ever add
-// time, so the best repetition is the steadiest figure.
+// Keeps the best mean time of each benchmark over its repetitions: on a
+// shared machine the other processes only ever add time.
 class Reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        const std::string& name = run.run_name.function_name;
-        const double t = run.GetAdjustedRealTime();
+        const std::string name = NameOf(run);
+        const double t = run.GetAdjustedRealTime();  // in the benchmark's unit
         if (!ms.count(name) || t < ms[name]) ms[name] = t;
+        visited[name] = run.counters.count("visited") ? run.counters.at("visited").value : 0;
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> ms;
+  std::map<std::string, double> visited;
 };
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
 
 }  // namespace
 }  // namespace glossa::bench
 
-using glossa::bench::BM_Annotate;
-using glossa::bench::BM_AnnotateInMemory;
-using glossa::bench::BM_AnnotateLiteral;
-using glossa::bench::BM_AnnotateShippedData;
-using glossa::bench::BM_FillOnly;
-using glossa::bench::BM_Floor;
-using glossa::bench::BM_PassOnly;
-
-BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Annotate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnnotateInMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnnotateLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(glossa::bench::BM_AnnotateWarm)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(glossa::bench::BM_PassWarm)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(glossa::bench::BM_FillWarm)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(glossa::bench::BM_LoadScriptWarm)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(glossa::bench::BM_PassCurve)
+    ->Apply(glossa::bench::CurveArgs)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  using namespace glossa;
+  using namespace glossa::bench;
   namespace fs = std::filesystem;
-  const fs::path data = GLOSSA_SOURCE_DATA_DIR;
-  if (fs::exists(data / "RUBETA.DAT") && fs::exists(data / "RUBETA.PRO")) {
-    benchmark::RegisterBenchmark("BM_FloorShippedData", glossa::bench::BM_FloorShippedData)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_AnnotateShippedData", BM_AnnotateShippedData)
-        ->Unit(benchmark::kMillisecond);
-  }
+  BenchDir();  // before the first script is loaded: its cache is the run's
+  Launcher launcher;
+  const Setup& s = TheSetup();
   benchmark::Initialize(&argc, argv);
-  glossa::bench::Reporter reporter;
+  Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
+  // The whole process against the floor, alternated: a cold run first, which
+  // fills the cache, then rounds of the floor and the process in turn.
+  const fs::path out = s.dir / "out.pm6";
+  const ProcessRun cold = launcher.Run(ProcessArgs(out));
+  if (cold.status != 0) {
+    std::fprintf(stderr, "%s failed: %d\n", s.program.c_str(), cold.status);
+    return 1;
+  }
+  constexpr int kRounds = 31;
+  std::vector<double> floor, durable_floor, process;
+  long rss_kb = 0;
+  for (int i = 0; i < kRounds; ++i) {
+    floor.push_back(launcher.Run(FloorArgs(s.dir / "floor.pm6", false)).seconds);
+    const ProcessRun run = launcher.Run(ProcessArgs(out));
+    process.push_back(run.seconds);
+    rss_kb = std::max(rss_kb, run.max_rss_kb);
+    durable_floor.push_back(launcher.Run(FloorArgs(s.dir / "floor.pm6", true)).seconds);
+  }
+  const double best_floor = *std::min_element(floor.begin(), floor.end());
+  const double best_durable = *std::min_element(durable_floor.begin(), durable_floor.end());
+  const double best_process = *std::min_element(process.begin(), process.end());
+
+  // The plain algorithm on the same input, once: it takes many seconds.
+  const Clock::time_point literal_start = Clock::now();
+  {
+    const std::u16string script_text = gbk::Decode(ReadFileBytes(s.script).value());
+    literal::PassOutcome pass =
+        literal::RunScriptPass(script_text, s.text.substr(0, kTextLimit), kWorkingTextLimit);
+    literal::DocumentOutcome doc =
+        literal::FillDocument(pass.work_text, s.indexed.bytes, ShippedLayout());
+    if (!WriteDocument(doc.document, s.dir / "literal.pm6").ok()) return 1;
+  }
+  const double literal_seconds = Seconds(Clock::now() - literal_start);
+
   const auto& ms = reporter.ms;
-  const glossa::bench::Setup& s = glossa::bench::TheSetup();
-  std::printf("\ntext %zu characters, script %zu sections (%zu bytes), template %zu bytes\n",
-              s.inputs.text.size(), s.inputs.sections, s.inputs.script_bytes.size(),
-              s.inputs.template_bytes.size());
-  if (ms.count("BM_Annotate") && ms.count("BM_AnnotateLiteral")) {
-    std::printf("plain algorithm / annotate: %.0fx (target at least 100x)\n",
-                ms.at("BM_AnnotateLiteral") / ms.at("BM_Annotate"));
-  }
-  if (ms.count("BM_Annotate") && ms.count("BM_Floor")) {
-    std::printf("annotate / floor: %.2fx (target at most 3x)\n",
-                ms.at("BM_Annotate") / ms.at("BM_Floor"));
-  }
-  if (ms.count("BM_AnnotateShippedData") && ms.count("BM_FloorShippedData")) {
-    std::printf("shipped data: annotate / floor: %.2fx (target at most 3x)\n",
-                ms.at("BM_AnnotateShippedData") / ms.at("BM_FloorShippedData"));
-  }
-  constexpr int kRounds = 15;
-  std::printf("annotate / floor, alternated, best of %d: %.2fx (target at most 3x)\n", kRounds,
-              glossa::bench::AlternatedRatio(s.files, kRounds));
-  if (fs::exists(data / "RUBETA.DAT") && fs::exists(data / "RUBETA.PRO")) {
-    std::printf("shipped data: annotate / floor, alternated, best of %d: %.2fx\n", kRounds,
-                glossa::bench::AlternatedRatio(glossa::bench::ShippedDataFiles(), kRounds));
+  const auto get = [&ms](const std::string& name) { return ms.count(name) ? ms.at(name) : 0.0; };
+  std::printf(
+      "\nbenchmark text: %zu characters; shipped script: %zu sections; template: %zu bytes\n",
+      s.text.size(), s.shipped.size(), s.indexed.bytes.size());
+  std::printf("%s\n\n", s.program.c_str());
+  std::printf("whole process, warm cache, best of %d alternated: %.2f ms; I/O floor %.2f ms\n",
+              kRounds, 1000 * best_process, 1000 * best_floor);
+  std::printf("  process / floor: %.2fx best, %.2fx median (target at most 1.5x)\n",
+              best_process / best_floor, Median(process) / Median(floor));
+  std::printf(
+      "  against the floor that also syncs its copy, as the command line does (%.2f ms): "
+      "%.2fx best, %.2fx median\n",
+      1000 * best_durable, best_process / best_durable, Median(process) / Median(durable_floor));
+  std::printf("  first run after an edit (cache compiled): %.1f ms, peak memory %.1f MB\n",
+              1000 * cold.seconds, static_cast<double>(cold.max_rss_kb) / 1024);
+  std::printf(
+      "plain algorithm on the same input: %.1f s; process is %.0fx faster (target at "
+      "least 1000x)\n",
+      literal_seconds, literal_seconds / best_process);
+  std::printf("warm in-process annotate: %.3f ms (target at most 1 ms)\n", get("BM_AnnotateWarm"));
+  std::printf(
+      "  the pass alone: %.3f ms (target at most 0.5 ms), the fill %.3f ms, loading the "
+      "script %.3f ms\n",
+      get("BM_PassWarm"), get("BM_FillWarm"), get("BM_LoadScriptWarm"));
+  std::printf("peak memory of a warm run: %.1f MB (target at most 24 MB)\n",
+              static_cast<double>(rss_kb) / 1024);
+  for (int touching : {1, 0}) {
+    std::printf(
+        "\npass by script and text size, ms (sections visited), further sections %s the "
+        "text:\n%10s",
+        touching != 0 ? "touching" : "never touching", "sections");
+    for (std::size_t text : kCurveTexts) std::printf("  %14zu ch", text);
+    std::printf("\n");
+    for (std::size_t sections : kCurveSections) {
+      std::printf("%10zu", sections);
+      for (std::size_t text : kCurveTexts) {
+        const std::string name = "BM_PassCurve/sections:" + std::to_string(sections) +
+                                 "/text:" + std::to_string(text) +
+                                 "/touching:" + std::to_string(touching);
+        std::printf("  %8.3f (%5.0f)", get(name), reporter.visited[name]);
+      }
+      std::printf("\n");
+    }
   }
   std::error_code ignored;
   fs::remove_all(s.dir, ignored);

@@ -19,7 +19,56 @@ std::u16string Form(char16_t c, const std::u16string& reading) {
   return u"[F]" + std::u16string(1, c) + u"[C]" + reading + u"[HK]";
 }
 
+// The two-byte characters of GB2312 rows `first`..`last`, cells A1..FE, in
+// GBK order, with a reading each.
+struct Alphabet {
+  std::u16string characters;
+  std::vector<std::u16string> readings;
+};
+Alphabet AlphabetOf(int first, int last, std::mt19937& rng) {
+  std::string bytes;
+  for (int row = first; row <= last; ++row) {
+    for (int cell = 0xA1; cell <= 0xFE; ++cell) {
+      bytes.push_back(static_cast<char>(row));
+      bytes.push_back(static_cast<char>(cell));
+    }
+  }
+  Alphabet a;
+  for (char16_t c : gbk::Decode(bytes)) {
+    if (gbk::ByteLength(c) == 2) a.characters.push_back(c);
+  }
+  for (std::size_t i = 0; i < a.characters.size(); ++i) {
+    std::u16string r;
+    for (const char* p = kSyllables[rng() % std::size(kSyllables)]; *p != 0; ++p) {
+      r.push_back(static_cast<char16_t>(*p));
+    }
+    a.readings.push_back(r + static_cast<char16_t>(u'1' + rng() % 5));
+  }
+  return a;
+}
+
 }  // namespace
+
+std::string PaddingSections(std::size_t sections, unsigned seed) {
+  std::mt19937 rng(seed);
+  const Alphabet a = AlphabetOf(0xD8, 0xF7, rng);
+  std::u16string script;
+  std::size_t count = 0;
+  for (; count < sections && count < a.characters.size(); ++count) {
+    script += u"[Found]\r\n" + std::u16string(1, a.characters[count]) + u"\r\n-\r\n" +
+              Form(a.characters[count], a.readings[count]) + u"\r\n";
+  }
+  for (; count < sections; ++count) {
+    std::u16string find, replacement;
+    for (std::size_t k = 2 + rng() % 2; k > 0; --k) {
+      const std::size_t c = rng() % a.characters.size();
+      find += Form(a.characters[c], a.readings[c]);
+      replacement += Form(a.characters[c], a.readings[(c + 1) % a.readings.size()]);
+    }
+    script += u"[Found]\r\n" + find + u"\r\nword\r\n" + replacement + u"\r\n";
+  }
+  return gbk::Encode(script).value();
+}
 
 Inputs MakeInputs(std::size_t text_length, std::size_t sections, std::size_t template_length,
                   unsigned seed) {
@@ -90,9 +139,10 @@ Inputs MakeInputs(std::size_t text_length, std::size_t sections, std::size_t tem
   }
   in.text.resize(text_length);
 
-  // The template: the shipped layout's cells, 2336 of each kind, arbitrary
+  // The template: all the shipped layout's cells of each kind, arbitrary
   // bytes elsewhere.
-  in.template_bytes = testing::MakeLaidOutTemplateBytes(template_length, 2336, seed);
+  in.template_bytes = testing::MakeLaidOutTemplateBytes(
+      template_length, ShippedLayout().character_cells.size(), seed);
   return in;
 }
 

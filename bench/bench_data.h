@@ -22,4 +22,9 @@ struct Inputs {
 Inputs MakeInputs(std::size_t text_length, std::size_t sections, std::size_t template_length,
                   unsigned seed);
 
+// `sections` sections of the same kinds as MakeInputs' script, over the
+// second level of GB2312, which no text of MakeInputs holds: their keys are
+// never in such a text. GBK, to be put after a script of MakeInputs.
+std::string PaddingSections(std::size_t sections, unsigned seed);
+
 }  // namespace glossa::bench

@@ -132,7 +132,9 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
         break;
       }
       last = run_sections.back();
+      result.sections_visited += run_sections.size();
     } else {
+      ++result.sections_visited;
       script.Texts(s, &find, &replacement);
       const bool keeps = script.KeepsNonAscii(s);
       const std::size_t matches =

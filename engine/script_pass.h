@@ -24,8 +24,11 @@ namespace glossa {
 inline constexpr std::size_t kWorkingTextLimit = std::size_t{1} << 22;
 
 struct ScriptPassResult {
-  std::u16string work_text;         // the text after every section applied
-  std::size_t sections = 0;         // sections applied
+  std::u16string work_text;  // the text after every section applied
+  std::size_t sections = 0;  // sections applied
+  // Sections looked at: those whose key the text held (engine/section_keys.h);
+  // the others cannot match and cost nothing.
+  std::size_t sections_visited = 0;
   bool incomplete_section = false;  // the script ended inside a section, which was not applied
   // The section, counted from 1, that would have made the text longer than
   // the limit: it and the sections after it were not applied. 0 when none.

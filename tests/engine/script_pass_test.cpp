@@ -95,6 +95,25 @@ TEST(ScriptPass, StopsBeforeTheSectionThatWouldPassTheLimit) {
   EXPECT_EQ(RunScriptPassOnText(script, u"a", nullptr, 128).overflow_section, 8u);
 }
 
+// Of a long script only the sections whose key the text holds are looked at:
+// those of its characters, and one reached only through what an earlier
+// section wrote; the thousands of others cannot match and are passed over.
+TEST(ScriptPass, VisitsOnlyTheSectionsWhoseKeysTheTextHolds) {
+  std::u16string script;
+  for (char16_t c = 0x5000; c < 0x5000 + 3000; ++c) {
+    script += u"[Found]\r\n" + std::u16string(1, c) + u"\r\n\r\nx\r\n";
+    script += u"[Found]\r\n[F]" + std::u16string(1, c) + u"[C]a[HK][F]银[C]b[HK]\r\n\r\ny\r\n";
+  }
+  script += u"[Found]\r\n银\r\n\r\n[F]银[C]yin2[HK]\r\n";
+  script += u"[Found]\r\n[F]银[C]yin2[HK]\r\n\r\n[F]银[C]yin2[HK]中\r\n";
+  script += u"[Found]\r\n中\r\n\r\n[F]中[C]zhong1[HK]\r\n";
+  script += u"[Found]\r\n国\r\n\r\n[F]国[C]guo2[HK]\r\n";
+  const ScriptPassResult r = RunScriptPassOnText(script, u"银", nullptr);
+  EXPECT_EQ(r.work_text, u"[F]银[C]yin2[HK][F]中[C]zhong1[HK]");
+  EXPECT_EQ(r.sections, 6004u);
+  EXPECT_EQ(r.sections_visited, 3u);
+}
+
 TEST(ScriptPass, NamesTheLineOfEachSectionsMarker) {
   const Script crlf = Script::FromText(u"head\r\n[Found]\r\na\r\n\r\nb\r\n\r\n[Found]\rx\r\r\ry");
   ASSERT_EQ(crlf.size(), 2u);
