@@ -362,6 +362,9 @@ int main(int argc, char** argv) {
   // The whole process against the floor, alternated: a cold run first, which
   // fills the cache, then rounds of the floor and the process in turn.
   const fs::path out = s.dir / "out.pm6";
+  // The setup's own loading filled the cache; the cold run finds it empty.
+  std::error_code emptied;
+  fs::remove_all(s.dir / "cache", emptied);
   const ProcessRun cold = launcher.Run(ProcessArgs(out));
   if (cold.status != 0) {
     std::fprintf(stderr, "%s failed: %d\n", s.program.c_str(), cold.status);

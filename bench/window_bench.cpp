@@ -23,8 +23,7 @@
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/rich_text_box.h"
-#include "pm6/derived_layout.h"
-#include "pm6/document_file.h"
+#include "pm6/loaded_template.h"
 
 namespace glossa::bench {
 namespace {
@@ -81,11 +80,10 @@ ClosingAtOnce* the_answerer = nullptr;
 // it, the text one line a row, every document of the run written.
 void EngineOnce(const Setup& s) {
   Result<Script> script = LoadScript(toFsPath(s.state.scriptPath));
-  Result<std::string> templ = LoadTemplate(toFsPath(s.state.templatePath), SpliceLayout());
-  benchmark::DoNotOptimize(pm6::CheckTemplate(templ.value(), SpliceLayout()).ok());
-  const pm6::DerivedLayout derived = pm6::DeriveLayout(templ.value());
+  Result<pm6::LoadedTemplate> templ =
+      pm6::LoadTemplateFile(toFsPath(s.state.templatePath), /*check=*/true, CacheFolder());
   Result<AnnotatedDocuments> run =
-      AnnotateDocuments(script.value(), templ.value(), derived.layout, s.text, {}, nullptr);
+      AnnotateDocuments(script.value(), templ->indexed, templ->derived.layout, s.text, {}, nullptr);
   for (std::size_t i = 0; i < run->documents.size(); ++i) {
     benchmark::DoNotOptimize(
         WriteDocument(run->documents.Document(i), SeriesDocumentPath(s.output, i)).ok());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/cache_folder.h"
 #include "engine/script_cache.h"
 
 namespace glossa {
@@ -17,7 +18,7 @@ bool InFilledRange(const TemplateLayout& layout, std::size_t first, std::size_t 
 }  // namespace
 
 Result<Script> LoadScript(const std::filesystem::path& path) {
-  Result<Script> script = LoadCompiledScript(path, kMaxScriptBytes, ScriptCacheFolder());
+  Result<Script> script = LoadCompiledScript(path, kMaxScriptBytes, CacheFolder());
   if (!script.ok()) return script.status().As(FileRole::kScript);
   if (script->size() == 0) return Status::NoSections().About(FileRole::kScript, path);
   return script;

@@ -12,6 +12,7 @@
 
 #include "engine/annotate.h"
 #include "engine/annotate_notes.h"
+#include "engine/cache_folder.h"
 #include "engine/data_files.h"
 #include "engine/document_assembly.h"
 #include "engine/indexed_template.h"

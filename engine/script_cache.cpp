@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "engine/cache_folder.h"
 #include "engine/content_hash.h"
 #include "engine/script_format.h"
 
@@ -78,44 +79,7 @@ Result<Script> FromCache(const fs::path& file, const ContentHash& hash, std::uin
   return script;
 }
 
-// Keeps the kScriptsKept newest compiled scripts of `folder`.
-void Prune(const fs::path& folder) {
-  std::vector<std::pair<fs::file_time_type, fs::path>> kept;
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with(kFilePrefix) || !entry.is_regular_file(ec)) continue;
-    kept.emplace_back(entry.last_write_time(ec), entry.path());
-  }
-  if (kept.size() <= kScriptsKept) return;
-  std::sort(kept.begin(), kept.end(),
-            [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (std::size_t i = kScriptsKept; i < kept.size(); ++i) fs::remove(kept[i].second, ec);
-}
-
-// Stores `script` in `folder`, made (0700) where it is missing; a folder that
-// cannot be made or written keeps nothing.
-void Store(const fs::path& folder, const Script& script) {
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) {
-    if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
-  }
-  if (!WriteFileAtomically(folder / CacheFileName(script.source_hash()), script.image()).ok()) {
-    return;
-  }
-  Prune(folder);
-}
-
 }  // namespace
-
-fs::path ScriptCacheFolder() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  if (cache != nullptr && fs::path(cache).is_absolute()) return fs::path(cache) / "glossa";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && fs::path(home).is_absolute()) return fs::path(home) / ".cache" / "glossa";
-  return {};
-}
 
 Result<Script> LoadCompiledScript(const fs::path& path, std::size_t max_size,
                                   const fs::path& cache) {
@@ -137,7 +101,10 @@ Result<Script> LoadCompiledScript(const fs::path& path, std::size_t max_size,
   if (!bytes.ok()) return bytes.status();
   Script script = Script::FromBytes(bytes.value());
   bytes = std::string();  // let go of the script's bytes before the image is written
-  if (!cache.empty()) Store(cache, script);
+  if (!cache.empty()) {
+    KeepInCache(cache, CacheFileName(script.source_hash()), script.image(), kFilePrefix,
+                kScriptsKept);
+  }
   return script;
 }
 

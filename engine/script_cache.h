@@ -11,10 +11,9 @@
 // made from another script is replaced by a new compilation. The folder keeps
 // the kScriptsKept most recently compiled scripts.
 //
-// The cache folder is $XDG_CACHE_HOME/glossa, or ~/.cache/glossa where
-// XDG_CACHE_HOME is unset or not an absolute path. Where there is no such
-// folder and it cannot be made (mode 0700), or a file cannot be written in it,
-// the script is compiled in memory for the run and nothing is kept.
+// The cache folder is engine/cache_folder.h's. Where there is no such folder
+// and it cannot be made, or a file cannot be written in it, the script is
+// compiled in memory for the run and nothing is kept.
 #pragma once
 
 #include <cstddef>
@@ -26,9 +25,6 @@
 namespace glossa {
 
 inline constexpr std::size_t kScriptsKept = 8;
-
-// The cache folder as the environment names it; empty when it names none.
-std::filesystem::path ScriptCacheFolder();
 
 // The script in the file `path`, of at most `max_size` bytes, through the
 // cache folder `cache` (empty: no cache). Fails as ReadFileBytes does, with

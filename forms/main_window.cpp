@@ -18,6 +18,7 @@
 #include "app/window_memory.h"
 #include "base/paths.h"
 #include "base/version.h"
+#include "engine/cache_folder.h"
 #include "engine/data_files.h"
 #include "engine/document_assembly.h"
 #include "forms/about_window.h"
@@ -31,7 +32,7 @@
 #include "platform/qt/twips.h"
 #include "platform/qt/web_opener.h"
 #include "platform/qt/window_placement.h"
-#include "pm6/document_file.h"
+#include "pm6/loaded_template.h"
 
 namespace glossa {
 namespace {
@@ -578,15 +579,15 @@ bool MainWindow::runEngine(const QString& text, Progress& progress, AnnotatedDoc
   Result<Script> script = LoadScript(scriptPath);
   if (!script.ok()) {
     failed = script.status();
-  } else if (Result<std::string> templ = LoadTemplate(templatePath, SpliceLayout()); !templ.ok()) {
+  } else if (Result<pm6::LoadedTemplate> templ =
+                 pm6::LoadTemplateFile(templatePath, /*check=*/true, CacheFolder());
+             !templ.ok()) {
     failed = templ.status();
-  } else if (Status checked = pm6::CheckTemplate(templ.value(), SpliceLayout()); !checked.ok()) {
-    failed = checked.About(FileRole::kTemplate, templatePath);
   } else {
     // The template's own layout: its rows where they can be read.
-    const pm6::DerivedLayout derived = pm6::DeriveLayout(templ.value());
+    const pm6::DerivedLayout& derived = templ->derived;
     Result<AnnotatedDocuments> run = AnnotateDocuments(
-        script.value(), templ.value(), derived.layout, text.toStdU16String(), options, &progress);
+        script.value(), templ->indexed, derived.layout, text.toStdU16String(), options, &progress);
     if (!run.ok()) {
       failed = run.status();
       // A section that made the text too long is the script's: name it.

@@ -14,9 +14,11 @@
 #include "base/file_io.h"
 #include "base/user_text.h"
 #include "base/version.h"
+#include "engine/cache_folder.h"
 #include "engine/glossa_engine.h"
 #include "pm6/derived_layout.h"
 #include "pm6/document_file.h"
+#include "pm6/loaded_template.h"
 
 namespace glossa::cli {
 namespace fs = std::filesystem;
@@ -151,12 +153,6 @@ void ReportNotes(const AnnotateReport& report, const Job& job, const char* verb,
   }
 }
 
-// The template as the run uses it: its bytes and the layout read from it.
-struct LoadedTemplate {
-  IndexedTemplate indexed;  // the bytes and their placeholders, found once for the batch
-  pm6::DerivedLayout derived;
-};
-
 // A mark given on the command line (UTF-8), as text.
 std::u16string FromUtf8(const std::string& mark) {
   Result<DecodedText> decoded = DecodeUserText(mark, EncodingChoice::kUtf8);
@@ -189,22 +185,10 @@ class RunData {
     if (!script_->ok()) return script_->status();
     return &script_->value();
   }
-  Result<const LoadedTemplate*> loaded_template() {
+  Result<const pm6::LoadedTemplate*> loaded_template() {
     if (!template_) {
-      Result<std::string> bytes = LoadTemplate(paths_.template_path, SpliceLayout());
-      if (bytes.ok() && check_template_) {
-        if (Status checked = pm6::CheckTemplate(bytes.value(), SpliceLayout()); !checked.ok()) {
-          bytes = checked.About(FileRole::kTemplate, paths_.template_path);
-        }
-      }
-      Result<IndexedTemplate> indexed =
-          bytes.ok() ? IndexTemplate(std::move(bytes).value(), SpliceLayout()) : bytes.status();
-      if (indexed.ok()) {
-        pm6::DerivedLayout derived = pm6::DeriveLayout(indexed->bytes);
-        template_.emplace(LoadedTemplate{std::move(indexed).value(), std::move(derived)});
-      } else {
-        template_.emplace(indexed.status());
-      }
+      template_.emplace(
+          pm6::LoadTemplateFile(paths_.template_path, check_template_, CacheFolder()));
     }
     if (!template_->ok()) return template_->status();
     return &template_->value();
@@ -224,7 +208,7 @@ class RunData {
   const DataPaths& paths_;
   bool check_template_;
   std::optional<Result<Script>> script_;
-  std::optional<Result<LoadedTemplate>> template_;
+  std::optional<Result<pm6::LoadedTemplate>> template_;
 };
 
 // One job's work before anything is written: its documents and exports in
@@ -239,7 +223,7 @@ struct PreparedJob {
 // Reads, annotates and renders one job; an error is reported and gives
 // nothing.
 std::optional<PreparedJob> PrepareJob(const Job& job, const Options& options, RunData& data,
-                                      const Environment& env) {
+                                      PdfModuleOnDemand& pdf, const Environment& env) {
   Result<DecodedText> text = ReadInputText(job.input, options, env);
   if (!text.ok()) {
     Fail(env, text.status().message());
@@ -297,7 +281,7 @@ std::optional<PreparedJob> PrepareJob(const Job& job, const Options& options, Ru
     }
     const std::vector<std::string_view> views(bytes.begin(), bytes.end());
     Result<RenderedExports> rendered =
-        RenderExports(views, names, job.exports, ExportTitle(job.input));
+        RenderExports(views, names, job.exports, ExportTitle(job.input), pdf);
     if (!rendered.ok()) {
       Fail(env, rendered.status().message());
       return std::nullopt;
@@ -376,7 +360,7 @@ DataLocations FindDataDir(const Environment& env) {
 namespace {
 
 // --render: the pages of every document given, in order, into each export.
-int RunRender(const Options& options, const Environment& env) {
+int RunRender(const Options& options, const Environment& env, PdfModuleOnDemand& pdf) {
   const fs::path& first = options.inputs.front();
   ExportTargets targets;
   std::error_code ec;

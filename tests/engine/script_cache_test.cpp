@@ -2,6 +2,7 @@
 // is damaged, and a cache file that is damaged, cut short, foreign or made
 // from another script is found out and compiled anew, never used.
 #include "engine/script_cache.h"
+#include "engine/cache_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -153,19 +154,19 @@ TEST_F(ScriptCacheTest, KeepsTheNewestScripts) {
             kScriptsKept);
 }
 
-TEST(ScriptCacheFolder, FollowsTheXdgBaseDirectories) {
+TEST(CacheFolder, FollowsTheXdgBaseDirectories) {
   const char* old_cache = std::getenv("XDG_CACHE_HOME");
   const char* old_home = std::getenv("HOME");
   const std::string saved_cache = old_cache ? old_cache : "", saved_home = old_home ? old_home : "";
   ::setenv("HOME", "/home/u", 1);
   ::setenv("XDG_CACHE_HOME", "/var/c", 1);
-  EXPECT_EQ(ScriptCacheFolder(), fs::path("/var/c/glossa"));
+  EXPECT_EQ(CacheFolder(), fs::path("/var/c/glossa"));
   ::setenv("XDG_CACHE_HOME", "relative", 1);
-  EXPECT_EQ(ScriptCacheFolder(), fs::path("/home/u/.cache/glossa"));
+  EXPECT_EQ(CacheFolder(), fs::path("/home/u/.cache/glossa"));
   ::unsetenv("XDG_CACHE_HOME");
-  EXPECT_EQ(ScriptCacheFolder(), fs::path("/home/u/.cache/glossa"));
+  EXPECT_EQ(CacheFolder(), fs::path("/home/u/.cache/glossa"));
   ::unsetenv("HOME");
-  EXPECT_TRUE(ScriptCacheFolder().empty());
+  EXPECT_TRUE(CacheFolder().empty());
   if (old_home) ::setenv("HOME", saved_home.c_str(), 1);
   if (old_cache) ::setenv("XDG_CACHE_HOME", saved_cache.c_str(), 1);
 }
