@@ -7,6 +7,8 @@ include(GNUInstallDirs)
 set(GLOSSA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/glossa)
 
 install(TARGETS glossa-annotate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The PDF export of the command line, loaded from here (render/pdf_module.h).
+install(TARGETS glossa-pdf LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/glossa)
 if(GLOSSA_BUILD_GUI)
   install(TARGETS glossa RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -251,12 +251,12 @@ std::optional<PreparedJob> PrepareJob(const Job& job, const Options& options, Ru
     return PreparedJob{&job, {}, {}, {}};
   }
 
-  Result<const LoadedTemplate*> loaded = data.loaded_template();
+  Result<const pm6::LoadedTemplate*> loaded = data.loaded_template();
   if (!loaded.ok()) {
     Fail(env, loaded.status().message());
     return std::nullopt;
   }
-  const LoadedTemplate& templ = *loaded.value();
+  const pm6::LoadedTemplate& templ = *loaded.value();
   Result<AnnotatedDocuments> run =
       AnnotateDocuments(*script.value(), templ.indexed, templ.derived.layout, text->text,
                         AnnotateOptionsOf(options), nullptr);
@@ -401,7 +401,7 @@ int RunRender(const Options& options, const Environment& env, PdfModuleOnDemand&
     names.push_back(Quote(input));
   }
   const std::vector<std::string_view> views(bytes.begin(), bytes.end());
-  Result<RenderedExports> rendered = RenderExports(views, names, targets, ExportTitle(first));
+  Result<RenderedExports> rendered = RenderExports(views, names, targets, ExportTitle(first), pdf);
   if (!rendered.ok()) {
     Fail(env, rendered.status().message());
     return 1;
@@ -421,8 +421,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     return 2;
   }
   const Options& options = parsed.value();
-  std::optional<OffscreenGui> gui;
-  if (!options.pdf.empty()) gui.emplace();
+  PdfModuleOnDemand pdf(env.program_dir);
   switch (options.mode) {
     case Mode::kHelp:
       *env.out << UsageText();
@@ -445,7 +444,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
       return all_ok ? 0 : 1;
     }
     case Mode::kRender:
-      return RunRender(options, env);
+      return RunRender(options, env, pdf);
     case Mode::kAnnotate:
     case Mode::kMarkup:
       break;
@@ -460,7 +459,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   bool all_ok = true;
   std::vector<PreparedJob> prepared;
   for (const Job& job : jobs.value()) {
-    std::optional<PreparedJob> p = PrepareJob(job, options, data, env);
+    std::optional<PreparedJob> p = PrepareJob(job, options, data, pdf, env);
     if (p) {
       prepared.push_back(std::move(p).value());
     } else {

@@ -1,45 +1,21 @@
 #include "app/cli/page_export.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QtGlobal>
-#include <cstdio>
-
 #include "base/file_io.h"
 #include "render/cell_pages.h"
 #include "render/html_pages.h"
-#include "render/page_painter.h"
 
 namespace glossa::cli {
-namespace {
 
-char kProgram[] = "glossa-annotate";
-char kPlatformOption[] = "-platform";
-char kOffscreen[] = "offscreen";
-
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.toLocal8Bit().constData());
-  }
-}
-
-}  // namespace
-
-OffscreenGui::OffscreenGui() : argv_{kProgram, kPlatformOption, kOffscreen, nullptr} {
-  if (QCoreApplication::instance()) return;
-  qInstallMessageHandler(QuietQtMessages);
-  application_ = std::make_unique<QGuiApplication>(argc_, argv_);
-}
-
-OffscreenGui::~OffscreenGui() {
-  if (!application_) return;
-  application_.reset();
-  qInstallMessageHandler(nullptr);
+Result<const render::PdfModule*> PdfModuleOnDemand::Get() {
+  if (!module_) module_.emplace(render::PdfModule::Load(program_dir_));
+  if (!module_->ok()) return module_->status();
+  return &module_->value();
 }
 
 Result<RenderedExports> RenderExports(const std::vector<std::string_view>& documents,
                                       const std::vector<std::string>& names,
-                                      const ExportTargets& targets, std::string_view title) {
+                                      const ExportTargets& targets, std::string_view title,
+                                      PdfModuleOnDemand& pdf) {
   std::vector<render::CellPages> pages;
   RenderedExports out;
   for (std::size_t i = 0; i < documents.size(); ++i) {
@@ -52,12 +28,13 @@ Result<RenderedExports> RenderExports(const std::vector<std::string_view>& docum
   }
   if (!targets.html.empty()) out.html = render::PagesAsHtml(pages, title);
   if (!targets.pdf.empty()) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-      return Status::InvalidData("cannot paint a PDF without a QGuiApplication");
+    Result<const render::PdfModule*> module = pdf.Get();
+    if (!module.ok()) return module.status();
+    Result<std::string> painted = module.value()->PagesAsPdf(pages, title);
+    if (!painted.ok()) {
+      return Status::InvalidData("cannot write the PDF: " + painted.status().message());
     }
-    Result<std::string> pdf = render::PagesAsPdf(pages, title);
-    if (!pdf.ok()) return Status::InvalidData("cannot write the PDF: " + pdf.status().message());
-    out.pdf = std::move(pdf).value();
+    out.pdf = std::move(painted).value();
   }
   return out;
 }

@@ -3,34 +3,16 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/status.h"
-
-class QGuiApplication;
+#include "render/pdf_module.h"
 
 namespace glossa::cli {
-
-// A QGuiApplication on the offscreen platform while it lives, when the
-// process has no application yet: painting a PDF needs one for its fonts.
-// Qt's own notes (the offscreen platform's on a missing runtime folder and
-// the like) are not the command line's messages; only its critical ones
-// reach stderr meanwhile.
-class OffscreenGui {
- public:
-  OffscreenGui();
-  ~OffscreenGui();
-  OffscreenGui(const OffscreenGui&) = delete;
-  OffscreenGui& operator=(const OffscreenGui&) = delete;
-
- private:
-  int argc_ = 3;
-  char* argv_[4];
-  std::unique_ptr<QGuiApplication> application_;
-};
 
 // Where the exports of one run go; an empty path is not written.
 struct ExportTargets {
@@ -46,13 +28,29 @@ struct RenderedExports {
   std::size_t pages = 0;
 };
 
+// The PDF export module of the program in `program_dir`, loaded when a run
+// first paints a PDF and kept for the rest of the run; a failure to load it
+// stays and fails every PDF of the run alike.
+class PdfModuleOnDemand {
+ public:
+  explicit PdfModuleOnDemand(std::filesystem::path program_dir)
+      : program_dir_(std::move(program_dir)) {}
+  Result<const render::PdfModule*> Get();
+
+ private:
+  std::filesystem::path program_dir_;
+  std::optional<Result<render::PdfModule>> module_;
+};
+
 // Renders the pages of `documents` (whole .pm6 files, in order) for each
-// target, titled `title`; nothing is written. Fails when a document cannot be
-// read or laid out, naming it by `names` (one for each document), or when no
-// PDF can be painted, which needs a QGuiApplication (see OffscreenGui).
+// target, titled `title`, the PDF with `pdf`'s module; nothing is written.
+// Fails when a document cannot be read or laid out, naming it by `names`
+// (one for each document), or when the PDF cannot be painted or its module
+// not loaded.
 Result<RenderedExports> RenderExports(const std::vector<std::string_view>& documents,
                                       const std::vector<std::string>& names,
-                                      const ExportTargets& targets, std::string_view title);
+                                      const ExportTargets& targets, std::string_view title,
+                                      PdfModuleOnDemand& pdf);
 
 // Writes the rendered exports to their targets, each atomically.
 Status WriteExports(const RenderedExports& exports, const ExportTargets& targets);

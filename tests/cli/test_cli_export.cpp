@@ -32,8 +32,8 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// A program folder with the shipped template's design and a script for 中
-// and 文, and a text 中文 in poem.txt.
+// A program folder with the shipped template's design, a script for 中 and
+// 文 and the PDF export module, and a text 中文 in poem.txt.
 class ExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,6 +50,8 @@ class ExportTest : public ::testing::Test {
                          u"[Found]\r\n文\r\n-\r\n[F]文[C]w5n[HK]\r\n")
                  .value());
     WriteAll(dir_ / "poem.txt", "\xE4\xB8\xAD\xE6\x96\x87");  // 中文 in UTF-8
+    // The PDF export module beside the program, as in the build tree.
+    fs::create_symlink(GLOSSA_PDF_MODULE, dir_ / "prog" / "glossa-pdf.so");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -152,6 +154,27 @@ TEST_F(ExportTest, RefusedPlansAndFailedRendersWriteNothing) {
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
   EXPECT_EQ(files, 5u);  // prog, poem.txt, b.txt, bad.pm6, kept.pdf: no temporary file
+}
+
+// A program whose PDF export module is missing paints no PDF and writes
+// nothing, with the place it looked named; the HTML needs no module.
+TEST_F(ExportTest, WithoutItsModuleNoPdfIsPaintedAndNothingWritten) {
+  ASSERT_EQ(Run({At("poem.txt"), "-o", At("kept.pm6")}), 0) << err_.str();
+  fs::remove(dir_ / "prog" / "glossa-pdf.so");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{At("poem.txt"), "--pdf", At("poem.pdf"), "--html",
+                                 At("poem.html")},
+        std::vector<std::string>{"--render", At("kept.pm6"), "--pdf", At("poem.pdf")}}) {
+    EXPECT_EQ(Run(args), 1);
+    EXPECT_EQ(Count(err_.str(), "\n"), 1u) << err_.str();
+    EXPECT_NE(err_.str().find("the PDF export is not installed"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find((dir_ / "prog" / "glossa-pdf.so").string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "poem.pm6"));
+    EXPECT_FALSE(fs::exists(dir_ / "poem.pdf"));
+    EXPECT_FALSE(fs::exists(dir_ / "poem.html"));
+  }
+  EXPECT_EQ(Run({At("poem.txt"), "--html", At("poem.html")}), 0) << err_.str();
+  EXPECT_TRUE(fs::exists(dir_ / "poem.html"));
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ filled=$(sed -n 's/.*cells: \([0-9]*\) filled.*/\1/p' <<<"$listing")
 # The same document as the build tree's program makes of the same text.
 as_user "$build/bin/glossa-annotate" -q "$ro/share/glossa/sample.txt" -o "$out/reference.pm6"
 cmp -s "$out/sample.pm6" "$out/reference.pm6" || fail "the installed program wrote another document"
+# The PDF export, through the module installed in the prefix's lib/glossa.
+as_user "$ro/bin/glossa-annotate" -q --render "$out/sample.pm6" --pdf "$out/sample.pdf" >"$work/log" 2>&1 ||
+  { cat "$work/log" >&2; fail "the installed command line wrote no PDF"; }
+[ "$(head -c 5 "$out/sample.pdf")" = "%PDF-" ] || fail "the PDF export is no PDF"
 
 # The user's edited copy of the script, in their data folder, comes first.
 mkdir -p "$home/.local/share/glossa"
