@@ -299,7 +299,7 @@ Status ReadFileInParts(const fs::path& path, std::size_t max_size,
   }
 }
 
-Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+Status WriteFileAtomically(const fs::path& path, std::string_view bytes, Durability durability) {
   Result<fs::path> followed = FollowLinks(path);
   if (!followed.ok()) return followed.status();
   const fs::path& target = followed.value();
@@ -340,11 +340,12 @@ Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     }
     if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return give_up(errno);
   }
+  const bool flushed = durability == Durability::kFlushed;
   if (!WriteAll(fd.get(), bytes)) return give_up(errno);
-  if (const int error = Flush(fd.get()); error != 0) return give_up(error);
+  if (const int error = flushed ? Flush(fd.get()) : 0; error != 0) return give_up(error);
   if (const int error = fd.Close(); error != 0) return give_up(error);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return give_up(errno);
-  FlushFolder(folder);
+  if (flushed) FlushFolder(folder);
   return Status::Ok();
 }
 

@@ -59,7 +59,14 @@ Status ReadFileInParts(const std::filesystem::path& path, std::size_t max_size,
 // leaves the target as it was and no temporary file behind. Temporary files
 // of an earlier run that was killed (ours, unlocked and older than a minute)
 // are removed from the folder first.
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+//
+// kUnflushed leaves out the two flushes of a replaced file, for files that
+// are checked whenever they are read and made again when they do not hold
+// (the cache's): after a crash such a file may be the old one, the new one,
+// or cut short, never a mix of two.
+enum class Durability { kFlushed, kUnflushed };
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                           Durability durability = Durability::kFlushed);
 
 // Removes a file; a file that is already gone is no error.
 Status RemoveFileIfExists(const std::filesystem::path& path);

@@ -49,7 +49,8 @@ void KeepInCache(const fs::path& folder, std::string_view name, std::string_view
     if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
   }
-  if (!WriteFileAtomically(folder / name, bytes).ok()) return;
+  // Unflushed: a file cut short by a crash fails its checks and is made anew.
+  if (!WriteFileAtomically(folder / name, bytes, Durability::kUnflushed).ok()) return;
   Prune(folder, prefix, kept);
 }
 
