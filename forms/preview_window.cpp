@@ -192,7 +192,10 @@ void PreviewWindow::print() {
     to = static_cast<std::size_t>(std::max(printer.toPage(), printer.fromPage()) - 1);
   }
   const Status status = render::PaintPages(pages.value(), printer, false, from, to);
-  if (!status.ok()) {
+  if (status.code() == ErrorCode::kNoText) {
+    showMessage(dialogParent(), QStringLiteral("所选的页上没有文字，没有打印。"),
+                MessageIcon::kInformation);
+  } else if (!status.ok()) {
     showMessage(dialogParent(), QStringLiteral("打印失败：打印机无法开始打印。"),
                 MessageIcon::kWarning);
   }

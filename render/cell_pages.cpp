@@ -40,6 +40,14 @@ TextAlign AlignOfFrame(const pm6::Document& document, std::size_t frame) {
 
 }  // namespace
 
+std::size_t PagesWithText(const CellPages& pages) {
+  std::size_t count = pages.page_count == 0 ? 0 : 1;
+  for (const PageCell& cell : pages.cells) {
+    if (cell.character_text || cell.pinyin_text) count = std::max(count, cell.page + 1);
+  }
+  return std::min(count, pages.page_count);
+}
+
 Result<pm6::PageSetup> ReadPageSetup(std::string_view file_bytes) {
   Result<pm6::PageSetup> setup = pm6::ReadPageSetup(file_bytes);
   if (setup.ok() && (setup->page_count == 0 || setup->page_width <= 0 || setup->page_height <= 0)) {

@@ -76,6 +76,12 @@ Result<CellPages> ReadCellPages(std::string_view file_bytes,
 // when it has no page or no page size.
 Result<pm6::PageSetup> ReadPageSetup(std::string_view file_bytes);
 
+// The pages an export or a print takes of `pages`: every page up to the last
+// one that has a text to draw, and at least the first. A short text in a
+// template of many pages leaves the last pages empty; exported or printed,
+// they would be blank sheets.
+std::size_t PagesWithText(const CellPages& pages);
+
 // The cell whose area holds the point (x, y) of `page`, as an index into
 // pages.cells; the nearest cell's centre decides between overlapping areas.
 std::optional<std::size_t> CellAt(const CellPages& pages, std::size_t page, int x, int y);

@@ -120,7 +120,7 @@ std::string PagesAsHtml(const std::vector<CellPages>& documents, std::string_vie
     const CellPages& pages = documents[d];
     const std::string size_class = sizes.ClassOf(pages);
     std::size_t row = 0;
-    for (std::size_t page = 0; page < pages.page_count; ++page) {
+    for (std::size_t page = 0, n = PagesWithText(pages); page < n; ++page) {
       body += "<section class=\"page " + size_class + "\">\n";
       for (; row < pages.rows.size() && pages.rows[row].page <= page; ++row) {
         const CellRow& r = pages.rows[row];

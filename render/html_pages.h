@@ -17,7 +17,8 @@
 
 namespace glossa::render {
 
-// The HTML of the pages of `documents`, one after another, titled `title`.
+// The HTML of the pages of `documents` up to the last of each that has text
+// (PagesWithText), one after another, titled `title`.
 std::string PagesAsHtml(const std::vector<CellPages>& documents, std::string_view title);
 
 }  // namespace glossa::render

@@ -98,10 +98,10 @@ Status PaintPages(const std::vector<CellPages>& documents, QPagedPaintDevice& de
   std::vector<std::pair<const CellPages*, std::size_t>> all;
   std::size_t counted = 0;
   for (const CellPages& pages : documents)
-    for (std::size_t p = 0; p < pages.page_count; ++p, ++counted) {
-      if (counted >= first_page && counted <= last_page) all.emplace_back(&pages, p);
+    for (std::size_t p = 0, shown = PagesWithText(pages); p < pages.page_count; ++p, ++counted) {
+      if (p < shown && counted >= first_page && counted <= last_page) all.emplace_back(&pages, p);
     }
-  if (all.empty()) return Status::InvalidData("there is no page to paint");
+  if (all.empty()) return Status::NoText();
 
   if (page_sizes_from_documents) {
     device.setPageMargins(QMarginsF(0, 0, 0, 0));

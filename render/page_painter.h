@@ -30,19 +30,21 @@ QTransform PageToTarget(const CellPages& pages, const QRectF& target);
 // `target`, through PageToTarget. The paper is the caller's.
 void PaintPage(QPainter& painter, const CellPages& pages, std::size_t page, const QRectF& target);
 
-// Paints every page of `documents`, one after another, one device page each,
-// fitted to the device's page. With `page_sizes_from_documents` each device
+// Paints the pages of `documents` up to the last of each that has text
+// (PagesWithText), one after another, one device page each, fitted to the
+// device's page. With `page_sizes_from_documents` each device
 // page first takes its document's page size and no margins (a PDF);
 // otherwise the pages are fitted to the paper the device has (a printer).
-// Only pages `first_page` .. `last_page` (0-based, counted across the
-// documents) are painted. Fails when there is no page in that range or the
-// device cannot be painted on.
+// Only pages `first_page` .. `last_page` (0-based, counted across all the
+// documents' pages, as a view numbers them) are painted. Fails with kNoText
+// when no page of that range is painted (nothing has been begun on the
+// device then), and with kInvalidData when the device cannot be painted on.
 Status PaintPages(const std::vector<CellPages>& documents, QPagedPaintDevice& device,
                   bool page_sizes_from_documents, std::size_t first_page = 0,
                   std::size_t last_page = static_cast<std::size_t>(-1));
 
 // The pages of `documents` as the bytes of a PDF file titled `title`: one PDF
-// page for each page, at its size, its text as text in embedded fonts.
+// page for each page PaintPages paints, at its size, its text as text in embedded fonts.
 Result<std::string> PagesAsPdf(const std::vector<CellPages>& documents, std::string_view title);
 
 }  // namespace glossa::render

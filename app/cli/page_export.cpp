@@ -23,7 +23,7 @@ Result<RenderedExports> RenderExports(const std::vector<std::string_view>& docum
     if (!read.ok()) {
       return Status::InvalidData("cannot render " + names.at(i) + ": " + read.status().message());
     }
-    out.pages += read->page_count;
+    out.pages += render::PagesWithText(read.value());
     pages.push_back(std::move(read).value());
   }
   if (!targets.html.empty()) out.html = render::PagesAsHtml(pages, title);

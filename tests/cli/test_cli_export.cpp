@@ -76,8 +76,10 @@ TEST_F(ExportTest, PdfAndHtmlBesideTheDocument) {
   const std::string html = ReadAll(dir_ / "poem.html");
   EXPECT_NE(html.find(">中<rt class=\"t1\">zhōng</rt></ruby>"), std::string::npos);
   EXPECT_NE(html.find(">文<rt class=\"t1\">wén</rt></ruby>"), std::string::npos);
-  EXPECT_NE(out_.str().find("poem.pdf: 4 pages"), std::string::npos) << out_.str();
-  EXPECT_NE(out_.str().find("poem.html: 4 pages"), std::string::npos) << out_.str();
+  // 中文 stands on the first of the template's four pages; the empty ones
+  // after it are left out.
+  EXPECT_NE(out_.str().find("poem.pdf: 1 page\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("poem.html: 1 page\n"), std::string::npos) << out_.str();
   EXPECT_EQ(err_.str(), "");  // Qt's own notes stay off stderr
 }
 
@@ -96,10 +98,11 @@ TEST_F(ExportTest, RenderPutsTheDocumentsPagesOneAfterAnother) {
                  At("all.html")}),
             0)
       << err_.str();
-  EXPECT_EQ(Count(ReadAll(dir_ / "all.html"), "<section class=\"page"), 8u);
+  // Each document's page with text, its empty pages left out.
+  EXPECT_EQ(Count(ReadAll(dir_ / "all.html"), "<section class=\"page"), 2u);
   EXPECT_EQ(Count(ReadAll(dir_ / "all.html"), "<ruby"), 4u);
-  EXPECT_NE(ReadAll(dir_ / "all.pdf").find("/Count 8"), std::string::npos);
-  EXPECT_NE(out_.str().find("all.pdf: 8 pages"), std::string::npos) << out_.str();
+  EXPECT_NE(ReadAll(dir_ / "all.pdf").find("/Count 2"), std::string::npos);
+  EXPECT_NE(out_.str().find("all.pdf: 2 pages"), std::string::npos) << out_.str();
 }
 
 TEST(ExportOptions, RefusesCommandLinesThatCannotExport) {

@@ -118,6 +118,31 @@ TEST(CellPages, TheFilledTemplateInReadingOrder) {
   EXPECT_TRUE(Has(read->faces.at(read->cells[0].character_text->face).families, "AR PL UMing CN"));
 }
 
+// An export takes the pages up to the last one with a text: an empty page
+// between two with text stays, the empty pages at the end do not, and a
+// document without any text still gives its first page.
+TEST(CellPages, PagesWithTextEndAtTheLastPageThatHasOne) {
+  const auto pages_with_text_on = [](std::vector<std::size_t> filled, bool pinyin_only) {
+    CellPages pages;
+    pages.page_count = 4;
+    for (std::size_t p : filled) {
+      PageCell cell;
+      cell.page = p;
+      (pinyin_only ? cell.pinyin_text : cell.character_text) = PageText{};
+      pages.cells.push_back(cell);
+    }
+    pages.cells.push_back(PageCell{});  // a blank cell on the first page
+    return PagesWithText(pages);
+  };
+  EXPECT_EQ(pages_with_text_on({0}, false), 1u);
+  EXPECT_EQ(pages_with_text_on({0, 2}, false), 3u);
+  EXPECT_EQ(pages_with_text_on({3}, true), 4u);
+  EXPECT_EQ(pages_with_text_on({}, false), 1u);
+  Result<CellPages> small = ReadCellPages(render_test::SmallDocument());
+  ASSERT_TRUE(small.ok());
+  EXPECT_EQ(PagesWithText(small.value()), 2u);  // 文 stands alone on its second page
+}
+
 TEST(CellPages, RefusesWhatIsNoDocument) {
   EXPECT_FALSE(ReadCellPages("").ok());
   EXPECT_FALSE(ReadCellPages(std::string(4096, 'x')).ok());

@@ -44,7 +44,7 @@ TEST(HtmlPages, OneRubyForEachCharacterInTheDocumentsRows) {
     EXPECT_EQ(rubies[i].first, want.glyphs[i]) << i;
     EXPECT_EQ(rubies[i].second, want.toned[i]) << i;
   }
-  EXPECT_EQ(Count(html, "<section class=\"page"), 4u);  // the empty pages too
+  EXPECT_EQ(Count(html, "<section class=\"page"), 1u);  // the empty pages after it left out
   EXPECT_EQ(Count(html, "<div class=\"row\">"), 1u);    // 12 cells: one row of the template
   EXPECT_NE(html.find("<title>静夜思</title>"), std::string::npos);
   EXPECT_NE(html.find("size: 595.3pt 841.9pt"), std::string::npos);  // A4, from the document
@@ -61,7 +61,7 @@ TEST(HtmlPages, DocumentsOneAfterAnotherWithTheirOwnPageSizes) {
   const CellPages small = Read(render_test::SmallDocument());
   const CellPages poem = Read(render_test::PoemDocument());
   const std::string html = PagesAsHtml({small, poem}, "a <b> & \"c\"");
-  EXPECT_EQ(Count(html, "<section class=\"page"), 6u);
+  EXPECT_EQ(Count(html, "<section class=\"page"), 3u);  // the small one's two, the poem's one
   EXPECT_NE(html.find("@page s0 { size: 600pt 400pt"), std::string::npos);
   EXPECT_NE(html.find("@page s1 { size: 595.3pt 841.9pt"), std::string::npos);
   EXPECT_NE(html.find("<title>a &lt;b&gt; &amp; &quot;c&quot;</title>"), std::string::npos);

@@ -70,7 +70,8 @@ TEST_F(PdfTest, PdftotextReadsTheCharactersAndTheTonedPinyinInReadingOrder) {
   EXPECT_NE(run.out.find("shuāng"), std::string::npos) << run.out;
 
   const render_test::ProgramRun info = RunProgram(QStringLiteral("pdfinfo"), {file_});
-  EXPECT_NE(info.out.find("Pages:           4"), std::string::npos) << info.out;
+  // The poem's page; the template's three empty pages after it are left out.
+  EXPECT_NE(info.out.find("Pages:           1"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("(A4)"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("静夜思"), std::string::npos) << info.out;
 }
@@ -117,10 +118,6 @@ TEST_F(PdfTest, PdftoppmShowsInkInFilledCellsOnly) {
   }
   EXPECT_EQ(inked, render_test::ThePoem().glyphs.size());
   EXPECT_GT(blank, 400u);  // of the 462 cells of the template's first page
-  // The pages without a filled cell are white.
-  const QImage second = render_test::RenderPdfPage(file_, 2, kDpi);
-  ASSERT_FALSE(second.isNull());
-  EXPECT_EQ(DarkestIn(second, {0, 0, pages_.page_width, pages_.page_height}, kDpi), 255);
 }
 
 TEST(PagePainter, PaintsAPageIntoAnImageAsIntoThePdf) {

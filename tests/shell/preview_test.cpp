@@ -189,22 +189,27 @@ TEST_F(PreviewTest, ExportPdfAndPrintToAFileFromTheFileMenu) {
   EXPECT_TRUE(dialogs_.fileRequests[0].fileName.endsWith(QStringLiteral("/PMOUTPUT.pdf")));
   const std::string pdf = testing::readBytes(exported + QStringLiteral(".pdf"));
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-  EXPECT_EQ(count(pdf, "/Count 4"), 1u);
+  EXPECT_EQ(count(pdf, "/Count 1"), 1u);  // the page of 汉字; the empty three after it left out
 
-  // 打印... into a PDF file: every page, then pages 2 to 3.
+  // 打印... into a PDF file: the dialog offers every page of the preview,
+  // and the sheets are those with text.
   const QString printed = folder_.file(QStringLiteral("printed.pdf"));
   {
     PrintToFile user(printed);
     action("MenuPrint")->trigger();
     EXPECT_EQ(user.offeredTo, 4);
   }
-  EXPECT_EQ(count(testing::readBytes(printed), "/Count 4"), 1u);
+  EXPECT_EQ(count(testing::readBytes(printed), "/Count 1"), 1u);
+  EXPECT_TRUE(messages_.shown.size() == 1u) << "only the run's closing message";
+  // Pages 2 to 3 have no text: nothing is printed, and the user is told.
+  QFile::remove(printed);
   {
     PrintToFile user(printed, 2, 3);
     action("MenuPrint")->trigger();
   }
-  EXPECT_EQ(count(testing::readBytes(printed), "/Count 2"), 1u);
-  EXPECT_TRUE(messages_.shown.size() == 1u) << "only the run's closing message";
+  EXPECT_FALSE(QFile::exists(printed));
+  ASSERT_EQ(messages_.shown.size(), 2u);
+  EXPECT_EQ(messages_.shown.back().text, QStringLiteral("所选的页上没有文字，没有打印。"));
 }
 
 TEST_F(PreviewTest, BeforeARunThereIsNothingToExportOrPrint) {
