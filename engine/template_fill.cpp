@@ -236,14 +236,14 @@ FillResult FillTemplate(std::u16string_view marked_up, std::string_view template
   FilledImage image(template_bytes, layout.filled_ranges);
   const std::string_view pinyin_placeholder = layout.pinyin_placeholder;
   const std::size_t record_size = pinyin_placeholder.size();
-  const char16_t character_placeholder = gbk::Decode(layout.character_placeholder)[0];
   const std::vector<std::size_t>& cells = placeholders.characters;
   PinyinSlots slots(placeholders.pinyin, pinyin_placeholder, image);
   PhaseProgress phase(progress, Phase::kFill, marked_up.size());
 
-  // The next character cell: a placed "囗" leaves its cell the first
-  // remaining one. The next pinyin placeholder is looked for from where the
-  // last record could first have made a new one.
+  // The next character cell, one after the other: a placed "囗" keeps its
+  // cell, though its bytes are the placeholder's. The next pinyin
+  // placeholder is looked for from where the last record could first have
+  // made a new one.
   std::size_t next_cell = 0;
   std::size_t pinyin_from = 0;
   bool pinyin_left = true;
@@ -334,7 +334,7 @@ FillResult FillTemplate(std::u16string_view marked_up, std::string_view template
                     row_cells.begin()) -
                 1;
         }
-        if (character != character_placeholder) ++next_cell;
+        ++next_cell;
       }
       const std::size_t pinyin_first = separator + kSeparator.size();
       bool blanked = false;

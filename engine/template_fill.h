@@ -10,12 +10,13 @@
 //
 // The template is read as GBK text, and the layout gives its placeholders: for
 // the shipped template, "囗" (E0 ED) for a character and 06 00 "rubeta" for a
-// pinyin (see FindPlaceholders for where they count). The k-th triple
-// fills the first remaining placeholder of each kind, so a placed "囗" (or a
-// pinyin "rubeta", or a pinyin whose record makes a placeholder with the bytes
-// around it) takes the same cell again for the next triple. Left-over
-// placeholders become zero bytes. Every write keeps the byte length, so no
-// byte of the template moves:
+// pinyin (see FindPlaceholders for where they count). The k-th triple's
+// character fills the k-th character placeholder, a placed "囗" included,
+// which keeps its cell and is no placeholder left over. Its pinyin fills the
+// first remaining pinyin placeholder, so a pinyin "rubeta" (or one whose
+// record makes a placeholder with the bytes around it) takes the same pinyin
+// cell again for the next triple. Left-over placeholders become zero bytes. Every write keeps the
+// byte length, so no byte of the template moves:
 //  - a triple whose character is not two bytes in GBK is skipped whole;
 //  - a pinyin longer than the layout's most letters (six), or with a character
 //    that is not one byte in GBK, leaves its pinyin cell blank (zero bytes);

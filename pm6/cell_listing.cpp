@@ -27,9 +27,16 @@ std::string FormatCellListing(const std::vector<Cell>& cells) {
       return 2;
     return 0;
   };
+  // A "囗" placed with its pinyin: its bytes are the placeholder's, but the
+  // pinyin over it says a text put it there.
+  auto state_of = [](const Cell& c) {
+    const bool placed = c.state == CellState::kPlaceholder && c.has_pinyin_cell &&
+                        !c.pinyin_placeholder && !c.pinyin.empty();
+    return placed ? CellState::kFilled : c.state;
+  };
   for (std::size_t i = 0; i < cells.size();) {
     const Cell& c = cells[i];
-    switch (c.state) {
+    switch (state_of(c)) {
       case CellState::kFilled:
         ++filled;
         break;
@@ -57,7 +64,7 @@ std::string FormatCellListing(const std::vector<Cell>& cells) {
       continue;
     }
     std::string character;
-    switch (c.state) {
+    switch (state_of(c)) {
       case CellState::kFilled:
         character = ToUtf8(c.character);
         break;

@@ -357,15 +357,22 @@ TEST_F(CliTest, CollidingOutputsFailBeforeAnythingIsWritten) {
   EXPECT_TRUE(fs::is_empty(dir_ / "out"));
 }
 
+// The cells in order with the pinyin over each; a placed "囗", whose bytes
+// are the placeholder's, keeps its cell and counts as filled, and the
+// characters after it keep their own pinyin.
 TEST_F(CliTest, InspectListsWhatStandsInTheShippedTemplatesCells) {
   const fs::path templ = fs::path(GLOSSA_SOURCE_DATA_DIR) / "RUBETA.PRO";
-  WriteAll(dir_ / "t.txt", Gbk(u"中文"));
+  WriteAll(data() / "RUBETA.DAT",
+           ReadAll(data() / "RUBETA.DAT") + Gbk(u"[Found]\r\n囗\r\n-\r\n[F]囗[C]we2i[HK]\r\n"));
+  WriteAll(dir_ / "t.txt", Gbk(u"中囗文"));
   ASSERT_EQ(Run({"--template", templ.string(), (dir_ / "t.txt").string()}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("3 characters with their pinyin"), std::string::npos) << out_.str();
   ASSERT_EQ(Run({"--inspect", (dir_ / "t.pm6").string()}), 0) << err_.str();
   const std::string listing = out_.str();
-  EXPECT_NE(listing.find("\xE4\xB8\xAD  zho1ng"), std::string::npos) << listing;  // 中
-  EXPECT_NE(listing.find("\xE6\x96\x87  we2n"), std::string::npos) << listing;    // 文
-  EXPECT_NE(listing.find(": 2 filled,"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("1  p1  \xE4\xB8\xAD  zho1ng"), std::string::npos) << listing;  // 中
+  EXPECT_NE(listing.find("2  p1  \xE5\x9B\x97  we2i"), std::string::npos) << listing;    // 囗
+  EXPECT_NE(listing.find("3  p1  \xE6\x96\x87  we2n"), std::string::npos) << listing;    // 文
+  EXPECT_NE(listing.find(": 3 filled,"), std::string::npos) << listing;
 
   EXPECT_EQ(Run({"--inspect", (dir_ / "t.txt").string()}), 1);
   EXPECT_NE(err_.str().find("not a PageMaker document"), std::string::npos) << err_.str();

@@ -112,6 +112,9 @@ FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image,
     }
   };
   const std::u16string kSkipped(1, u'\uFFFF');  // a cell a row break closed; two U+0000 at the end
+  // A placed "囗": a character, not a placeholder left for the next triple;
+  // "囗" again at the end.
+  const std::u16string kPlacedPlaceholder(1, u'\uFFFE');
 
   // The rows' first placeholders of each kind, in the unfilled text.
   std::vector<std::size_t> characters, slots, row_characters, row_slots;
@@ -198,7 +201,9 @@ FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image,
         row = -1;
         for (std::size_t first : row_characters) row += first <= cell;
       }
-      ReplaceFirst(image, kCharacterPlaceholder, std::u16string(1, character));
+      ReplaceFirst(
+          image, kCharacterPlaceholder,
+          character == placeholders.character ? kPlacedPlaceholder : std::u16string(1, character));
       const std::u16string_view pinyin = marked_up.substr(sep + 3, close - sep - 3);
       std::u16string record(8, u'\0');
       bool ok = pinyin.size() <= 6;
@@ -228,6 +233,7 @@ FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string image,
   }
   std::sort(skipped.begin(), skipped.end());
   for (auto at = skipped.rbegin(); at != skipped.rend(); ++at) image.replace(*at, 1, 2, u'\0');
+  std::replace(image.begin(), image.end(), kPlacedPlaceholder[0], placeholders.character);
   out.image_text = std::move(image);
   return out;
 }

@@ -53,7 +53,8 @@ struct FillRows {
 
 // The fill with the shipped layout's placeholders: each triple takes the
 // first remaining placeholder of each kind, searched from the start of the
-// text. A row break closes every placeholder before the row it moves to.
+// text; a placed "囗" is held apart until the end, so that it keeps its cell.
+// A row break closes every placeholder before the row it moves to.
 FillOutcome FillTemplate(std::u16string_view marked_up, std::u16string template_text,
                          const FillRows& rows = {});
 
