@@ -1,5 +1,6 @@
 #include "base/user_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/gbk_codec.h"
@@ -151,6 +152,30 @@ NulBytes FindNuls(std::string_view bytes) {
   return nuls;
 }
 
+// Whether a UTF-16 unit is one a text is made of: tabs and line ends, ASCII,
+// Latin letters, general punctuation (“ ” …), CJK punctuation, characters and
+// full-width forms.
+bool IsTextUnit(unsigned unit) {
+  return unit == '\t' || unit == '\n' || unit == '\r' || (unit >= 0x20 && unit <= 0x7E) ||
+         (unit >= 0xA0 && unit <= 0x24F) || (unit >= 0x2000 && unit <= 0x206F) ||
+         (unit >= 0x3000 && unit <= 0x303F) || (unit >= 0x3400 && unit <= 0x9FFF) ||
+         (unit >= 0xFF00 && unit <= 0xFFEF);
+}
+
+// How many of the UTF-16 units of `bytes`, read in one byte order, are text
+// units; none when a unit is U+0000, which no text holds.
+std::size_t TextUnits(std::string_view bytes, bool little) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    const unsigned unit = little ? (second << 8 | first) : (first << 8 | second);
+    if (unit == 0) return 0;
+    count += IsTextUnit(unit);
+  }
+  return count;
+}
+
 bool HasPrefix(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
 }
@@ -202,6 +227,17 @@ Result<DecodedText> Detect(std::string_view bytes) {
   if (nuls.first != kNone) {
     if (bytes.size() % 2 == 0 && (nuls.even == 0 || nuls.odd == 0)) {
       return DecodeAs(bytes, nuls.odd > 0 ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be, false);
+    }
+    // NUL bytes at both parities: UTF-16 with ASCII and characters U+xx00
+    // (一 is U+4E00) in it, in the byte order in which most of its units are
+    // text, when that order is clear.
+    if (bytes.size() % 2 == 0) {
+      const std::size_t little = TextUnits(bytes, true);
+      const std::size_t big = TextUnits(bytes, false);
+      if (little != big && std::max(little, big) * 2 > bytes.size() / 2) {
+        return DecodeAs(bytes, little > big ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be,
+                        false);
+      }
     }
     return Status::NotText(nuls.first);
   }

@@ -7,6 +7,10 @@
 //     (what Windows Notepad calls "Unicode"), FE FF UTF-16 big-endian.
 //  2. NUL bytes at odd offsets only, or at even offsets only, in an even
 //     number of bytes make UTF-16 without a mark, little- or big-endian.
+//     NUL bytes at both (ASCII beside characters such as 一, U+4E00) make it
+//     too when no unit is U+0000 and more than half the units are text
+//     (ASCII, Latin, punctuation, CJK) in one byte order and fewer in the
+//     other: that order.
 //  3. Any other NUL byte makes the file no text (kNotText): images, archives,
 //     programs, documents of word processors.
 //  4. Valid UTF-8 is UTF-8 (a file of ASCII alone too: it reads the same).

@@ -44,6 +44,11 @@ TEST(UserText, DetectsTheEncodingOrTakesTheOneNamedAndSaysWhichBytesAreBad) {
       {"UTF-16LE without a mark, told by its NUL bytes", Bytes({'a', 0, 0x2D, 0x4E, '\n', 0}),
        C::kDetect, E::kUtf16Le, u"a中\n"},
       {"UTF-16BE without a mark", Bytes({0, 'a', 0x4E, 0x2D}), C::kDetect, E::kUtf16Be, u"a中"},
+      // 一 (U+4E00) puts a NUL byte at the other parity from a line break's.
+      {"UTF-16LE without a mark, with 一 and a line break",
+       Bytes({0x00, 0x4E, 0x8C, 0x4E, 0x09, 0x4E, '\n', 0}), C::kDetect, E::kUtf16Le, u"一二三\n"},
+      {"UTF-16BE without a mark, with 一 and a line break",
+       Bytes({0x4E, 0x00, 0x4E, 0x8C, 0x4E, 0x09, 0, '\n'}), C::kDetect, E::kUtf16Be, u"一二三\n"},
       {"UTF-16 with a lone surrogate and an odd last byte",
        Bytes({0xFF, 0xFE, 0x3D, 0xD8, 'a', 0, 'b'}), C::kDetect, E::kUtf16Le, u"\uFFFDa", 3, 2},
       // One damaged byte among many UTF-8 characters: UTF-8 still, the byte
