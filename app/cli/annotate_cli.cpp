@@ -261,7 +261,11 @@ std::optional<PreparedJob> PrepareJob(const Job& job, const Options& options, Ru
       AnnotateDocuments(*script.value(), templ.indexed, templ.derived.layout, text->text,
                         AnnotateOptionsOf(options), nullptr);
   if (!run.ok()) {
-    Fail(env, data.NamingTheScript(run.status()).message());
+    // A text that placed nothing is named, so that the input of a batch that
+    // failed is known.
+    const Status why = data.NamingTheScript(run.status());
+    Fail(env, why.code() == ErrorCode::kNothingPlaced ? InputName(job.input) + ": " + why.message()
+                                                      : why.message());
     return std::nullopt;
   }
   PreparedJob prepared{&job, std::move(run).value(), {}, {}};

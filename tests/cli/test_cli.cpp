@@ -345,6 +345,26 @@ TEST_F(CliTest, OutputThatCannotBeWrittenFails) {
   }
 }
 
+// In a batch, a text that places nothing is named and fails the run; the
+// other texts are written.
+TEST_F(CliTest, ATextThatPlacesNothingIsNamed) {
+  WriteAll(dir_ / "a.txt", Gbk(u"中"));
+  WriteAll(dir_ / "emoji.txt", "\xF0\x9F\x98\x80");
+  WriteAll(dir_ / "breaks.txt", "\r\n\r\n");
+  fs::create_directories(dir_ / "out");
+  EXPECT_EQ(Run({"-o", (dir_ / "out").string(), (dir_ / "emoji.txt").string(),
+                 (dir_ / "a.txt").string(), (dir_ / "breaks.txt").string()}),
+            1);
+  const std::string err = err_.str();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+  for (const char* name : {"emoji.txt", "breaks.txt"}) {
+    EXPECT_NE(err.find("glossa-annotate: " + (dir_ / name).string() + ": nothing was placed"),
+              std::string::npos)
+        << err;
+  }
+  EXPECT_EQ(Listing(dir_ / "out"), (std::vector<std::string>{"a.pm6"}));
+}
+
 TEST_F(CliTest, CollidingOutputsFailBeforeAnythingIsWritten) {
   fs::create_directories(dir_ / "x");
   fs::create_directories(dir_ / "y");
