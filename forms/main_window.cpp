@@ -473,14 +473,10 @@ void MainWindow::saveAs() {
   const QStringList names = seriesNames(withDocumentExtension(chosen), documents_.size());
   QStringList existing;
   for (const QString& name : names) {
-    if (QFileInfo::exists(name)) existing.append(QStringLiteral("“%1”").arg(name));
+    if (QFileInfo::exists(name)) existing.append(name);
   }
-  if (!existing.isEmpty() &&
-      !askQuestion(this,
-                   existing.join(u'\n') + (existing.size() == 1
-                                               ? QStringLiteral("已经存在。\n要替换它吗？")
-                                               : QStringLiteral("\n已经存在。\n要替换它们吗？")),
-                   QStringLiteral("替换"), QStringLiteral("取消"))) {
+  if (!existing.isEmpty() && !askQuestion(this, replaceQuestion(existing), QStringLiteral("替换"),
+                                          QStringLiteral("取消"))) {
     return;
   }
   Status failed;

@@ -157,6 +157,11 @@ void PreviewWindow::exportPdf() {
   commonDialog_.fileName.clear();
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
+  // The file dialog asks nothing before a file is replaced.
+  if (QFileInfo::exists(name) && !askQuestion(dialogParent(), replaceQuestion({name}),
+                                              QStringLiteral("替换"), QStringLiteral("取消"))) {
+    return;
+  }
   const Result<std::vector<render::CellPages>> pages = pageView_->allDocuments();
   Result<std::string> pdf =
       pages.ok()
@@ -166,7 +171,11 @@ void PreviewWindow::exportPdf() {
   if (!status.ok()) {
     showMessage(dialogParent(), QStringLiteral("导出 PDF 失败：") + errorText(status),
                 MessageIcon::kWarning);
+    return;
   }
+  std::size_t exported = 0;  // the pages with text, as the PDF holds them
+  for (const render::CellPages& each : pages.value()) exported += render::PagesWithText(each);
+  cellInfo_->setText(QStringLiteral("已导出 PDF（%1 页）：%2").arg(exported).arg(name));
 }
 
 void PreviewWindow::print() {

@@ -203,6 +203,13 @@ QString rowsUnknownText(pm6::RowsUnknown why) {
   return {};
 }
 
+QString replaceQuestion(const QStringList& existing) {
+  QStringList quoted;
+  for (const QString& name : existing) quoted.append(QStringLiteral("“%1”").arg(name));
+  return quoted.join(u'\n') + (quoted.size() == 1 ? QStringLiteral("已经存在。\n要替换它吗？")
+                                                  : QStringLiteral("\n已经存在。\n要替换它们吗？"));
+}
+
 QString decodingText(const TextDecoding& decoding) {
   if (decoding.bad_bytes == 0) return {};
   const QString encoding = QString::fromLatin1(EncodingName(decoding.encoding));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "base/status.h"
 #include "base/user_text.h"
@@ -23,6 +24,10 @@ QString noteText(const Note& note);
 // Why the template's rows could not be read, for the note that its line
 // breaks ran on.
 QString rowsUnknownText(pm6::RowsUnknown why);
+
+// The question asked before existing files are replaced, one name a line,
+// e.g. "“/x/a.pm6”已经存在。\n要替换它吗？".
+QString replaceQuestion(const QStringList& existing);
 
 // What the reading of a text file did not keep, e.g. "文件按 UTF-8 读取，其中 1
 // 个字节无效（第一个在第 21 字节），已替换为 �。"; empty when it kept every byte.

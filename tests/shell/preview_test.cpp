@@ -212,6 +212,28 @@ TEST_F(PreviewTest, ExportPdfAndPrintToAFileFromTheFileMenu) {
   EXPECT_EQ(messages_.shown.back().text, QStringLiteral("所选的页上没有文字，没有打印。"));
 }
 
+// An existing PDF is replaced only when the user says so; the status line
+// says where the export went.
+TEST_F(PreviewTest, ExportPdfAsksBeforeItReplacesAFile) {
+  annotate(QStringLiteral("汉字"));
+  const QString exported = folder_.file(QStringLiteral("poem.pdf"));
+  testing::writeBytes(exported, "kept");
+  messages_.answers = {false};
+  dialogs_.files = {folder_.file(QStringLiteral("poem"))};
+  action("MenuExportPdf")->trigger();
+  ASSERT_EQ(messages_.asked.size(), 1u);
+  EXPECT_EQ(messages_.asked[0].text, QStringLiteral("“%1”已经存在。\n要替换它吗？").arg(exported));
+  EXPECT_EQ(testing::readBytes(exported), "kept");
+
+  messages_.answers = {true};
+  dialogs_.files = {exported};
+  action("MenuExportPdf")->trigger();
+  EXPECT_EQ(messages_.asked.size(), 2u);
+  EXPECT_EQ(testing::readBytes(exported).substr(0, 5), "%PDF-");
+  EXPECT_EQ(count(testing::readBytes(exported), "/Count 1"), 1u);
+  EXPECT_EQ(label("PreviewCellInfo"), QStringLiteral("已导出 PDF（1 页）：") + exported);
+}
+
 TEST_F(PreviewTest, BeforeARunThereIsNothingToExportOrPrint) {
   PrintToFile user(folder_.file(QStringLiteral("never.pdf")));
   action("MenuExportPdf")->trigger();
