@@ -57,8 +57,9 @@ Options:
   -h, --help           show this text
       --version        show the version
 
-The data folder is the "data" folder beside the program or, when the program
-runs from its build tree, the source tree's.
+The script and the template are looked for first in the user's own folder
+($XDG_DATA_HOME/glossa, ~/.local/share/glossa), then in the "data" folder
+beside the program, then in ../share/glossa of an installed program.
 Exit status: 0 on success, 1 when a file could not be annotated or read,
 2 on a usage error.
 )";
