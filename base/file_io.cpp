@@ -349,6 +349,27 @@ Status WriteFileAtomically(const fs::path& path, std::string_view bytes, Durabil
   return Status::Ok();
 }
 
+Status CheckWritable(const fs::path& path) {
+  Result<fs::path> followed = FollowLinks(path);
+  if (!followed.ok()) return followed.status();
+  const fs::path& target = followed.value();
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return Status::WriteFailed(path, EISDIR);
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) {
+    return Status::Ok();
+  }
+  const int file_error = errno;
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) {
+    // A folder that takes a new file; a file there that cannot be written
+    // (no device or pipe is replaced) is still replaced by the new one.
+    if (!exists || S_ISREG(st.st_mode)) return Status::Ok();
+    return Status::WriteFailed(path, file_error);
+  }
+  return Status::WriteFailed(path, exists ? file_error : errno);
+}
+
 Status RemoveFileIfExists(const fs::path& path) {
   std::error_code ec;
   fs::remove(path, ec);

@@ -68,6 +68,13 @@ enum class Durability { kFlushed, kUnflushed };
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                            Durability durability = Durability::kFlushed);
 
+// Whether WriteFileAtomically could write `path` now, as far as can be told
+// before writing: the target (its links followed) is no folder, and either
+// its folder takes a new file or the target is a file that can be written.
+// Fails as WriteFileAtomically would, with kWriteFailed naming `path`; a
+// write may still fail later (a full disk).
+Status CheckWritable(const std::filesystem::path& path);
+
 // Removes a file; a file that is already gone is no error.
 Status RemoveFileIfExists(const std::filesystem::path& path);
 

@@ -328,6 +328,18 @@ bool WriteJob(const PreparedJob& prepared, const Options& options, const RunData
               const Environment& env) {
   const Job& job = *prepared.job;
   const DocumentSeries& documents = prepared.run.documents;
+  // A target that cannot be written is found before anything is: a failed
+  // export must not leave the job's documents replaced behind it.
+  std::vector<fs::path> targets = prepared.outputs;
+  for (const fs::path* e : {&job.exports.pdf, &job.exports.html}) {
+    if (!e->empty()) targets.push_back(*e);
+  }
+  for (const fs::path& target : targets) {
+    if (Status writable = CheckWritable(target); !writable.ok()) {
+      Fail(env, writable.message());
+      return false;
+    }
+  }
   for (std::size_t i = 0; i < prepared.outputs.size(); ++i) {
     if (Status written = WriteDocument(documents.Document(i), prepared.outputs[i]); !written.ok()) {
       Fail(env, written.message());

@@ -159,6 +159,18 @@ TEST_F(ExportTest, RefusedPlansAndFailedRendersWriteNothing) {
   EXPECT_EQ(files, 5u);  // prog, poem.txt, b.txt, bad.pm6, kept.pdf: no temporary file
 }
 
+// An export that cannot be written is found before the document is written:
+// the previous document stays.
+TEST_F(ExportTest, AnExportThatCannotBeWrittenLeavesTheDocumentAsItWas) {
+  WriteAll(dir_ / "poem.pm6", "the previous document");
+  fs::create_directories(dir_ / "out" / "poem.html");  // a folder where the export would go
+  EXPECT_EQ(Run({At("poem.txt"), "--html", At("out")}), 1);
+  EXPECT_EQ(Count(err_.str(), "\n"), 1u) << err_.str();
+  EXPECT_NE(err_.str().find((dir_ / "out" / "poem.html").string()), std::string::npos)
+      << err_.str();
+  EXPECT_EQ(ReadAll(dir_ / "poem.pm6"), "the previous document");
+}
+
 // A program whose PDF export module is missing paints no PDF and writes
 // nothing, with the place it looked named; the HTML needs no module.
 TEST_F(ExportTest, WithoutItsModuleNoPdfIsPaintedAndNothingWritten) {
