@@ -26,10 +26,19 @@ fs::path DefaultDocumentName(const fs::path& input) {
   return name;
 }
 
+// "-" stands for standard input among the inputs; as an output it would be
+// a file of that name, which is never what was meant.
+Status RefuseStandardOutput(const fs::path& path, const std::string& option) {
+  if (path != "-") return Status::Ok();
+  return Status::InvalidData(option + " - would write a file named \"-\": documents and " +
+                             "exports go to files (name ./- for that one)");
+}
+
 }  // namespace
 
 Result<fs::path> ExportPath(const fs::path& path, const std::string& option, const fs::path& input,
                             std::size_t input_count, const char* extension) {
+  if (Status refused = RefuseStandardOutput(path, option); !refused.ok()) return refused;
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     fs::path name = DefaultDocumentName(input);
@@ -53,6 +62,7 @@ Result<std::vector<Job>> PlanJobs(const Options& options, const DataPaths& data)
   std::vector<fs::path> inputs = options.inputs;
   if (inputs.empty()) inputs.emplace_back("-");
   std::vector<Job> jobs;
+  if (Status refused = RefuseStandardOutput(options.output, "-o"); !refused.ok()) return refused;
   std::error_code ec;
   const bool output_is_dir = !options.output.empty() && fs::is_directory(options.output, ec);
   if (inputs.size() > 1 && !options.output.empty() && !output_is_dir) {

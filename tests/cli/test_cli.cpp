@@ -294,6 +294,8 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
       {"output in a missing folder",
        {"-o", (dir_ / "none" / "a.pm6").string(), (dir_ / "a.txt").string()},
        2},
+      {"output to standard output", {"-o", "-", (dir_ / "a.txt").string()}, 2},
+      {"export to standard output", {"--pdf", "-", (dir_ / "a.txt").string()}, 2},
       {"output names a missing folder",
        {"-o", (dir_ / "none" / "").string(), (dir_ / "a.txt").string()},
        2},
