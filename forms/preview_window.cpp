@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 
 #include "base/file_io.h"
@@ -104,7 +106,17 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   });
   showPage(0, 0);
   showZoom(pageView_->zoom());
-  resize(pageView_->sizeHint().width() + 60, 760);
+  sizeToPages();
+}
+
+void PreviewWindow::sizeToPages() {
+  // Wide enough for the whole tool bar (the page label grows to "第 1 页，共
+  // 12 页") and a page at the zoom it shows, high enough for most of a page;
+  // never larger than the screen.
+  const QRect screen = this->screen()->availableGeometry();
+  const int width = std::max(findChild<QToolBar*>()->sizeHint().width() + 120,
+                             pageView_->sizeHint().width() + 60);
+  resize(std::min(width, screen.width() * 9 / 10), std::min(900, screen.height() * 9 / 10));
 }
 
 QAction* PreviewWindow::createAction(const char* name, const QString& caption,
@@ -131,6 +143,7 @@ void PreviewWindow::showDocuments(std::vector<std::string> documents, const QStr
   }
   cellInfo_->setText(QStringLiteral("点一格，看它的字、拼音和格号。"));
   scrollArea_->ensureVisible(0, 0);
+  if (!isVisible()) sizeToPages();  // opened on its first pages
   show();
   raise();
 }
@@ -152,6 +165,7 @@ void PreviewWindow::exportPdf() {
   commonDialog_.filter = QStringLiteral("PDF 文件(*.pdf)|*.pdf");
   commonDialog_.fileName =
       document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
+  commonDialog_.dialogTitle = QStringLiteral("导出 PDF");
   commonDialog_.showSave();
   QString name = commonDialog_.fileName;
   commonDialog_.fileName.clear();

@@ -63,6 +63,8 @@ class PreviewWindow : public QMainWindow {
   QWidget* dialogParent();
   // Says that there are no pages yet and returns false, or returns true.
   bool havePages(const QString& command);
+  // Sizes the window to its tool bar and to the width of a page as shown.
+  void sizeToPages();
 
   QString path_;  // where the shown document was written
   CommonDialog commonDialog_;

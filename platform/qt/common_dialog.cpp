@@ -16,6 +16,7 @@ class QtDialogs final : public DialogAnswerer {
     dialog.setFileMode(request.kind == FileDialogRequest::Kind::kSave ? QFileDialog::AnyFile
                                                                       : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
     dialog.setNameFilter(request.qtFilter);
     if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
@@ -82,6 +83,7 @@ void CommonDialog::showFile(FileDialogRequest::Kind kind) {
   request.qtFilter = qtNameFilter(filter);
   request.fileName = fileName;
   request.directory = initDir;
+  request.title = dialogTitle;
   request.parent = parent_;
   fileName = answerer().answerFile(request);
 }

@@ -31,6 +31,7 @@ struct FileDialogRequest {
   QString qtFilter;   // the filter in Qt's form: "description (pattern)" pairs joined by ";;"
   QString fileName;   // the preset name (the common dialog's fileName before the dialog)
   QString directory;  // the folder it opens on (the common dialog's initDir); may be empty
+  QString title;      // the dialog's title; empty: the platform's ("打开", "另存为")
   QWidget* parent = nullptr;
 };
 
@@ -57,6 +58,7 @@ class CommonDialog {
   QString filter;
   QString initDir;
   QString fileName;
+  QString dialogTitle;  // empty: the platform's title for opening or saving
   QString fontName;
   float fontSize = 0.0f;
   bool fontBold = false;

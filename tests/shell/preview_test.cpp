@@ -187,6 +187,7 @@ TEST_F(PreviewTest, ExportPdfAndPrintToAFileFromTheFileMenu) {
   action("MenuExportPdf")->trigger();
   ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
   EXPECT_TRUE(dialogs_.fileRequests[0].fileName.endsWith(QStringLiteral("/PMOUTPUT.pdf")));
+  EXPECT_EQ(dialogs_.fileRequests[0].title, QStringLiteral("导出 PDF"));
   const std::string pdf = testing::readBytes(exported + QStringLiteral(".pdf"));
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_EQ(count(pdf, "/Count 1"), 1u);  // the page of 汉字; the empty three after it left out
