@@ -153,6 +153,7 @@ Result<AnnotatedDocuments> Annotate(const Script& script, std::string_view templ
 
   FillRules rules;
   rules.line_breaks = options.line_breaks;
+  rules.filled_ranges_only = true;  // the series keeps only the filled ranges
   // Without a single cell, a template could never take the next triple.
   rules.stop_when_full =
       !options.single_document && !placeholders.characters.empty() && options.most_documents > 1;

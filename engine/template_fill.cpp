@@ -233,10 +233,23 @@ FillResult FillTemplate(std::u16string_view marked_up, std::string_view template
                         const FillRules& rules, Progress* progress) {
   FillResult result;
   FillCounts& counts = result.counts;
-  FilledImage image(template_bytes, layout.filled_ranges);
   const std::string_view pinyin_placeholder = layout.pinyin_placeholder;
   const std::size_t record_size = pinyin_placeholder.size();
   const std::vector<std::size_t>& cells = placeholders.characters;
+  // The fill reads and writes only the placeholders and the few bytes around
+  // a written record; so where every placeholder lies two records before the
+  // end of the ranges, the bytes after them need no copy.
+  std::size_t image_size = template_bytes.size();
+  if (rules.filled_ranges_only) {
+    const std::size_t ranges_end = layout.MinimumTemplateSize();
+    const auto well_before = [&](const std::vector<std::size_t>& offsets) {
+      return offsets.empty() || offsets.back() + 2 * record_size <= ranges_end;
+    };
+    if (ranges_end <= image_size && well_before(cells) && well_before(placeholders.pinyin)) {
+      image_size = ranges_end;
+    }
+  }
+  FilledImage image(template_bytes.substr(0, image_size), layout.filled_ranges);
   PinyinSlots slots(placeholders.pinyin, pinyin_placeholder, image);
   PhaseProgress phase(progress, Phase::kFill, marked_up.size());
 

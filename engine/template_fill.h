@@ -67,10 +67,16 @@ struct FillRules {
   bool line_breaks = false;     // line breaks end a row, not only kRowBreak
   std::size_t first_row = 0;    // the row the first character goes to at the earliest
   bool stop_when_full = false;  // stop at the first triple with no character cell left
+  // For a caller that takes only the filled ranges (DocumentSeries): the
+  // document may end where the ranges end, when every placeholder lies
+  // well before that, and the template's bytes after it are not copied.
+  bool filled_ranges_only = false;
 };
 
 struct FillResult {
-  std::string document;  // the template's bytes with the filled cells, as long as the template
+  // The template's bytes with the filled cells, as long as the template (or,
+  // with filled_ranges_only, at least as long as the filled ranges reach).
+  std::string document;
   FillCounts counts;
   // With stop_when_full: where the triples the template had no room for
   // begin in the marked-up text (npos when it took them all), and the

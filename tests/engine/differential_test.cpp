@@ -274,6 +274,7 @@ TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {
                                                     "\xED",
                                                     "\xFF",
                                                     "\x80"};
+  std::size_t shortened = 0;  // fills that left out the bytes after the ranges
   for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
     Draw d(seed);
     const std::u16string marked_up = d.Tokens(marked_tokens, 30);
@@ -302,7 +303,20 @@ TEST(Differential, FillOnRandomTextsAndTemplatesMatchesThePlainAlgorithm) {
     ASSERT_EQ(g.skipped, w.skipped) << "seed " << seed;
     ASSERT_EQ(g.characters_unmarked, w.characters_unmarked) << "seed " << seed;
     ASSERT_EQ(g.unmarked, w.unmarked) << "seed " << seed;
+
+    // Filled for a caller that keeps only the filled ranges: the same
+    // document, maybe without the bytes after the ranges.
+    FillRules ranges_only;
+    ranges_only.filled_ranges_only = true;
+    FillResult part = FillTemplate(marked_up, template_bytes, layout,
+                                   FindPlaceholders(template_bytes, layout), ranges_only, nullptr);
+    ASSERT_GE(part.document.size(), std::min(layout.MinimumTemplateSize(), template_bytes.size()))
+        << "seed " << seed;
+    ASSERT_EQ(part.document, got.document.substr(0, part.document.size())) << "seed " << seed;
+    if (part.document.size() < got.document.size()) ++shortened;
+    ASSERT_EQ(part.counts.characters_placed, g.characters_placed) << "seed " << seed;
   }
+  EXPECT_GT(shortened, 100u);  // the bytes after the ranges left out often enough to count
 }
 
 // Rows on top of the same random texts and templates: random row starts,
