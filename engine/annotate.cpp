@@ -4,6 +4,7 @@
 
 #include "base/utf16.h"
 #include "engine/row_breaks.h"
+#include "engine/row_edges.h"
 #include "engine/script_pass.h"
 
 namespace glossa {
@@ -157,11 +158,15 @@ Result<AnnotatedDocuments> Annotate(const Script& script, std::string_view templ
   // Without a single cell, a template could never take the next triple.
   rules.stop_when_full =
       !options.single_document && !placeholders.characters.empty() && options.most_documents > 1;
+  // The text as the documents take it: with the row breaks that keep
+  // punctuation off the rows' edges, put in document by document.
+  std::u16string filled_text = marked_up;
   std::size_t from = 0;  // where the triples of the next document begin
   for (;;) {
-    const std::u16string_view rest = std::u16string_view(marked_up).substr(from);
-    PartProgress part(progress, Share(from, marked_up.size()), Share(rest.size(), marked_up.size()),
-                      !rules.stop_when_full);
+    KeepPunctuationOffRowEdges(filled_text, from, layout, placeholders.characters.size(), rules);
+    const std::u16string_view rest = std::u16string_view(filled_text).substr(from);
+    PartProgress part(progress, Share(from, filled_text.size()),
+                      Share(rest.size(), filled_text.size()), !rules.stop_when_full);
     FillResult fill = FillTemplate(rest, template_bytes, layout, placeholders, rules, &part);
     AddCounts(fill.counts, report.counts);
     out.documents.Add(fill.document, fill.counts.characters_placed);
@@ -177,7 +182,7 @@ Result<AnnotatedDocuments> Annotate(const Script& script, std::string_view templ
     // The last document a run writes takes what it can; the rest is left
     // out and reported, as with one document.
     if (out.documents.size() + 1 >= options.most_documents) rules.stop_when_full = false;
-    if (progress != nullptr) progress->Report(Phase::kFill, Share(from, marked_up.size()));
+    if (progress != nullptr) progress->Report(Phase::kFill, Share(from, filled_text.size()));
   }
   if (report.counts.characters_placed == 0) {
     return NothingPlacedOf(text.substr(0, report.text_used));

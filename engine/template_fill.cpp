@@ -15,9 +15,9 @@
 namespace glossa {
 namespace {
 
-constexpr std::u16string_view kOpen = u"[F]";
-constexpr std::u16string_view kSeparator = u"[C]";
-constexpr std::u16string_view kClose = u"[HK]";
+constexpr std::u16string_view kOpen = kTripleOpen;
+constexpr std::u16string_view kSeparator = kTripleSeparator;
+constexpr std::u16string_view kClose = kTripleClose;
 constexpr std::size_t kNotFound = std::u16string_view::npos;
 
 // Where the markers of a marked-up text stand, each kind in ascending order,

@@ -47,6 +47,11 @@
 
 namespace glossa {
 
+// The markers of a triple of marked-up text.
+inline constexpr std::u16string_view kTripleOpen = u"[F]";
+inline constexpr std::u16string_view kTripleSeparator = u"[C]";
+inline constexpr std::u16string_view kTripleClose = u"[HK]";
+
 struct FillCounts {
   std::size_t triples = 0;             // triples read from the marked-up text
   std::size_t characters_placed = 0;   // characters that got a cell

@@ -1,0 +1,36 @@
+// Punctuation kept off the edges of rows, as Chinese typesetting keeps it: a
+// closing mark (，。、；：？！ and closing brackets and quotes) does not begin a
+// row, and an opening bracket or quote does not end one.
+//
+// The fill sets one triple a cell, so a mark cannot share its cell with the
+// character before it; instead, where a closing mark would take the first
+// cell of a row that the text ran on into, the character before it goes to
+// that row with it, and where an opening mark would take the last cell of a
+// row, it goes to the next row itself. Both leave the row before them one
+// cell short. This is done with row breaks (kRowBreak) put into the
+// marked-up text before the triple that moves, so the fill itself is
+// unchanged. A break of the text's own before the mark leaves it where it is.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/template_fill.h"
+#include "engine/template_layout.h"
+
+namespace glossa {
+
+// Whether `c` may not begin a row, or may not end one.
+bool IsClosingPunctuation(char16_t c);
+bool IsOpeningPunctuation(char16_t c);
+
+// Puts row breaks into `marked_up`, from `from` on, where the triples that
+// one template of `layout` with `cells` character cells takes, filled by
+// `rules`, would set a mark on the edge of a row. The rows are the layout's
+// (none known: nothing changes); the first row of a template is never
+// reached into from the one before.
+void KeepPunctuationOffRowEdges(std::u16string& marked_up, std::size_t from,
+                                const TemplateLayout& layout, std::size_t cells,
+                                const FillRules& rules);
+
+}  // namespace glossa
