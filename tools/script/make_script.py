@@ -21,8 +21,9 @@ after the other, each to the result of all before it. The order written here:
      the mark "'" between the character and "[C]" (the fill ignores it), and
      no word's find text contains "'", so a word, once written, is never
      rewritten by a later section.
-  6. Context: 得 and 为 that no word wrote, by the triple before or after
-     them (我得走 děi, 得了 dé, 为你 wèi), which these sections keep as it is.
+  6. Context: 得, 为 and 还 that no word wrote, by the triples before or
+     after them (我得走 děi, ，得向 děi, 得了 dé, 为你 wèi, 还了 huán), which
+     these sections keep as they are.
   7. Tone changes (with tone changes): 一 and 不 that no word wrote, by the
      tag of the next syllable; then the tags are deleted.
 
@@ -747,9 +748,12 @@ def tone_tag(syl: Syllable | None) -> str:
 @dataclass
 class Style:
     """How a script reads: `sandhi` writes the tone changes of 一 and 不 (and
-    the tags they need), `toneless` no tones at all."""
+    the tags they need), `toneless` no tones at all, `classical` the literary
+    readings of classical poetry (no modern context sections that a poem
+    reads otherwise: 得 at the head of a clause is dé there)."""
     sandhi: bool = True
     toneless: bool = False
+    classical: bool = False
 
     @property
     def tagged(self) -> bool:
@@ -799,9 +803,18 @@ def build_sections(signs, han, defaults, words, mode: str, style: Style, common=
 
 
 # 得 that no word wrote reads děi "must" after a subject or an adverb (我得走了,
-# 大家都得去, 我们得), dé "obtain" before 了 (得了第一名, 得了重感冒); elsewhere it
-# keeps its default, the particle de (跑得快).
+# 大家都得去, 我们得), dé "obtain" before 了 (得了第一名, 得了重感冒);
+# elsewhere it keeps its default, the particle de (跑得快).
 DEI_AFTER = set("我你他她您们咱就也都总又可")
+# and after 还 "still" in modern prose (还得再等); a poem's 还得 is huán dé.
+DEI_AFTER_MODERN = {"还"}
+# 得 at the head of a clause, after a comma or a stop, reads děi before a
+# coverb or a verb of what must be done (，得向脚夫行些小费, ；得先问问). Only
+# these: a clause-initial 得 before anything else is the literary dé (，得失何知,
+# 得之若惊), and a particle de never starts a clause. The first characters
+# of 赶紧/赶快, 马上, 立刻/立即, 小心, 注意, 抓紧 stand for those words.
+DEI_CLAUSE_SIGNS = "，。；：！？“"
+DEI_CLAUSE_BEFORE = set("向把给跟让从靠由先再去找等花想赶马立小注抓")
 # 为 that no word wrote reads wèi "for" before a pronoun or the people it is
 # for (为你感到骄傲, 为大家, 为人民, 为这一目标而), wéi elsewhere (its default).
 WEI_FOR_BEFORE = set("我你他她它您咱大人国祖社这此其谁何什之自别孩各每全")
@@ -815,7 +828,9 @@ def context_would_change(w: str) -> bool:
         before = w[i - 1] if i else ""
         if c == "为" and after and after in WEI_FOR_BEFORE:
             return True
-        if c == "得" and (after == "了" or before and before in DEI_AFTER):
+        if c == "得" and (after == "了" or before and before in DEI_AFTER | DEI_AFTER_MODERN):
+            return True
+        if c == "还" and after == "了":
             return True
     return False
 
@@ -830,16 +845,32 @@ def context_sections(defaults, style: Style) -> list[Section]:
         out.append(Section(de + le, "得了: dé before 了",
                            tagged_triple("得", Syllable("de", 2), style, True) + le))
     dei = tagged_triple("得", Syllable("dei", 3), style, True)
-    for c in sorted(DEI_AFTER):
+    for c in sorted(DEI_AFTER | (set() if style.classical else DEI_AFTER_MODERN)):
         for protect in (False, True):
             before = tagged_triple(c, defaults[c], style, protect)
             out.append(Section(before + de, f"{c}得: děi after {c}", before + dei))
+    if not style.classical:
+        for sign in DEI_CLAUSE_SIGNS:
+            for c in sorted(DEI_CLAUSE_BEFORE):
+                for protect in (False, True):
+                    after = tagged_triple(c, defaults[c], style, protect)
+                    out.append(Section(triple(sign, "") + de + after,
+                                       f"{sign}得{c}: děi at the head of a clause",
+                                       triple(sign, "") + dei + after))
     wei = tagged_triple("为", defaults["为"], style)
     wei_for = tagged_triple("为", Syllable("wei", 4), style, True)
     for c in sorted(WEI_FOR_BEFORE):
         for protect in (False, True):
             after = tagged_triple(c, defaults[c], style, protect)
             out.append(Section(wei + after, f"为{c}: wèi before {c}", wei_for + after))
+    # 还 huán "give back" before a 了 that no word wrote (父亲还了亏空, 还了书);
+    # before 了解, 了得, 了不起, which are words, it keeps its default hái. The
+    # classical default is huán already.
+    huan = Syllable("huan", 2)
+    if defaults["还"] != huan:
+        le = tagged_triple("了", defaults["了"], style)
+        out.append(Section(tagged_triple("还", defaults["还"], style) + le,
+                           "还了: huán before 了", tagged_triple("还", huan, style, True) + le))
     return out
 
 
@@ -959,8 +990,8 @@ def header_lines(meta: dict, counts: dict, style: Style) -> list[str]:
         "the result of all before it: ASCII to full width, signs with an empty pinyin, characters",
         "with their default reading, then words, the longest first. A word writes",
         "its triples with ' after the character, which no word's find text contains;",
-        "after the words, a few sections read de and wei that no word wrote by the",
-        "triples beside them, which they keep as they are.",
+        "after the words, a few sections read de, wei and huan that no word wrote by",
+        "the triples beside them, which they keep as they are.",
         "Pinyin is in the key mapping of the cpinyin fonts: a ` 1 2 3, e 4 5 6 7,",
         "i % ^ & *, o 8 9 0 -, u [ { } ], u-umlaut = + | \\ and _ without tone.",
     ]
@@ -1094,7 +1125,8 @@ def main(argv=None) -> int:
         defaults, words = classical_readings(defaults, words, data.dictionary)
     if args.citation_tones:
         words = {w: citation(w, s) for w, s in words.items()}
-    style = Style(sandhi=not (args.citation_tones or args.toneless), toneless=args.toneless)
+    style = Style(sandhi=not (args.citation_tones or args.toneless), toneless=args.toneless,
+                  classical=args.classical)
     sections, counts = build_sections(data.signs, data.han, defaults, words, args.words,
                                       style, data.common, data.listed)
     data.meta["word_mode"] = {"listed": "words that change a reading, words containing "

@@ -14,7 +14,9 @@ of characters with the reading they have in the pattern:
   - 过 after a verb as the aspect particle: 去过 qù guo;
   - adjectives doubled as AABB: 干干净净 gān gān jìng jìng;
   - one-character verbs before 为 wéi: 选为 xuǎn wéi, 译为 yì wéi;
-  - 种 zhòng "plant" before an aspect particle or a complement: 种了, 种在.
+  - 种 zhòng "plant" before an aspect particle or a complement: 种了, 种在;
+  - 同行 tóng xíng "go together" after how or with whom: 结伴同行, 便同行 (the
+    listed 同行 is tóng háng "of the same trade", 同行们, 他的同行).
 
 A pattern word is written only where its characters are in the script; it
 replaces a listed word of the same text (complete lists write 看不见 kàn bú
@@ -157,6 +159,11 @@ AABB = {
 PLANT_AFTER = {"了": "le", "着": "zhe", "过": "guo", "的": "de", "在": "zài", "上": "shàng",
                "下": "xià", "满": "mǎn", "出": "chū", "成": "chéng", "好": "hǎo"}
 
+# What says how or with whom before 同行 tóng xíng "go together" (结伴同行,
+# 一路同行, 与他同行, 我们便同行).
+TOGETHER_BEFORE = ["便", "结伴", "一路", "并肩", "相伴", "一起", "一道", "与之", "与我",
+                   "与你", "与他", "与她", "与君", "偕"]
+
 # One-character verbs before 为 wéi "as, into" (选为, 译为, 改为).
 WEI_VERBS = {
     "选": "xuǎn", "评": "píng", "封": "fēng", "译": "yì", "划": "huà", "列": "liè",
@@ -233,6 +240,10 @@ def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
         add(ab[0] * 2 + ab[1] * 2, [a, a, b, b])
     for c, p in PLANT_AFTER.items():
         add("种" + c, [syllable("zhòng"), syllable(p)])
+    for before in TOGETHER_BEFORE:
+        head = words.get(before) or tuple(defaults.get(c) for c in before)
+        if None not in head:
+            add(before + "同行", [*head, syllable("tóng"), syllable("xíng")])
     for v, p in WEI_VERBS.items():
         if v + "为" not in words:
             add(v + "为", [syllable(p), syllable("wéi")])
