@@ -42,6 +42,8 @@ Sources (see --help for the paths):
     known_neutral and the reviewed list neutral_words.txt).
   - phrases.py: phrase patterns the lists lack (看看, 行不行, 记不住, 一种),
     from reviewed lists of characters.
+  - poems.py: the lines of the school poems (poems.txt) that the classical
+    script reads otherwise, as words of the modern scripts.
 
 Pinyin is written in the ASCII key mapping of the cpinyin fonts (see KEYS).
 Nothing here runs code of the npm packages: their data files are parsed as text.
@@ -59,6 +61,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 import phrases
+import poems
 
 UNIHAN_READINGS = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
 NEUTRAL_WORDS = Path(__file__).resolve().parent / "neutral_words.txt"
@@ -157,6 +160,20 @@ def plausible(syl: Syllable) -> Syllable | None:
     if syl.letters in VOWELLESS or re.search("[aeiouv]", syl.letters):
         return syl if len(syl.letters) <= MAX_PINYIN else None
     return None
+
+
+def from_keys(keys: str) -> Syllable:
+    """A syllable back from its key form in the cpinyin fonts ("zh`o")."""
+    letters, tone = [], 0
+    for ch in keys:
+        for vowel, marks in KEYS.items():
+            if ch in marks:
+                letters.append(vowel)
+                tone = marks.index(ch) + 1
+                break
+        else:
+            letters.append("v" if ch == TONELESS_UE else ch)
+    return Syllable("".join(letters), tone)
 
 
 def parse_numbered(text: str) -> Syllable | None:
@@ -1123,6 +1140,11 @@ def main(argv=None) -> int:
     defaults, words = data.chars.default, data.words
     if args.classical:
         defaults, words = classical_readings(defaults, words, data.dictionary)
+        lines = poems.hand_read(parse_marked)
+    else:
+        lines = school_poem_lines(data, args.words)
+    words = {**words, **lines}
+    data.listed |= set(lines)
     if args.citation_tones:
         words = {w: citation(w, s) for w, s in words.items()}
     style = Style(sandhi=not (args.citation_tones or args.toneless), toneless=args.toneless,
@@ -1140,7 +1162,7 @@ def main(argv=None) -> int:
     data.meta["classical"] = args.classical
     payload = render(header_lines(data.meta, counts, style), sections)
     args.out.write_bytes(payload)
-    report = data.chars.report + data.word_report
+    report = data.chars.report + data.word_report + [f"poem lines: {len(lines)}"]
     if args.report:
         args.report.write_text("\n".join(report) + "\n", encoding="utf-8")
     print(report[0], report[-1] if len(report) > 1 else "", sep="\n", file=sys.stderr)
@@ -1184,6 +1206,22 @@ def classical_readings(defaults, words, dictionary):
         fixed = tuple(full(c, x) for c, x in zip(w, syls))
         out[w] = apply_sandhi(w, citation(w, fixed)) if fixed != syls else syls
     return defaults, out
+
+
+def school_poem_lines(data: Sources, mode: str) -> dict[str, tuple]:
+    """The lines of the school poems that the modern script reads otherwise
+    than the classical one, with the classical reading (see poems.py). Both
+    scripts are built for it, as the modern one is written but without these
+    lines; the report lists each line."""
+    c_defaults, c_words = classical_readings(data.chars.default, data.words, data.dictionary)
+    classical, _ = build_sections(data.signs, data.han, c_defaults, c_words, mode,
+                                  Style(classical=True), data.common, data.listed)
+    modern, _ = build_sections(data.signs, data.han, data.chars.default, data.words, mode,
+                               Style(), data.common, data.listed)
+    lines = [line for line in poems.read_poem_lines() if all(c in data.chars.default for c in line)]
+    words, report = poems.poem_words(classical, modern, lines, is_han, from_keys, parse_marked)
+    data.word_report += report
+    return words
 
 
 # Titles after a surname: where one follows a character that is a surname with
