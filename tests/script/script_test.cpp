@@ -603,6 +603,21 @@ constexpr Reading kReadings[] = {
     {u"他为人正直", u"tā wéi rén zhèng zhí"},
     {u"老师教我们", u"lǎo shī jiāo wǒ men"},
     {u"谁来了", u"shéi lái le"},
+    // 还 huán before a 了 that no word wrote; 得 děi after 还 and at the head
+    // of a clause before what must be done; 同行 xíng "go together".
+    {u"父亲还了亏空", u"fù qīn huán le kuī kōng"},
+    {u"他还了解这还了得", u"tā hái liǎo jiě zhè hái liǎo dé"},
+    {u"我还得去", u"wǒ hái děi qù"},
+    {u"太多了，得向脚夫行些小费", u"tài duō le - děi xiàng jiǎo fū xíng xiē xiǎo fèi"},
+    {u"我们便同行", u"wǒ men biàn tóng xíng"},
+    {u"结伴同行的同行", u"jié bàn tóng xíng de tóng háng"},
+    // Lines of school poems that the classical script reads, read so here
+    // too; elsewhere 朝 and 还 keep their modern readings.
+    {u"朝辞白帝彩云间", u"zhāo cí bái dì cǎi yún jiān"},
+    {u"千里江陵一日还", u"qiān lǐ jiāng líng yí rì huán"},
+    {u"春去花还在", u"chūn qù huā hái zài"},
+    {u"临行密密缝", u"lín xíng mì mì féng"},
+    {u"朝阳还在", u"cháo yáng hái zài"},
 };
 
 // The citation-tone script: 一 and 不 as the dictionary lists them.
@@ -611,6 +626,7 @@ constexpr Reading kCitationReadings[] = {
     {u"统一第一", u"tǒng yī dì yī"},
     {u"对不起", u"duì bu qǐ"},
     {u"设置但是", u"shè zhì dàn shì"},
+    {u"千里江陵一日还", u"qiān lǐ jiāng líng yī rì huán"},
 };
 
 // The classical script: literary readings, no neutral tones on content words.
@@ -624,6 +640,11 @@ constexpr Reading kClassicalReadings[] = {
     {u"葡萄美酒夜光杯", u"pú táo měi jiǔ yè guāng bēi"},
     {u"不教胡马度阴山", u"bú jiào hú mǎ dù yīn shān"},
     {u"谁言寸草心", u"shéi yán cùn cǎo xīn"},
+    // Lines read by hand where the literary default does not fit (还 hái
+    // "still", 缝 féng "to sew"); 得 at the head of a clause stays dé.
+    {u"春去花还在", u"chūn qù huā hái zài"},
+    {u"临行密密缝", u"lín xíng mì mì féng"},
+    {u"，得向东行", u"- dé xiàng dōng xíng"},
 };
 
 // Runs every case of `table` through `script` and compares the cells.
