@@ -267,11 +267,8 @@ class ImageWriter {
   }
   std::string Finish(format::Header header) && {
     bytes_.resize((bytes_.size() + 7) / 8 * 8, '\0');
-    header.image_size = bytes_.size();
-    header.body_checksum = ChecksumOf(std::string_view(bytes_).substr(sizeof(format::Header)));
-    header.header_checksum = ChecksumOf(std::string_view(
-        reinterpret_cast<const char*>(&header), offsetof(format::Header, header_checksum)));
     std::memcpy(bytes_.data(), &header, sizeof header);
+    format::SealImage(bytes_);
     return std::move(bytes_);
   }
 

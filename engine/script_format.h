@@ -28,6 +28,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "engine/content_hash.h"
 
 namespace glossa::script_format {
 
@@ -96,5 +101,18 @@ struct Header {
 };
 static_assert(sizeof(Header) % 8 == 0);
 static_assert(offsetof(Header, header_checksum) + 8 == sizeof(Header));
+
+// Writes into the header that `image` begins with (at least sizeof(Header)
+// bytes) the image's size and the two checksums over it, as the compiler
+// finishes an image and as a test or a fuzz target reseals one it changed.
+inline void SealImage(std::string& image) {
+  Header h;
+  std::memcpy(&h, image.data(), sizeof h);
+  h.image_size = image.size();
+  h.body_checksum = ChecksumOf(std::string_view(image).substr(sizeof h));
+  h.header_checksum = ChecksumOf(
+      std::string_view(reinterpret_cast<const char*>(&h), offsetof(Header, header_checksum)));
+  std::memcpy(image.data(), &h, sizeof h);
+}
 
 }  // namespace glossa::script_format

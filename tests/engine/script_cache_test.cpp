@@ -38,18 +38,6 @@ fs::path OnlyFile(const fs::path& folder) {
   return files.empty() ? fs::path() : files.front();
 }
 
-// Puts the image's size and checksums right again after a change, as a
-// forger would.
-void Reseal(std::string& image) {
-  script_format::Header h;
-  std::memcpy(&h, image.data(), sizeof h);
-  h.image_size = image.size();
-  h.body_checksum = ChecksumOf(std::string_view(image).substr(sizeof h));
-  h.header_checksum = ChecksumOf(std::string_view(
-      reinterpret_cast<const char*>(&h), offsetof(script_format::Header, header_checksum)));
-  std::memcpy(image.data(), &h, sizeof h);
-}
-
 class ScriptCacheTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::WriteBytes(script_path_, gbk::Encode(kScriptText).value()); }
@@ -106,7 +94,7 @@ TEST_F(ScriptCacheTest, AWrongKeptFileIsCompiledAnewAndReplaced) {
       {"another version, sealed",
        [](std::string& f) {
          f[8] ^= 0x7F;
-         Reseal(f);
+         script_format::SealImage(f);
        }},
       {"another script's image",
        [](std::string& f) {
@@ -190,7 +178,7 @@ TEST(ScriptImage, RefusesEveryDamageAndEveryCut) {
   std::memcpy(&h, sealed.data(), sizeof h);
   h.refs.count = sealed.size();  // more references than the image has room for
   std::memcpy(sealed.data(), &h, sizeof h);
-  Reseal(sealed);
+  script_format::SealImage(sealed);
   EXPECT_EQ(Script::FromImage(sealed, nullptr).status().code(), ErrorCode::kInvalidData);
 }
 

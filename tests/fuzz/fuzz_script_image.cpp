@@ -20,13 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   std::string image(reinterpret_cast<const char*>(data + 1), size - 1);
   if ((data[0] & 1) != 0 && image.size() >= sizeof(script_format::Header)) {
-    script_format::Header h;
-    std::memcpy(&h, image.data(), sizeof h);
-    h.image_size = image.size();
-    h.body_checksum = ChecksumOf(std::string_view(image).substr(sizeof h));
-    h.header_checksum = ChecksumOf(std::string_view(
-        reinterpret_cast<const char*>(&h), offsetof(script_format::Header, header_checksum)));
-    std::memcpy(image.data(), &h, sizeof h);
+    script_format::SealImage(image);
   }
   Result<Script> script = Script::FromImage(image, nullptr);
   if (!script.ok()) return 0;
