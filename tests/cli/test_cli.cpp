@@ -15,6 +15,7 @@
 #include "base/gbk_codec.h"
 #include "pm6/compound_file.h"
 #include "pm6/template_design.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_template.h"
 
 namespace glossa::cli {
@@ -32,15 +33,8 @@ std::string Cells(const std::string& document, std::size_t n) {
   return cells;
 }
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& p, std::string_view bytes) {
-  std::ofstream(p, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 std::string Gbk(std::u16string_view text) { return gbk::Encode(text).value(); }
 
@@ -54,10 +48,10 @@ class CliTest : public ::testing::Test {
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "prog" / "data");
-    WriteAll(data() / "RUBETA.PRO", testing::AsPageMakerFile(RawTemplate()));
-    WriteAll(data() / "RUBETA.DAT",
-             Gbk(u"sample script\r\n[Found]\r\n中\r\n-\r\n[F]中[C]zho1ng[HK]\r\n"
-                 u"[Found]\r\n文\r\n-\r\n[F]文[C]we2n[HK]\r\n"));
+    WriteBytes(data() / "RUBETA.PRO", testing::AsPageMakerFile(RawTemplate()));
+    WriteBytes(data() / "RUBETA.DAT",
+               Gbk(u"sample script\r\n[Found]\r\n中\r\n-\r\n[F]中[C]zho1ng[HK]\r\n"
+                   u"[Found]\r\n文\r\n-\r\n[F]文[C]we2n[HK]\r\n"));
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -117,19 +111,19 @@ TEST(CliOptions, RejectsBadCommandLines) {
 }
 
 TEST_F(CliTest, AnnotatesGbkAndUtf8FilesIntoDocuments) {
-  WriteAll(dir_ / "gbk.txt", Gbk(u"中文"));
-  WriteAll(dir_ / "utf8.txt", "\xE6\x96\x87\xE4\xB8\xAD");  // 文中
+  WriteBytes(dir_ / "gbk.txt", Gbk(u"中文"));
+  WriteBytes(dir_ / "utf8.txt", "\xE6\x96\x87\xE4\xB8\xAD");  // 文中
   ASSERT_EQ(Run({(dir_ / "gbk.txt").string(), (dir_ / "utf8.txt").string()}), 0) << err_.str();
 
-  const std::string templ = ReadAll(data() / "RUBETA.PRO");
-  const std::string doc = ReadAll(dir_ / "gbk.pm6");
+  const std::string templ = ReadBytes(data() / "RUBETA.PRO");
+  const std::string doc = ReadBytes(dir_ / "gbk.pm6");
   ASSERT_EQ(doc.size(), templ.size());
   EXPECT_EQ(Cells(doc, 3), Gbk(u"中文") + std::string(2, '\0'));
   EXPECT_EQ(doc.substr(kPinyinStart, 8), std::string("\x06\x00zho1ng", 8));
   EXPECT_EQ(doc.substr(kLayout.pinyin_cells[1], 8), std::string("\x04\x00we2n\0\0", 8));
   // Everything after the filled ranges is the template's own.
   EXPECT_EQ(doc.substr(kLayout.MinimumTemplateSize()), templ.substr(kLayout.MinimumTemplateSize()));
-  EXPECT_EQ(Cells(ReadAll(dir_ / "utf8.pm6"), 2), Gbk(u"文中"));
+  EXPECT_EQ(Cells(ReadBytes(dir_ / "utf8.pm6"), 2), Gbk(u"文中"));
   EXPECT_NE(out_.str().find("wrote"), std::string::npos);
   // Nothing but inputs and documents: the text images are gone.
   EXPECT_EQ(Listing(dir_),
@@ -141,12 +135,12 @@ TEST_F(CliTest, AnnotatesGbkAndUtf8FilesIntoDocuments) {
 TEST_F(CliTest, UsersOwnCopyOfTheScriptComesFirst) {
   user_.xdg_data_home = dir_ / "user-data";
   fs::create_directories(user_.xdg_data_home / "glossa");
-  WriteAll(user_.xdg_data_home / "glossa" / "RUBETA.DAT",
-           Gbk(u"edited\r\n[Found]\r\n中\r\n-\r\n[F]中[C]zhong[HK]\r\n"));
+  WriteBytes(user_.xdg_data_home / "glossa" / "RUBETA.DAT",
+             Gbk(u"edited\r\n[Found]\r\n中\r\n-\r\n[F]中[C]zhong[HK]\r\n"));
   ASSERT_EQ(Run({"--markup"}, Gbk(u"中")), 0) << err_.str();
   EXPECT_EQ(out_.str(), "[F]\xE4\xB8\xAD[C]zhong[HK]\n");
   ASSERT_EQ(Run({"-o", (dir_ / "x.pm6").string()}, Gbk(u"中")), 0) << err_.str();
-  EXPECT_EQ(ReadAll(dir_ / "x.pm6").substr(kPinyinStart, 8), std::string("\x05\x00zhong\0", 8));
+  EXPECT_EQ(ReadBytes(dir_ / "x.pm6").substr(kPinyinStart, 8), std::string("\x05\x00zhong\0", 8));
 }
 
 TEST_F(CliTest, ReadsStandardInputAndPrintsMarkup) {
@@ -155,15 +149,15 @@ TEST_F(CliTest, ReadsStandardInputAndPrintsMarkup) {
 
   const fs::path out = dir_ / "from-stdin.pm6";
   ASSERT_EQ(Run({"-o", out.string()}, Gbk(u"文")), 0) << err_.str();
-  EXPECT_EQ(Cells(ReadAll(out), 1), Gbk(u"文"));
+  EXPECT_EQ(Cells(ReadBytes(out), 1), Gbk(u"文"));
 }
 
 // A section cut short at the end of the script (one being written) is not
 // applied; both the document and the markup say so.
 TEST_F(CliTest, TellsOfAScriptThatEndsInsideASection) {
-  WriteAll(data() / "RUBETA.DAT",
-           ReadAll(data() / "RUBETA.DAT") + Gbk(u"[Found]\r\n[F]中[C]zho1ng[HK]\r\n-\r\n"));
-  WriteAll(dir_ / "a.txt", Gbk(u"中"));
+  WriteBytes(data() / "RUBETA.DAT",
+             ReadBytes(data() / "RUBETA.DAT") + Gbk(u"[Found]\r\n[F]中[C]zho1ng[HK]\r\n-\r\n"));
+  WriteBytes(dir_ / "a.txt", Gbk(u"中"));
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{(dir_ / "a.txt").string()},
         std::vector<std::string>{"--markup", (dir_ / "a.txt").string()}}) {
@@ -176,10 +170,10 @@ TEST_F(CliTest, TellsOfAScriptThatEndsInsideASection) {
 
 TEST_F(CliTest, ALongTextGoesOnIntoFurtherDocuments) {
   // Nine annotated characters for eight cells: the ninth begins long-2.pm6.
-  WriteAll(dir_ / "long.txt", Gbk(u"中文中文中文中文文"));
+  WriteBytes(dir_ / "long.txt", Gbk(u"中文中文中文中文文"));
   ASSERT_EQ(Run({(dir_ / "long.txt").string()}), 0) << err_.str();
-  EXPECT_EQ(Cells(ReadAll(dir_ / "long.pm6"), 8), Gbk(u"中文中文中文中文"));
-  EXPECT_EQ(Cells(ReadAll(dir_ / "long-2.pm6"), 2), Gbk(u"文") + std::string(2, '\0'));
+  EXPECT_EQ(Cells(ReadBytes(dir_ / "long.pm6"), 8), Gbk(u"中文中文中文中文"));
+  EXPECT_EQ(Cells(ReadBytes(dir_ / "long-2.pm6"), 2), Gbk(u"文") + std::string(2, '\0'));
   EXPECT_NE(out_.str().find("long.pm6: 8 characters"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("long-2.pm6: 1 character with its pinyin"), std::string::npos)
       << out_.str();
@@ -192,7 +186,7 @@ TEST_F(CliTest, ALongTextGoesOnIntoFurtherDocuments) {
   // One document, as before: what has no cell is named, the first 40 only.
   std::u16string many;
   for (int i = 0; i < 100; ++i) many += u"中";
-  WriteAll(dir_ / "many.txt", Gbk(many));
+  WriteBytes(dir_ / "many.txt", Gbk(many));
   ASSERT_EQ(Run({"--single", (dir_ / "many.txt").string()}), 0) << err_.str();
   EXPECT_FALSE(fs::exists(dir_ / "many-2.pm6"));
   std::string forty;
@@ -207,8 +201,8 @@ TEST_F(CliTest, ALongTextGoesOnIntoFurtherDocuments) {
 // The further documents are planned with the rest: long.txt would go on into
 // long-2.pm6, which long-2.txt writes, so nothing at all is written.
 TEST_F(CliTest, FurtherDocumentsThatWouldCollideWriteNothing) {
-  WriteAll(dir_ / "long.txt", Gbk(u"中文中文中文中文中文"));
-  WriteAll(dir_ / "long-2.txt", Gbk(u"中"));
+  WriteBytes(dir_ / "long.txt", Gbk(u"中文中文中文中文中文"));
+  WriteBytes(dir_ / "long-2.txt", Gbk(u"中"));
   EXPECT_EQ(Run({(dir_ / "long.txt").string(), (dir_ / "long-2.txt").string()}), 2);
   EXPECT_NE(err_.str().find("long-2.pm6"), std::string::npos) << err_.str();
   EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"long-2.txt", "long.txt", "prog"}));
@@ -224,14 +218,14 @@ TEST_F(CliTest, LinesStartRowsOfARealTemplate) {
   design.pages = 1;
   Result<std::string> templ = pm6::BuildTemplate(design);
   ASSERT_TRUE(templ.ok()) << templ.status().message();
-  WriteAll(data() / "RUBETA.PRO", templ.value());
-  WriteAll(dir_ / "poem.txt", Gbk(u"中文\r\n中\r\n中文中文\r\n文"));
+  WriteBytes(data() / "RUBETA.PRO", templ.value());
+  WriteBytes(dir_ / "poem.txt", Gbk(u"中文\r\n中\r\n中文中文\r\n文"));
   ASSERT_EQ(Run({(dir_ / "poem.txt").string()}), 0) << err_.str();
   EXPECT_EQ(err_.str(), "");
 
   const TemplateLayout layout = pm6::DesignLayout(design);
   auto cells = [&](const fs::path& document) {
-    return testing::ShownCells(ReadAll(document), layout);
+    return testing::ShownCells(ReadBytes(document), layout);
   };
   EXPECT_EQ(cells(dir_ / "poem.pm6"), Gbk(u"中文") + "__" + Gbk(u"中") + "___");
   EXPECT_EQ(cells(dir_ / "poem-2.pm6"), Gbk(u"中文中文") + Gbk(u"文") + "___");
@@ -243,9 +237,9 @@ TEST_F(CliTest, LinesStartRowsOfARealTemplate) {
 // A template that is no PageMaker document has cells but no rows that can be
 // read: the text runs on, and a note says why.
 TEST_F(CliTest, LineBreaksRunOnWhereTheTemplatesRowsCannotBeRead) {
-  WriteAll(dir_ / "lines.txt", Gbk(u"中\r\n文\r\n"));
+  WriteBytes(dir_ / "lines.txt", Gbk(u"中\r\n文\r\n"));
   ASSERT_EQ(Run({(dir_ / "lines.txt").string()}), 0) << err_.str();
-  EXPECT_EQ(Cells(ReadAll(dir_ / "lines.pm6"), 2), Gbk(u"中文"));
+  EXPECT_EQ(Cells(ReadBytes(dir_ / "lines.pm6"), 2), Gbk(u"中文"));
   EXPECT_NE(err_.str().find("rows cannot be read (not a PageMaker document"), std::string::npos)
       << err_.str();
   EXPECT_NE(err_.str().find("2 line breaks did not start a new row"), std::string::npos);
@@ -254,17 +248,17 @@ TEST_F(CliTest, LineBreaksRunOnWhereTheTemplatesRowsCannotBeRead) {
 }
 
 TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
-  WriteAll(dir_ / "a.txt", Gbk(u"中"));
+  WriteBytes(dir_ / "a.txt", Gbk(u"中"));
   const std::string before = "previous document";
-  WriteAll(dir_ / "a.pm6", before);
+  WriteBytes(dir_ / "a.pm6", before);
   const fs::path bad = dir_ / "bad";
   fs::create_directory(bad);
-  WriteAll(bad / "picture.txt", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
-  WriteAll(bad / "emoji.txt", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
-  WriteAll(bad / "empty.dat", "");
+  WriteBytes(bad / "picture.txt", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+  WriteBytes(bad / "emoji.txt", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+  WriteBytes(bad / "empty.dat", "");
   std::string growing;
   for (int i = 0; i < 40; ++i) growing += "[Found]\r\n\xD6\xD0\r\n\r\n\xD6\xD0\xD6\xD0\r\n";
-  WriteAll(bad / "growing.dat", growing);
+  WriteBytes(bad / "growing.dat", growing);
   ASSERT_EQ(::mkfifo((bad / "fifo").c_str(), 0600), 0);
 
   struct Case {
@@ -315,18 +309,18 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
        1},
       {"nothing to place", {"-o", (dir_ / "a.pm6").string(), (bad / "emoji.txt").string()}, 1},
   };
-  const std::string templ = ReadAll(data() / "RUBETA.PRO");
-  const std::string script = ReadAll(data() / "RUBETA.DAT");
+  const std::string templ = ReadBytes(data() / "RUBETA.PRO");
+  const std::string script = ReadBytes(data() / "RUBETA.DAT");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Run(c.args), c.status);
     const std::string err = err_.str();
     EXPECT_EQ(err.rfind("glossa-annotate: ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_EQ(ReadAll(dir_ / "a.pm6"), before);
+    EXPECT_EQ(ReadBytes(dir_ / "a.pm6"), before);
     EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"a.pm6", "a.txt", "bad", "prog"}));
-    EXPECT_EQ(ReadAll(data() / "RUBETA.PRO"), templ);
-    EXPECT_EQ(ReadAll(data() / "RUBETA.DAT"), script);
+    EXPECT_EQ(ReadBytes(data() / "RUBETA.PRO"), templ);
+    EXPECT_EQ(ReadBytes(data() / "RUBETA.DAT"), script);
     EXPECT_EQ(Listing(data()), (std::vector<std::string>{"RUBETA.DAT", "RUBETA.PRO"}));
   }
 }
@@ -334,7 +328,7 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
 // Printed output that cannot be delivered (a full disk, a closed pipe) fails
 // the run instead of ending it with success.
 TEST_F(CliTest, OutputThatCannotBeWrittenFails) {
-  WriteAll(dir_ / "a.txt", Gbk(u"中"));
+  WriteBytes(dir_ / "a.txt", Gbk(u"中"));
   const std::vector<std::vector<std::string>> runs = {
       {"--version"}, {"--help"}, {"--markup", (dir_ / "a.txt").string()}};
   for (const auto& args : runs) {
@@ -350,9 +344,9 @@ TEST_F(CliTest, OutputThatCannotBeWrittenFails) {
 // In a batch, a text that places nothing is named and fails the run; the
 // other texts are written.
 TEST_F(CliTest, ATextThatPlacesNothingIsNamed) {
-  WriteAll(dir_ / "a.txt", Gbk(u"中"));
-  WriteAll(dir_ / "emoji.txt", "\xF0\x9F\x98\x80");
-  WriteAll(dir_ / "breaks.txt", "\r\n\r\n");
+  WriteBytes(dir_ / "a.txt", Gbk(u"中"));
+  WriteBytes(dir_ / "emoji.txt", "\xF0\x9F\x98\x80");
+  WriteBytes(dir_ / "breaks.txt", "\r\n\r\n");
   fs::create_directories(dir_ / "out");
   EXPECT_EQ(Run({"-o", (dir_ / "out").string(), (dir_ / "emoji.txt").string(),
                  (dir_ / "a.txt").string(), (dir_ / "breaks.txt").string()}),
@@ -371,8 +365,8 @@ TEST_F(CliTest, CollidingOutputsFailBeforeAnythingIsWritten) {
   fs::create_directories(dir_ / "x");
   fs::create_directories(dir_ / "y");
   fs::create_directories(dir_ / "out");
-  WriteAll(dir_ / "x" / "t.txt", Gbk(u"中"));
-  WriteAll(dir_ / "y" / "t.txt", Gbk(u"文"));
+  WriteBytes(dir_ / "x" / "t.txt", Gbk(u"中"));
+  WriteBytes(dir_ / "y" / "t.txt", Gbk(u"文"));
   EXPECT_EQ(Run({"-o", (dir_ / "out").string(), (dir_ / "x" / "t.txt").string(),
                  (dir_ / "y" / "t.txt").string()}),
             2);
@@ -384,9 +378,9 @@ TEST_F(CliTest, CollidingOutputsFailBeforeAnythingIsWritten) {
 // characters after it keep their own pinyin.
 TEST_F(CliTest, InspectListsWhatStandsInTheShippedTemplatesCells) {
   const fs::path templ = fs::path(GLOSSA_SOURCE_DATA_DIR) / "RUBETA.PRO";
-  WriteAll(data() / "RUBETA.DAT",
-           ReadAll(data() / "RUBETA.DAT") + Gbk(u"[Found]\r\n囗\r\n-\r\n[F]囗[C]we2i[HK]\r\n"));
-  WriteAll(dir_ / "t.txt", Gbk(u"中囗文"));
+  WriteBytes(data() / "RUBETA.DAT",
+             ReadBytes(data() / "RUBETA.DAT") + Gbk(u"[Found]\r\n囗\r\n-\r\n[F]囗[C]we2i[HK]\r\n"));
+  WriteBytes(dir_ / "t.txt", Gbk(u"中囗文"));
   ASSERT_EQ(Run({"--template", templ.string(), (dir_ / "t.txt").string()}), 0) << err_.str();
   EXPECT_NE(out_.str().find("3 characters with their pinyin"), std::string::npos) << out_.str();
   ASSERT_EQ(Run({"--inspect", (dir_ / "t.pm6").string()}), 0) << err_.str();
@@ -403,19 +397,19 @@ TEST_F(CliTest, InspectListsWhatStandsInTheShippedTemplatesCells) {
 // What cannot serve as a template is refused, naming it, unless
 // --no-template-check takes it as it is.
 TEST_F(CliTest, RefusesWhatCannotBeATemplate) {
-  WriteAll(dir_ / "a.txt", Gbk(u"中"));
+  WriteBytes(dir_ / "a.txt", Gbk(u"中"));
   ASSERT_EQ(Run({"-o", (dir_ / "filled.pm6").string(), (dir_ / "a.txt").string()}), 0)
       << err_.str();
   std::string no_pinyin = RawTemplate();
   for (std::size_t k = 0; k < kCharCells; ++k) {
     no_pinyin.replace(kLayout.pinyin_cells[k], 8, std::string(8, '\0'));
   }
-  WriteAll(dir_ / "raw.pro", RawTemplate());
+  WriteBytes(dir_ / "raw.pro", RawTemplate());
   // A script as long as a template.
-  WriteAll(dir_ / "script.pro", ReadAll(data() / "RUBETA.DAT") + std::string(200000, ';'));
-  WriteAll(dir_ / "no-pinyin.pro", testing::AsPageMakerFile(no_pinyin));
-  WriteAll(dir_ / "other-stream.pro",
-           pm6::WriteCompoundFile("Workbook", RawTemplate().substr(512)).value());
+  WriteBytes(dir_ / "script.pro", ReadBytes(data() / "RUBETA.DAT") + std::string(200000, ';'));
+  WriteBytes(dir_ / "no-pinyin.pro", testing::AsPageMakerFile(no_pinyin));
+  WriteBytes(dir_ / "other-stream.pro",
+             pm6::WriteCompoundFile("Workbook", RawTemplate().substr(512)).value());
   struct Case {
     const char* name;
     fs::path templ;
@@ -442,12 +436,12 @@ TEST_F(CliTest, RefusesWhatCannotBeATemplate) {
                  (dir_ / "out.pm6").string(), (dir_ / "a.txt").string()}),
             0)
       << err_.str();
-  EXPECT_EQ(Cells(ReadAll(dir_ / "out.pm6"), 1), Gbk(u"中"));
+  EXPECT_EQ(Cells(ReadBytes(dir_ / "out.pm6"), 1), Gbk(u"中"));
 }
 
 TEST_F(CliTest, ReadsTheEncodingAskedForAndNamesBadBytes) {
   const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
-  WriteAll(dir_ / "utf8.txt", utf8);
+  WriteBytes(dir_ / "utf8.txt", utf8);
   ASSERT_EQ(Run({"--markup", "--encoding", "gbk", (dir_ / "utf8.txt").string()}), 0);
   EXPECT_EQ(out_.str().find("[F]"), std::string::npos) << "UTF-8 bytes read as GBK: no 中 or 文";
   ASSERT_EQ(Run({"--markup", "--encoding", "UTF-16", "-"}, std::string("\xFF\xFE\x2D\x4E", 4)), 0);
@@ -457,7 +451,7 @@ TEST_F(CliTest, ReadsTheEncodingAskedForAndNamesBadBytes) {
   std::string damaged;
   for (int i = 0; i < 10; ++i) damaged += utf8;
   damaged.insert(9, 1, '\xFF');
-  WriteAll(dir_ / "damaged.txt", damaged);
+  WriteBytes(dir_ / "damaged.txt", damaged);
   ASSERT_EQ(Run({"--markup", (dir_ / "damaged.txt").string()}), 0) << err_.str();
   EXPECT_NE(out_.str().find("[F]\xE4\xB8\xAD[C]zho1ng[HK][F]\xE6\x96\x87[C]we2n[HK]"),
             std::string::npos);
@@ -480,7 +474,7 @@ TEST_F(CliTest, ReadsPipesAsInputs) {
   const int status = Run({"-o", (dir_ / "piped.pm6").string(), fifo.string()});
   writer.join();
   ASSERT_EQ(status, 0) << err_.str();
-  EXPECT_EQ(Cells(ReadAll(dir_ / "piped.pm6"), 2), Gbk(u"中文"));
+  EXPECT_EQ(Cells(ReadBytes(dir_ / "piped.pm6"), 2), Gbk(u"中文"));
 
   Options options;
   options.inputs = {fifo, "/dev/stdin", dir_ / "poem.txt"};
@@ -497,7 +491,7 @@ TEST_F(CliTest, ReadsPipesAsInputs) {
 
 TEST_F(CliTest, InspectSaysWhatStandsWhereADocumentWasWanted) {
   fs::create_directory(dir_ / "folder.pm6");
-  WriteAll(dir_ / "huge.pm6", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");  // a compound file's start
+  WriteBytes(dir_ / "huge.pm6", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");  // a compound file's start
   fs::resize_file(dir_ / "huge.pm6", std::uintmax_t{1} << 30);
   const std::pair<fs::path, std::string> cases[] = {
       {"/dev/zero", "is a character device, not a file"},

@@ -11,20 +11,14 @@
 #include "app/cli/cli_options.h"
 #include "base/gbk_codec.h"
 #include "pm6/template_design.h"
+#include "tests/support/scratch_dir.h"
 
 namespace glossa::cli {
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& p, std::string_view bytes) {
-  std::ofstream(p, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -44,12 +38,12 @@ class ExportTest : public ::testing::Test {
     fs::create_directories(dir_ / "prog" / "data");
     Result<std::string> templ = pm6::BuildTemplate();
     ASSERT_TRUE(templ.ok()) << templ.status().message();
-    WriteAll(dir_ / "prog" / "data" / "RUBETA.PRO", templ.value());
-    WriteAll(dir_ / "prog" / "data" / "RUBETA.DAT",
-             gbk::Encode(u"[Found]\r\n中\r\n-\r\n[F]中[C]zh8ng[HK]\r\n"
-                         u"[Found]\r\n文\r\n-\r\n[F]文[C]w5n[HK]\r\n")
-                 .value());
-    WriteAll(dir_ / "poem.txt", "\xE4\xB8\xAD\xE6\x96\x87");  // 中文 in UTF-8
+    WriteBytes(dir_ / "prog" / "data" / "RUBETA.PRO", templ.value());
+    WriteBytes(dir_ / "prog" / "data" / "RUBETA.DAT",
+               gbk::Encode(u"[Found]\r\n中\r\n-\r\n[F]中[C]zh8ng[HK]\r\n"
+                           u"[Found]\r\n文\r\n-\r\n[F]文[C]w5n[HK]\r\n")
+                   .value());
+    WriteBytes(dir_ / "poem.txt", "\xE4\xB8\xAD\xE6\x96\x87");  // 中文 in UTF-8
     // The PDF export module beside the program, as in the build tree.
     fs::create_symlink(GLOSSA_PDF_MODULE, dir_ / "prog" / "glossa-pdf.so");
   }
@@ -72,8 +66,8 @@ TEST_F(ExportTest, PdfAndHtmlBesideTheDocument) {
   ASSERT_EQ(Run({At("poem.txt"), "--pdf", At("poem.pdf"), "--html", At("poem.html")}), 0)
       << err_.str();
   EXPECT_TRUE(fs::exists(dir_ / "poem.pm6"));
-  EXPECT_EQ(ReadAll(dir_ / "poem.pdf").substr(0, 5), "%PDF-");
-  const std::string html = ReadAll(dir_ / "poem.html");
+  EXPECT_EQ(ReadBytes(dir_ / "poem.pdf").substr(0, 5), "%PDF-");
+  const std::string html = ReadBytes(dir_ / "poem.html");
   EXPECT_NE(html.find(">中<rt class=\"t1\">zhōng</rt></ruby>"), std::string::npos);
   EXPECT_NE(html.find(">文<rt class=\"t1\">wén</rt></ruby>"), std::string::npos);
   // 中文 stands on the first of the template's four pages; the empty ones
@@ -99,9 +93,9 @@ TEST_F(ExportTest, RenderPutsTheDocumentsPagesOneAfterAnother) {
             0)
       << err_.str();
   // Each document's page with text, its empty pages left out.
-  EXPECT_EQ(Count(ReadAll(dir_ / "all.html"), "<section class=\"page"), 2u);
-  EXPECT_EQ(Count(ReadAll(dir_ / "all.html"), "<ruby"), 4u);
-  EXPECT_NE(ReadAll(dir_ / "all.pdf").find("/Count 2"), std::string::npos);
+  EXPECT_EQ(Count(ReadBytes(dir_ / "all.html"), "<section class=\"page"), 2u);
+  EXPECT_EQ(Count(ReadBytes(dir_ / "all.html"), "<ruby"), 4u);
+  EXPECT_NE(ReadBytes(dir_ / "all.pdf").find("/Count 2"), std::string::npos);
   EXPECT_NE(out_.str().find("all.pdf: 2 pages"), std::string::npos) << out_.str();
 }
 
@@ -126,9 +120,9 @@ TEST(ExportOptions, RefusesCommandLinesThatCannotExport) {
 }
 
 TEST_F(ExportTest, RefusedPlansAndFailedRendersWriteNothing) {
-  WriteAll(dir_ / "b.txt", "\xE6\x96\x87");
-  WriteAll(dir_ / "bad.pm6", "no PageMaker document");
-  WriteAll(dir_ / "kept.pdf", "the previous export");
+  WriteBytes(dir_ / "b.txt", "\xE6\x96\x87");
+  WriteBytes(dir_ / "bad.pm6", "no PageMaker document");
+  WriteBytes(dir_ / "kept.pdf", "the previous export");
   const struct {
     std::vector<std::string> args;
     int status;
@@ -151,9 +145,9 @@ TEST_F(ExportTest, RefusedPlansAndFailedRendersWriteNothing) {
     EXPECT_EQ(Count(err_.str(), "\n"), 1u) << err_.str();
     EXPECT_FALSE(fs::exists(dir_ / "poem.pm6"));
     EXPECT_FALSE(fs::exists(dir_ / "kept.html"));
-    EXPECT_EQ(ReadAll(dir_ / "kept.pdf"), "the previous export");
+    EXPECT_EQ(ReadBytes(dir_ / "kept.pdf"), "the previous export");
   }
-  EXPECT_EQ(ReadAll(dir_ / "poem.txt"), "\xE4\xB8\xAD\xE6\x96\x87");
+  EXPECT_EQ(ReadBytes(dir_ / "poem.txt"), "\xE4\xB8\xAD\xE6\x96\x87");
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
   EXPECT_EQ(files, 5u);  // prog, poem.txt, b.txt, bad.pm6, kept.pdf: no temporary file
@@ -162,13 +156,13 @@ TEST_F(ExportTest, RefusedPlansAndFailedRendersWriteNothing) {
 // An export that cannot be written is found before the document is written:
 // the previous document stays.
 TEST_F(ExportTest, AnExportThatCannotBeWrittenLeavesTheDocumentAsItWas) {
-  WriteAll(dir_ / "poem.pm6", "the previous document");
+  WriteBytes(dir_ / "poem.pm6", "the previous document");
   fs::create_directories(dir_ / "out" / "poem.html");  // a folder where the export would go
   EXPECT_EQ(Run({At("poem.txt"), "--html", At("out")}), 1);
   EXPECT_EQ(Count(err_.str(), "\n"), 1u) << err_.str();
   EXPECT_NE(err_.str().find((dir_ / "out" / "poem.html").string()), std::string::npos)
       << err_.str();
-  EXPECT_EQ(ReadAll(dir_ / "poem.pm6"), "the previous document");
+  EXPECT_EQ(ReadBytes(dir_ / "poem.pm6"), "the previous document");
 }
 
 // A program whose PDF export module is missing paints no PDF and writes
