@@ -137,7 +137,10 @@ void FolderChooser::fillLists(const QString& startFolder) {
        {startFolder, QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
     if (folderList_->setPath(folder)) break;
   }
-  const QString currentRoot = QStorageInfo(folderList_->path()).rootPath();
+  // Where the mount table shows no file system for the folder (inside a
+  // chroot, whose own root is no mount point), the root stands for it.
+  QString currentRoot = QStorageInfo(folderList_->path()).rootPath();
+  if (currentRoot.isEmpty()) currentRoot = QDir::rootPath();
 
   // Mounted file systems that are ready and whose root is a folder; bind
   // mounts of single files and pseudo file systems that cannot be listed
