@@ -6,10 +6,10 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "app/app_state.h"
 #include "app/window_program.h"
 #include "forms/main_window.h"  // the type the splash window signals with
 #include "platform/qt/file_tests.h"
+#include "state/app_state.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

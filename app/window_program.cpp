@@ -1,7 +1,7 @@
 #include "app/window_program.h"
 
-#include "app/startup.h"
 #include "platform/qt/message_box.h"
+#include "state/startup.h"
 
 namespace glossa {
 

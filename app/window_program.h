@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "app/app_state.h"
 #include "forms/splash_window.h"
+#include "state/app_state.h"
 
 namespace glossa {
 

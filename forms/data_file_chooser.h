@@ -18,9 +18,9 @@
 #include <QWidget>
 #include <span>
 
-#include "app/shipped_files.h"
 #include "base/data_location.h"
 #include "platform/qt/common_dialog.h"
+#include "state/shipped_files.h"
 
 namespace glossa {
 

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
@@ -15,16 +16,15 @@
 #include <QStringList>
 #include <QToolButton>
 
-#include "app/window_memory.h"
 #include "base/paths.h"
 #include "base/version.h"
+#include "engine/annotate_notes.h"
 #include "engine/cache_folder.h"
-#include "engine/data_files.h"
-#include "engine/document_assembly.h"
 #include "forms/about_window.h"
 #include "forms/help_window.h"
 #include "forms/settings_dialog.h"
 #include "forms/user_messages.h"
+#include "job/series_files.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/file_tests.h"
 #include "platform/qt/message_box.h"
@@ -32,7 +32,8 @@
 #include "platform/qt/twips.h"
 #include "platform/qt/web_opener.h"
 #include "platform/qt/window_placement.h"
-#include "pm6/loaded_template.h"
+#include "render/page_painter.h"
+#include "state/window_memory.h"
 
 namespace glossa {
 namespace {
@@ -83,51 +84,62 @@ QString withDocumentExtension(const QString& name) {
   return name.endsWith(u'.') ? name + QStringLiteral("pm6") : name + QStringLiteral(".pm6");
 }
 
-// The names of a series of documents whose first is `first`: first,
-// first-2, ... (engine/document_assembly.h).
-QStringList seriesNames(const QString& first, std::size_t count) {
-  QStringList names{first};
-  for (std::size_t i = 1; i < count; ++i)
-    names.append(fromFsPath(SeriesDocumentPath(toFsPath(first), i)));
-  return names;
+// The files of a run's job by the settings of `state`: its script and
+// template, the cache folder, and the PDF painted in this process.
+job::JobData jobData(const AppState& state) {
+  job::JobData data;
+  data.script = toFsPath(state.scriptPath);
+  data.template_path = toFsPath(state.templatePath);
+  data.cache = CacheFolder();
+  data.pdf = &render::PagesAsPdf;
+  return data;
 }
 
-// Writes the documents under `names`, each atomically, in order; stops at the
-// first that cannot be written. Returns how many were written.
-std::size_t writeSeries(const DocumentSeries& documents, const QStringList& names, Status* failed) {
-  for (std::size_t i = 0; i < documents.size(); ++i) {
-    *failed = WriteDocument(documents.Document(i), toFsPath(names[static_cast<qsizetype>(i)]));
-    if (!failed->ok()) return i;
-  }
-  return documents.size();
+AnnotateOptions annotateOptions(const AppState& state) {
+  AnnotateOptions options;
+  options.line_breaks = !state.flow;
+  options.row_mark = state.enterFlag.toStdU16String();
+  options.row_end_mark = state.lineFlag.toStdU16String();
+  return options;
 }
 
-// The documents of a run, as a closing message lists them: each with the
+// The documents a job wrote, as a closing message lists them: each with the
 // characters it holds, the first ten and the last where there are more.
-QString documentList(const DocumentSeries& documents, const QStringList& names) {
-  constexpr qsizetype kListed = 10;
+QString documentList(const std::vector<job::WrittenFile>& documents) {
+  constexpr std::size_t kListed = 10;
   QString text;
-  for (qsizetype i = 0; i < names.size(); ++i) {
-    if (i == kListed && names.size() > kListed + 1) {
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    if (i == kListed && documents.size() > kListed + 1) {
       text += QStringLiteral("\n……");
-      i = names.size() - 1;
+      i = documents.size() - 1;
     }
-    text += QStringLiteral("\n%1（%2 字）")
-                .arg(names[i])
-                .arg(documents.placed(static_cast<std::size_t>(i)));
+    text +=
+        QStringLiteral("\n%1（%2 字）").arg(fromFsPath(documents[i].path)).arg(documents[i].placed);
   }
   return text;
 }
-// A failed write of a series: what failed, and which documents before it
-// were written all the same.
-QString seriesFailure(const QString& what, const Status& failed, const QStringList& names,
-                      std::size_t written) {
-  QString text = what + errorText(failed);
-  if (written > 0) {
-    text += QStringLiteral("\n已写入的前 %1 个文档：").arg(written);
-    for (std::size_t i = 0; i < written; ++i) text += u'\n' + names[static_cast<qsizetype>(i)];
+
+// A failed job: what failed, and which documents before it were written
+// all the same.
+QString jobFailure(const QString& what, const job::JobReport& report) {
+  QString text = what + errorText(report.status);
+  if (!report.documents.empty()) {
+    text += QCoreApplication::translate("MainWindow", "\n已写入的前 %1 个文档：")
+                .arg(report.documents.size());
+    for (const job::WrittenFile& written : report.documents)
+      text += u'\n' + fromFsPath(written.path);
   }
   return text;
+}
+
+// What a job did to the older files of its series, for the closing message;
+// empty when it did nothing.
+QString seriesNote(const job::JobReport& report) {
+  if (report.removed.empty()) return {};
+  return QCoreApplication::translate("MainWindow",
+                                     "\n先前一次注音留下的 %1 个后续文档已删除（%2 等）。")
+      .arg(report.removed.size())
+      .arg(fromFsPath(report.removed.front().filename()));
 }
 
 }  // namespace
@@ -145,6 +157,9 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
 
   createActions();
   preview_ = new PreviewWindow(this);
+  // Exporting or printing pages of a text the box no longer holds would
+  // give the old pages: the box is annotated first.
+  preview_->setBeforeOutput([this] { return makeRunCurrent(); });
   createMenus();
   createToolBar();
   createControls();
@@ -221,7 +236,7 @@ void MainWindow::createMenus() {
   fileMenu_->setObjectName(QStringLiteral("MenuFile"));
   fileMenu_->addAction(openAct_);
   fileMenu_->addAction(saveAsAct_);
-  fileMenu_->addAction(preview_->exportPdfAction());
+  for (QAction* action : preview_->exportActions()) fileMenu_->addAction(action);
   fileMenu_->addAction(preview_->printAction());
   fileMenu_->addAction(settingsAct_);
   fileMenu_->addSeparator();
@@ -453,45 +468,48 @@ void MainWindow::saveAs() {
   // What is saved is the document of what the box shows: a text that changed
   // since the last run is annotated first (PMOUTPUT.pm6 stays as it was).
   QString summary;
-  if (documents_.empty() || text != documentText_) {
-    QtProgressBar bar(progressBar_);
-    AnnotatedDocuments run;
-    const bool ran = runEngine(text, bar, &run);
-    progressBar_->setValue(0);
-    if (!ran) return;
-    summary = u'\n' + runSummary(run.report);
+  if (!runIsCurrent()) {
+    job::JobReport run;
+    if (!runJob(text, QString(), &run)) return;
+    summary = u'\n' + runSummary(run.annotate);
   }
 
   commonDialog_.filter = QString::fromUtf16(kSaveFilter);
   commonDialog_.fileName = QString::fromStdU16String(
       JoinPath(state_.saveDir.toStdU16String(), {std::u16string_view(kDocumentName)}));
-  commonDialog_.showSave();
-  const QString chosen = commonDialog_.fileName;
-  commonDialog_.fileName.clear();
-  if (chosen.isEmpty()) return;
-  // A text of several documents is saved as name, name-2, ...
-  const QStringList names = seriesNames(withDocumentExtension(chosen), documents_.size());
-  QStringList existing;
-  for (const QString& name : names) {
-    if (QFileInfo::exists(name)) existing.append(name);
-  }
-  if (!existing.isEmpty() && !askQuestion(this, replaceQuestion(existing), QStringLiteral("替换"),
+  QString chosen;
+  // A "no" to replacing files goes back to the file dialog.
+  for (;;) {
+    commonDialog_.showSave();
+    chosen = commonDialog_.fileName;
+    if (chosen.isEmpty()) return;
+    chosen = withDocumentExtension(chosen);
+    // A text of several documents is saved as name, name-2, ...
+    QStringList existing;
+    for (const std::filesystem::path& name :
+         job::PlanSeriesFiles(toFsPath(chosen), documents_.size()).paths) {
+      if (QFileInfo::exists(fromFsPath(name))) existing.append(fromFsPath(name));
+    }
+    if (existing.isEmpty() || askQuestion(this, replaceQuestion(existing), QStringLiteral("替换"),
                                           QStringLiteral("取消"))) {
-    return;
+      break;
+    }
+    commonDialog_.fileName = chosen;
   }
-  Status failed;
-  const std::size_t written = writeSeries(documents_, names, &failed);
-  if (!failed.ok()) {
-    showMessage(this, seriesFailure(QStringLiteral("另存为失败："), failed, names, written),
-                MessageIcon::kWarning);
+  commonDialog_.fileName.clear();
+  job::JobSession session(jobData(state_));
+  const job::JobReport saved = job::SaveSeries(session, documents_, toFsPath(chosen));
+  if (!saved.ok()) {
+    showMessage(this, jobFailure(QStringLiteral("另存为失败："), saved), MessageIcon::kWarning);
     return;
   }
   keptText_ = text;
-  const QString saved = names.size() == 1
-                            ? QStringLiteral("文档已另存为") + names.front()
-                            : QStringLiteral("文档已另存为 %1 个文档：").arg(names.size()) +
-                                  documentList(documents_, names);
-  showMessage(this, saved + summary, MessageIcon::kInformation);
+  const QString message =
+      saved.documents.size() == 1
+          ? QStringLiteral("文档已另存为") + fromFsPath(saved.documents.front().path)
+          : QStringLiteral("文档已另存为 %1 个文档：").arg(saved.documents.size()) +
+                documentList(saved.documents);
+  showMessage(this, message + seriesNote(saved) + summary, MessageIcon::kInformation);
 }
 
 void MainWindow::openSettings() {
@@ -518,35 +536,21 @@ void MainWindow::annotate() {
 
   const QString output = QString::fromStdU16String(
       JoinPath(state_.saveDir.toStdU16String(), {std::u16string_view(kDocumentName)}));
-  QtProgressBar bar(progressBar_);
-  AnnotatedDocuments run;
-  if (runEngine(text, bar, &run)) {
+  job::JobReport run;
+  if (runJob(text, output, &run)) {
+    keptText_ = text;
     // A text longer than one document goes on into PMOUTPUT-2.pm6, ...
-    const QStringList names = seriesNames(output, run.documents.size());
-    Status failed;
-    const std::size_t written = writeSeries(run.documents, names, &failed);
-    if (failed.ok()) {
-      keptText_ = text;
-      bar.Finish();
-      // The preview holds whole documents: the first ones of a long text.
-      std::vector<std::string> pages;
-      for (std::size_t i = 0; i < std::min(run.documents.size(), kPreviewedDocuments); ++i)
-        pages.push_back(run.documents.Document(i));
-      preview_->showDocuments(std::move(pages), output);
-      QString message =
-          names.size() == 1
-              ? QStringLiteral("注音完成。文件保存在") + output
-              : QStringLiteral("注音完成。文字排成 %1 个文档，保存在：").arg(names.size()) +
-                    documentList(run.documents, names);
-      message += u'\n' + runSummary(run.report);
-      if (run.documents.size() > kPreviewedDocuments) {
-        message += QStringLiteral("\n预览显示前 %1 个文档。").arg(kPreviewedDocuments);
-      }
-      showMessage(this, message, MessageIcon::kInformation);
-    } else {
-      showMessage(this, seriesFailure(QStringLiteral("注音失败："), failed, names, written),
-                  MessageIcon::kWarning);
+    QString message =
+        run.documents.size() == 1
+            ? QStringLiteral("注音完成。文件保存在") + output
+            : QStringLiteral("注音完成。文字排成 %1 个文档，保存在：").arg(run.documents.size()) +
+                  documentList(run.documents);
+    message += seriesNote(run);
+    message += u'\n' + runSummary(run.annotate);
+    if (run.series.size() > kPreviewedDocuments) {
+      message += QStringLiteral("\n预览显示前 %1 个文档。").arg(kPreviewedDocuments);
     }
+    showMessage(this, message, MessageIcon::kInformation);
   }
   progressBar_->setValue(0);
   annotateAct_->setEnabled(true);
@@ -564,41 +568,46 @@ QString MainWindow::runSummary(const AnnotateReport& report) const {
   return lines;
 }
 
-bool MainWindow::runEngine(const QString& text, Progress& progress, AnnotatedDocuments* out) {
-  const std::filesystem::path scriptPath = toFsPath(state_.scriptPath);
-  const std::filesystem::path templatePath = toFsPath(state_.templatePath);
-  AnnotateOptions options;
-  options.line_breaks = !state_.flow;
-  options.row_mark = state_.enterFlag.toStdU16String();
-  options.row_end_mark = state_.lineFlag.toStdU16String();
-  Status failed;
-  Result<Script> script = LoadScript(scriptPath);
-  if (!script.ok()) {
-    failed = script.status();
-  } else if (Result<pm6::LoadedTemplate> templ =
-                 pm6::LoadTemplateFile(templatePath, /*check=*/true, CacheFolder());
-             !templ.ok()) {
-    failed = templ.status();
-  } else {
-    // The template's own layout: its rows where they can be read.
-    const pm6::DerivedLayout& derived = templ->derived;
-    Result<AnnotatedDocuments> run = AnnotateDocuments(
-        script.value(), templ->indexed, derived.layout, text.toStdU16String(), options, &progress);
-    if (!run.ok()) {
-      failed = run.status();
-      // A section that made the text too long is the script's: name it.
-      if (failed.role() == FileRole::kScript) failed = failed.About(FileRole::kScript, scriptPath);
-    } else {
-      // Kept for Save As; a failed run leaves the previous documents.
-      documents_ = run->documents;
-      documentText_ = text;
-      rowsUnknown_ = derived.rows_unknown;
-      *out = std::move(run.value());
-      return true;
-    }
+bool MainWindow::runIsCurrent() const {
+  return !documents_.empty() && textEdit_->text() == documentText_;
+}
+
+bool MainWindow::runJob(const QString& text, const QString& document, job::JobReport* out) {
+  QtProgressBar bar(progressBar_);
+  job::JobSession session(jobData(state_));
+  const std::u16string units = text.toStdU16String();
+  job::JobTargets targets;
+  targets.document = toFsPath(document);
+  *out = job::RunJob(session, {units, "PMOUTPUT"}, targets, annotateOptions(state_), &bar);
+  if (!out->ok()) {
+    progressBar_->setValue(0);
+    showMessage(this, jobFailure(QStringLiteral("注音失败："), *out), MessageIcon::kWarning);
+    return false;
   }
-  showMessage(this, QStringLiteral("注音失败：") + errorText(failed), MessageIcon::kWarning);
-  return false;
+  bar.Finish();
+  // Kept for Save As and the exports; a failed run leaves the previous
+  // documents.
+  documents_ = out->series;
+  documentText_ = text;
+  rowsUnknown_ = out->rows_unknown;
+  // The preview follows every run: it holds whole documents, the first ones
+  // of a long text.
+  std::vector<std::string> pages;
+  for (std::size_t i = 0; i < std::min(documents_.size(), kPreviewedDocuments); ++i)
+    pages.push_back(documents_.Document(i));
+  const QString shownPath =
+      document.isEmpty() ? QString::fromStdU16String(JoinPath(state_.saveDir.toStdU16String(),
+                                                              {std::u16string_view(kDocumentName)}))
+                         : document;
+  preview_->showDocuments(std::move(pages), shownPath);
+  if (document.isEmpty()) progressBar_->setValue(0);
+  return true;
+}
+
+bool MainWindow::makeRunCurrent() {
+  if (textEdit_->text().isEmpty() || runIsCurrent()) return true;
+  job::JobReport run;
+  return runJob(textEdit_->text(), QString(), &run);
 }
 
 void MainWindow::showHelp() { HelpWindow::open(fromFsPath(DataFile(state_.data, "readme.rtf"))); }

@@ -8,7 +8,7 @@
 // The window is resizable; the text box grows with it. It opens at its
 // remembered size (the layout's default size the first time), and remembers
 // its size, the font of the box and the folder of the last text opened
-// (app/window_memory.h).
+// (state/window_memory.h).
 //
 // No work is lost without a question: Exit, the close box, Open and a drop
 // ask before they throw away a text that was typed or changed since it was
@@ -34,12 +34,13 @@
 #include <QToolBar>
 #include <string>
 
-#include "app/app_state.h"
 #include "engine/annotate.h"
 #include "forms/preview_window.h"
+#include "job/job.h"
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/rich_text_box.h"
 #include "pm6/derived_layout.h"
+#include "state/app_state.h"
 
 namespace glossa {
 
@@ -99,10 +100,18 @@ class MainWindow : public QMainWindow {
   // True when the box holds a text that was never opened, annotated or
   // saved as it stands now.
   bool holdsUnsavedText() const;
-  // Runs the engine on `text` with the progress bar, by the settings of the
-  // state (template, marks, rows); on success the documents become the last
-  // run's. Reports a failure and returns false.
-  bool runEngine(const QString& text, Progress& progress, AnnotatedDocuments* out);
+  // Runs the job of `text` with the progress bar, by the settings of the
+  // state (script, template, marks, rows), writing its documents as the
+  // series whose first is `document` (none when empty); on success the
+  // documents become the last run's and the preview shows them. Reports a
+  // failure and returns false.
+  bool runJob(const QString& text, const QString& document, job::JobReport* out);
+  // True when the last run's documents are of the text the box holds.
+  bool runIsCurrent() const;
+  // Annotates the box (writing nothing) when it holds a text the last run
+  // was not of, so that what is exported or printed is what the box shows.
+  // False when that run failed (it said why).
+  bool makeRunCurrent();
   // The closing lines of a run: how many characters reached the documents,
   // then what did not.
   QString runSummary(const AnnotateReport& report) const;

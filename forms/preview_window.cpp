@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/file_io.h"
 #include "forms/user_messages.h"
+#include "job/job.h"
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/print_dialog.h"
@@ -68,8 +68,15 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   connect(zoomInAct_, &QAction::triggered, this, &PreviewWindow::zoomIn);
   fitWidthAct_ = createAction("PreviewFitWidth", QStringLiteral("适合宽度"), {});
   connect(fitWidthAct_, &QAction::triggered, this, &PreviewWindow::fitWidth);
-  exportPdfAct_ = createAction("MenuExportPdf", QStringLiteral("导出 PDF..."), {});
-  connect(exportPdfAct_, &QAction::triggered, this, &PreviewWindow::exportPdf);
+  // One command for each row of the exporter table.
+  for (const job::Exporter& exporter : job::Exporters()) {
+    QString name = QString::fromLatin1(exporter.name.data(), exporter.name.size());
+    name[0] = name[0].toUpper();
+    QAction* action =
+        createAction(("MenuExport" + name).toLatin1().constData(), tr(exporter.caption), {});
+    connect(action, &QAction::triggered, this, [this, &exporter] { exportPages(exporter); });
+    exportActs_.append(action);
+  }
   printAct_ = createAction("MenuPrint", QStringLiteral("打印..."), {});
   connect(printAct_, &QAction::triggered, this, &PreviewWindow::print);
 
@@ -89,7 +96,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   bar->addAction(zoomInAct_);
   bar->addAction(fitWidthAct_);
   bar->addSeparator();
-  bar->addAction(exportPdfAct_);
+  for (QAction* action : exportActs_) bar->addAction(action);
   bar->addAction(printAct_);
 
   cellInfo_ = new QLabel(QStringLiteral("点一格，看它的字、拼音和格号。"), this);
@@ -159,40 +166,58 @@ bool PreviewWindow::havePages(const QString& command) {
   return false;
 }
 
-void PreviewWindow::exportPdf() {
+void PreviewWindow::setBeforeOutput(std::function<bool()> beforeOutput) {
+  beforeOutput_ = std::move(beforeOutput);
+}
+
+QAction* PreviewWindow::exportPdfAction() const { return exportActs_.front(); }
+
+void PreviewWindow::exportPages(const job::Exporter& exporter) {
+  if (beforeOutput_ && !beforeOutput_()) return;
   if (!havePages(QStringLiteral("导出"))) return;
+  // "导出 PDF..." names the format as "PDF" in the dialog and the messages.
+  const QString caption = tr(exporter.caption);
+  const QString command = caption.endsWith(QStringLiteral("...")) ? caption.chopped(3) : caption;
+  const QString format = command.section(u' ', 1);
+  const QString extension =
+      QString::fromLatin1(exporter.extension.data(), exporter.extension.size());
   const QFileInfo document(path_);
-  commonDialog_.filter = QStringLiteral("PDF 文件(*.pdf)|*.pdf");
-  commonDialog_.fileName =
-      document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
-  commonDialog_.dialogTitle = QStringLiteral("导出 PDF");
+  commonDialog_.filter = tr(exporter.file_filter) + QStringLiteral("|*") + extension;
+  commonDialog_.fileName = document.dir().filePath(document.completeBaseName() + extension);
+  commonDialog_.dialogTitle = command;
   commonDialog_.showSave();
   QString name = commonDialog_.fileName;
   commonDialog_.fileName.clear();
   if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
+  if (QFileInfo(name).suffix().isEmpty()) name += extension;
   // The file dialog asks nothing before a file is replaced.
   if (QFileInfo::exists(name) && !askQuestion(dialogParent(), replaceQuestion({name}),
                                               QStringLiteral("替换"), QStringLiteral("取消"))) {
     return;
   }
   const Result<std::vector<render::CellPages>> pages = pageView_->allDocuments();
-  Result<std::string> pdf =
-      pages.ok()
-          ? render::PagesAsPdf(pages.value(), QFileInfo(path_).completeBaseName().toStdString())
-          : Result<std::string>(pages.status());
-  Status status = pdf.ok() ? WriteFileAtomically(toFsPath(name), pdf.value()) : pdf.status();
-  if (!status.ok()) {
-    showMessage(dialogParent(), QStringLiteral("导出 PDF 失败：") + errorText(status),
+  if (!pages.ok()) {
+    showMessage(dialogParent(), tr("导出 %1 失败：").arg(format) + errorText(pages.status()),
                 MessageIcon::kWarning);
     return;
   }
-  std::size_t exported = 0;  // the pages with text, as the PDF holds them
-  for (const render::CellPages& each : pages.value()) exported += render::PagesWithText(each);
-  cellInfo_->setText(QStringLiteral("已导出 PDF（%1 页）：%2").arg(exported).arg(name));
+  job::JobData painting;
+  painting.pdf = &render::PagesAsPdf;
+  const job::JobReport report =
+      job::ExportPages(painting, pages.value(), {{&exporter, toFsPath(name)}},
+                       QFileInfo(path_).completeBaseName().toStdString());
+  if (!report.ok()) {
+    showMessage(dialogParent(), tr("导出 %1 失败：").arg(format) + errorText(report.status),
+                MessageIcon::kWarning);
+    return;
+  }
+  // The pages with text, as the export holds them.
+  cellInfo_->setText(
+      tr("已导出 %1（%2 页）：%3").arg(format).arg(report.exports.front().placed).arg(name));
 }
 
 void PreviewWindow::print() {
+  if (beforeOutput_ && !beforeOutput_()) return;
   if (!havePages(QStringLiteral("打印"))) return;
   const Result<std::vector<render::CellPages>> pages = pageView_->allDocuments();
   if (!pages.ok()) {

@@ -10,7 +10,8 @@
 //
 // Object names: the window "PreviewWindow", the page view "PageView", the
 // actions "PreviewPrevPage", "PreviewNextPage", "PreviewZoomIn",
-// "PreviewZoomOut", "PreviewFitWidth", "MenuExportPdf", "MenuPrint", the
+// "PreviewZoomOut", "PreviewFitWidth", "MenuExportPdf" and "MenuExportHtml" (one
+// "MenuExport..." for each row of the exporter table), "MenuPrint", the
 // labels "PreviewPageLabel", "PreviewZoomLabel" and "PreviewCellInfo", the scroll
 // area "PreviewScrollArea".
 #pragma once
@@ -20,9 +21,11 @@
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "job/exporters.h"
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/page_view.h"
 
@@ -42,11 +45,18 @@ class PreviewWindow : public QMainWindow {
   // read, is reported in the status line.
   void showDocuments(std::vector<std::string> documents, const QString& path);
 
-  QAction* exportPdfAction() const { return exportPdfAct_; }
+  // The export commands, one for each row of the exporter table
+  // (job/exporters.h), in its order; the first is the PDF's.
+  const QList<QAction*>& exportActions() const { return exportActs_; }
+  QAction* exportPdfAction() const;
   QAction* printAction() const { return printAct_; }
 
+  // `beforeOutput` runs before each export and print, and a false from it
+  // stops that command: the main window annotates the box there when it no
+  // longer holds the text of the pages shown.
+  void setBeforeOutput(std::function<bool()> beforeOutput);
+
  private slots:
-  void exportPdf();
   void print();
   void previousPage();
   void nextPage();
@@ -59,6 +69,9 @@ class PreviewWindow : public QMainWindow {
 
  private:
   QAction* createAction(const char* name, const QString& caption, const QKeySequence& shortcut);
+  // Writes the pages shown as the export `exporter`, to a file the user
+  // chooses.
+  void exportPages(const job::Exporter& exporter);
   // The window that dialogs and messages stand over: this one when shown.
   QWidget* dialogParent();
   // Says that there are no pages yet and returns false, or returns true.
@@ -78,7 +91,8 @@ class PreviewWindow : public QMainWindow {
   QAction* zoomInAct_ = nullptr;
   QAction* zoomOutAct_ = nullptr;
   QAction* fitWidthAct_ = nullptr;
-  QAction* exportPdfAct_ = nullptr;
+  QList<QAction*> exportActs_;
+  std::function<bool()> beforeOutput_;
   QAction* printAct_ = nullptr;
 };
 

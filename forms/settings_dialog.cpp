@@ -9,13 +9,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/settings_file.h"
 #include "forms/folder_chooser.h"
 #include "forms/user_messages.h"
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/window_placement.h"
+#include "state/settings_file.h"
 
 namespace glossa {
 namespace {

@@ -21,8 +21,8 @@
 #include <QString>
 #include <QToolButton>
 
-#include "app/app_state.h"
 #include "forms/data_file_chooser.h"
+#include "state/app_state.h"
 
 namespace glossa {
 
@@ -31,7 +31,7 @@ class SettingsDialog : public QDialog {
 
  public:
   // The boxes and the reserved line come from the settings file in force
-  // (app/settings_file.h); a file that exists but cannot be read is reported,
+  // (state/settings_file.h); a file that exists but cannot be read is reported,
   // and the dialog keeps its initial contents.
   explicit SettingsDialog(AppState& state, QWidget* parent = nullptr);
 

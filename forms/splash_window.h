@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 namespace glossa {
 

@@ -1,5 +1,6 @@
 #include "app/cli/annotate_cli.h"
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -10,15 +11,15 @@
 #include "app/cli/cli_options.h"
 #include "app/cli/document_listing.h"
 #include "app/cli/job_plan.h"
-#include "app/cli/page_export.h"
 #include "base/file_io.h"
 #include "base/user_text.h"
 #include "base/version.h"
+#include "engine/annotate_notes.h"
 #include "engine/cache_folder.h"
-#include "engine/glossa_engine.h"
-#include "pm6/derived_layout.h"
+#include "engine/row_breaks.h"
+#include "job/job.h"
+#include "job/pdf_painter.h"
 #include "pm6/document_file.h"
-#include "pm6/loaded_template.h"
 
 namespace glossa::cli {
 namespace fs = std::filesystem;
@@ -38,13 +39,11 @@ std::string ExportTitle(const fs::path& input) {
   return input == "-" ? std::string("PMOUTPUT") : PathForMessage(input.stem());
 }
 
-// What the command line says of a written export.
-void ReportExports(const ExportTargets& targets, std::size_t pages, const Environment& env) {
-  for (const fs::path* target : {&targets.pdf, &targets.html}) {
-    if (!target->empty()) {
-      *env.out << "wrote " << Quote(*target) << ": " << pages << (pages == 1 ? " page" : " pages")
-               << "\n";
-    }
+// What the command line says of the written exports.
+void ReportExports(const std::vector<job::WrittenFile>& exports, const Environment& env) {
+  for (const job::WrittenFile& written : exports) {
+    *env.out << "wrote " << Quote(written.path) << ": " << written.placed
+             << (written.placed == 1 ? " page" : " pages") << "\n";
   }
 }
 
@@ -174,197 +173,77 @@ DataPaths ResolveDataPaths(const Options& options, const Environment& env) {
           options.template_path.empty() ? DataFile(data, "RUBETA.PRO") : options.template_path};
 }
 
-// The script and the template, read once for every job of the run; a failure
-// stays and fails each job with the same message.
-class RunData {
- public:
-  RunData(const DataPaths& paths, bool check_template)
-      : paths_(paths), check_template_(check_template) {}
-  Result<const Script*> script() {
-    if (!script_) script_.emplace(LoadScript(paths_.script));
-    if (!script_->ok()) return script_->status();
-    return &script_->value();
+// What a job's run did besides the documents it wrote: the older members of
+// its series it removed, the documents a device could not take.
+void ReportSeries(const job::JobReport& report, const Job& job, const Environment& env) {
+  if (!report.removed.empty()) {
+    const std::size_t n = report.removed.size();
+    *env.err << InputName(job.input) << ": note: removed " << n << " older continuation "
+             << (n == 1 ? "document" : "documents") << " of an earlier run ("
+             << Quote(report.removed.front()) << (n > 1 ? " ..." : "") << ")\n";
   }
-  Result<const pm6::LoadedTemplate*> loaded_template() {
-    if (!template_) {
-      template_.emplace(
-          pm6::LoadTemplateFile(paths_.template_path, check_template_, CacheFolder()));
-    }
-    if (!template_->ok()) return template_->status();
-    return &template_->value();
+  if (report.documents_left_out > 0) {
+    *env.err << InputName(job.input) << ": note: " << Quote(job.output)
+             << " is no regular file and takes one document: "
+             << Counted(report.documents_left_out, "further document") << " of the text "
+             << Were(report.documents_left_out) << " left out\n";
   }
-  // Why the template's rows are not known, for the notes.
-  std::string rows_unknown() const {
-    return template_ && template_->ok() ? template_->value().derived.detail : std::string();
-  }
-  // An error of a run that concerns the script (a section that grew the text
-  // too long), with the script's path.
-  Status NamingTheScript(Status status) const {
-    if (status.role() != FileRole::kScript || !status.path().empty()) return status;
-    return status.About(FileRole::kScript, paths_.script);
-  }
+}
 
- private:
-  const DataPaths& paths_;
-  bool check_template_;
-  std::optional<Result<Script>> script_;
-  std::optional<Result<pm6::LoadedTemplate>> template_;
-};
-
-// One job's work before anything is written: its documents and exports in
-// memory.
-struct PreparedJob {
-  const Job* job = nullptr;
-  AnnotatedDocuments run;
-  RenderedExports exports;
-  std::vector<fs::path> outputs;  // the documents' names, the first the job's own
-};
-
-// Reads, annotates and renders one job; an error is reported and gives
-// nothing.
-std::optional<PreparedJob> PrepareJob(const Job& job, const Options& options, RunData& data,
-                                      PdfModuleOnDemand& pdf, const Environment& env) {
+// Annotates and writes one job through the job API; an error is reported.
+// Returns the exit status of the job: 0, 1 a file failed, 2 its plan cannot
+// work (a further document would replace a file the run reads or writes).
+int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
+              job::TakenPaths& taken, const Environment& env) {
   Result<DecodedText> text = ReadInputText(job.input, options, env);
   if (!text.ok()) {
     Fail(env, text.status().message());
-    return std::nullopt;
+    return 1;
   }
   if (const std::string note = DecodingNote(text->decoding); !note.empty() && !options.quiet) {
     *env.err << InputName(job.input) << ": note: " << note << "\n";
   }
-  Result<const Script*> script = data.script();
-  if (!script.ok()) {
-    Fail(env, script.status().message());
-    return std::nullopt;
-  }
   if (options.mode == Mode::kMarkup) {
     const Result<AnnotateReport> report =
-        MarkUp(*script.value(), text->text, AnnotateOptionsOf(options));
+        job::MarkUpText(session, text->text, AnnotateOptionsOf(options));
     if (!report.ok()) {
-      Fail(env, data.NamingTheScript(report.status()).message());
-      return std::nullopt;
+      Fail(env, report.status().message());
+      return 1;
     }
     std::string utf8 = ToUtf8(ShowRowBreaks(report->marked_up));
     *env.out << utf8;
     if (utf8.empty() || utf8.back() != '\n') *env.out << "\n";
     if (!options.quiet) ReportNotes(report.value(), job, "marked up", {}, env);
-    return PreparedJob{&job, {}, {}, {}};
+    return 0;
   }
 
-  Result<const pm6::LoadedTemplate*> loaded = data.loaded_template();
-  if (!loaded.ok()) {
-    Fail(env, loaded.status().message());
-    return std::nullopt;
-  }
-  const pm6::LoadedTemplate& templ = *loaded.value();
-  Result<AnnotatedDocuments> run =
-      AnnotateDocuments(*script.value(), templ.indexed, templ.derived.layout, text->text,
-                        AnnotateOptionsOf(options), nullptr);
-  if (!run.ok()) {
-    // A text that placed nothing is named, so that the input of a batch that
-    // failed is known.
-    const Status why = data.NamingTheScript(run.status());
-    Fail(env, why.code() == ErrorCode::kNothingPlaced ? InputName(job.input) + ": " + why.message()
-                                                      : why.message());
-    return std::nullopt;
-  }
-  PreparedJob prepared{&job, std::move(run).value(), {}, {}};
-  const DocumentSeries& documents = prepared.run.documents;
-  if (!job.output.empty()) {
-    for (std::size_t i = 0; i < documents.size(); ++i)
-      prepared.outputs.push_back(SeriesDocumentPath(job.output, i));
-  }
-  // The exports are rendered from the documents' bytes before anything is
-  // written, so that a document that cannot be rendered leaves no file.
-  if (!job.exports.empty()) {
-    std::vector<std::string> bytes;
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < documents.size(); ++i) {
-      bytes.push_back(documents.Document(i));
-      names.push_back(InputName(job.input) + "'s document " + std::to_string(i + 1));
+  const job::JobReport report =
+      job::RunJob(session, {text->text, ExportTitle(job.input)}, {job.output, job.exports},
+                  AnnotateOptionsOf(options), nullptr, &taken);
+  if (!report.ok()) {
+    // A text that placed nothing, or whose series cannot be written, is
+    // named, so that the input of a batch that failed is known.
+    const bool name_input = report.status.code() == ErrorCode::kNothingPlaced ||
+                            report.failed_at == job::JobStage::kPlan;
+    Fail(env, name_input ? InputName(job.input) + ": " + report.status.message()
+                         : report.status.message());
+    if (!report.documents.empty()) {
+      Fail(env, "the first " + std::to_string(report.documents.size()) + " of " +
+                    std::to_string(report.series.size()) + " documents of " + InputName(job.input) +
+                    " were written");
     }
-    const std::vector<std::string_view> views(bytes.begin(), bytes.end());
-    Result<RenderedExports> rendered =
-        RenderExports(views, names, job.exports, ExportTitle(job.input), pdf);
-    if (!rendered.ok()) {
-      Fail(env, rendered.status().message());
-      return std::nullopt;
-    }
-    prepared.exports = std::move(rendered).value();
-  }
-  return prepared;
-}
-
-// The further documents of each job (poem-2.pm6, ...) are known only once
-// the texts are annotated; like the first ones, none may replace a file the
-// run reads or any other output of the planned jobs, those that failed
-// included.
-Status CheckFurtherDocuments(const std::vector<Job>& jobs, const std::vector<PreparedJob>& prepared,
-                             const DataPaths& paths) {
-  std::error_code ec;
-  std::map<fs::path, std::string> taken;  // normalised path -> what it is
-  taken.emplace(fs::weakly_canonical(paths.script, ec), "the script");
-  taken.emplace(fs::weakly_canonical(paths.template_path, ec), "the template");
-  for (const Job& job : jobs) {
-    if (job.input != "-") taken.emplace(fs::weakly_canonical(job.input, ec), "an input");
-    if (!job.output.empty()) taken.emplace(fs::weakly_canonical(job.output, ec), "a document");
-    for (const fs::path* e : {&job.exports.pdf, &job.exports.html}) {
-      if (!e->empty()) taken.emplace(fs::weakly_canonical(*e, ec), "an export");
-    }
-  }
-  for (const PreparedJob& p : prepared) {
-    for (std::size_t i = 1; i < p.outputs.size(); ++i) {
-      const auto [it, fresh] = taken.emplace(fs::weakly_canonical(p.outputs[i], ec), "a document");
-      if (!fresh) {
-        return Status::InvalidData(InputName(p.job->input) + " goes on into " +
-                                   Quote(p.outputs[i]) + ", which would replace " + it->second);
-      }
-    }
-  }
-  return Status::Ok();
-}
-
-bool WriteJob(const PreparedJob& prepared, const Options& options, const RunData& data,
-              const Environment& env) {
-  const Job& job = *prepared.job;
-  const DocumentSeries& documents = prepared.run.documents;
-  // A target that cannot be written is found before anything is: a failed
-  // export must not leave the job's documents replaced behind it.
-  std::vector<fs::path> targets = prepared.outputs;
-  for (const fs::path* e : {&job.exports.pdf, &job.exports.html}) {
-    if (!e->empty()) targets.push_back(*e);
-  }
-  for (const fs::path& target : targets) {
-    if (Status writable = CheckWritable(target); !writable.ok()) {
-      Fail(env, writable.message());
-      return false;
-    }
-  }
-  for (std::size_t i = 0; i < prepared.outputs.size(); ++i) {
-    if (Status written = WriteDocument(documents.Document(i), prepared.outputs[i]); !written.ok()) {
-      Fail(env, written.message());
-      if (i > 0) {
-        Fail(env, "the first " + std::to_string(i) + " of " +
-                      std::to_string(prepared.outputs.size()) + " documents of " +
-                      InputName(job.input) + " were written");
-      }
-      return false;
-    }
-  }
-  if (Status written = WriteExports(prepared.exports, job.exports); !written.ok()) {
-    Fail(env, written.message());
-    return false;
+    return report.failed_at == job::JobStage::kPlan ? 2 : 1;
   }
   if (!options.quiet) {
-    ReportNotes(prepared.run.report, job, "annotated", data.rows_unknown(), env);
-    for (std::size_t i = 0; i < prepared.outputs.size(); ++i) {
-      *env.out << "wrote " << Quote(prepared.outputs[i]) << ": "
-               << Counted(documents.placed(i), "character")
-               << (documents.placed(i) == 1 ? " with its pinyin\n" : " with their pinyin\n");
+    ReportNotes(report.annotate, job, "annotated", report.rows_unknown_detail, env);
+    ReportSeries(report, job, env);
+    for (const job::WrittenFile& written : report.documents) {
+      *env.out << "wrote " << Quote(written.path) << ": " << Counted(written.placed, "character")
+               << (written.placed == 1 ? " with its pinyin\n" : " with their pinyin\n");
     }
-    ReportExports(job.exports, prepared.exports.pages, env);
+    ReportExports(report.exports, env);
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -376,34 +255,30 @@ DataLocations FindDataDir(const Environment& env) {
 namespace {
 
 // --render: the pages of every document given, in order, into each export.
-int RunRender(const Options& options, const Environment& env, PdfModuleOnDemand& pdf) {
+int RunRender(const Options& options, const Environment& env) {
   const fs::path& first = options.inputs.front();
-  ExportTargets targets;
-  std::error_code ec;
-  std::map<fs::path, fs::path> documents;  // normalised path -> as given
-  for (const fs::path& input : options.inputs) {
-    documents.emplace(fs::weakly_canonical(input, ec), input);
-  }
-  for (auto [option, path, target, extension] :
-       {std::tuple("--pdf", &options.pdf, &targets.pdf, ".pdf"),
-        std::tuple("--html", &options.html, &targets.html, ".html")}) {
-    if (path->empty()) continue;
-    Result<fs::path> planned = ExportPath(*path, option, first, 1, extension);
+  std::vector<job::ExportTarget> targets;
+  job::TakenPaths taken;
+  for (const fs::path& input : options.inputs) taken.Take(input, "a document it renders");
+  const auto exporters = job::Exporters();
+  for (std::size_t e = 0; e < exporters.size(); ++e) {
+    const fs::path& path = options.exports[e];
+    if (path.empty()) continue;
+    const std::string option(exporters[e].option);
+    const std::string extension(exporters[e].extension);
+    Result<fs::path> planned = ExportPath(path, option, first, 1, extension.c_str());
     if (!planned.ok()) {
       Fail(env, planned.status().message());
       return 2;
     }
-    if (documents.count(fs::weakly_canonical(planned.value(), ec))) {
-      Fail(env, std::string("the ") + option +
-                    " export would replace a document it renders: " + Quote(planned.value()));
+    if (const std::string* what = taken.Find(planned.value())) {
+      Fail(env, *what == "an export" ? Quote(planned.value()) + " would be written twice"
+                                     : "the " + option + " export would replace " + *what + ": " +
+                                           Quote(planned.value()));
       return 2;
     }
-    *target = std::move(planned).value();
-  }
-  if (!targets.pdf.empty() &&
-      fs::weakly_canonical(targets.pdf, ec) == fs::weakly_canonical(targets.html, ec)) {
-    Fail(env, Quote(targets.pdf) + " would be written twice");
-    return 2;
+    taken.Take(planned.value(), "an export");
+    targets.push_back({&exporters[e], std::move(planned).value()});
   }
 
   std::vector<std::string> bytes, names;
@@ -417,16 +292,15 @@ int RunRender(const Options& options, const Environment& env, PdfModuleOnDemand&
     names.push_back(Quote(input));
   }
   const std::vector<std::string_view> views(bytes.begin(), bytes.end());
-  Result<RenderedExports> rendered = RenderExports(views, names, targets, ExportTitle(first), pdf);
-  if (!rendered.ok()) {
-    Fail(env, rendered.status().message());
+  job::JobData data;
+  data.pdf = job::PdfPainterFromModule(env.program_dir);
+  const job::JobReport report =
+      job::ExportDocuments(data, views, names, targets, ExportTitle(first));
+  if (!report.ok()) {
+    Fail(env, report.status.message());
     return 1;
   }
-  if (Status written = WriteExports(rendered.value(), targets); !written.ok()) {
-    Fail(env, written.message());
-    return 1;
-  }
-  if (!options.quiet) ReportExports(targets, rendered->pages, env);
+  if (!options.quiet) ReportExports(report.exports, env);
   return 0;
 }
 
@@ -437,7 +311,6 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     return 2;
   }
   const Options& options = parsed.value();
-  PdfModuleOnDemand pdf(env.program_dir);
   switch (options.mode) {
     case Mode::kHelp:
       *env.out << UsageText();
@@ -460,7 +333,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
       return all_ok ? 0 : 1;
     }
     case Mode::kRender:
-      return RunRender(options, env, pdf);
+      return RunRender(options, env);
     case Mode::kAnnotate:
     case Mode::kMarkup:
       break;
@@ -471,24 +344,33 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     Fail(env, jobs.status().message());
     return 2;
   }
-  RunData data(paths, options.template_check);
-  bool all_ok = true;
-  std::vector<PreparedJob> prepared;
+  job::JobData data;
+  data.script = paths.script;
+  data.template_path = paths.template_path;
+  data.check_template = options.template_check;
+  data.cache = CacheFolder();
+  data.pdf = job::PdfPainterFromModule(env.program_dir);
+  job::JobSession session(std::move(data));
+  // Every file the run reads or plans to write, which no further document
+  // of a job may replace.
+  job::TakenPaths taken;
+  taken.Take(paths.script, "the script");
+  taken.Take(paths.template_path, "the template");
   for (const Job& job : jobs.value()) {
-    std::optional<PreparedJob> p = PrepareJob(job, options, data, pdf, env);
-    if (p) {
-      prepared.push_back(std::move(p).value());
-    } else {
-      all_ok = false;
-    }
+    if (job.input != "-") taken.Take(job.input, "an input");
   }
-  if (options.mode == Mode::kMarkup) return all_ok ? 0 : 1;
-  if (Status free = CheckFurtherDocuments(jobs.value(), prepared, paths); !free.ok()) {
-    Fail(env, free.message());
-    return 2;
+  for (const Job& job : jobs.value()) {
+    if (!job.output.empty()) taken.Take(job.output, "a document");
+    for (const job::ExportTarget& target : job.exports) taken.Take(target.path, "an export");
   }
-  for (const PreparedJob& p : prepared) all_ok = WriteJob(p, options, data, env) && all_ok;
-  return all_ok ? 0 : 1;
+  // One job after another, each written and released before the next.
+  int status = 0;
+  for (const Job& job : jobs.value()) {
+    const int job_status = RunOneJob(job, options, session, taken, env);
+    if (job_status == 2) return 2;
+    status = std::max(status, job_status);
+  }
+  return status;
 }
 
 }  // namespace

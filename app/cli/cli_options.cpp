@@ -1,11 +1,57 @@
 #include "app/cli/cli_options.h"
 
+#include <algorithm>
+
+#include "job/exporters.h"
+
 namespace glossa::cli {
 
+std::size_t ExportCount() { return job::Exporters().size(); }
+
+bool Options::any_export() const {
+  for (const std::filesystem::path& path : exports) {
+    if (!path.empty()) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// "--pdf or --html", "--pdf, --html or --docx": the export options.
+std::string ExportOptionList() {
+  std::string list;
+  const auto exporters = job::Exporters();
+  for (std::size_t i = 0; i < exporters.size(); ++i) {
+    if (i > 0) list += i + 1 == exporters.size() ? " or " : ", ";
+    list += exporters[i].option;
+  }
+  return list;
+}
+
+// The --help lines of each export option, from the exporter table.
+std::string ExportOptionsHelp() {
+  std::string text;
+  for (const job::Exporter& exporter : job::Exporters()) {
+    std::string option = "      " + std::string(exporter.option) + " PATH";
+    option.resize(std::max<std::size_t>(option.size() + 1, 23), ' ');
+    text += option + "also " + std::string(exporter.help) + ";\n" + std::string(23, ' ') +
+            "with several inputs, the folder for INPUT" + std::string(exporter.extension) + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string UsageText() {
+  std::string render_usage;
+  for (const job::Exporter& exporter : job::Exporters()) {
+    render_usage += (render_usage.empty() ? " " : " | ") + std::string(exporter.option) + " FILE" +
+                    std::string(exporter.extension);
+  }
   return R"(Usage: glossa-annotate [OPTIONS] [INPUT.txt ...]
        glossa-annotate --inspect DOCUMENT.pm6 ...
-       glossa-annotate --render DOCUMENT.pm6 ... --pdf FILE.pdf | --html FILE.html
+       glossa-annotate --render DOCUMENT.pm6 ...)" +
+         render_usage + R"(
 
 Annotates Chinese text with pinyin into PageMaker 6 documents, through the
 replacement script and the template that the window program uses.
@@ -36,12 +82,8 @@ Options:
                        document
       --inspect        list the cells of the given documents: each character
                        with its pinyin, and how many cells are filled
-      --pdf PATH       also write the pages as PDF (vector, fonts embedded);
-                       with several inputs, PATH is the folder for INPUT.pdf
-      --html PATH      also write the pages as one HTML file (ruby over each
-                       character); with several inputs, the folder for
-                       INPUT.html
-      --no-pm6         write only the --pdf and --html exports, no document
+)" + ExportOptionsHelp() +
+         R"(      --no-pm6         write only the exports, no document
       --flow           let the text run on from row to row: line breaks do
                        not start a new row
       --single         write one document only, of the first 4700 characters;
@@ -51,8 +93,8 @@ Options:
                        (for texts whose lines are not broken)
       --break-after TEXT
                        TEXT is placed, and a new row starts after it
-      --render         export the given documents with --pdf or --html, all
-                       their pages one after another in one file each
+      --render         export the given documents with the export options,
+                       all their pages one after another in one file each
   -q, --quiet          print nothing but errors
   -h, --help           show this text
       --version        show the version
@@ -64,6 +106,19 @@ Exit status: 0 on success, 1 when a file could not be annotated or read,
 2 on a usage error.
 )";
 }
+
+namespace {
+
+// The row of the export option `option` in the exporter table; ExportCount()
+// when it is none.
+std::size_t ExportIndex(const std::string& option) {
+  const auto exporters = job::Exporters();
+  std::size_t i = 0;
+  while (i < exporters.size() && exporters[i].option != option) ++i;
+  return i;
+}
+
+}  // namespace
 
 Result<Options> ParseOptions(const std::vector<std::string>& args) {
   Options options;
@@ -126,14 +181,14 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       }
       options.encoding = *choice;
     } else if (a == "-o" || a == "--output" || a == "--script" || a == "--template" ||
-               a == "--pdf" || a == "--html") {
+               ExportIndex(a) < ExportCount()) {
       Result<std::string> value = needs_value(i, a);
       if (!value.ok()) return value.status();
       std::filesystem::path& target = (a == "--script")     ? options.script
                                       : (a == "--template") ? options.template_path
-                                      : (a == "--pdf")      ? options.pdf
-                                      : (a == "--html")     ? options.html
-                                                            : options.output;
+                                      : ExportIndex(a) < ExportCount()
+                                          ? options.exports[ExportIndex(a)]
+                                          : options.output;
       if (!target.empty()) return Status::InvalidData("option " + a + " was given twice");
       target = value.value();
     } else {
@@ -143,12 +198,13 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
   if (markup + inspect + render > 1) {
     return Status::InvalidData("--markup, --inspect and --render exclude each other");
   }
-  const bool exports = !options.pdf.empty() || !options.html.empty();
+  const bool exports = options.any_export();
   if (exports && (markup || inspect)) {
-    return Status::InvalidData("--pdf and --html go with annotating or --render");
+    return Status::InvalidData("the exports (" + ExportOptionList() +
+                               ") go with annotating or --render");
   }
   if (!options.write_document && !exports) {
-    return Status::InvalidData("--no-pm6 needs --pdf or --html");
+    return Status::InvalidData("--no-pm6 needs " + ExportOptionList());
   }
   if (!options.write_document && !options.output.empty()) {
     return Status::InvalidData("--no-pm6 writes no document; it takes no -o");
@@ -160,7 +216,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
         "--flow, --single, --break-mark and --break-after go with annotating or --markup");
   }
   if (render) {
-    if (!exports) return Status::InvalidData("--render needs --pdf or --html");
+    if (!exports) return Status::InvalidData("--render needs " + ExportOptionList());
     if (options.inputs.empty()) return Status::InvalidData("--render needs a document");
     for (const auto& input : options.inputs) {
       if (input == "-")

@@ -12,6 +12,9 @@ namespace glossa::cli {
 
 enum class Mode { kAnnotate, kMarkup, kInspect, kRender, kHelp, kVersion };
 
+// How many exports the command line knows: the rows of the exporter table.
+std::size_t ExportCount();
+
 struct Options {
   Mode mode = Mode::kAnnotate;
   std::vector<std::filesystem::path> inputs;  // "-" is standard input; none means standard input
@@ -19,10 +22,11 @@ struct Options {
   std::filesystem::path script;               // --script; empty: the default
   std::filesystem::path template_path;        // --template; empty: the default
   bool quiet = false;
-  // --pdf and --html: the exports of the pages; with several inputs, folders.
-  // --render exports the documents given as inputs; --no-pm6 exports only.
-  std::filesystem::path pdf;
-  std::filesystem::path html;
+  // The exports of the pages (--pdf, --html, ...), one path for each row of
+  // the exporter table (job/exporters.h), in its order; empty: not written.
+  // With several inputs, folders. --render exports the documents given as
+  // inputs; --no-pm6 exports only.
+  std::vector<std::filesystem::path> exports = std::vector<std::filesystem::path>(ExportCount());
   bool write_document = true;
   // How the text goes into rows and documents: --flow runs line breaks on;
   // --single writes one document of the first 4700 characters; --break-mark
@@ -33,6 +37,8 @@ struct Options {
   std::string break_after;
   EncodingChoice encoding = EncodingChoice::kDetect;  // --encoding
   bool template_check = true;                         // false with --no-template-check
+
+  bool any_export() const;
 };
 
 // Parses argv[1..]. Fails with a message that says what is wrong.

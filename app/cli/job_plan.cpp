@@ -121,23 +121,26 @@ Result<std::vector<Job>> PlanJobs(const Options& options, const DataPaths& data)
   // The exports, planned as the documents are: none may replace a file the
   // run reads, a document or another export.
   if (options.mode == Mode::kAnnotate) {
+    const auto exporters = job::Exporters();
     for (Job& job : jobs) {
-      for (auto [option, path, target, extension] :
-           {std::tuple("--pdf", &options.pdf, &job.exports.pdf, ".pdf"),
-            std::tuple("--html", &options.html, &job.exports.html, ".html")}) {
+      for (std::size_t e = 0; e < exporters.size(); ++e) {
+        const fs::path* path = &options.exports[e];
+        const std::string option(exporters[e].option);
+        const std::string extension(exporters[e].extension);
         if (path->empty()) continue;
-        Result<fs::path> planned = ExportPath(*path, option, job.input, inputs.size(), extension);
+        Result<fs::path> planned =
+            ExportPath(*path, option, job.input, inputs.size(), extension.c_str());
         if (!planned.ok()) return planned.status();
         const fs::path key = fs::weakly_canonical(planned.value(), ec);
         if (auto it = read_files.find(key); it != read_files.end()) {
-          return Status::InvalidData(std::string("the ") + option + " export would replace " +
-                                     it->second + ": " + Quote(planned.value()));
+          return Status::InvalidData("the " + option + " export would replace " + it->second +
+                                     ": " + Quote(planned.value()));
         }
         if (auto it = seen.find(key); it != seen.end()) {
           return Status::InvalidData(Quote(planned.value()) + " would be written twice");
         }
         seen.emplace(key, job.input);
-        *target = std::move(planned).value();
+        job.exports.push_back({&exporters[e], std::move(planned).value()});
       }
     }
   }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/cli/cli_options.h"
-#include "app/cli/page_export.h"
 #include "base/status.h"
+#include "job/job.h"
 
 namespace glossa::cli {
 
@@ -18,7 +18,7 @@ namespace glossa::cli {
 struct Job {
   std::filesystem::path input;   // "-" for standard input
   std::filesystem::path output;  // the first document; empty in markup mode and with --no-pm6
-  ExportTargets exports;
+  std::vector<job::ExportTarget> exports;  // in the exporter table's order
 };
 
 // The script and the template a run reads.
@@ -31,14 +31,14 @@ struct DataPaths {
 // A document goes to -o (a file for one input, an existing folder for
 // several), else beside its input as INPUT.pm6; standard input and inputs that
 // are no regular file (a pipe, /dev/stdin, <(cat poem.txt)) give PMOUTPUT.pm6
-// in the current folder. The exports (--pdf, --html) go where ExportPath
+// in the current folder. The exports (--pdf, --html, ...) go where ExportPath
 // says. Fails (kInvalidData, detail() in English) when -o names no usable
 // place, when two outputs would be one file, and when an output would replace
 // a file the run reads: an input, the script or the template. Looks at the
 // file system, writes nothing.
 Result<std::vector<Job>> PlanJobs(const Options& options, const DataPaths& data);
 
-// The export of `input` that --pdf or --html (`option`, naming `path`) asks
+// The export of `input` that an export option (`option`, naming `path`) asks
 // for: `path` itself, or INPUT`extension` in `path` when it is a folder, as
 // it must be with several inputs (`input_count`).
 Result<std::filesystem::path> ExportPath(const std::filesystem::path& path,

@@ -18,7 +18,7 @@
 #include "base/file_io.h"
 #include "base/user_text.h"
 #include "platform/qt/fs_path.h"
-#include "platform/qt/rtf_reader.h"
+#include "rtf/rtf_reader.h"
 
 namespace glossa {
 namespace {

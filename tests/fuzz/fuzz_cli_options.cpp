@@ -45,9 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::set<fs::path> written;
   for (const Job& job : jobs.value()) {
-    for (const fs::path* output : {&job.output, &job.exports.pdf, &job.exports.html}) {
-      if (output->empty()) continue;
-      const fs::path key = fs::weakly_canonical(*output, ec);
+    std::vector<fs::path> outputs = {job.output};
+    for (const glossa::job::ExportTarget& target : job.exports) outputs.push_back(target.path);
+    for (const fs::path& output : outputs) {
+      if (output.empty()) continue;
+      const fs::path key = fs::weakly_canonical(output, ec);
       if (read.count(key) > 0 || !written.insert(key).second) std::abort();
     }
   }

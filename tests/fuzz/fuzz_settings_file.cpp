@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/settings_file.h"
+#include "state/settings_file.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <QTextDocument>
 #include <string_view>
 
-#include "app/settings_file.h"
 #include "forms/about_window.h"
 #include "forms/folder_chooser.h"
 #include "forms/help_window.h"
 #include "forms/settings_dialog.h"
 #include "platform/qt/rich_text_box.h"
+#include "state/settings_file.h"
 #include "tests/support/qt/window_test_support.h"
 
 namespace glossa {

@@ -1,6 +1,6 @@
 // The start-up of the window program: the application folder and the state
 // it takes from the settings file.
-#include "app/startup.h"
+#include "state/startup.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include <QToolBar>
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/startup.h"
 #include "forms/main_window.h"
 #include "platform/qt/rich_text_box.h"
+#include "state/app_state.h"
+#include "state/startup.h"
 #include "tests/support/qt/window_test_support.h"
 
 namespace glossa::testing {

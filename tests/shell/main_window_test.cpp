@@ -53,7 +53,8 @@ TEST_F(MainWindowTest, MenuBarFollowsTheTable) {
     QStringList captions;  // "-" for a separator
   } menus[] = {
       {bar[0]->menu(),
-       {"打开文件...", "另存为...", "导出 PDF...", "打印...", "设置...", "-", "退出"}},
+       {"打开文件...", "另存为...", "导出 PDF...", "导出 HTML...", "打印...", "设置...", "-",
+        "退出"}},
       {bar[3]->menu(), {"帮助", "-", "关于"}},
       {popup, {"全选", "-", "复制", "剪切", "-", "粘贴"}},
   };

@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/startup.h"
 #include "app/window_program.h"
 #include "forms/main_window.h"
 #include "forms/splash_window.h"
 #include "platform/qt/twips.h"
+#include "state/startup.h"
 #include "tests/support/qt/window_test_support.h"
 
 namespace glossa {

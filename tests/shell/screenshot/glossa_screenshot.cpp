@@ -18,8 +18,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/startup.h"
 #include "engine/glossa_engine.h"
 #include "forms/about_window.h"
 #include "forms/folder_chooser.h"
@@ -33,6 +31,8 @@
 #include "platform/qt/page_view.h"
 #include "platform/qt/rich_text_box.h"
 #include "pm6/derived_layout.h"
+#include "state/app_state.h"
+#include "state/startup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -1,4 +1,4 @@
-#include "app/window_memory.h"
+#include "state/window_memory.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/qt/rtf_reader.h"
+#include "rtf/rtf_reader.h"
 
 #include <QColor>
 #include <QString>
@@ -19,8 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/qt/rtf_charset.h"
-#include "platform/qt/rtf_tokenizer.h"
+#include "rtf/rtf_charset.h"
+#include "rtf/rtf_tokenizer.h"
 
 namespace glossa {
 namespace {

@@ -28,9 +28,9 @@
 #include <QString>
 #include <vector>
 
-#include "app/app_state.h"
 #include "base/data_location.h"
 #include "base/status.h"
+#include "state/app_state.h"
 
 namespace glossa {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/rtf_tokenizer.h"
+#include "rtf/rtf_tokenizer.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,5 +1,5 @@
 // The application state: the texts that live from process start to process
-// end. The start-up (app/startup.h) sets appDir, data, defaultSaveDir,
+// end. The start-up (state/startup.h) sets appDir, data, defaultSaveDir,
 // saveDir, scriptPath, templatePath, the marks and flow from the settings
 // file; the settings dialog sets them again. main() owns the one instance and hands it
 // to the windows by reference.

@@ -1,11 +1,11 @@
-#include "app/startup.h"
+#include "state/startup.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "app/settings_file.h"
 #include "platform/qt/fs_path.h"
+#include "state/settings_file.h"
 
 namespace glossa {
 

@@ -7,8 +7,8 @@
 
 #include <QString>
 
-#include "app/app_state.h"
 #include "base/data_location.h"
+#include "state/app_state.h"
 
 namespace glossa {
 

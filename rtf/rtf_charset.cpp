@@ -1,4 +1,4 @@
-#include "platform/qt/rtf_charset.h"
+#include "rtf/rtf_charset.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,0 +1,227 @@
+#include "job/job.h"
+
+#include <utility>
+
+#include "base/file_io.h"
+#include "engine/data_files.h"
+#include "job/series_files.h"
+#include "render/cell_pages.h"
+
+namespace glossa::job {
+namespace fs = std::filesystem;
+
+Result<const Script*> JobSession::script() {
+  if (!script_) script_.emplace(LoadScript(data_.script));
+  if (!script_->ok()) return script_->status();
+  return &script_->value();
+}
+
+Result<const pm6::LoadedTemplate*> JobSession::loaded_template() {
+  if (!template_) {
+    template_.emplace(
+        pm6::LoadTemplateFile(data_.template_path, data_.check_template, data_.cache));
+  }
+  if (!template_->ok()) return template_->status();
+  return &template_->value();
+}
+
+Status JobSession::NamingTheScript(Status status) const {
+  if (status.role() != FileRole::kScript || !status.path().empty()) return status;
+  return status.About(FileRole::kScript, data_.script);
+}
+
+namespace {
+
+JobReport Failed(JobReport report, JobStage stage, Status status) {
+  report.status = std::move(status);
+  report.failed_at = stage;
+  return report;
+}
+
+Result<std::vector<std::string>> RenderPages(const JobData& data,
+                                             const std::vector<render::CellPages>& read,
+                                             const std::vector<ExportTarget>& targets,
+                                             std::string_view title, std::size_t* pages);
+
+// The exports of `documents` (whole documents' bytes), rendered in memory.
+Result<std::vector<std::string>> RenderExports(const JobData& data,
+                                               const std::vector<std::string_view>& documents,
+                                               const std::vector<std::string>& names,
+                                               const std::vector<ExportTarget>& targets,
+                                               std::string_view title, std::size_t* pages) {
+  *pages = 0;
+  if (targets.empty()) return std::vector<std::string>();
+  std::vector<render::CellPages> read;
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    Result<render::CellPages> cells = render::ReadCellPages(documents[i]);
+    if (!cells.ok()) {
+      return Status::InvalidData("cannot render " + names.at(i) + ": " + cells.status().message());
+    }
+    read.push_back(std::move(cells).value());
+  }
+  return RenderPages(data, read, targets, title, pages);
+}
+
+// The exports of pages read, in memory; `pages` gets the pages with text.
+Result<std::vector<std::string>> RenderPages(const JobData& data,
+                                             const std::vector<render::CellPages>& read,
+                                             const std::vector<ExportTarget>& targets,
+                                             std::string_view title, std::size_t* pages) {
+  *pages = 0;
+  for (const render::CellPages& each : read) *pages += render::PagesWithText(each);
+  std::vector<std::string> bytes;
+  const ExportContext context{title, &data.pdf};
+  for (const ExportTarget& target : targets) {
+    Result<std::string> made = target.exporter->render(read, context);
+    if (!made.ok()) return made.status();
+    bytes.push_back(std::move(made).value());
+  }
+  return bytes;
+}
+
+// Checks every target, then writes the documents of report.series under
+// `files` and the exports, then removes the older members of the series.
+JobReport WriteAll(JobReport report, const SeriesFiles& files, const TemplateLayout& layout,
+                   const std::vector<ExportTarget>& exports,
+                   const std::vector<std::string>& export_bytes, std::size_t pages) {
+  const DocumentSeries& series = report.series;
+  for (const fs::path& path : files.paths) {
+    if (Status writable = CheckWritable(path); !writable.ok()) {
+      return Failed(std::move(report), JobStage::kWrite, std::move(writable));
+    }
+  }
+  for (const ExportTarget& target : exports) {
+    if (Status writable = CheckWritable(target.path); !writable.ok()) {
+      return Failed(std::move(report), JobStage::kWrite, std::move(writable));
+    }
+  }
+  for (std::size_t i = 0; i < files.paths.size(); ++i) {
+    if (Status written = WriteDocument(series.Document(i), files.paths[i]); !written.ok()) {
+      return Failed(std::move(report), JobStage::kWrite, std::move(written));
+    }
+    report.documents.push_back({files.paths[i], series.placed(i), nullptr});
+  }
+  for (std::size_t i = 0; i < exports.size(); ++i) {
+    Status written = WriteFileAtomically(exports[i].path, export_bytes[i]);
+    if (!written.ok()) return Failed(std::move(report), JobStage::kWrite, std::move(written));
+    report.exports.push_back({exports[i].path, pages, exports[i].exporter});
+  }
+  std::vector<fs::path> older;
+  if (!files.paths.empty()) older = OlderSeriesMembers(files, series.Document(0), layout);
+  for (const fs::path& path : older) {
+    if (RemoveFileIfExists(path).ok()) report.removed.push_back(path);
+  }
+  report.documents_left_out = files.left_out;
+  return report;
+}
+
+// The names a job's series takes: each further document must be free.
+Status TakeFurtherDocuments(const SeriesFiles& files, TakenPaths* taken) {
+  if (taken == nullptr) return Status::Ok();
+  for (std::size_t i = 1; i < files.paths.size(); ++i) {
+    if (const std::string* what = taken->Find(files.paths[i])) {
+      return Status::InvalidData("the text goes on into " + PathForMessage(files.paths[i]) +
+                                 ", which would replace " + *what);
+    }
+  }
+  for (std::size_t i = 1; i < files.paths.size(); ++i) taken->Take(files.paths[i], "a document");
+  return Status::Ok();
+}
+
+std::vector<std::string_view> DocumentsOf(const DocumentSeries& series,
+                                          std::vector<std::string>* keep) {
+  for (std::size_t i = 0; i < series.size(); ++i) keep->push_back(series.Document(i));
+  return {keep->begin(), keep->end()};
+}
+
+}  // namespace
+
+JobReport RunJob(JobSession& session, const JobInput& input, const JobTargets& targets,
+                 const AnnotateOptions& options, Progress* progress, TakenPaths* taken) {
+  JobReport report;
+  Result<const Script*> script = session.script();
+  if (!script.ok()) return Failed(std::move(report), JobStage::kLoad, script.status());
+  Result<const pm6::LoadedTemplate*> loaded = session.loaded_template();
+  if (!loaded.ok()) return Failed(std::move(report), JobStage::kLoad, loaded.status());
+  const pm6::LoadedTemplate& templ = *loaded.value();
+  report.rows_unknown = templ.derived.rows_unknown;
+  report.rows_unknown_detail = templ.derived.detail;
+
+  Result<AnnotatedDocuments> run = AnnotateDocuments(
+      *script.value(), templ.indexed, templ.derived.layout, input.text, options, progress);
+  if (!run.ok()) {
+    return Failed(std::move(report), JobStage::kAnnotate, session.NamingTheScript(run.status()));
+  }
+  report.annotate = std::move(run->report);
+  report.series = std::move(run->documents);
+
+  SeriesFiles files;
+  if (!targets.document.empty()) {
+    files = PlanSeriesFiles(targets.document, report.series.size());
+    if (Status free = TakeFurtherDocuments(files, taken); !free.ok()) {
+      return Failed(std::move(report), JobStage::kPlan, std::move(free));
+    }
+  }
+  // The exports are rendered from the documents' bytes before anything is
+  // written, so that a document that cannot be rendered leaves no file.
+  std::vector<std::string> kept;
+  std::size_t pages = 0;
+  Result<std::vector<std::string>> exports = std::vector<std::string>();
+  if (!targets.exports.empty()) {
+    const std::vector<std::string_view> documents = DocumentsOf(report.series, &kept);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      names.push_back("document " + std::to_string(i + 1) + " of " + input.title);
+    }
+    exports = RenderExports(session.data(), documents, names, targets.exports, input.title, &pages);
+    if (!exports.ok()) return Failed(std::move(report), JobStage::kRender, exports.status());
+  }
+  return WriteAll(std::move(report), files, templ.derived.layout, targets.exports, exports.value(),
+                  pages);
+}
+
+Result<AnnotateReport> MarkUpText(JobSession& session, std::u16string_view text,
+                                  const AnnotateOptions& options) {
+  Result<const Script*> script = session.script();
+  if (!script.ok()) return script.status();
+  Result<AnnotateReport> report = MarkUp(*script.value(), text, options);
+  if (!report.ok()) return session.NamingTheScript(report.status());
+  return report;
+}
+
+JobReport SaveSeries(JobSession& session, const DocumentSeries& series, const fs::path& first) {
+  JobReport report;
+  Result<const pm6::LoadedTemplate*> loaded = session.loaded_template();
+  if (!loaded.ok()) return Failed(std::move(report), JobStage::kLoad, loaded.status());
+  if (series.empty()) {
+    return Failed(std::move(report), JobStage::kWrite,
+                  Status::InvalidData("there is no document yet: annotate a text first"));
+  }
+  const SeriesFiles files = PlanSeriesFiles(first, series.size());
+  report.series = series;
+  return WriteAll(std::move(report), files, loaded.value()->derived.layout, {}, {}, 0);
+}
+
+JobReport ExportDocuments(const JobData& data, const std::vector<std::string_view>& documents,
+                          const std::vector<std::string>& names,
+                          const std::vector<ExportTarget>& targets, std::string_view title) {
+  JobReport report;
+  std::size_t pages = 0;
+  Result<std::vector<std::string>> exports =
+      RenderExports(data, documents, names, targets, title, &pages);
+  if (!exports.ok()) return Failed(std::move(report), JobStage::kRender, exports.status());
+  return WriteAll(std::move(report), SeriesFiles(), TemplateLayout(), targets, exports.value(),
+                  pages);
+}
+
+JobReport ExportPages(const JobData& data, const std::vector<render::CellPages>& pages,
+                      const std::vector<ExportTarget>& targets, std::string_view title) {
+  JobReport report;
+  std::size_t count = 0;
+  Result<std::vector<std::string>> exports = RenderPages(data, pages, targets, title, &count);
+  if (!exports.ok()) return Failed(std::move(report), JobStage::kRender, exports.status());
+  return WriteAll(std::move(report), SeriesFiles(), TemplateLayout(), targets, exports.value(),
+                  count);
+}
+
+}  // namespace glossa::job
