@@ -106,10 +106,12 @@ JobReport WriteAll(JobReport report, const SeriesFiles& files, const TemplateLay
     if (!written.ok()) return Failed(std::move(report), JobStage::kWrite, std::move(written));
     report.exports.push_back({exports[i].path, pages, exports[i].exporter});
   }
-  std::vector<fs::path> older;
-  if (!files.paths.empty()) older = OlderSeriesMembers(files, series.Document(0), layout);
-  for (const fs::path& path : older) {
-    if (RemoveFileIfExists(path).ok()) report.removed.push_back(path);
+  if (!files.paths.empty()) {
+    OlderMembers older = OlderSeriesMembers(files, series.Document(0), layout);
+    for (const fs::path& path : older.documents) {
+      if (RemoveFileIfExists(path).ok()) report.removed.push_back(path);
+    }
+    report.kept = std::move(older.others);
   }
   report.documents_left_out = files.left_out;
   return report;

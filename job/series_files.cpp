@@ -16,10 +16,14 @@ SeriesFiles PlanSeriesFiles(const fs::path& first, std::size_t count) {
   SeriesFiles files;
   files.base = first;
   std::error_code ec;
-  const fs::file_status link = fs::symlink_status(first, ec);
-  if (!ec && fs::is_symlink(link)) {
-    const fs::path target = fs::weakly_canonical(first, ec);
-    if (!ec) files.base = target;
+  // Through links, a target that does not exist yet included, to the file
+  // the first document's write replaces.
+  constexpr int kMostLinks = 40;
+  for (int hops = 0; hops < kMostLinks && fs::is_symlink(fs::symlink_status(files.base, ec));
+       ++hops) {
+    const fs::path target = fs::read_symlink(files.base, ec);
+    if (ec) break;
+    files.base = target.is_absolute() ? target : files.base.parent_path() / target;
   }
   const fs::file_status status = fs::status(files.base, ec);
   const bool exists = !ec && fs::exists(status);
@@ -66,28 +70,35 @@ bool SameTemplate(std::string_view bytes, std::string_view document, const Templ
 
 }  // namespace
 
-std::vector<fs::path> OlderSeriesMembers(const SeriesFiles& files, std::string_view document,
-                                         const TemplateLayout& layout) {
+OlderMembers OlderSeriesMembers(const SeriesFiles& files, std::string_view document,
+                                const TemplateLayout& layout) {
   const std::size_t count = files.paths.size() + files.left_out;
   if (files.left_out > 0 || document.empty()) return {};
   const fs::path folder = files.base.has_parent_path() ? files.base.parent_path() : fs::path(".");
   const std::string stem = files.base.stem().string();
   const std::string extension = files.base.extension().string();
-  std::map<std::size_t, fs::path> members;
+  std::map<std::size_t, fs::path> members, others;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::size_t k = MemberNumber(it->path().filename().string(), stem, extension);
     if (k <= count) continue;
+    const fs::path path = folder / it->path().filename();
     std::error_code kind;
-    if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
-    if (it->file_size(kind) != document.size() || kind) continue;
-    Result<std::string> bytes = ReadFileBytes(it->path(), document.size());
+    const bool regular = it->is_regular_file(kind) && !it->is_symlink(kind);
+    if (!regular || it->file_size(kind) != document.size() || kind) {
+      others.emplace(k, path);
+      continue;
+    }
+    Result<std::string> bytes = ReadFileBytes(path, document.size());
     if (bytes.ok() && SameTemplate(bytes.value(), document, layout)) {
-      members.emplace(k, folder / it->path().filename());
+      members.emplace(k, path);
+    } else {
+      others.emplace(k, path);
     }
   }
-  std::vector<fs::path> older;
-  for (auto& [k, path] : members) older.push_back(std::move(path));
+  OlderMembers older;
+  for (auto& [k, path] : members) older.documents.push_back(std::move(path));
+  for (auto& [k, path] : others) older.others.push_back(std::move(path));
   return older;
 }
 

@@ -28,16 +28,21 @@ struct SeriesFiles {
 // at the file system (links, file kinds), writes nothing.
 SeriesFiles PlanSeriesFiles(const std::filesystem::path& first, std::size_t count);
 
+struct OlderMembers {
+  std::vector<std::filesystem::path> documents;  // of the template: to be removed
+  std::vector<std::filesystem::path> others;     // named as members, but no such document: kept
+};
+
 // The older members of the series of `files` that a run of files.paths.size()
 // documents leaves behind: files named as members k > that count (BASE-k.EXT
 // beside files.base, for every k, so that a gap left by a deleted member
 // does not hide the ones after it), each a regular file (not a link) that is
 // a document of the template `document` was made from: as long as
 // `document`, and equal to it in every byte outside `layout`'s filled
-// ranges. Any other file, a document of another template, a file named
-// otherwise (BASE-notes.pm6), is never listed. In the order of k.
-std::vector<std::filesystem::path> OlderSeriesMembers(const SeriesFiles& files,
-                                                      std::string_view document,
-                                                      const TemplateLayout& layout);
+// ranges: those are `documents`. A file so named that is none of them (a
+// document of another template, any other file) is one of `others`; a file
+// named otherwise (BASE-notes.pm6) is never listed. Each in the order of k.
+OlderMembers OlderSeriesMembers(const SeriesFiles& files, std::string_view document,
+                                const TemplateLayout& layout);
 
 }  // namespace glossa::job

@@ -180,7 +180,12 @@ void ReportSeries(const job::JobReport& report, const Job& job, const Environmen
     const std::size_t n = report.removed.size();
     *env.err << InputName(job.input) << ": note: removed " << n << " older continuation "
              << (n == 1 ? "document" : "documents") << " of an earlier run ("
-             << Quote(report.removed.front()) << (n > 1 ? " ..." : "") << ")\n";
+             << Quote(report.removed.front()) << (n > 1 ? ", ..." : "") << ")\n";
+  }
+  for (const fs::path& kept : report.kept) {
+    *env.err << InputName(job.input) << ": note: kept " << Quote(kept)
+             << ": it is named as a further document of the text but is no document of its "
+                "template\n";
   }
   if (report.documents_left_out > 0) {
     *env.err << InputName(job.input) << ": note: " << Quote(job.output)

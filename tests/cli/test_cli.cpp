@@ -198,6 +198,49 @@ TEST_F(CliTest, ALongTextGoesOnIntoFurtherDocuments) {
       << err_.str();
 }
 
+// A shorter run removes the older members of its series, and only those:
+// documents of its template named as members after its last one.
+TEST_F(CliTest, AShorterRunRemovesTheOlderMembersOfItsSeries) {
+  const fs::path poem = dir_ / "poem.txt";
+  WriteBytes(poem, Gbk(u"中文中文中文中文中文中文中文中文中文"));  // 18: three documents
+  ASSERT_EQ(Run({poem.string()}), 0) << err_.str();
+  ASSERT_TRUE(fs::exists(dir_ / "poem-3.pm6"));
+  WriteBytes(dir_ / "poem-notes.pm6", "notes");
+  WriteBytes(dir_ / "poem-x.txt", "x");
+  // Named as a member, but no document of this template.
+  WriteBytes(dir_ / "poem-4.pm6", testing::AsPageMakerFile(RawTemplate() + "other"));
+
+  WriteBytes(poem, Gbk(u"中文"));
+  ASSERT_EQ(Run({poem.string()}), 0) << err_.str();
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"poem-4.pm6", "poem-notes.pm6", "poem-x.txt",
+                                                     "poem.pm6", "poem.txt", "prog"}));
+  EXPECT_NE(err_.str().find("removed 2 older continuation documents"), std::string::npos)
+      << err_.str();
+  EXPECT_NE(err_.str().find("kept " + (dir_ / "poem-4.pm6").string() +
+                            ": it is named as a further document"),
+            std::string::npos)
+      << err_.str();
+}
+
+// The further documents of a series go beside the file the first one
+// really replaces: through a link, its target's; a device takes one.
+TEST_F(CliTest, AFurtherDocumentGoesBesideTheRealTarget) {
+  WriteBytes(dir_ / "long.txt", Gbk(u"中文中文中文中文中文"));
+  fs::create_directories(dir_ / "real");
+  fs::create_symlink("real/target.pm6", dir_ / "link.pm6");
+  ASSERT_EQ(Run({"-o", (dir_ / "link.pm6").string(), (dir_ / "long.txt").string()}), 0)
+      << err_.str();
+  EXPECT_EQ(Listing(dir_ / "real"), (std::vector<std::string>{"target-2.pm6", "target.pm6"}));
+  EXPECT_FALSE(fs::exists(dir_ / "link-2.pm6"));
+
+  ASSERT_EQ(Run({"-o", "/dev/null", (dir_ / "long.txt").string()}), 0) << err_.str();
+  EXPECT_FALSE(fs::exists("/dev/null-2"));
+  EXPECT_NE(err_.str().find("/dev/null is no regular file and takes one document: 1 further "
+                            "document of the text was left out"),
+            std::string::npos)
+      << err_.str();
+}
+
 // The further documents are planned with the rest: long.txt would go on into
 // long-2.pm6, which long-2.txt writes, so nothing at all is written.
 TEST_F(CliTest, FurtherDocumentsThatWouldCollideWriteNothing) {

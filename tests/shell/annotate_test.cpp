@@ -125,6 +125,25 @@ TEST_F(AnnotateCommandTest, ClosingMessageListsTheDocumentsAndCountsWhatReachedT
   EXPECT_TRUE(QFile::exists(folder_.saveDir() + QStringLiteral("/PMOUTPUT-3.pm6")));
 }
 
+// A shorter run leaves only its own series on disk: the older further
+// documents of the template are removed, and the message says so.
+TEST_F(AnnotateCommandTest, AShorterRunRemovesTheLongerRunsFurtherDocuments) {
+  textEdit()->setPlainText(QString(7, u'汉'));
+  action("MenuNotate")->trigger();
+  ASSERT_TRUE(QFile::exists(folder_.saveDir() + QStringLiteral("/PMOUTPUT-3.pm6")));
+  messages_.shown.clear();
+  textEdit()->setPlainText(QStringLiteral("汉汉"));
+  action("MenuNotate")->trigger();
+  EXPECT_FALSE(QFile::exists(folder_.saveDir() + QStringLiteral("/PMOUTPUT-2.pm6")));
+  EXPECT_FALSE(QFile::exists(folder_.saveDir() + QStringLiteral("/PMOUTPUT-3.pm6")));
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(
+      messages_.shown[0].text.split(u'\n'),
+      (QStringList{QStringLiteral("注音完成。文件保存在") + output(),
+                   QStringLiteral("先前一次注音留下的 2 个后续文档已删除（PMOUTPUT-2.pm6 等）。"),
+                   QStringLiteral("2 个字连同拼音排入了文档。")}));
+}
+
 TEST_F(AnnotateCommandTest, EmptyTextDoesNothing) {
   QSignalSpy values(progressBar(), &QProgressBar::valueChanged);
   action("MenuNotate")->trigger();

@@ -235,6 +235,31 @@ TEST_F(PreviewTest, ExportPdfAsksBeforeItReplacesAFile) {
   EXPECT_EQ(label("PreviewCellInfo"), QStringLiteral("已导出 PDF（1 页）：") + exported);
 }
 
+// What is exported and printed is what the box shows: a text changed since
+// the run is annotated first (PMOUTPUT.pm6 stays the run's), and the
+// preview follows every run, Save As's included.
+TEST_F(PreviewTest, ExportsAndSaveAsFollowTheBox) {
+  annotate(QStringLiteral("汉"));
+  const QString output = folder_.saveDir() + QStringLiteral("/PMOUTPUT.pm6");
+  const std::string first = testing::readBytes(output);
+  textEdit()->setPlainText(QStringLiteral("字字"));
+  dialogs_.files = {folder_.file(QStringLiteral("poem.pdf"))};
+  action("MenuExportPdf")->trigger();
+  ASSERT_NE(pageView()->document(0), nullptr);
+  EXPECT_EQ(pageView()->document(0)->cells[0].character, "字");
+  EXPECT_EQ(pageView()->document(0)->cells[1].character, "字");
+  EXPECT_EQ(testing::readBytes(folder_.file(QStringLiteral("poem.pdf"))).substr(0, 5), "%PDF-");
+  EXPECT_EQ(testing::readBytes(output), first);
+
+  // Save As of a text not yet annotated: the preview shows what was saved.
+  textEdit()->setPlainText(QStringLiteral("汉字汉"));
+  dialogs_.files = {folder_.file(QStringLiteral("saved.pm6"))};
+  action("MenuSave")->trigger();
+  ASSERT_TRUE(QFile::exists(folder_.file(QStringLiteral("saved.pm6"))));
+  EXPECT_EQ(pageView()->document(0)->cells[2].character, "汉");
+  EXPECT_EQ(pageView()->document(0)->cells[1].character, "字");
+}
+
 TEST_F(PreviewTest, BeforeARunThereIsNothingToExportOrPrint) {
   PrintToFile user(folder_.file(QStringLiteral("never.pdf")));
   action("MenuExportPdf")->trigger();
