@@ -8,6 +8,8 @@
 #                     suite, the suite again under AddressSanitizer and
 #                     UndefinedBehaviorSanitizer, and a short fuzzing run
 #   ./build.sh build  install what is missing and build only
+#   ./build.sh layers check that every include points down the layers
+#                     (tools/check_layers.py), naming each one that does not
 #   ./build.sh fuzz [NAME [CORPUS]]
 #                     run the fuzz targets whose name contains NAME (all by
 #                     default) for GLOSSA_FUZZ_SECONDS each (20), keeping new
@@ -51,6 +53,13 @@ run_ctest() {
   total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
   rm -f "$log"
   PASSED=$((PASSED + ${total:-0}))
+}
+
+# Every include must point down the layers.
+check_layers() {
+  echo "== layers"
+  python3 tools/check_layers.py .
+  PASSED=$((PASSED + 1))
 }
 
 # Every C++ source of ours must be as .clang-format lays it out.
@@ -112,6 +121,7 @@ run_fuzz() {
 }
 
 run_tests() {
+  check_layers
   check_format
   build_default
   run_ctest --preset default
@@ -137,11 +147,14 @@ run_main() {
   build/bin/glossa-annotate --inspect PMOUTPUT.pm6
 }
 
+if [ "${1:-}" = layers ]; then
+  exec python3 tools/check_layers.py .
+fi
 install_deps
 case "${1:-}" in
   run) run_main ;;
   test) run_tests ;;
   build) build_default ;;
   fuzz) run_fuzz "${2:-}" "${3:-}" ;;
-  *) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  *) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 2 ;;
 esac
