@@ -105,7 +105,8 @@ struct JobReport {
   std::vector<WrittenFile> exports;    // written, in order
   std::size_t documents_left_out = 0;  // further documents a device or pipe cannot take
   std::vector<std::filesystem::path> removed;  // older members of the series, removed
-  std::vector<std::filesystem::path> kept;     // named as older members, but no document of its template
+  std::vector<std::filesystem::path>
+      kept;  // named as older members, but no document of its template
   bool ok() const { return status.ok(); }
 };
 

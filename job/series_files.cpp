@@ -1,12 +1,11 @@
 #include "job/series_files.h"
 
 #include <algorithm>
-#include <charconv>
-#include <map>
 #include <string>
 #include <system_error>
 
 #include "base/file_io.h"
+#include "engine/annotate.h"
 #include "engine/document_assembly.h"
 
 namespace glossa::job {
@@ -38,20 +37,9 @@ SeriesFiles PlanSeriesFiles(const fs::path& first, std::size_t count) {
 
 namespace {
 
-// k when `name` is STEM-k EXT with k > 1, else 0.
-std::size_t MemberNumber(const std::string& name, const std::string& stem,
-                         const std::string& extension) {
-  if (name.size() <= stem.size() + 1 + extension.size()) return 0;
-  if (name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '-') return 0;
-  if (name.compare(name.size() - extension.size(), extension.size(), extension) != 0) return 0;
-  const char* begin = name.data() + stem.size() + 1;
-  const char* end = name.data() + name.size() - extension.size();
-  if (*begin == '0') return 0;  // poem-02.pm6 is no member's name
-  std::size_t k = 0;
-  const auto [ptr, error] = std::from_chars(begin, end, k);
-  if (error != std::errc() || ptr != end || k < 2) return 0;
-  return k;
-}
+// How far the older members of a series are looked for: past the most
+// documents a run writes, no run of ours wrote them.
+constexpr std::size_t kMostSeriesMembers = kMostDocuments;
 
 // Whether `bytes` is a document of the template `document` was made from.
 bool SameTemplate(std::string_view bytes, std::string_view document, const TemplateLayout& layout) {
@@ -74,32 +62,25 @@ OlderMembers OlderSeriesMembers(const SeriesFiles& files, std::string_view docum
                                 const TemplateLayout& layout) {
   const std::size_t count = files.paths.size() + files.left_out;
   if (files.left_out > 0 || document.empty()) return {};
-  const fs::path folder = files.base.has_parent_path() ? files.base.parent_path() : fs::path(".");
-  const std::string stem = files.base.stem().string();
-  const std::string extension = files.base.extension().string();
-  std::map<std::size_t, fs::path> members, others;
+  OlderMembers older;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::size_t k = MemberNumber(it->path().filename().string(), stem, extension);
-    if (k <= count) continue;
-    const fs::path path = folder / it->path().filename();
-    std::error_code kind;
-    const bool regular = it->is_regular_file(kind) && !it->is_symlink(kind);
-    if (!regular || it->file_size(kind) != document.size() || kind) {
-      others.emplace(k, path);
+  for (std::size_t k = count; k < kMostSeriesMembers; ++k) {
+    const fs::path path = SeriesDocumentPath(files.base, k);
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(status)) break;
+    std::error_code size_error;
+    const bool regular = fs::is_regular_file(status);
+    if (!regular || fs::file_size(path, size_error) != document.size() || size_error) {
+      older.others.push_back(path);
       continue;
     }
     Result<std::string> bytes = ReadFileBytes(path, document.size());
     if (bytes.ok() && SameTemplate(bytes.value(), document, layout)) {
-      members.emplace(k, path);
+      older.documents.push_back(path);
     } else {
-      others.emplace(k, path);
+      older.others.push_back(path);
     }
   }
-  OlderMembers older;
-  for (auto& [k, path] : members) older.documents.push_back(std::move(path));
-  for (auto& [k, path] : others) older.others.push_back(std::move(path));
   return older;
 }
-
 }  // namespace glossa::job

@@ -34,9 +34,9 @@ struct OlderMembers {
 };
 
 // The older members of the series of `files` that a run of files.paths.size()
-// documents leaves behind: files named as members k > that count (BASE-k.EXT
-// beside files.base, for every k, so that a gap left by a deleted member
-// does not hide the ones after it), each a regular file (not a link) that is
+// documents leaves behind: the files named as members k > that count
+// (BASE-k.EXT beside files.base), from k = count + 1 up to the first name
+// that is free, as a run writes its series without gaps; each a regular file (not a link) that is
 // a document of the template `document` was made from: as long as
 // `document`, and equal to it in every byte outside `layout`'s filled
 // ranges: those are `documents`. A file so named that is none of them (a
