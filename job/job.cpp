@@ -216,6 +216,21 @@ JobReport ExportDocuments(const JobData& data, const std::vector<std::string_vie
                   pages);
 }
 
+Result<std::string> RenderExport(const JobData& data, const DocumentSeries& series,
+                                 const Exporter& exporter, std::string_view title) {
+  std::vector<std::string> kept;
+  const std::vector<std::string_view> documents = DocumentsOf(series, &kept);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    names.push_back("document " + std::to_string(i + 1));
+  }
+  std::size_t pages = 0;
+  Result<std::vector<std::string>> made =
+      RenderExports(data, documents, names, {{&exporter, {}}}, title, &pages);
+  if (!made.ok()) return made.status();
+  return std::move(made->front());
+}
+
 JobReport ExportPages(const JobData& data, const std::vector<render::CellPages>& pages,
                       const std::vector<ExportTarget>& targets, std::string_view title) {
   JobReport report;

@@ -147,6 +147,12 @@ JobReport ExportDocuments(const JobData& data, const std::vector<std::string_vie
                           const std::vector<std::string>& names,
                           const std::vector<ExportTarget>& targets, std::string_view title);
 
+// The export `exporter` of the documents of `series`, titled `title`, in
+// memory, for a front end that hands the bytes on itself (the web page's
+// downloads). Fails as ExportDocuments does, and writes nothing.
+Result<std::string> RenderExport(const JobData& data, const DocumentSeries& series,
+                                 const Exporter& exporter, std::string_view title);
+
 // The same for pages already read (render::ReadCellPages), as the preview
 // holds them.
 JobReport ExportPages(const JobData& data, const std::vector<render::CellPages>& pages,
