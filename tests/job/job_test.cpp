@@ -1,0 +1,96 @@
+// The job API as every front end calls it: what a failure at each stage
+// leaves on disk, and the exports in memory and on disk alike.
+#include "job/job.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/gbk_codec.h"
+#include "tests/support/scratch_dir.h"
+
+namespace glossa::job {
+namespace {
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// The shipped template and a script of two characters.
+class JobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBytes(dir_ / "script.dat", gbk::Encode(u"[Found]\r\n中\r\n-\r\n[F]中[C]zh8ng[HK]\r\n"
+                                                u"[Found]\r\n文\r\n-\r\n[F]文[C]w5n[HK]\r\n")
+                                        .value());
+    data_.script = dir_ / "script.dat";
+    data_.template_path = fs::path(GLOSSA_SOURCE_DATA_DIR) / "RUBETA.PRO";
+  }
+  JobReport Run(std::u16string_view text, const JobTargets& targets, TakenPaths* taken = nullptr) {
+    JobSession session(data_);
+    return RunJob(session, {text, "poem"}, targets, AnnotateOptions(), nullptr, taken);
+  }
+
+  testing::ScratchDir dir_;
+  JobData data_;
+};
+
+TEST_F(JobTest, AFailureBeforeTheWritesLeavesEveryFileAsItWas) {
+  const fs::path document = dir_ / "poem.pm6";
+  WriteBytes(document, "the previous document");
+  const Exporter* html = FindExporter("html");
+  ASSERT_NE(html, nullptr);
+  const struct {
+    const char* what;
+    JobTargets targets;
+    JobStage stage;
+  } cases[] = {
+      // An export into a folder that does not exist: found before any write.
+      {"unwritable export", {document, {{html, dir_ / "gone" / "poem.html"}}}, JobStage::kWrite},
+      // No PDF painter: the export cannot be made, so nothing is written.
+      {"no painter", {document, {{FindExporter("pdf"), dir_ / "poem.pdf"}}}, JobStage::kRender},
+  };
+  for (const auto& c : cases) {
+    const JobReport report = Run(u"中文", c.targets);
+    EXPECT_FALSE(report.ok()) << c.what;
+    EXPECT_EQ(report.failed_at, c.stage) << c.what;
+    EXPECT_TRUE(report.documents.empty()) << c.what;
+    EXPECT_EQ(ReadBytes(document), "the previous document") << c.what;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "poem.pdf"));
+
+  // A script that is not there fails at the load, before anything is made.
+  data_.script = dir_ / "missing.dat";
+  const JobReport missing = Run(u"中文", {document, {}});
+  EXPECT_EQ(missing.failed_at, JobStage::kLoad);
+  EXPECT_EQ(missing.status.code(), ErrorCode::kNotFound);
+  EXPECT_EQ(ReadBytes(document), "the previous document");
+}
+
+// A further document that would replace a file the batch reads fails the
+// plan: the job writes nothing, its first document included.
+TEST_F(JobTest, AFurtherDocumentThatWouldReplaceATakenFileWritesNothing) {
+  std::u16string long_text;
+  for (int i = 0; i < 1600; ++i) long_text += u"中";  // more than the 1533 cells
+  TakenPaths taken;
+  taken.Take(dir_ / "poem-2.pm6", "an input");
+  const JobReport report = Run(long_text, {dir_ / "poem.pm6", {}}, &taken);
+  EXPECT_EQ(report.failed_at, JobStage::kPlan);
+  EXPECT_NE(report.status.message().find("which would replace an input"), std::string::npos)
+      << report.status.message();
+  EXPECT_FALSE(fs::exists(dir_ / "poem.pm6"));
+}
+
+// The export a front end hands on itself is the one a job writes.
+TEST_F(JobTest, AnExportInMemoryIsTheExportWritten) {
+  const Exporter* html = FindExporter("html");
+  const JobReport report = Run(u"中文", {dir_ / "poem.pm6", {{html, dir_ / "poem.html"}}});
+  ASSERT_TRUE(report.ok()) << report.status.message();
+  ASSERT_EQ(report.exports.size(), 1u);
+  EXPECT_EQ(report.exports[0].placed, 1u);  // one page with text
+  const Result<std::string> in_memory = RenderExport(data_, report.series, *html, "poem");
+  ASSERT_TRUE(in_memory.ok()) << in_memory.status().message();
+  EXPECT_EQ(in_memory.value(), ReadBytes(dir_ / "poem.html"));
+}
+
+}  // namespace
+}  // namespace glossa::job
