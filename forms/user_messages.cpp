@@ -211,17 +211,24 @@ QString replaceQuestion(const QStringList& existing) {
 }
 
 QString decodingText(const TextDecoding& decoding) {
-  if (decoding.bad_bytes == 0) return {};
+  const QString nuls =
+      decoding.nul_bytes == 0
+          ? QString()
+          : QStringLiteral("文件中有 %1 个多余的 NUL 字节（第一个在偏移 %2 处），已删去。")
+                .arg(decoding.nul_bytes)
+                .arg(decoding.first_nul_byte);
+  if (decoding.bad_bytes == 0) return nuls;
   const QString encoding = QString::fromLatin1(EncodingName(decoding.encoding));
   const QString kept = decoding.encoding == TextEncoding::kGbk
                            ? QStringLiteral("已原样保留，无法排版")
                            : QStringLiteral("已替换为“\uFFFD”");
   return QStringLiteral(
              "文件按 %1 读取，其中 %2 个字节不是有效的 %1 文字（第一个在偏移 %3 处），%4。")
-      .arg(encoding)
-      .arg(decoding.bad_bytes)
-      .arg(decoding.first_bad_byte)
-      .arg(kept);
+             .arg(encoding)
+             .arg(decoding.bad_bytes)
+             .arg(decoding.first_bad_byte)
+             .arg(kept) +
+         nuls;
 }
 
 }  // namespace glossa
