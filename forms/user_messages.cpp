@@ -169,7 +169,9 @@ QString noteText(const Note& note) {
     case NoteKind::kCharactersDropped:
       return QStringLiteral("%1 个字因模板已无空位未排入：%2").arg(note.count).arg(shown);
     case NoteKind::kCharactersSkipped:
-      return QStringLiteral("%1 个字无法排版，已跳过：%2").arg(note.count).arg(shown);
+      return QStringLiteral("%1 个字不是 GBK 的双字节字符，无法排版，已跳过：%2")
+          .arg(note.count)
+          .arg(shown);
     case NoteKind::kCharactersUnmarked:
       return QStringLiteral("%1 个字符在替换脚本中没有拼音，未排入：%2").arg(note.count).arg(shown);
     case NoteKind::kPinyinBlanked:
