@@ -6,8 +6,9 @@
 namespace glossa {
 
 SplashWindow* startWindowProgram(AppState& state, const QString& programFolder) {
-  if (!startUp(state, programFolder, programDataLocations(programFolder))) {
-    showMessage(nullptr, startupWarningText(state), MessageIcon::kWarning);
+  Status problem;
+  if (!startUp(state, programFolder, programDataLocations(programFolder), &problem)) {
+    showMessage(nullptr, startupWarningText(problem, state), MessageIcon::kWarning);
   }
   auto* splash = new SplashWindow(state);
   splash->show();

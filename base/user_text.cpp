@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "base/gbk_codec.h"
 #include "base/utf16.h"
@@ -84,6 +85,12 @@ Utf8Scan ScanUtf8(std::string_view bytes) {
   return scan;
 }
 
+// UTF-8 without a damaged byte, or with no more than one damaged stretch for
+// every kMostlyUtf8Ratio valid multi-byte sequences.
+bool IsMostlyUtf8(const Utf8Scan& scan) {
+  return scan.damaged == 0 || scan.damaged * kMostlyUtf8Ratio <= scan.sequences;
+}
+
 // `bytes` from file offset `base` on as UTF-8, each bad byte as U+FFFD.
 void DecodeUtf8(std::string_view bytes, std::size_t base, DecodedText* out) {
   out->text.reserve(bytes.size());
@@ -153,25 +160,37 @@ NulBytes FindNuls(std::string_view bytes) {
 }
 
 // Whether a UTF-16 unit is one a text is made of: tabs and line ends, ASCII,
-// Latin letters, general punctuation (“ ” …), CJK punctuation, characters and
-// full-width forms.
+// Latin, Greek and Cyrillic letters, general punctuation (“ ” …), CJK
+// punctuation, kana and bopomofo, characters and full-width forms.
 bool IsTextUnit(unsigned unit) {
   return unit == '\t' || unit == '\n' || unit == '\r' || (unit >= 0x20 && unit <= 0x7E) ||
-         (unit >= 0xA0 && unit <= 0x24F) || (unit >= 0x2000 && unit <= 0x206F) ||
-         (unit >= 0x3000 && unit <= 0x303F) || (unit >= 0x3400 && unit <= 0x9FFF) ||
-         (unit >= 0xFF00 && unit <= 0xFFEF);
+         (unit >= 0xA0 && unit <= 0x24F) || (unit >= 0x370 && unit <= 0x4FF) ||
+         (unit >= 0x2000 && unit <= 0x206F) || (unit >= 0x3000 && unit <= 0x312F) ||
+         (unit >= 0x3400 && unit <= 0x9FFF) || (unit >= 0xFF00 && unit <= 0xFFEF);
+}
+
+// The UTF-16 unit at byte `i` of `bytes` in one byte order.
+unsigned UnitAt(std::string_view bytes, std::size_t i, bool little) {
+  const auto first = static_cast<unsigned char>(bytes[i]);
+  const auto second = static_cast<unsigned char>(bytes[i + 1]);
+  return little ? (second << 8 | first) : (first << 8 | second);
 }
 
 // How many of the UTF-16 units of `bytes`, read in one byte order, are text
-// units; none when a unit is U+0000, which no text holds.
+// units, the two units of a surrogate pair (an emoji) included; none when a
+// unit is U+0000, which no text holds.
 std::size_t TextUnits(std::string_view bytes, bool little) {
   std::size_t count = 0;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    const unsigned unit = little ? (second << 8 | first) : (first << 8 | second);
+    const unsigned unit = UnitAt(bytes, i, little);
     if (unit == 0) return 0;
-    count += IsTextUnit(unit);
+    if (IsHighSurrogate(static_cast<char16_t>(unit)) && i + 3 < bytes.size() &&
+        IsLowSurrogate(static_cast<char16_t>(UnitAt(bytes, i + 2, little)))) {
+      count += 2;
+      i += 2;
+    } else {
+      count += IsTextUnit(unit);
+    }
   }
   return count;
 }
@@ -210,6 +229,79 @@ Result<DecodedText> DecodeAs(std::string_view bytes, TextEncoding encoding, bool
   return out;
 }
 
+// `bytes` without their NUL bytes, and the offsets those have in the file.
+struct WithoutNuls {
+  std::string bytes;
+  std::vector<std::size_t> nuls;
+};
+
+WithoutNuls DropNuls(std::string_view bytes) {
+  WithoutNuls out;
+  out.bytes.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\0') {
+      out.nuls.push_back(i);
+    } else {
+      out.bytes.push_back(bytes[i]);
+    }
+  }
+  return out;
+}
+
+// The file offset of byte `k` of the bytes without the NUL bytes at `nuls`
+// (ascending).
+std::size_t FileOffset(const std::vector<std::size_t>& nuls, std::size_t k) {
+  for (const std::size_t nul : nuls) {
+    if (nul > k) break;
+    ++k;
+  }
+  return k;
+}
+
+// A UTF-8 text with stray NUL bytes (no more than one in kStrayNulRatio
+// bytes): read without them, each bad byte of what is left as U+FFFD, the
+// NUL bytes and the bad ones located in the file. Nothing when the NUL bytes
+// are more, or, unless `marked` (the file begins with the UTF-8 mark), what
+// is left is not mostly UTF-8.
+std::optional<DecodedText> Utf8WithStrayNuls(std::string_view bytes, const NulBytes& nuls,
+                                             bool marked) {
+  if ((nuls.even + nuls.odd) * kStrayNulRatio > bytes.size()) return std::nullopt;
+  const WithoutNuls left = DropNuls(bytes);
+  if (!marked && !IsMostlyUtf8(ScanUtf8(left.bytes))) return std::nullopt;
+  DecodedText out;
+  out.decoding.encoding = TextEncoding::kUtf8;
+  const std::size_t base = marked ? kUtf8Bom.size() : 0;
+  DecodeUtf8(std::string_view(left.bytes).substr(base), base, &out);
+  if (out.decoding.bad_bytes > 0) {
+    out.decoding.first_bad_byte = FileOffset(left.nuls, out.decoding.first_bad_byte);
+  }
+  out.decoding.nul_bytes = left.nuls.size();
+  out.decoding.first_nul_byte = left.nuls.front();
+  return out;
+}
+
+// The byte order of UTF-16 without a mark, when the whole file reads as
+// UTF-16 in it: an even number of bytes, no unit U+0000, and more than half
+// the units text (IsTextUnit, surrogate pairs) in the order in which more of
+// them are; where both orders have as many, the order the NUL bytes show
+// when they stand at one parity only (at odd offsets: little-endian, as
+// ASCII makes them).
+std::optional<TextEncoding> Utf16OrderByPattern(std::string_view bytes, const NulBytes& nuls) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  const std::size_t little = TextUnits(bytes, true);
+  const std::size_t big = TextUnits(bytes, false);
+  bool little_endian;
+  if (little != big) {
+    little_endian = little > big;
+  } else if (nuls.even == 0 || nuls.odd == 0) {
+    little_endian = nuls.odd > 0;
+  } else {
+    return std::nullopt;
+  }
+  if ((little_endian ? little : big) * 2 <= bytes.size() / 2) return std::nullopt;
+  return little_endian ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be;
+}
+
 // UTF-16 without a mark: the byte order its NUL bytes show, little-endian
 // when they show none.
 TextEncoding Utf16OrderOf(std::string_view bytes) {
@@ -220,31 +312,22 @@ TextEncoding Utf16OrderOf(std::string_view bytes) {
 }
 
 Result<DecodedText> Detect(std::string_view bytes) {
-  if (HasPrefix(bytes, kUtf8Bom)) return DecodeAs(bytes, TextEncoding::kUtf8, false);
   if (HasPrefix(bytes, "\xFF\xFE")) return DecodeAs(bytes, TextEncoding::kUtf16Le, false);
   if (HasPrefix(bytes, "\xFE\xFF")) return DecodeAs(bytes, TextEncoding::kUtf16Be, false);
+  const bool marked = HasPrefix(bytes, kUtf8Bom);
   const NulBytes nuls = FindNuls(bytes);
   if (nuls.first != kNone) {
-    if (bytes.size() % 2 == 0 && (nuls.even == 0 || nuls.odd == 0)) {
-      return DecodeAs(bytes, nuls.odd > 0 ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be, false);
+    if (std::optional<DecodedText> utf8 = Utf8WithStrayNuls(bytes, nuls, marked)) {
+      return *std::move(utf8);
     }
-    // NUL bytes at both parities: UTF-16 with ASCII and characters U+xx00
-    // (一 is U+4E00) in it, in the byte order in which most of its units are
-    // text, when that order is clear.
-    if (bytes.size() % 2 == 0) {
-      const std::size_t little = TextUnits(bytes, true);
-      const std::size_t big = TextUnits(bytes, false);
-      if (little != big && std::max(little, big) * 2 > bytes.size() / 2) {
-        return DecodeAs(bytes, little > big ? TextEncoding::kUtf16Le : TextEncoding::kUtf16Be,
-                        false);
+    if (!marked) {
+      if (const std::optional<TextEncoding> order = Utf16OrderByPattern(bytes, nuls)) {
+        return DecodeAs(bytes, *order, false);
       }
     }
     return Status::NotText(nuls.first);
   }
-  const Utf8Scan utf8 = ScanUtf8(bytes);
-  if (utf8.damaged == 0 || utf8.damaged * kMostlyUtf8Ratio <= utf8.sequences) {
-    return DecodeAs(bytes, TextEncoding::kUtf8, false);
-  }
+  if (marked || IsMostlyUtf8(ScanUtf8(bytes))) return DecodeAs(bytes, TextEncoding::kUtf8, false);
   Result<DecodedText> gbk = DecodeAs(bytes, TextEncoding::kGbk, false);
   std::size_t non_ascii = 0;
   for (const char c : bytes) non_ascii += static_cast<unsigned char>(c) >= 0x80;

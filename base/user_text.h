@@ -3,24 +3,32 @@
 // where the bytes are that are no text in it.
 //
 // Detection, when the caller names no encoding, in this order:
-//  1. A byte-order mark decides: EF BB BF UTF-8, FF FE UTF-16 little-endian
-//     (what Windows Notepad calls "Unicode"), FE FF UTF-16 big-endian.
-//  2. NUL bytes at odd offsets only, or at even offsets only, in an even
-//     number of bytes make UTF-16 without a mark, little- or big-endian.
-//     NUL bytes at both (ASCII beside characters such as 一, U+4E00) make it
-//     too when no unit is U+0000 and more than half the units are text
-//     (ASCII, Latin, punctuation, CJK) in one byte order and fewer in the
-//     other: that order.
-//  3. Any other NUL byte makes the file no text (kNotText): images, archives,
-//     programs, documents of word processors.
+//  1. A UTF-16 byte-order mark decides: FF FE UTF-16 little-endian (what
+//     Windows Notepad calls "Unicode"), FE FF UTF-16 big-endian.
+//  2. A file with NUL bytes is, in this order:
+//     - UTF-8 with stray NUL bytes, when they are no more than one in
+//       kStrayNulRatio bytes and what is left without them is UTF-8 (or
+//       mostly UTF-8, as in 4, or begins with the UTF-8 mark): the NUL bytes
+//       are dropped, and said so, with where the first was;
+//     - UTF-16 without a mark when the whole file reads as UTF-16: an even
+//       number of bytes, no unit U+0000, and more than half its units text
+//       (ASCII, Latin, Greek, Cyrillic, punctuation, kana, CJK, surrogate
+//       pairs) in the byte order in which more of them are, or, where both
+//       orders read alike, in the order the NUL bytes show when they stand
+//       at one parity only (at odd offsets little-endian, as ASCII puts
+//       them; at even offsets big-endian). One NUL byte is no such pattern by
+//       itself: a UTF-8 text with a stray NUL is not read as UTF-16;
+//     - otherwise no text (kNotText): images, archives, programs, documents
+//       of word processors.
+//  3. The UTF-8 byte-order mark EF BB BF makes UTF-8.
 //  4. Valid UTF-8 is UTF-8 (a file of ASCII alone too: it reads the same).
-//  5. "Mostly UTF-8": no more than one damaged stretch (invalid bytes in a
+//     "Mostly UTF-8": no more than one damaged stretch (invalid bytes in a
 //     row) for every kMostlyUtf8Ratio valid multi-byte UTF-8 sequences (a
 //     UTF-8 file with a damaged byte; GBK text has about one damaged stretch
 //     for each sequence that happens to be valid UTF-8). Read as UTF-8, the
 //     bad bytes replaced by U+FFFD, and said so: never a whole file switched
 //     to GBK.
-//  6. Otherwise GBK, the encoding of files from Chinese Windows. When more
+//  5. Otherwise GBK, the encoding of files from Chinese Windows. When more
 //     than one byte, and more than one in kNotTextRatio of its non-ASCII
 //     bytes, start no GBK character, the file is no text (random bytes,
 //     compressed data).
@@ -42,6 +50,7 @@ inline constexpr std::size_t kMaxUserTextBytes = std::size_t{64} << 20;
 
 inline constexpr std::size_t kMostlyUtf8Ratio = 4;
 inline constexpr std::size_t kNotTextRatio = 16;
+inline constexpr std::size_t kStrayNulRatio = 16;
 
 enum class TextEncoding { kUtf8, kUtf16Le, kUtf16Be, kGbk };
 
@@ -58,6 +67,10 @@ struct TextDecoding {
   // (see gbk_codec.h). Each counts once.
   std::size_t bad_bytes = 0;
   std::size_t first_bad_byte = 0;  // the offset of the first of them in the file
+  // Stray NUL bytes dropped from a detected UTF-8 text, and the offset of the
+  // first of them in the file.
+  std::size_t nul_bytes = 0;
+  std::size_t first_nul_byte = 0;
 };
 
 struct DecodedText {

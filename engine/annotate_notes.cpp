@@ -1,5 +1,6 @@
 #include "engine/annotate_notes.h"
 
+#include "base/gbk_codec.h"
 #include "base/utf16.h"
 
 namespace glossa {
@@ -43,6 +44,36 @@ Note Characters(NoteKind kind, std::size_t count, const std::u16string& characte
   return note;
 }
 
+// Whether the fill can set `c` in a cell at all: a character of two bytes
+// in GBK. Outside GBK (😀, 𠮷, Hangul), control characters, a kept raw byte
+// or a cut surrogate pair it cannot, whatever the script said of it.
+bool CanBeSet(char16_t c) { return !IsSurrogate(c) && gbk::ByteLength(c) == 2; }
+
+// Characters of the text, counted (a surrogate pair is one) and in text order.
+struct CharacterList {
+  std::size_t count = 0;
+  std::u16string characters;
+};
+
+// The characters that got no triple: those the script could have given a
+// reading, and those that cannot be set in any case.
+struct UnmarkedCharacters {
+  CharacterList without_reading;
+  CharacterList cannot_be_set;
+};
+
+UnmarkedCharacters SplitUnmarked(const std::u16string& unmarked) {
+  UnmarkedCharacters split;
+  for (std::size_t i = 0; i < unmarked.size(); ++i) {
+    const std::size_t length = IsPairAt(unmarked, i) ? 2 : 1;
+    CharacterList& list = CanBeSet(unmarked[i]) ? split.without_reading : split.cannot_be_set;
+    ++list.count;
+    list.characters.append(unmarked, i, length);
+    i += length - 1;
+  }
+  return split;
+}
+
 }  // namespace
 
 std::vector<Note> NotesOf(const AnnotateReport& report) {
@@ -59,11 +90,14 @@ std::vector<Note> NotesOf(const AnnotateReport& report) {
   if (c.characters_dropped > 0) {
     notes.push_back(Characters(NoteKind::kCharactersDropped, c.characters_dropped, c.dropped));
   }
-  if (c.triples_skipped > 0) {
-    notes.push_back(Characters(NoteKind::kCharactersSkipped, c.triples_skipped, c.skipped));
+  const UnmarkedCharacters unmarked = SplitUnmarked(c.unmarked);
+  if (const std::size_t skipped = c.triples_skipped + unmarked.cannot_be_set.count; skipped > 0) {
+    notes.push_back(Characters(NoteKind::kCharactersSkipped, skipped,
+                               c.skipped + unmarked.cannot_be_set.characters));
   }
-  if (c.characters_unmarked > 0) {
-    notes.push_back(Characters(NoteKind::kCharactersUnmarked, c.characters_unmarked, c.unmarked));
+  if (unmarked.without_reading.count > 0) {
+    notes.push_back(Characters(NoteKind::kCharactersUnmarked, unmarked.without_reading.count,
+                               unmarked.without_reading.characters));
   }
   if (c.pinyin_blanked > 0) notes.push_back(Count(NoteKind::kPinyinBlanked, c.pinyin_blanked));
   if (c.malformed_end) notes.push_back(Count(NoteKind::kMalformedEnd));

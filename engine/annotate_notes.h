@@ -19,9 +19,10 @@ enum class NoteKind {
   kDocumentLimit,       // the text filled count documents, the most a run writes
   kScriptIncomplete,    // the script's last section was unfinished and not applied
   kCharactersDropped,   // count characters found no free cell
-  kCharactersSkipped,   // count characters are not two bytes in GBK
-  kCharactersUnmarked,  // count characters got no triple from the script (outside GBK, not in
-                        // the script, control characters)
+  kCharactersSkipped,   // count characters cannot be set: not two bytes in GBK (outside GBK,
+                        // control characters, raw bytes), whether the script gave them a
+                        // triple or not
+  kCharactersUnmarked,  // count characters of two bytes in GBK got no triple from the script
   kPinyinBlanked,       // count readings too long or not single-byte: blank cells
   kMalformedEnd,        // an unclosed triple ended the placing
   kRowBreaksIgnored,    // count row breaks not kept: the template's rows are not known

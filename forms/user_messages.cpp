@@ -169,7 +169,9 @@ QString noteText(const Note& note) {
     case NoteKind::kCharactersDropped:
       return QStringLiteral("%1 个字因模板已无空位未排入：%2").arg(note.count).arg(shown);
     case NoteKind::kCharactersSkipped:
-      return QStringLiteral("%1 个字无法排版，已跳过：%2").arg(note.count).arg(shown);
+      return QStringLiteral("%1 个字不是 GBK 的双字节字符，无法排版，已跳过：%2")
+          .arg(note.count)
+          .arg(shown);
     case NoteKind::kCharactersUnmarked:
       return QStringLiteral("%1 个字符在替换脚本中没有拼音，未排入：%2").arg(note.count).arg(shown);
     case NoteKind::kPinyinBlanked:
@@ -211,17 +213,24 @@ QString replaceQuestion(const QStringList& existing) {
 }
 
 QString decodingText(const TextDecoding& decoding) {
-  if (decoding.bad_bytes == 0) return {};
+  const QString nuls =
+      decoding.nul_bytes == 0
+          ? QString()
+          : QStringLiteral("文件中有 %1 个多余的 NUL 字节（第一个在偏移 %2 处），已删去。")
+                .arg(decoding.nul_bytes)
+                .arg(decoding.first_nul_byte);
+  if (decoding.bad_bytes == 0) return nuls;
   const QString encoding = QString::fromLatin1(EncodingName(decoding.encoding));
   const QString kept = decoding.encoding == TextEncoding::kGbk
                            ? QStringLiteral("已原样保留，无法排版")
                            : QStringLiteral("已替换为“\uFFFD”");
   return QStringLiteral(
              "文件按 %1 读取，其中 %2 个字节不是有效的 %1 文字（第一个在偏移 %3 处），%4。")
-      .arg(encoding)
-      .arg(decoding.bad_bytes)
-      .arg(decoding.first_bad_byte)
-      .arg(kept);
+             .arg(encoding)
+             .arg(decoding.bad_bytes)
+             .arg(decoding.first_bad_byte)
+             .arg(kept) +
+         nuls;
 }
 
 }  // namespace glossa

@@ -26,6 +26,8 @@ constexpr int kLinePosition = 10;
 constexpr int kTemplatePosition = 10;
 constexpr int kFlowPosition = 6;
 constexpr char16_t kFlowOn[] = u"1";
+// The lines of the dialog's form that are read; any after them are not.
+constexpr std::size_t kLinesRead = 7;
 
 bool isSeparator(QChar c) {
 #ifdef _WIN32
@@ -79,6 +81,34 @@ std::vector<std::u16string> settingsLines(std::u16string_view text) {
   return lines;
 }
 
+// A character that no value of the file holds: NUL and the other control
+// characters but the tab. A file of random bytes has them on every line; a
+// value that held one would name a folder cut at it or a mark no one typed.
+bool isControl(char16_t c) { return (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F); }
+
+// The first line, from 1, of those whose values are read (lines 2 to 7)
+// that holds a control character; 0 when none does.
+std::size_t firstDamagedLine(const std::vector<std::u16string>& lines) {
+  for (std::size_t i = 1; i < std::min(lines.size(), kLinesRead); ++i) {
+    if (std::any_of(lines[i].begin(), lines[i].end(), isControl)) return i + 1;
+  }
+  return 0;
+}
+
+// The lines of the settings file `file`; fails as ReadTextFile does, or with
+// kInvalidData when a value holds a control character. Errors name the file
+// as the settings file.
+Result<std::vector<std::u16string>> readSettingsLines(const QString& file) {
+  Result<std::u16string> text = ReadTextFile(toFsPath(file));
+  if (!text.ok()) return text.status().As(FileRole::kSettings);
+  std::vector<std::u16string> lines = settingsLines(text.value());
+  if (const std::size_t line = firstDamagedLine(lines); line != 0) {
+    return Status::InvalidData("line " + std::to_string(line) + " holds a control character")
+        .About(FileRole::kSettings, toFsPath(file));
+  }
+  return lines;
+}
+
 // The start-up's rules for a save folder read from the file.
 QString startupFolder(QString value, const QString& defaultSaveFolder) {
   if (value.isEmpty()) return defaultSaveFolder;
@@ -124,10 +154,18 @@ QString resolveTemplate(const DataLocations& locations, const QString& setting) 
 
 StartupSettings readStartupSettings(const SettingsPlace& place, const QString& defaultSaveFolder) {
   StartupSettings settings;
-  Result<std::u16string> text = ReadTextFile(toFsPath(settingsFileInForce(place)));
-  if (!text.ok()) return settings;
-  const std::vector<std::u16string> lines = settingsLines(text.value());
-  if (lines.size() < 2) return settings;
+  const QString file = settingsFileInForce(place);
+  Result<std::vector<std::u16string>> read = readSettingsLines(file);
+  if (!read.ok()) {
+    settings.problem = read.status();
+    return settings;
+  }
+  const std::vector<std::u16string>& lines = read.value();
+  if (lines.size() < 2) {
+    settings.problem =
+        Status::InvalidData("fewer than two lines").About(FileRole::kSettings, toFsPath(file));
+    return settings;
+  }
 
   settings.found = true;
   const std::u16string_view line2 = lines[1];
@@ -192,12 +230,12 @@ std::vector<std::u16string> dialogSettingsLines(const DialogSettings& settings) 
 }
 
 Result<DialogSettings> loadDialogSettings(const SettingsPlace& place) {
-  Result<std::u16string> text = ReadTextFile(toFsPath(settingsFileInForce(place)));
-  if (!text.ok()) {
-    if (text.status().code() == ErrorCode::kNotFound) return DialogSettings();
-    return text.status();
+  Result<std::vector<std::u16string>> lines = readSettingsLines(settingsFileInForce(place));
+  if (!lines.ok()) {
+    if (lines.status().code() == ErrorCode::kNotFound) return DialogSettings();
+    return lines.status();
   }
-  return parseDialogSettings(settingsLines(text.value()));
+  return parseDialogSettings(lines.value());
 }
 
 Status saveDialogSettings(const SettingsPlace& place, const DialogSettings& settings) {

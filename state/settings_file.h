@@ -63,6 +63,7 @@ QString settingsFileInForce(const SettingsPlace& place);
 // What the start-up takes from the settings file.
 struct StartupSettings {
   bool found = false;  // false: no usable file; saveDir stays empty
+  Status problem;      // when not found, why, naming the file (FileRole::kSettings)
   QString saveDir;     // the value for AppState::saveDir when found
   QString scriptPath;  // non-empty: the value for AppState::scriptPath instead of the default
   QString enterFlag;   // the marks, lines 4 and 5 of the dialog's form
@@ -81,8 +82,13 @@ struct StartupSettings {
 // The save folder then follows the start-up's value rules: a non-empty value
 // loses one trailing separator; an empty value becomes `defaultSaveFolder`
 // (AppState::defaultSaveDir, kept as it is). Emptiness is tested before the
-// separator is removed, so a lone separator gives "". A missing file, one
-// that cannot be read, or one of fewer than two lines gives found == false.
+// separator is removed, so a lone separator gives "". A missing file
+// (kNotFound), one that cannot be read (its read error), one of fewer than
+// two lines, and a damaged one give found == false and the problem
+// (kInvalidData). A file is damaged when one of lines 2 to 7, whose values
+// the start-up or the dialog reads, holds NUL or another control character
+// but the tab: a file of random bytes is such a file, and none of its values
+// is taken.
 StartupSettings readStartupSettings(const SettingsPlace& place, const QString& defaultSaveFolder);
 
 // The settings as the dialog holds them: the reserved line and the texts of
@@ -117,7 +123,8 @@ DialogSettings parseDialogSettings(const std::vector<std::u16string>& lines);
 std::vector<std::u16string> dialogSettingsLines(const DialogSettings& settings);
 
 // Reads the settings file in force at `place` for the dialog. No file at all
-// gives the defaults; a file that exists but cannot be read gives its error.
+// gives the defaults; a file that exists but cannot be read, or is damaged as
+// readStartupSettings() says, gives its error.
 Result<DialogSettings> loadDialogSettings(const SettingsPlace& place);
 
 // Replaces the settings file of `place.folder` whole with

@@ -30,23 +30,40 @@ QString defaultSaveFolder(const DataLocations& data, const QString& programFolde
   return QDir::toNativeSeparators(QDir::homePath());
 }
 
-bool startUp(AppState& state, const QString& programFolder, const DataLocations& data) {
+bool startUp(AppState& state, const QString& programFolder, const DataLocations& data,
+             Status* problem) {
   state.appDir = appDirFromProgramFolder(programFolder);
   state.data = data;
   state.defaultSaveDir = defaultSaveFolder(data, programFolder);
   const StartupSettings settings = readStartupSettings(settingsPlace(data), state.defaultSaveDir);
-  state.saveDir = settings.found ? settings.saveDir : QString();
+  // Without a usable file the documents go to the home folder, which the
+  // user can write, and never to a folder taken from a damaged file.
+  state.saveDir = settings.found ? settings.saveDir : QDir::toNativeSeparators(QDir::homePath());
   state.scriptPath = resolveScript(data, settings.scriptPath);
   state.templatePath = resolveTemplate(data, settings.templatePath);
   state.enterFlag = settings.enterFlag;
   state.lineFlag = settings.lineFlag;
   state.flow = settings.flow;
+  if (problem != nullptr) *problem = settings.problem;
   return settings.found;
 }
 
-QString startupWarningText(const AppState& state) {
-  return QString::fromUtf16(kStartupWarning) + QStringLiteral("\n设置文件缺失或无法读取：") +
-         settingsFileInForce(settingsPlace(state.data));
+QString startupWarningText(const Status& problem, const AppState& state) {
+  const QString file = fromFsPath(problem.path());
+  QString what;
+  switch (problem.code()) {
+    case ErrorCode::kNotFound:
+      what = QStringLiteral("找不到设置文件：%1").arg(file);
+      break;
+    case ErrorCode::kInvalidData:
+      what = QStringLiteral("设置文件已损坏：%1").arg(file);
+      break;
+    default:
+      what = QStringLiteral("设置文件无法读取：%1").arg(file);
+      break;
+  }
+  return QString::fromUtf16(kStartupWarning) + u'\n' + what +
+         QStringLiteral("\n程序使用初始设置，文档保存在：%1").arg(state.saveDir);
 }
 
 }  // namespace glossa

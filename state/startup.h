@@ -8,12 +8,14 @@
 #include <QString>
 
 #include "base/data_location.h"
+#include "base/status.h"
 #include "state/app_state.h"
 
 namespace glossa {
 
-// The start-up warning when the settings file is missing or unusable; the
-// file's path follows it on a line of its own.
+// The start-up warning when the settings file is missing or unusable; a line
+// naming the file and what is wrong with it, and one naming the save folder
+// in force, follow it.
 inline constexpr char16_t kStartupWarning[] = u"系统已损坏，请和软件供应商联系！";
 
 // The application folder from the program's folder as the platform reports
@@ -32,16 +34,19 @@ QString defaultSaveFolder(const DataLocations& data, const QString& programFolde
 
 // Sets up `state` for the program in `programFolder` (the program's folder as
 // the platform reports it) whose data `data` gives: appDir from the folder;
-// saveDir as the settings file in force gives it (readStartupSettings),
-// empty without a usable file; scriptPath the script the file names, or else
-// RUBETA.DAT; templatePath the template it names, or else RUBETA.PRO (both
-// found the user's copy first); the two line-break marks and flow as the file
-// has them (empty and off without it). Returns false when there is no usable
-// settings file: the start-up warning is then due.
-[[nodiscard]] bool startUp(AppState& state, const QString& programFolder,
-                           const DataLocations& data);
+// saveDir as the settings file in force gives it (readStartupSettings), the
+// user's home folder without a usable file; scriptPath the script the file
+// names, or else RUBETA.DAT; templatePath the template it names, or else
+// RUBETA.PRO (both found the user's copy first); the two line-break marks and
+// flow as the file has them (empty and off without it). Returns false when
+// there is no usable settings file: the start-up warning is then due, and
+// `problem`, when given, is set to why (readStartupSettings' problem, naming
+// the file).
+[[nodiscard]] bool startUp(AppState& state, const QString& programFolder, const DataLocations& data,
+                           Status* problem = nullptr);
 
-// The start-up warning's text, naming the settings file that is missing.
-QString startupWarningText(const AppState& state);
+// The start-up warning's text for the settings problem `problem` that startUp
+// gave: what is wrong with which file, and the save folder `state` uses now.
+QString startupWarningText(const Status& problem, const AppState& state);
 
 }  // namespace glossa

@@ -130,7 +130,11 @@ std::string NoteText(const Note& note, const char* verb, const std::string& rows
 // What the reading of a text did not keep, in the command line's words; empty
 // when it kept every byte.
 std::string DecodingNote(const TextDecoding& decoding) {
-  if (decoding.bad_bytes == 0) return {};
+  const std::string nuls = decoding.nul_bytes == 0 ? std::string()
+                                                   : Counted(decoding.nul_bytes, "stray NUL byte") +
+                                                         " dropped, the first at offset " +
+                                                         std::to_string(decoding.first_nul_byte);
+  if (decoding.bad_bytes == 0) return nuls.empty() ? nuls : "read as UTF-8 (detected): " + nuls;
   const std::string encoding = EncodingName(decoding.encoding);
   const bool one = decoding.bad_bytes == 1;
   const bool gbk = decoding.encoding == TextEncoding::kGbk;
@@ -141,6 +145,7 @@ std::string DecodingNote(const TextDecoding& decoding) {
                      std::to_string(decoding.first_bad_byte) + "; " + (one ? "it " : "they ") +
                      (gbk ? (one ? "is" : "are") + std::string(" kept and cannot be placed")
                           : (one ? "was" : "were") + std::string(" replaced by U+FFFD"));
+  if (!nuls.empty()) note += "; " + nuls;
   if (!decoding.forced) note += " (--encoding reads the file in another encoding)";
   return note;
 }

@@ -13,6 +13,8 @@ struct DecodeCase {
   std::u16string text;
   std::size_t bad_bytes = 0;
   std::size_t first_bad_byte = 0;
+  std::size_t nul_bytes = 0;
+  std::size_t first_nul_byte = 0;
 };
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -21,11 +23,24 @@ std::string Bytes(std::initializer_list<int> values) {
   return s;
 }
 
-// UTF-8 of the first lines of a poem with a byte put in at `at`.
-std::string DamagedUtf8(std::size_t at) {
-  std::string poem = "床前明月光，疑是地上霜。举头望明月，低头思故乡。";
-  poem.insert(at, 1, '\xFF');
+constexpr char kPoem[] = "床前明月光，疑是地上霜。举头望明月，低头思故乡。";
+
+// UTF-8 of the first lines of a poem with `byte` put in at `at`.
+std::string DamagedUtf8(std::size_t at, char byte = '\xFF') {
+  std::string poem = kPoem;
+  poem.insert(at, 1, byte);
   return poem;
+}
+
+// The poem in UTF-16LE without a mark: its only NUL byte is 一's (U+4E00).
+std::string PoemUtf16Le() {
+  std::string bytes;
+  for (const char16_t c :
+       std::u16string_view(u"一床前明月光，疑是地上霜。举头望明月，低头思故乡。")) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
 }
 
 TEST(UserText, DetectsTheEncodingOrTakesTheOneNamedAndSaysWhichBytesAreBad) {
@@ -66,6 +81,19 @@ TEST(UserText, DetectsTheEncodingOrTakesTheOneNamedAndSaysWhichBytesAreBad) {
       {"UTF-16 named, with a big-endian mark", Bytes({0xFE, 0xFF, 0x4E, 0x2D}), C::kUtf16,
        E::kUtf16Be, u"中"},
       {"UTF-16 named, no mark, no NUL bytes", Bytes({0x2D, 0x4E}), C::kUtf16, E::kUtf16Le, u"中"},
+      // A stray NUL byte in UTF-8 (an even number of bytes, so NUL bytes at
+      // one parity only) is dropped and named, not taken for UTF-16.
+      {"UTF-8 with a stray NUL", DamagedUtf8(12, '\0'), C::kDetect, E::kUtf8,
+       u"床前明月光，疑是地上霜。举头望明月，低头思故乡。", 0, 0, 1, 12},
+      {"UTF-8 with a stray NUL inside a character", DamagedUtf8(19, '\0') + "\n", C::kDetect,
+       E::kUtf8, u"床前明月光，疑是地上霜。举头望明月，低头思故乡。\n", 0, 0, 1, 19},
+      {"UTF-8 with a NUL for one of its bytes and its mark",
+       "\xEF\xBB\xBF" + std::string(kPoem).replace(19, 1, 1, '\0'), C::kDetect, E::kUtf8,
+       u"床前明月光，\uFFFD\uFFFD是地上霜。举头望明月，低头思故乡。", 2, 21, 1, 22},
+      {"ASCII with a stray NUL", std::string("The quiet night") + '\0' + " thoughts of Li Bai\n",
+       C::kDetect, E::kUtf8, u"The quiet night thoughts of Li Bai\n", 0, 0, 1, 15},
+      {"UTF-16LE without a mark whose one NUL byte is 一's", PoemUtf16Le(), C::kDetect, E::kUtf16Le,
+       u"一床前明月光，疑是地上霜。举头望明月，低头思故乡。"},
       {"empty", "", C::kDetect, E::kUtf8, u""},
   };
   for (const DecodeCase& c : cases) {
@@ -78,6 +106,10 @@ TEST(UserText, DetectsTheEncodingOrTakesTheOneNamedAndSaysWhichBytesAreBad) {
     EXPECT_EQ(r->decoding.bad_bytes, c.bad_bytes);
     if (c.bad_bytes > 0) {
       EXPECT_EQ(r->decoding.first_bad_byte, c.first_bad_byte);
+    }
+    EXPECT_EQ(r->decoding.nul_bytes, c.nul_bytes);
+    if (c.nul_bytes > 0) {
+      EXPECT_EQ(r->decoding.first_nul_byte, c.first_nul_byte);
     }
   }
 }
@@ -105,6 +137,12 @@ TEST(UserText, RefusesWhatIsNoTextAndSaysWhere) {
       {"random bytes without NUL", random, EncodingChoice::kDetect, kAnywhere},
       {"NUL named as GBK", Bytes({'a', 'b', 0}), EncodingChoice::kGbk, 2},
       {"U+0000 in UTF-16", Bytes({0xFF, 0xFE, 'a', 0, 0, 0}), EncodingChoice::kDetect, 4},
+      // GBK with a NUL byte at an even offset reads as no text in UTF-16 either.
+      {"GBK with a NUL byte",
+       std::string("\xB4\xB2\xC7\xB0\xC3\xF7\xD4\xC2\0\xB9\xE2", 11) + "\xA3\xAC",
+       EncodingChoice::kDetect, 8},
+      {"more NUL bytes than stray ones in UTF-8", DamagedUtf8(30, '\0').insert(3, 7, '\0'),
+       EncodingChoice::kDetect, 3},
   };
   for (const Case& c : cases) {
     const Status status = DecodeUserText(c.bytes, c.choice).status();

@@ -502,6 +502,20 @@ TEST_F(CliTest, ReadsTheEncodingAskedForAndNamesBadBytes) {
                             "it was replaced by U+FFFD"),
             std::string::npos)
       << err_.str();
+
+  // A stray NUL byte in UTF-8 (here inside 文) is dropped and named; the text
+  // is not read as UTF-16.
+  std::string nul = utf8 + utf8 + utf8 + "\n";
+  nul.insert(4, 1, '\0');
+  WriteBytes(dir_ / "nul.txt", nul);
+  ASSERT_EQ(Run({"--markup", (dir_ / "nul.txt").string()}), 0) << err_.str();
+  std::string markup;
+  for (int i = 0; i < 3; ++i) markup += "[F]\xE4\xB8\xAD[C]zho1ng[HK][F]\xE6\x96\x87[C]we2n[HK]";
+  EXPECT_EQ(out_.str(), markup + "\n");
+  EXPECT_NE(err_.str().find("note: read as UTF-8 (detected): 1 stray NUL byte dropped, the first "
+                            "at offset 4"),
+            std::string::npos)
+      << err_.str();
   EXPECT_EQ(Run({"--encoding", "latin1", "a.txt"}), 2);
 }
 

@@ -61,28 +61,35 @@ TEST_F(AnnotateTest, FillsTheTemplatesCellsAndKeepsEveryOtherByte) {
   EXPECT_EQ(report.counts.triples, 3u);
   EXPECT_EQ(report.counts.characters_placed, 3u);
   EXPECT_EQ(report.marked_up, u"[F]银[C]yin2[HK][F]行[C]hang2[HK]，[F]银[C]yin2[HK]!");
-  // "，" and "!" have no section: they are named, not lost unseen.
+  // "，" and "!" have no section: they are named, not lost unseen; "!", one
+  // byte in GBK, could not be set even with one.
   const std::vector<Note> notes = NotesOf(report);
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].kind, NoteKind::kCharactersUnmarked);
-  EXPECT_EQ(notes[0].count, 2u);
-  EXPECT_EQ(notes[0].shown, u"，!");
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].kind, NoteKind::kCharactersSkipped);
+  EXPECT_EQ(notes[0].shown, u"!");
+  EXPECT_EQ(notes[1].kind, NoteKind::kCharactersUnmarked);
+  EXPECT_EQ(notes[1].count, 1u);
+  EXPECT_EQ(notes[1].shown, u"，");
 }
 
-// Characters outside GBK, characters the script does not know and control
-// characters get no triple; each is counted once (a surrogate pair is one
-// character), line ends are no characters, and a control character is shown
-// by its code.
-TEST_F(AnnotateTest, NamesTheCharactersThatGotNoTriple) {
+// Characters outside GBK (emoji, CJK Extension A and B, Hangul), control
+// characters and others that are not two bytes in GBK cannot be set, with a
+// section or without; a character of GBK that the script does not know has
+// no pinyin. Each is counted once (a surrogate pair is one character), line
+// ends are no characters, and a control character is shown by its code.
+TEST_F(AnnotateTest, NamesTheCharactersThatGotNoTripleByWhy) {
   Result<AnnotatedDocument> r =
-      AnnotateBytes(script_, templ_, layout_, u"银😀𠮷㐀\r\n€한½\t行\x01", nullptr);
+      AnnotateBytes(script_, templ_, layout_, u"银😀𠮷㐀\r\n€한½\t中行\x01", nullptr);
   ASSERT_TRUE(r.ok()) << r.status().message();
   EXPECT_EQ(r->report.counts.characters_placed, 2u);
   const std::vector<Note> notes = NotesOf(r->report);
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].kind, NoteKind::kCharactersUnmarked);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].kind, NoteKind::kCharactersSkipped);
   EXPECT_EQ(notes[0].count, 8u);
   EXPECT_EQ(notes[0].shown, u"😀𠮷㐀€한½<U+0009><U+0001>");
+  EXPECT_EQ(notes[1].kind, NoteKind::kCharactersUnmarked);
+  EXPECT_EQ(notes[1].count, 1u);
+  EXPECT_EQ(notes[1].shown, u"中");
 }
 
 // A run that places nothing fails rather than write a document of empty
@@ -363,10 +370,10 @@ TEST(AnnotateNotes, NameTheCharactersThatDidNotReachTheDocument) {
   report.counts.dropped = std::u16string(39, u'字') + u"\xD842\xDFB7" + u"尾";
   report.counts.triples_skipped = 2;
   report.counts.skipped = u"😀";
-  report.counts.characters_unmarked = 3;
+  report.counts.characters_unmarked = 4;
   report.counts.unmarked =
       u"\x1B\xDC81"
-      u"a";  // ESC, a kept raw byte, a letter
+      u"a中";  // ESC, a kept raw byte, a letter: none of them can be set; 中 can
   report.counts.pinyin_blanked = 1;
   report.counts.malformed_end = true;
   const std::vector<Note> notes = NotesOf(report);
@@ -378,10 +385,12 @@ TEST(AnnotateNotes, NameTheCharactersThatDidNotReachTheDocument) {
       << "forty characters, the pair whole";
   EXPECT_TRUE(notes[1].cut);
   EXPECT_EQ(notes[2].kind, NoteKind::kCharactersSkipped);
-  EXPECT_EQ(notes[2].shown, u"😀");
+  EXPECT_EQ(notes[2].count, 5u);
+  EXPECT_EQ(notes[2].shown, u"😀<U+001B><U+DC81>a") << "nothing that moves a terminal's cursor";
   EXPECT_FALSE(notes[2].cut);
   EXPECT_EQ(notes[3].kind, NoteKind::kCharactersUnmarked);
-  EXPECT_EQ(notes[3].shown, u"<U+001B><U+DC81>a") << "nothing that moves a terminal's cursor";
+  EXPECT_EQ(notes[3].count, 1u);
+  EXPECT_EQ(notes[3].shown, u"中");
   EXPECT_EQ(notes[4].kind, NoteKind::kPinyinBlanked);
   EXPECT_EQ(notes[5].kind, NoteKind::kMalformedEnd);
 }

@@ -1,6 +1,8 @@
 // The settings file as the start-up and the settings dialog read it, from any
-// bytes: reading never fails on a file that is there, and what the dialog
-// writes back reads as it was written (the values it trims stay trimmed).
+// bytes: reading fails on a file that is there only when it is damaged, and
+// then for the start-up and the dialog alike; no value taken holds a control
+// character; and what the dialog writes back reads as it was written (the
+// values it trims stay trimmed).
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -28,9 +30,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.close();
 
   const glossa::SettingsPlace place(folder.path());
-  (void)glossa::readStartupSettings(place, QStringLiteral("/default"));
+  const glossa::StartupSettings start =
+      glossa::readStartupSettings(place, QStringLiteral("/default"));
+  if (start.found == !start.problem.ok()) std::abort();
   glossa::Result<glossa::DialogSettings> loaded = glossa::loadDialogSettings(place);
-  if (!loaded.ok()) std::abort();
+  if (!loaded.ok()) {
+    // Only a damaged file, which the start-up does not take either.
+    if (loaded.status().code() != glossa::ErrorCode::kInvalidData || start.found) std::abort();
+    return 0;
+  }
+  // No value taken holds NUL or another control character but the tab.
+  for (const QString* value : {&start.saveDir, &start.scriptPath, &start.enterFlag, &start.lineFlag,
+                               &start.templatePath}) {
+    for (const QChar c : *value) {
+      if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F) std::abort();
+    }
+  }
   const glossa::DialogSettings once =
       glossa::parseDialogSettings(glossa::dialogSettingsLines(loaded.value()));
   const glossa::DialogSettings twice =

@@ -1,7 +1,8 @@
 // The decoding of users' text files on any bytes, detected and in each named
 // encoding: it either refuses the file as no text, at a byte that is there,
 // or gives a text without NUL characters whose bad bytes lie in the file;
-// GBK keeps every byte, and UTF-8 without bad bytes is the bytes themselves.
+// GBK keeps every byte, and UTF-8 without bad bytes is the bytes themselves
+// but for the stray NUL bytes it names.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -34,8 +35,15 @@ void Check(std::string_view bytes, EncodingChoice choice) {
     glossa::Result<std::string> back = glossa::gbk::Encode(text);
     if (!back.ok() || back.value() != bytes) std::abort();
   }
+  if (how.nul_bytes > 0 &&
+      (how.encoding != TextEncoding::kUtf8 || how.forced || how.first_nul_byte >= bytes.size() ||
+       bytes[how.first_nul_byte] != '\0' ||
+       how.nul_bytes * glossa::kStrayNulRatio > bytes.size())) {
+    std::abort();
+  }
   if (how.encoding == TextEncoding::kUtf8 && how.bad_bytes == 0) {
-    const std::string_view body = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+    std::string body(bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
+    std::erase(body, '\0');
     if (glossa::ToUtf8(text) != body) std::abort();
   }
 }

@@ -221,6 +221,25 @@ TEST(DialogSettings, KeepsBytesOutsideGbkInTheReservedLine) {
   EXPECT_EQ(app.readBytes(u"sysset.dat"_qs), raw);
 }
 
+// A damaged file (a control character in a value, as random bytes have) is
+// an error for the dialog as it is no settings for the start-up, so that the
+// dialog shows the defaults in force; OK then writes a sound file.
+TEST(DialogSettings, DamagedFileIsAnErrorUntilOkReplacesIt) {
+  AppFolder app;
+  app.writeBytes(u"sysset.dat"_qs, std::string("\r\ndictpath=\r\nsavepath=/srv\0x\r\n", 27));
+  const Result<DialogSettings> loaded = loadDialogSettings(app.settings());
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.status().code(), ErrorCode::kInvalidData);
+  EXPECT_EQ(loaded.status().role(), FileRole::kSettings);
+  EXPECT_EQ(loaded.status().path(), app.data(u"sysset.dat"_qs).toStdString());
+  EXPECT_EQ(readStartupSettings(app.settings(), u"/app"_qs).problem.code(),
+            ErrorCode::kInvalidData);
+
+  ASSERT_TRUE(saveDialogSettings(app.settings(), DialogSettings()).ok());
+  EXPECT_TRUE(loadDialogSettings(app.settings()).ok());
+  EXPECT_TRUE(readStartupSettings(app.settings(), u"/app"_qs).found);
+}
+
 TEST(DialogSettings, UnwritableValueFailsAndKeepsTheFormerFile) {
   AppFolder app;
   app.write(u"sysset.dat"_qs, kDefaultLines);

@@ -14,6 +14,8 @@
 namespace glossa {
 namespace {
 
+using namespace std::literals;
+
 TEST(AppDirTest, OneTrailingSeparatorGoesUnlessItIsTheRoot) {
   const struct {
     const char* reported;
@@ -33,16 +35,30 @@ TEST(AppDirTest, OneTrailingSeparatorGoesUnlessItIsTheRoot) {
 TEST(StartUpTest, SetsTheStateFromTheSettingsFileOrWarns) {
   const struct {
     const char* name;
-    const char16_t* file;  // nullptr: no settings file
+    std::u16string_view file;  // null: no settings file
     bool found;
-    const char* saveDir;     // "<program>": the program's folder as reported
+    const char* saveDir;     // "<program>": the program's folder as reported; "<home>"
     const char* scriptPath;  // "<default>": appDir/data/RUBETA.DAT
     const char* marks = "";  // the two marks, one after the other
     const char* templ = "RUBETA.PRO";
     bool flow = false;
   } cases[] = {
-      {"no file", nullptr, false, "", "<default>"},
-      {"one line", u"[Glossa]\r\n", false, "", "<default>"},
+      // Without a usable file: the home folder, never the root or a folder
+      // taken from the file.
+      {"no file", {}, false, "<home>", "<default>"},
+      {"one line", u"[Glossa]\r\n", false, "<home>", "<default>"},
+      {"a NUL in the save folder", u"\r\ndictpath=\r\nsavepath=/srv\0out\r\n"sv, false, "<home>",
+       "<default>"},
+      {"a control character in a mark",
+       u"\r\ndictpath=/s.dat\r\nsavepath=/srv\r\nenterflag=\x1B\r\nlineflag=\r\n", false, "<home>",
+       "<default>"},
+      {"a control character in the older form's save folder", u"\r\nsavepath=/srv\x7F\r\n", false,
+       "<home>", "<default>"},
+      // A tab is no damage, nor is anything after the lines that are read.
+      {"a tab in a mark, a NUL after line 7",
+       u"\r\ndictpath=\r\nsavepath=/srv\r\nenterflag=\t\r\nlineflag=\r\ntemplate=\r\nflow=\r\n"
+       u"\0\r\n"sv,
+       true, "/srv", "<default>", "\t"},
       {"older form", u"[Glossa]\r\nsavepath=/srv/out/\r\n", true, "/srv/out", "<default>"},
       {"dialog form", u"[Glossa]\r\ndictpath=/srv/my.dat\r\nsavepath=/srv/out\r\n", true,
        "/srv/out", "/srv/my.dat"},
@@ -57,7 +73,7 @@ TEST(StartUpTest, SetsTheStateFromTheSettingsFileOrWarns) {
   for (const auto& c : cases) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data")));
-    if (c.file) {
+    if (c.file.data() != nullptr) {
       QFile file(dir.filePath(QStringLiteral("data/sysset.dat")));
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write(QByteArray::fromStdString(gbk::Encode(c.file).value()));
@@ -70,7 +86,10 @@ TEST(StartUpTest, SetsTheStateFromTheSettingsFileOrWarns) {
     EXPECT_EQ(startUp(state, program, data), c.found) << c.name;
     EXPECT_EQ(state.appDir, appDir) << c.name;
     const QString saveDir = QString::fromLatin1(c.saveDir);
-    EXPECT_EQ(state.saveDir, saveDir == u"<program>" ? program : saveDir) << c.name;
+    EXPECT_EQ(state.saveDir, saveDir == u"<program>" ? program
+                             : saveDir == u"<home>"  ? QDir::toNativeSeparators(QDir::homePath())
+                                                     : saveDir)
+        << c.name;
     const QString script = QString::fromLatin1(c.scriptPath);
     EXPECT_EQ(state.scriptPath, script == u"<default>" ? appDir + u"/data/RUBETA.DAT"_qs : script)
         << c.name;
@@ -107,14 +126,42 @@ TEST(StartUpTest, InstalledProgramReadsTheShippedDefaultsAndTheUsersCopies) {
   EXPECT_FALSE(state.saveDir.isEmpty());
 }
 
-TEST(StartUpTest, WarningNamesTheMissingSettingsFile) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data")));
-  AppState state;
-  EXPECT_FALSE(startUp(state, dir.path(), FindDataLocations(toFsPath(dir.path()), "", {})));
-  const QString warning = startupWarningText(state);
-  EXPECT_TRUE(warning.startsWith(u"系统已损坏，请和软件供应商联系！"_qs));
-  EXPECT_TRUE(warning.contains(dir.path() + u"/data/sysset.dat"_qs)) << warning.toStdString();
+// The warning names the file, says what is wrong with it and where the
+// documents go instead.
+TEST(StartUpTest, WarningNamesTheSettingsFileItsProblemAndTheSaveFolder) {
+  const struct {
+    const char* name;
+    std::string bytes;  // empty: no file
+    const char16_t* says;
+  } cases[] = {
+      {"missing", "", u"找不到设置文件："},
+      {"random bytes", std::string("\x8F\x02\xE1\0\x9C\r\n\x13\x07\xFF\0/\x01\r\n\x05\xAB", 17),
+       u"设置文件已损坏："},
+      {"a folder", "<folder>", u"设置文件无法读取："},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data")));
+    const QString file = dir.path() + u"/data/sysset.dat"_qs;
+    if (c.bytes == "<folder>") {
+      ASSERT_TRUE(QDir().mkdir(file));
+    } else if (!c.bytes.empty()) {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+    }
+    AppState state;
+    Status problem;
+    ASSERT_FALSE(
+        startUp(state, dir.path(), FindDataLocations(toFsPath(dir.path()), "", {}), &problem))
+        << c.name;
+    EXPECT_EQ(state.saveDir, QDir::toNativeSeparators(QDir::homePath())) << c.name;
+    const QString warning = startupWarningText(problem, state);
+    EXPECT_TRUE(warning.startsWith(u"系统已损坏，请和软件供应商联系！\n"_qs)) << c.name;
+    EXPECT_TRUE(warning.contains(QString::fromUtf16(c.says) + file)) << warning.toStdString();
+    EXPECT_TRUE(warning.endsWith(QDir::toNativeSeparators(QDir::homePath())))
+        << warning.toStdString();
+  }
 }
 
 }  // namespace

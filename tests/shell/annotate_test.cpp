@@ -299,6 +299,9 @@ TEST(DecodingTextTest, NamesTheEncodingTheBadBytesAndWhereTheFirstIs) {
   EXPECT_TRUE(utf8.contains(QStringLiteral("2 个字节"))) << utf8.toStdString();
   EXPECT_TRUE(utf8.contains(QStringLiteral("偏移 21 处"))) << utf8.toStdString();
   EXPECT_TRUE(decodingText({TextEncoding::kGbk, true, 1, 0}).contains(QStringLiteral("原样保留")));
+  const QString nul = decodingText({TextEncoding::kUtf8, false, 0, 0, 1, 12});
+  EXPECT_TRUE(nul.contains(QStringLiteral("1 个多余的 NUL 字节（第一个在偏移 12 处）")))
+      << nul.toStdString();
 }
 
 // Every error the window can be given reads as Chinese: no English word

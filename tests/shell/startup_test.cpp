@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -67,7 +68,7 @@ TEST(StartupTest, MainWindowOpensOnTheTenthTickWithTheStateSet) {
   delete run.window;
 }
 
-TEST(StartupTest, MissingSettingsFileWarnsOnceBeforeTheSplashAndLeavesSaveDirEmpty) {
+TEST(StartupTest, MissingSettingsFileWarnsOnceBeforeTheSplashAndSavesToTheHomeFolder) {
   AppFolder folder(AppFolder::Settings::kNone);
   RecordingMessages messages;
   bool splashUpDuringWarning = true;
@@ -81,12 +82,14 @@ TEST(StartupTest, MissingSettingsFileWarnsOnceBeforeTheSplashAndLeavesSaveDirEmp
   StartupRun run = runStartup(state, folder.path());
   ASSERT_NE(run.window, nullptr);
   ASSERT_EQ(messages.shown.size(), 1u);
+  const QString home = QDir::toNativeSeparators(QDir::homePath());
   EXPECT_EQ(messages.shown[0].text,
-            QStringLiteral("系统已损坏，请和软件供应商联系！\n设置文件缺失或无法读取：") +
-                folder.file(QStringLiteral("data/sysset.dat")));
+            QStringLiteral("系统已损坏，请和软件供应商联系！\n找不到设置文件：") +
+                folder.file(QStringLiteral("data/sysset.dat")) +
+                QStringLiteral("\n程序使用初始设置，文档保存在：") + home);
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::kWarning);
   EXPECT_FALSE(splashUpDuringWarning) << "the splash and its timer start once it is closed";
-  EXPECT_TRUE(state.saveDir.isEmpty());
+  EXPECT_EQ(state.saveDir, home);
   EXPECT_EQ(state.scriptPath, folder.file(QStringLiteral("data/RUBETA.DAT")));
   delete run.window;
 }
