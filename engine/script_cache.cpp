@@ -5,17 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
-#include <vector>
 
 #include "base/file_io.h"
 #include "engine/cache_folder.h"
 #include "engine/content_hash.h"
+#include "engine/script_compiler.h"
 #include "engine/script_format.h"
 
 namespace glossa {
@@ -23,34 +22,126 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kFilePrefix = "script-";
+constexpr std::string_view kImagePrefix = "script-";
+constexpr std::string_view kRecordPrefix = "source-";
 
-std::string CacheFileName(const ContentHash& hash) {
-  return std::string(kFilePrefix) + hash.Hex() + "-v" + std::to_string(script_format::kVersion);
+std::string ImageName(const ContentHash& hash) {
+  return std::string(kImagePrefix) + hash.Hex() + "-v" + std::to_string(script_format::kVersion);
 }
 
-// A file mapped read-only and private, unmapped with its last owner. The
-// cache's files are only ever replaced by renaming a new file over them, so
-// that a mapping keeps the file it was made of.
+// --- the record of a script's path ----------------------------------------------
+
+// A record: its stamp, when it was read and what it hashed to, in numbers of
+// 64 bits (native order, as the images are), then their checksum.
+struct Record {
+  char magic[8];
+  std::uint64_t version;
+  std::uint64_t device, inode, size;
+  std::int64_t modified_s, modified_ns, changed_s, changed_ns;
+  std::int64_t read_at_s, read_at_ns;
+  std::uint64_t hash_low, hash_high;
+  std::uint64_t checksum;  // XXH3-64 of all before it
+};
+constexpr char kRecordMagic[8] = {'G', 'L', 'S', 'O', 'U', 'R', 'C', 'E'};
+constexpr std::uint64_t kRecordVersion = 1;
+
+std::string RecordName(const fs::path& script) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(script, ec);
+  return std::string(kRecordPrefix) + HashOf((ec ? script : absolute).native()).Hex() + "-v" +
+         std::to_string(kRecordVersion);
+}
+
+struct Recorded {
+  SourceStamp stamp;
+  timespec read_at{};
+  ContentHash hash;
+};
+
+std::string RecordBytes(const Recorded& r) {
+  Record record{};
+  std::memcpy(record.magic, kRecordMagic, sizeof record.magic);
+  record.version = kRecordVersion;
+  record.device = r.stamp.device;
+  record.inode = r.stamp.inode;
+  record.size = r.stamp.size;
+  record.modified_s = r.stamp.modified.tv_sec;
+  record.modified_ns = r.stamp.modified.tv_nsec;
+  record.changed_s = r.stamp.changed.tv_sec;
+  record.changed_ns = r.stamp.changed.tv_nsec;
+  record.read_at_s = r.read_at.tv_sec;
+  record.read_at_ns = r.read_at.tv_nsec;
+  record.hash_low = r.hash.low;
+  record.hash_high = r.hash.high;
+  record.checksum = ChecksumOf(
+      std::string_view(reinterpret_cast<const char*>(&record), offsetof(Record, checksum)));
+  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+std::optional<Recorded> ReadRecord(const OpenedCacheFolder& folder, const std::string& name) {
+  const std::optional<std::string> bytes = folder.OpenFile(name).ReadAll(sizeof(Record));
+  if (!bytes || bytes->size() != sizeof(Record)) return std::nullopt;
+  Record record;
+  std::memcpy(&record, bytes->data(), sizeof record);
+  if (std::memcmp(record.magic, kRecordMagic, sizeof record.magic) != 0 ||
+      record.version != kRecordVersion ||
+      record.checksum !=
+          ChecksumOf(std::string_view(*bytes).substr(0, offsetof(Record, checksum)))) {
+    return std::nullopt;
+  }
+  Recorded r;
+  r.stamp.device = record.device;
+  r.stamp.inode = record.inode;
+  r.stamp.size = record.size;
+  r.stamp.modified = {record.modified_s, record.modified_ns};
+  r.stamp.changed = {record.changed_s, record.changed_ns};
+  r.read_at = {record.read_at_s, record.read_at_ns};
+  r.hash = {record.hash_low, record.hash_high};
+  return r;
+}
+
+// The stamp of the script at `path` when it is a regular file of at most
+// `max_size` bytes that can be opened for reading (without waiting, in case
+// it is no regular file after all), else nothing: such a script is left to
+// the reads that say what is wrong with it.
+std::optional<SourceStamp> StampOfScript(const fs::path& path, std::size_t max_size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  const bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      static_cast<std::uint64_t>(st.st_size) <= max_size;
+  ::close(fd);
+  if (!usable) return std::nullopt;
+  return SourceStamp::Of(st);
+}
+
+timespec Now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+// --- the compiled image ------------------------------------------------------------
+
+// A file mapped read-only and private, unmapped with its last owner.
 class Mapping {
  public:
-  // Null when the file is not a regular file of at most `max_size` bytes or
-  // cannot be mapped.
-  static std::shared_ptr<const Mapping> Open(const fs::path& path, std::size_t max_size) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    void* at = MAP_FAILED;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-        static_cast<std::uint64_t>(st.st_size) <= max_size) {
-      // The checksums read every page at once, so they are all read in now.
-      at = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
-                  MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    }
-    ::close(fd);
+  // Null when the file is empty, larger than `max_size` or cannot be mapped,
+  // or was cut short before it was mapped.
+  static std::shared_ptr<const Mapping> Of(const CacheFile& file, std::size_t max_size) {
+    const auto size = static_cast<std::uint64_t>(file.stat().st_size);
+    if (size == 0 || size > max_size) return nullptr;
+    // The checksums read every page at once, so they are all read in now.
+    void* at = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ,
+                      MAP_PRIVATE | MAP_POPULATE, file.fd(), 0);
     if (at == MAP_FAILED) return nullptr;
-    return std::shared_ptr<const Mapping>(
-        new Mapping(static_cast<const char*>(at), static_cast<std::size_t>(st.st_size)));
+    std::shared_ptr<const Mapping> mapping(
+        new Mapping(static_cast<const char*>(at), static_cast<std::size_t>(size)));
+    struct stat now {};
+    if (::fstat(file.fd(), &now) != 0 || static_cast<std::uint64_t>(now.st_size) < size) {
+      return nullptr;
+    }
+    return mapping;
   }
   ~Mapping() { ::munmap(const_cast<char*>(data_), size_); }
   Mapping(const Mapping&) = delete;
@@ -68,9 +159,13 @@ class Mapping {
 // Its image is never larger than a few times the script: its texts' pieces
 // (at most two bytes a byte of the script), their references (four bytes a
 // character of two bytes), a few words a section and a fixed table.
-Result<Script> FromCache(const fs::path& file, const ContentHash& hash, std::uint64_t size) {
-  std::shared_ptr<const Mapping> mapping = Mapping::Open(file, 8 * size + (std::size_t{1} << 20));
-  if (mapping == nullptr) return Status::NotFound(file);
+Result<Script> FromCache(const OpenedCacheFolder& folder, const ContentHash& hash,
+                         std::uint64_t size) {
+  const std::string name = ImageName(hash);
+  const CacheFile file = folder.OpenFile(name);
+  if (!file.is_open()) return Status::NotFound(name);
+  std::shared_ptr<const Mapping> mapping = Mapping::Of(file, 8 * size + (std::size_t{1} << 20));
+  if (mapping == nullptr) return Status::NotFound(name);
   Result<Script> script = Script::FromImage(mapping->bytes(), mapping);
   if (!script.ok()) return script.status();
   if (script->source_hash() != hash || script->source_size() != size) {
@@ -79,32 +174,87 @@ Result<Script> FromCache(const fs::path& file, const ContentHash& hash, std::uin
   return script;
 }
 
+// The script compiled from its file's bytes as they are read now.
+Result<Script> CompileFile(const fs::path& path, std::size_t max_size) {
+  Result<std::string> bytes = ReadFileBytes(path, max_size);
+  if (!bytes.ok()) return bytes.status();
+  auto image = std::make_shared<const std::string>(CompileScriptBytes(std::move(bytes).value()));
+  // An image just made is whole (see Script::FromBytes).
+  return Script::FromImage(*image, image);
+}
+
 }  // namespace
+
+SourceStamp SourceStamp::Of(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size), st.st_mtim, st.st_ctim};
+}
+
+bool SourceStamp::operator==(const SourceStamp& other) const {
+  const auto same = [](const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  return device == other.device && inode == other.inode && size == other.size &&
+         same(modified, other.modified) && same(changed, other.changed);
+}
+
+bool SourceUnchanged(const SourceStamp& recorded, const SourceStamp& now, const timespec& read_at) {
+  if (!(recorded == now)) return false;
+  const bool whole_seconds = now.modified.tv_nsec == 0 && now.changed.tv_nsec == 0;
+  const std::int64_t granularity_ns = whole_seconds ? 2'000'000'000 : 100'000'000;
+  const auto ns = [](const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  };
+  const std::int64_t settled = ns(read_at) - granularity_ns;
+  return ns(now.modified) < settled && ns(now.changed) < settled;
+}
 
 Result<Script> LoadCompiledScript(const fs::path& path, std::size_t max_size,
                                   const fs::path& cache) {
-  if (!cache.empty()) {
-    ContentHasher hasher;
-    std::uint64_t size = 0;
-    const Status read = ReadFileInParts(path, max_size, [&](std::string_view part) {
-      hasher.Add(part);
-      size += part.size();
-    });
-    if (!read.ok()) return read;
-    Result<Script> cached =
-        FromCache(cache / CacheFileName(hasher.Finish()), hasher.Finish(), size);
+  const timespec read_at = Now();
+  const std::optional<SourceStamp> before = StampOfScript(path, max_size);
+  // A script that cannot be read fails as its read says, and makes no folder.
+  if (!before) return CompileFile(path, max_size);
+  const OpenedCacheFolder folder = OpenedCacheFolder::Open(cache);
+  if (!folder.usable()) return CompileFile(path, max_size);
+
+  // Unchanged since it was last read: its recorded hash names its image.
+  const std::string record_name = RecordName(path);
+  const std::optional<Recorded> recorded = ReadRecord(folder, record_name);
+  if (recorded && SourceUnchanged(recorded->stamp, *before, recorded->read_at)) {
+    Result<Script> cached = FromCache(folder, recorded->hash, before->size);
     if (cached.ok()) return cached;
+  }
+
+  ContentHasher hasher;
+  std::uint64_t size = 0;
+  const Status read = ReadFileInParts(path, max_size, [&](std::string_view part) {
+    hasher.Add(part);
+    size += part.size();
+  });
+  if (!read.ok()) return read;
+  const ContentHash hash = hasher.Finish();
+  // The record is kept only for bytes that are the file's whatever edit may
+  // come: the file had the same stamp before and after it was read, and its
+  // times lie far enough before the reading that a later edit changes them.
+  const auto keep_record = [&](const ContentHash& kept_hash) {
+    if (before->size != size || kept_hash != hash) return;
+    const std::optional<SourceStamp> after = StampOfScript(path, max_size);
+    if (!after || !SourceUnchanged(*before, *after, read_at)) return;
+    folder.Keep(record_name, RecordBytes({*before, read_at, hash}), kRecordPrefix, kSourcesKept);
+  };
+
+  Result<Script> cached = FromCache(folder, hash, size);
+  if (cached.ok()) {
+    keep_record(hash);
+    return cached;
   }
   // Compiled from the bytes read now, and kept under their own hash, in case
   // the file changed since it was hashed.
-  Result<std::string> bytes = ReadFileBytes(path, max_size);
-  if (!bytes.ok()) return bytes.status();
-  Script script = Script::FromBytes(bytes.value());
-  bytes = std::string();  // let go of the script's bytes before the image is written
-  if (!cache.empty()) {
-    KeepInCache(cache, CacheFileName(script.source_hash()), script.image(), kFilePrefix,
-                kScriptsKept);
-  }
+  Result<Script> script = CompileFile(path, max_size);
+  if (!script.ok()) return script;
+  folder.Keep(ImageName(script->source_hash()), script->image(), kImagePrefix, kScriptsKept);
+  keep_record(script->source_hash());
   return script;
 }
 

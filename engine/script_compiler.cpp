@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
-#include "base/text_file.h"
+#include "base/gbk_codec.h"
 #include "engine/script_format.h"
 #include "engine/section_keys.h"
 
@@ -18,13 +19,18 @@ constexpr std::u16string_view kSectionMarker = u"[Found]";
 constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
 
 // True when `line`, with spaces (U+0020 only) trimmed from both ends, is the
-// marker. Tabs and other blanks are part of the line.
-bool IsSectionMarker(std::u16string_view line) {
+// marker. Tabs and other blanks are part of the line. A line of GBK bytes is
+// the marker when its text is: a space or a letter of the marker that begins
+// a line or follows a space is never the trail byte of a two-byte character.
+template <typename Char>
+bool IsSectionMarker(std::basic_string_view<Char> line) {
   std::size_t first = 0;
   std::size_t end = line.size();
-  while (first < end && line[first] == u' ') ++first;
-  while (end > first && line[end - 1] == u' ') --end;
-  return line.substr(first, end - first) == kSectionMarker;
+  while (first < end && line[first] == Char{' '}) ++first;
+  while (end > first && line[end - 1] == Char{' '}) --end;
+  line = line.substr(first, end - first);
+  return std::equal(line.begin(), line.end(), kSectionMarker.begin(), kSectionMarker.end(),
+                    [](Char c, char16_t m) { return static_cast<char16_t>(c) == m; });
 }
 
 struct ParsedSection {
@@ -33,32 +39,65 @@ struct ParsedSection {
   std::uint32_t marker_line;  // from 1
 };
 
-struct ParsedScript {
-  std::vector<ParsedSection> sections;
-  bool incomplete = false;
+// The lines of a script's decoded text or of its GBK bytes, split as
+// LineCursor (base/text_file.h) splits the decoded text: at CR LF or a lone CR,
+// or at LF when the script holds no CR at all. CR and LF are never part of a
+// two-byte GBK character, so the bytes split where their text does, and each
+// line of bytes decodes to that line of the text.
+template <typename Char>
+class ScriptLines {
+ public:
+  explicit ScriptLines(std::basic_string_view<Char> text)
+      : text_(text),
+        end_(text.find(Char{'\r'}) == std::basic_string_view<Char>::npos ? Char{'\n'}
+                                                                         : Char{'\r'}) {}
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  std::basic_string_view<Char> Next() {
+    std::size_t i = text_.find(end_, pos_);
+    if (i == std::basic_string_view<Char>::npos) i = text_.size();
+    const std::basic_string_view<Char> line = text_.substr(pos_, i - pos_);
+    pos_ = i;
+    if (pos_ < text_.size()) {
+      ++pos_;
+      if (end_ == Char{'\r'} && pos_ < text_.size() && text_[pos_] == Char{'\n'}) ++pos_;
+    }
+    return line;
+  }
+
+ private:
+  std::basic_string_view<Char> text_;
+  Char end_;
+  std::size_t pos_ = 0;
 };
 
-ParsedScript Parse(std::u16string_view text) {
-  ParsedScript parsed;
-  LineCursor lines(text, LineEndsOf(text));
+// Hands each section of `text` (decoded, or GBK bytes) to `section` in file
+// order, as it is read, so that the sections are never all held at once;
+// true when the text ends inside a section, which is left out.
+template <typename Char, typename OnSection>
+bool Parse(std::basic_string_view<Char> text, OnSection section) {
+  ScriptLines<Char> lines(text);
   std::uint32_t line = 0;
+  std::u16string find, replacement;  // a section's lines decoded from bytes
   while (!lines.AtEnd()) {
     ++line;
     if (!IsSectionMarker(lines.Next())) continue;
     const std::uint32_t marker = line;
     // The three lines of a section are data whatever they hold.
-    std::u16string_view section[3];
-    for (std::u16string_view& part : section) {
-      if (lines.AtEnd()) {
-        parsed.incomplete = true;
-        return parsed;
-      }
+    std::basic_string_view<Char> parts[3];
+    for (std::basic_string_view<Char>& part : parts) {
+      if (lines.AtEnd()) return true;
       part = lines.Next();
       ++line;
     }
-    parsed.sections.push_back({section[0], section[2], marker});
+    if constexpr (std::is_same_v<Char, char16_t>) {
+      section(ParsedSection{parts[0], parts[2], marker});
+    } else {
+      find = gbk::Decode(parts[0]);
+      replacement = gbk::Decode(parts[2]);
+      section(ParsedSection{find, replacement, marker});
+    }
   }
-  return parsed;
+  return false;
 }
 
 std::u16string NonAsciiOf(std::u16string_view text) {
@@ -135,11 +174,11 @@ class PieceTable {
 
   const std::vector<char16_t>& units() const { return units_; }
   const std::vector<std::uint32_t>& starts() const { return starts_; }
-
- private:
   std::u16string_view Piece(std::uint32_t id) const {
     return std::u16string_view(units_.data() + starts_[id], starts_[id + 1] - starts_[id]);
   }
+
+ private:
   void Grow() {
     std::vector<std::uint32_t> slots(slots_.size() * 2, kEmpty);
     const std::size_t mask = slots.size() - 1;
@@ -167,15 +206,47 @@ void AddPieces(std::u16string_view text, PieceTable& pieces, std::vector<std::ui
   }
 }
 
+// The sections' texts read back from their pieces, once the script's text
+// is gone.
+class PiecedTexts {
+ public:
+  // `records` holds the closing record after the sections'.
+  PiecedTexts(const PieceTable& pieces, const std::vector<std::uint32_t>& refs,
+              const std::vector<format::SectionRecord>& records)
+      : pieces_(pieces), refs_(refs), records_(records) {}
+  std::size_t size() const { return records_.size() - 1; }
+  // Section `i`'s find text and replacement, into buffers the caller reuses.
+  void Find(std::size_t i, std::u16string& text) const {
+    Join(records_[i].first_ref, FindEnd(i), text);
+  }
+  void Replacement(std::size_t i, std::u16string& text) const {
+    Join(FindEnd(i), records_[i + 1].first_ref, text);
+  }
+
+ private:
+  std::uint32_t FindEnd(std::size_t i) const {
+    return records_[i].first_ref + (records_[i].find_refs & format::kRefCountMask);
+  }
+  void Join(std::uint32_t first, std::uint32_t end, std::u16string& text) const {
+    text.clear();
+    for (std::uint32_t r = first; r < end; ++r) text += pieces_.Piece(refs_[r]);
+  }
+  const PieceTable& pieces_;
+  const std::vector<std::uint32_t>& refs_;
+  const std::vector<format::SectionRecord>& records_;
+};
+
 // The key of each section (engine/section_keys.h): of the pairs or units its
 // find text could be filed under, the one the fewest find texts hold. An
 // empty find text changes nothing and gets no key (kEmpty).
-std::vector<std::uint32_t> ChooseKeys(const std::vector<ParsedSection>& sections) {
+std::vector<std::uint32_t> ChooseKeys(const PiecedTexts& sections) {
   FlatMap pair_uses;
   FlatMap unit_uses;
-  for (const ParsedSection& s : sections) {
+  std::u16string find;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    sections.Find(i, find);
     char16_t previous = 0;
-    for (char16_t c : s.find) {
+    for (char16_t c : find) {
       ++unit_uses[c];
       if (!IsNonAscii(c)) continue;
       if (previous != 0 && PairKey(previous, c) != kEmpty) ++pair_uses[PairKey(previous, c)];
@@ -184,10 +255,11 @@ std::vector<std::uint32_t> ChooseKeys(const std::vector<ParsedSection>& sections
   }
   std::vector<std::uint32_t> keys;
   keys.reserve(sections.size());
-  for (const ParsedSection& s : sections) {
+  for (std::size_t section = 0; section < sections.size(); ++section) {
+    sections.Find(section, find);
     std::uint32_t key = kEmpty;
     std::uint32_t best = kEmpty;
-    const std::u16string non_ascii = NonAsciiOf(s.find);
+    const std::u16string non_ascii = NonAsciiOf(find);
     if (non_ascii.size() >= 2) {
       // U+FFFF U+FFFF is the one pair that cannot be a key: its value is kEmpty.
       for (std::size_t i = 0; i + 1 < non_ascii.size(); ++i) {
@@ -201,7 +273,7 @@ std::vector<std::uint32_t> ChooseKeys(const std::vector<ParsedSection>& sections
     } else if (non_ascii.size() == 1) {
       key = UnitKey(non_ascii[0]);
     } else {
-      for (char16_t c : s.find) {
+      for (char16_t c : find) {
         if (unit_uses.Get(c) < best) {
           best = unit_uses.Get(c);
           key = UnitKey(c);
@@ -220,7 +292,7 @@ std::uint32_t Narrow(std::size_t n) { return static_cast<std::uint32_t>(n); }
 // The runs of sections (Script::RunEnd), taken greedily: a run goes on while
 // the next section's find text is one unit that none of the run's
 // replacements holds.
-std::vector<std::uint32_t> RunEnds(const std::vector<ParsedSection>& sections) {
+std::vector<std::uint32_t> RunEnds(const PiecedTexts& sections) {
   std::vector<std::uint32_t> ends(sections.size());
   std::vector<bool> written(0x10000, false);  // units the run's replacements hold
   std::vector<char16_t> marked;               // the units set in `written`
@@ -231,15 +303,17 @@ std::vector<std::uint32_t> RunEnds(const std::vector<ParsedSection>& sections) {
     marked.clear();
     first = end;
   };
+  std::u16string find, replacement;
   for (std::size_t i = 0; i < sections.size(); ++i) {
-    const ParsedSection& s = sections[i];
-    if (s.find.size() != 1) {
+    sections.Find(i, find);
+    if (find.size() != 1) {
       close(i);
       close(i + 1);
       continue;
     }
-    if (written[s.find[0]]) close(i);
-    for (char16_t c : s.replacement) {
+    if (written[find[0]]) close(i);
+    sections.Replacement(i, replacement);
+    for (char16_t c : replacement) {
       if (!written[c]) {
         written[c] = true;
         marked.push_back(c);
@@ -250,47 +324,56 @@ std::vector<std::uint32_t> RunEnds(const std::vector<ParsedSection>& sections) {
   return ends;
 }
 
-// Lays out the tables after the header, each at a multiple of 8 bytes.
+// Lays out the tables after the header, each at a multiple of 8 bytes, in
+// one block of the image's size, so that the image is never copied as it
+// grows.
 class ImageWriter {
  public:
-  ImageWriter() : bytes_(sizeof(format::Header), '\0') {}
   template <typename T>
   format::Table Add(const T* data, std::size_t count) {
-    bytes_.resize((bytes_.size() + 7) / 8 * 8, '\0');
-    const format::Table table{bytes_.size(), count};
-    bytes_.append(reinterpret_cast<const char*>(data), count * sizeof(T));
+    size_ = Aligned(size_);
+    parts_.push_back({reinterpret_cast<const char*>(data), count * sizeof(T), size_});
+    const format::Table table{size_, count};
+    size_ += count * sizeof(T);
     return table;
   }
   template <typename T>
   format::Table Add(const std::vector<T>& v) {
     return Add(v.data(), v.size());
   }
-  std::string Finish(format::Header header) && {
-    bytes_.resize((bytes_.size() + 7) / 8 * 8, '\0');
-    std::memcpy(bytes_.data(), &header, sizeof header);
-    format::SealImage(bytes_);
-    return std::move(bytes_);
+  // The image: `header` and the tables added, whose data must still be there.
+  std::string Finish(const format::Header& header) const {
+    std::string bytes(Aligned(size_), '\0');
+    std::memcpy(bytes.data(), &header, sizeof header);
+    for (const Part& part : parts_) {
+      if (part.size != 0) std::memcpy(bytes.data() + part.offset, part.data, part.size);
+    }
+    format::SealImage(bytes);
+    return bytes;
   }
 
  private:
-  std::string bytes_;
+  struct Part {
+    const char* data;
+    std::size_t size;
+    std::size_t offset;
+  };
+  static std::size_t Aligned(std::size_t n) { return (n + 7) / 8 * 8; }
+  std::vector<Part> parts_;
+  std::size_t size_ = sizeof(format::Header);
 };
 
-}  // namespace
-
-std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
-                          const ContentHash& source_hash) {
-  const ParsedScript parsed = Parse(text);
-  const std::vector<ParsedSection>& sections = parsed.sections;
-
+// The image of the script `text`, decoded or GBK bytes; `release` is called
+// once nothing more is needed of the text.
+template <typename Char, typename Release>
+std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size,
+                    const ContentHash& source_hash, Release release) {
   PieceTable pieces;
   std::vector<std::uint32_t> refs;
   std::vector<format::SectionRecord> records;
   std::vector<std::uint32_t> marker_lines;
-  records.reserve(sections.size() + 1);
-  marker_lines.reserve(sections.size());
   std::size_t longest = 0;
-  for (const ParsedSection& s : sections) {
+  const bool incomplete = Parse(text, [&](const ParsedSection& s) {
     longest = std::max({longest, s.find.size(), s.replacement.size()});
     const std::uint32_t first = Narrow(refs.size());
     AddPieces(s.find, pieces, refs);
@@ -305,13 +388,18 @@ std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
     const bool keeps = NonAsciiOf(s.find) == NonAsciiOf(s.replacement);
     records.push_back({first, find_refs | (keeps ? format::kKeepsNonAscii : 0)});
     marker_lines.push_back(s.marker_line);
-  }
+  });
   records.push_back({Narrow(refs.size()), 0});
+  const std::size_t section_count = marker_lines.size();
+  // All that the image needs of the text is in its pieces now.
+  release();
+  const PiecedTexts sections(pieces, refs, records);
+  const std::vector<std::uint32_t> section_keys = ChooseKeys(sections);
+  const std::vector<std::uint32_t> run_ends = RunEnds(sections);
 
   // The postings: each keyed section under its key, and the table of keys.
-  const std::vector<std::uint32_t> section_keys = ChooseKeys(sections);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> filed;  // key, section
-  for (std::size_t i = 0; i < sections.size(); ++i) {
+  for (std::size_t i = 0; i < section_count; ++i) {
     if (section_keys[i] != kEmpty)
       filed.emplace_back(section_keys[i], static_cast<std::uint32_t>(i));
   }
@@ -348,8 +436,8 @@ std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
   header.script_size = source_size;
   header.script_hash[0] = source_hash.low;
   header.script_hash[1] = source_hash.high;
-  header.sections = Narrow(sections.size());
-  header.flags = parsed.incomplete ? format::kIncomplete : 0;
+  header.sections = Narrow(section_count);
+  header.flags = incomplete ? format::kIncomplete : 0;
   header.longest_text = Narrow(longest);
   header.key_bits = key_bits;
   header.max_probe = max_probe;
@@ -361,8 +449,21 @@ std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
   header.key_slots = image.Add(key_slots);
   header.postings = image.Add(postings);
   header.marker_lines = image.Add(marker_lines);
-  header.run_ends = image.Add(RunEnds(sections));
-  return std::move(image).Finish(header);
+  header.run_ends = image.Add(run_ends);
+  return image.Finish(header);
+}
+
+}  // namespace
+
+std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
+                          const ContentHash& source_hash) {
+  return Compile(text, source_size, source_hash, [] {});
+}
+
+std::string CompileScriptBytes(std::string&& bytes) {
+  std::string owned = std::move(bytes);
+  return Compile(std::string_view(owned), owned.size(), HashOf(owned),
+                 [&owned] { std::string().swap(owned); });
 }
 
 }  // namespace glossa

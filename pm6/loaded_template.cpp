@@ -1,10 +1,10 @@
 #include "pm6/loaded_template.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
-#include "base/file_io.h"
 #include "engine/cache_folder.h"
 #include "engine/data_files.h"
 #include "pm6/document_file.h"
@@ -170,12 +170,14 @@ Result<DerivedLayout> ReadTemplateIndex(std::string_view index, std::string_view
 Result<LoadedTemplate> LoadTemplateFile(const fs::path& path, bool check, const fs::path& cache) {
   Result<std::string> bytes = LoadTemplate(path, SpliceLayout());
   if (!bytes.ok()) return bytes.status();
+  const OpenedCacheFolder folder = OpenedCacheFolder::Open(cache);
   ContentHash hash;
-  if (!cache.empty()) {
+  if (folder.usable()) {
     hash = HashOf(bytes.value());
-    Result<std::string> index = ReadFileBytes(cache / IndexFileName(hash), kMaxTemplateBytes);
-    if (index.ok()) {
-      Result<DerivedLayout> derived = ReadTemplateIndex(index.value(), bytes.value(), hash);
+    const std::optional<std::string> index =
+        folder.OpenFile(IndexFileName(hash)).ReadAll(kMaxTemplateBytes);
+    if (index) {
+      Result<DerivedLayout> derived = ReadTemplateIndex(*index, bytes.value(), hash);
       if (derived.ok()) {
         PlaceholderOffsets placeholders{derived->layout.character_cells,
                                         derived->layout.pinyin_cells};
@@ -190,9 +192,8 @@ Result<LoadedTemplate> LoadTemplateFile(const fs::path& path, bool check, const 
   if (!indexed.ok()) return indexed.status();
   DerivedLayout derived = DeriveLayout(indexed->bytes);
   LoadedTemplate loaded{std::move(indexed).value(), std::move(derived)};
-  if (!cache.empty() && checked.ok()) {
-    KeepInCache(cache, IndexFileName(hash), TemplateIndexBytes(loaded, hash), kFilePrefix,
-                kTemplatesKept);
+  if (checked.ok()) {
+    folder.Keep(IndexFileName(hash), TemplateIndexBytes(loaded, hash), kFilePrefix, kTemplatesKept);
   }
   return loaded;
 }

@@ -6,6 +6,7 @@
 #include "pm6/loaded_template.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -19,6 +20,13 @@ namespace glossa {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A kept file's bytes replaced, as another writer would (the cache writes its
+// files read-only).
+void Replace(const fs::path& file, std::string_view bytes) {
+  fs::remove(file);
+  testing::WriteBytes(file, bytes);
+}
 
 std::vector<fs::path> IndexFiles(const fs::path& folder) {
   std::vector<fs::path> files;
@@ -79,7 +87,7 @@ TEST_F(LoadedTemplateTest, IndexedOnceThenReadFromTheIndex) {
   const std::string other_rows = ForgedIndex([](pm6::LoadedTemplate& t) {
     t.derived.layout.row_starts = {0, 5};
   });
-  testing::WriteBytes(files[0], other_rows);
+  Replace(files[0], other_rows);
   Result<pm6::LoadedTemplate> second = Load();
   ASSERT_TRUE(second.ok());
   EXPECT_EQ(second->derived.layout.row_starts, (std::vector<std::size_t>{0, 5}));
@@ -126,11 +134,52 @@ TEST_F(LoadedTemplateTest, AnIndexThatDoesNotHoldIsReplaced) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(pm6::ReadTemplateIndex(c.index, bytes_, HashOf(bytes_)).ok());
-    testing::WriteBytes(file, c.index);
+    Replace(file, c.index);
     Result<pm6::LoadedTemplate> loaded = Load();
     ASSERT_TRUE(loaded.ok()) << loaded.status().message();
     ExpectSameLayout(loaded.value(), fresh_);
     EXPECT_EQ(testing::ReadBytes(file), good);
+  }
+}
+
+// What another writer could have put there is never read: a folder open to
+// others, or a link or a FIFO named as the index.
+TEST_F(LoadedTemplateTest, AnIndexIsReadOnlyFromAFolderOfTheUsersAloneAndOnlyAsAFile) {
+  ASSERT_TRUE(Load().ok());
+  const fs::path file = IndexFiles(cache_).at(0);
+  const std::string other_rows = ForgedIndex([](pm6::LoadedTemplate& t) {
+    t.derived.layout.row_starts = {0, 5};
+  });
+  const fs::path notes = dir_ / "notes.txt";
+  testing::WriteBytes(notes, other_rows);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    bool replaced;  // by a new index; else left as it was
+  } cases[] = {
+      {"in a folder writable by its group",
+       [&] {
+         Replace(file, other_rows);
+         fs::permissions(cache_, fs::perms::group_write, fs::perm_options::add);
+       },
+       false},
+      {"a link to a file that holds it", [&] { fs::create_symlink(notes, file); }, true},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(cache_, fs::perms::owner_all, fs::perm_options::replace);
+    fs::remove(file);
+    c.make();
+    Result<pm6::LoadedTemplate> loaded = Load();
+    ASSERT_TRUE(loaded.ok()) << loaded.status().message();
+    ExpectSameLayout(loaded.value(), fresh_);
+    if (c.replaced) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    } else {
+      EXPECT_EQ(testing::ReadBytes(file), other_rows);
+    }
+    EXPECT_EQ(testing::ReadBytes(notes), other_rows);
   }
 }
 
