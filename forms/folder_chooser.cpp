@@ -103,9 +103,9 @@ FolderChooser::FolderChooser(const QString& startFolder, QWidget* parent)
       folderList_(new FolderList(this)),
       okButton_(new QPushButton(QStringLiteral("确 定(&Y)"), this)) {
   setWindowTitle(QStringLiteral("查找目录"));
-  driveList_->setObjectName(QStringLiteral("Drive1"));
-  folderList_->setObjectName(QStringLiteral("Dir1"));
-  okButton_->setObjectName(QStringLiteral("Command1"));
+  driveList_->setObjectName(QStringLiteral("driveList"));
+  folderList_->setObjectName(QStringLiteral("folderList"));
+  okButton_->setObjectName(QStringLiteral("okButton"));
   okButton_->setDefault(true);
 
   driveList_->setMinimumWidth(twipsSize(this, kListWidth, 0).width());

@@ -1,5 +1,5 @@
-// The folder chooser: a drive list ("Drive1"), a folder list ("Dir1") and the
-// OK button ("Command1"); the object names are what tests find them by. It
+// The folder chooser: a drive list ("driveList"), a folder list ("folderList") and the
+// OK button ("okButton"); the object names are what tests find them by. It
 // opens on the folder it is given (the current save folder); OK hands the
 // open folder of the list to whoever listens to folderChosen and closes; the
 // close box changes nothing. It sets no state of its own: the settings

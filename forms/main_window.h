@@ -16,12 +16,12 @@
 // and saves the document of what the box shows.
 //
 // Its controls and actions carry object names, by which tests find them: the
-// text box "RTB", the progress bar "PB1", the toolbar "Tbar", the picture
-// panel "Pic1" with its picture "Gif1", the product link "Lblsb", the pop-up
-// menu "MenuPopout", the menus "MenuFile" and "MenuHelp", and the actions
-// "MenuOpen", "MenuSave", "MenuSettings", "MenuExit", "MenuFSet",
-// "MenuNotate", "Menuhlp", "MenuAbout", "MenuSelAll", "MenuCopy", "MenuCut",
-// "MenuPaste".
+// text box "textEdit", the progress bar "progressBar", the toolbar "toolBar", the picture
+// panel "picturePanel" with its picture "pictureLabel", the product link "productLink", the pop-up
+// menu "popupMenu", the menus "fileMenu" and "helpMenu", and the actions
+// "openAction", "saveAsAction", "settingsAction", "exitAction", "fontAction",
+// "annotateAction", "helpAction", "aboutAction", "selectAllAction", "copyAction", "cutAction",
+// "pasteAction".
 #pragma once
 
 #include <QAction>

@@ -8,11 +8,11 @@
 // (atomically), printing goes through the print dialog (printing to a PDF
 // file needs no printer).
 //
-// Object names: the window "PreviewWindow", the page view "PageView", the
-// actions "PreviewPrevPage", "PreviewNextPage", "PreviewZoomIn",
-// "PreviewZoomOut", "PreviewFitWidth", "MenuExportPdf", "MenuPrint", the
-// labels "PreviewPageLabel", "PreviewZoomLabel" and "PreviewCellInfo", the scroll
-// area "PreviewScrollArea".
+// Object names: the window "previewWindow", the page view "pageView", the
+// actions "previousPageAction", "nextPageAction", "zoomInAction",
+// "zoomOutAction", "fitWidthAction", "exportPdfAction", "printAction", the
+// labels "pageLabel", "zoomLabel" and "cellInfoLabel", the scroll
+// area "scrollArea".
 #pragma once
 
 #include <QAction>
