@@ -463,22 +463,27 @@ void MainWindow::saveAs() {
     summary = u'\n' + runSummary(run.report);
   }
 
-  commonDialog_.filter = QString::fromUtf16(kSaveFilter);
-  commonDialog_.fileName = QString::fromStdU16String(
+  // The file dialog until a name is chosen whose files may be replaced: 取消
+  // at the question goes back to it, on the name just chosen.
+  QString chosen = QString::fromStdU16String(
       JoinPath(state_.saveDir.toStdU16String(), {std::u16string_view(kDocumentName)}));
-  commonDialog_.showSave();
-  const QString chosen = commonDialog_.fileName;
-  commonDialog_.fileName.clear();
-  if (chosen.isEmpty()) return;
-  // A text of several documents is saved as name, name-2, ...
-  const QStringList names = seriesNames(withDocumentExtension(chosen), documents_.size());
-  QStringList existing;
-  for (const QString& name : names) {
-    if (QFileInfo::exists(name)) existing.append(name);
-  }
-  if (!existing.isEmpty() && !askQuestion(this, replaceQuestion(existing), QStringLiteral("替换"),
-                                          QStringLiteral("取消"))) {
-    return;
+  QStringList names;
+  for (;;) {
+    commonDialog_.filter = QString::fromUtf16(kSaveFilter);
+    commonDialog_.fileName = chosen;
+    commonDialog_.showSave();
+    chosen = commonDialog_.fileName;
+    commonDialog_.fileName.clear();
+    if (chosen.isEmpty()) return;
+    // A text of several documents is saved as name, name-2, ...
+    names = seriesNames(withDocumentExtension(chosen), documents_.size());
+    QStringList existing;
+    for (const QString& name : names) {
+      if (QFileInfo::exists(name)) existing.append(name);
+    }
+    if (existing.isEmpty() || askQuestion(this, replaceQuestion(existing), QStringLiteral("替换"),
+                                          QStringLiteral("取消")))
+      break;
   }
   Status failed;
   const std::size_t written = writeSeries(documents_, names, &failed);

@@ -61,7 +61,9 @@ TEST_F(NoLostWorkTest, SaveAsStartsInTheSaveFolderAddsTheExtensionAndSaysWhereIt
   EXPECT_EQ(readBytes(folder_.file(QStringLiteral("copy.PM6"))), document);
 }
 
-TEST_F(NoLostWorkTest, SaveAsAsksBeforeReplacingAFileAndNoKeepsIt) {
+// 取消 at the question keeps the file and goes back to the file dialog, on
+// the name just chosen; cancelling that dialog then saves nothing.
+TEST_F(NoLostWorkTest, SaveAsAsksBeforeReplacingAFileAndNoReturnsToTheDialog) {
   textEdit()->setPlainText(QStringLiteral("汉字"));
   action("annotateAction")->trigger();
   const QString important = folder_.file(QStringLiteral("important.txt"));
@@ -73,8 +75,16 @@ TEST_F(NoLostWorkTest, SaveAsAsksBeforeReplacingAFileAndNoKeepsIt) {
   ASSERT_EQ(messages_.asked.size(), 1u);
   EXPECT_TRUE(messages_.asked[0].text.contains(important)) << messages_.asked[0].text.toStdString();
   EXPECT_EQ(messages_.asked[0].goAhead, QStringLiteral("替换"));
+  ASSERT_EQ(dialogs_.fileRequests.size(), 2u) << "the file dialog again after 取消";
+  EXPECT_EQ(dialogs_.fileRequests[1].fileName, important);
   EXPECT_EQ(readBytes(important), "my notes");
   EXPECT_EQ(messages_.shown.size(), 1u) << "only the closing message of the run";
+
+  messages_.answers = {false};
+  dialogs_.files = {important, folder_.file(QStringLiteral("other.pm6"))};
+  action("saveAsAction")->trigger();
+  EXPECT_EQ(readBytes(important), "my notes");
+  EXPECT_EQ(readBytes(folder_.file(QStringLiteral("other.pm6"))), readBytes(output()));
 
   messages_.answers = {true};
   dialogs_.files = {important};
