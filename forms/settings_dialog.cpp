@@ -12,6 +12,7 @@
 #include "app/settings_file.h"
 #include "forms/folder_chooser.h"
 #include "forms/user_messages.h"
+#include "platform/qt/file_tests.h"
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/twips.h"
@@ -192,6 +193,15 @@ void SettingsDialog::saveSettings() {
     showMessage(this,
                 QStringLiteral("默认保存路径不是一个已有的文件夹：%1\n请选择一个已有的文件夹，"
                                "或者留空（保存到%2）。")
+                    .arg(saveDir, state_.defaultSaveDir),
+                MessageIcon::kWarning);
+    return;
+  }
+  // The run writes its documents there: a folder that takes no new file
+  // would fail only then.
+  if (!saveDir.isEmpty() && !canCreateFilesIn(saveDir)) {
+    showMessage(this,
+                tr("默认保存路径无法写入：%1\n请选择一个可以写入的文件夹，或者留空（保存到%2）。")
                     .arg(saveDir, state_.defaultSaveDir),
                 MessageIcon::kWarning);
     return;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -235,23 +236,39 @@ TEST_F(WindowTest, ScriptFileDialogStartsOnTheScriptInUseAndCancelKeepsIt) {
   EXPECT_EQ(list->currentIndex(), 3);
 }
 
-// OK refuses a save folder that does not exist; an empty one is the default.
-TEST_F(WindowTest, DialogRefusesASaveFolderThatDoesNotExist) {
+// OK refuses a save folder that does not exist or takes no new file (no one
+// can make a file in /proc, root included); an empty one is the default, and
+// a folder that is accepted keeps no trace of the check.
+TEST_F(WindowTest, DialogRefusesASaveFolderThatDoesNotExistOrCannotBeWritten) {
+  ASSERT_TRUE(QFileInfo(u"/proc"_qs).isDir());
   writeSettings(kDialogFile);
   SettingsDialog dialog(state_);
   dialog.show();
-  box(&dialog, "saveFolderEdit")->setText(app_.path() + u"/no such folder"_qs);
-  press(&dialog, "okButton");
-  ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
-  EXPECT_TRUE(messages_.shown[0].text.contains(u"no such folder"_qs));
-  EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(readSettings(), kDialogFile);
-  EXPECT_EQ(state_.saveDir, u"/before"_qs);
+  for (const QString& refused : {app_.path() + u"/no such folder"_qs, u"/proc"_qs}) {
+    messages_.shown.clear();
+    box(&dialog, "saveFolderEdit")->setText(refused);
+    press(&dialog, "okButton");
+    ASSERT_EQ(messages_.shown.size(), 1u) << refused.toStdString();
+    EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
+    EXPECT_TRUE(messages_.shown[0].text.contains(refused)) << messages_.shown[0].text.toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(readSettings(), kDialogFile);
+    EXPECT_EQ(state_.saveDir, u"/before"_qs);
+  }
 
-  box(&dialog, "saveFolderEdit")->clear();
+  const QString writable = makeFolder(u"out"_qs);
+  box(&dialog, "saveFolderEdit")->setText(writable);
   press(&dialog, "okButton");
   EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(state_.saveDir, writable);
+  EXPECT_TRUE(
+      QDir(writable).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+  SettingsDialog again(state_);
+  again.show();
+  box(&again, "saveFolderEdit")->clear();
+  press(&again, "okButton");
+  EXPECT_FALSE(again.isVisible());
   EXPECT_EQ(state_.saveDir, app_.path()) << "the default save folder";
 }
 
@@ -377,6 +394,35 @@ TEST_F(WindowTest, ChooserWhoseFolderIsGoneOpensTheCurrentOrTheHomeFolder) {
   QDir::setCurrent(previous);
   EXPECT_EQ(child<FolderList>(&atHome, "folderList")->path(),
             QDir::toNativeSeparators(QDir::homePath()));
+}
+
+// OK takes the folder the list highlights (one inside the open folder, or
+// above it), not the open one; 取消 takes none.
+TEST_F(WindowTest, ChooserOkTakesTheHighlightedFolderAndCancelTakesNone) {
+  const QString top = makeFolder(u"top"_qs);
+  makeFolder(u"top/inner"_qs);
+  const struct {
+    bool inside;  // highlight the folder inside, else the one above
+    const char* button;
+    QString chosen;
+  } cases[] = {
+      {true, "okButton", QDir::toNativeSeparators(top + u"/inner"_qs)},
+      {false, "okButton", QDir::toNativeSeparators(app_.path())},
+      {true, "cancelButton", QString()},
+  };
+  for (const auto& c : cases) {
+    FolderChooser chooser(top);
+    QString chosen;
+    QObject::connect(&chooser, &FolderChooser::folderChosen,
+                     [&chosen](const QString& f) { chosen = f; });
+    chooser.show();
+    auto* list = child<FolderList>(&chooser, "folderList");
+    QTreeWidgetItem* open = list->currentItem();
+    list->setCurrentItem(c.inside ? open->child(0) : open->parent());
+    press(&chooser, c.button);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(chosen, c.chosen) << c.button;
+  }
 }
 
 // Enter on a folder opens it and leaves the chooser open; OK then takes it.
