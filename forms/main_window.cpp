@@ -153,8 +153,7 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
   // The default size: the client area the layout was drawn for, below the
   // menu bar.
   resize(twipsSize(this, kClientWidth, kClientHeight) + QSize(0, menuBar()->sizeHint().height()));
-  restoreMemory();
-  centreOnScreen(this);
+  if (!restoreMemory()) centreOnScreen(this);
 }
 
 QAction* MainWindow::createAction(const char* name, const QString& caption,
@@ -362,13 +361,8 @@ void MainWindow::startPicture() {
   movie->start();
 }
 
-void MainWindow::restoreMemory() {
+bool MainWindow::restoreMemory() {
   const WindowMemory memory = loadWindowMemory(state_.data);
-  if (memory.size.isValid()) {
-    QSize size = memory.size;
-    if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableSize());
-    resize(size);
-  }
   if (!memory.fontName.isEmpty()) {
     textEdit_->setBoxFontName(memory.fontName);
     textEdit_->setBoxFontSize(static_cast<float>(memory.fontSize));
@@ -376,6 +370,15 @@ void MainWindow::restoreMemory() {
     textEdit_->setBoxFontItalic(memory.fontItalic);
   }
   lastFolder_ = memory.lastFolder;
+  // restoreGeometry() puts a place kept from a screen that is gone, or far
+  // off every screen, back within the screen.
+  if (!memory.geometry.isEmpty() && restoreGeometry(memory.geometry)) return true;
+  if (memory.size.isValid()) {
+    QSize size = memory.size;
+    if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableSize());
+    resize(size);
+  }
+  return false;
 }
 
 void MainWindow::rememberFont() {
@@ -402,7 +405,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   WindowMemory memory;
-  memory.size = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+  memory.geometry = saveGeometry();
   saveWindowMemory(state_.data, memory);
   event->accept();
 }

@@ -5,10 +5,11 @@
 // exit, the font of the text box, annotate, help, About, the product page,
 // and the text box's pop-up menu (select all, copy, cut, paste).
 //
-// The window is resizable; the text box grows with it. It opens at its
-// remembered size (the layout's default size the first time), and remembers
-// its size, the font of the box and the folder of the last text opened
-// (app/window_memory.h).
+// The window is resizable; the text box grows with it. It opens where it was
+// last closed, at that size and maximised or not, within the screens as they
+// are now (centred at the layout's default size the first time), and
+// remembers its place, the font of the box and the folder of the last text
+// opened (app/window_memory.h).
 //
 // No work is lost without a question: Exit, the close box, Open and a drop
 // ask before they throw away a text that was typed or changed since it was
@@ -61,7 +62,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Asks before a text would be lost; remembers the window's size.
+  // Asks before a text would be lost; remembers the window's place.
   void closeEvent(QCloseEvent* event) override;
 
  private slots:
@@ -90,7 +91,9 @@ class MainWindow : public QMainWindow {
   void createToolBar();
   void createControls();
   void startPicture();
-  void restoreMemory();
+  // The remembered font, folder and place; false when no place was kept
+  // (the window then has its default or its remembered size only).
+  bool restoreMemory();
   void rememberFont();
 
   // Loads `path` into the box after asking, when the box holds a text that

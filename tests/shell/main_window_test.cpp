@@ -9,13 +9,16 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMovie>
+#include <QScreen>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
 
+#include "app/window_memory.h"
 #include "base/version.h"
 #include "forms/help_window.h"
 #include "forms/main_window.h"
@@ -230,6 +233,36 @@ TEST_F(MainWindowTest, NextWindowRemembersSizeFontAndLastFolder) {
   EXPECT_TRUE(box->boxFontBold());
   child<QAction>(&next, "openAction")->trigger();
   EXPECT_EQ(dialogs_.fileRequests.back().directory, folder_.file(QStringLiteral("texts")));
+}
+
+// The next window opens where the last was closed. A place far off every
+// screen (kept from a screen since removed) opens it within the screen, and
+// a glossa.ini from before places were kept (a size only) still gives the size.
+TEST_F(MainWindowTest, NextWindowOpensAtItsPlaceWithinTheScreen) {
+  const QRect available = window_->screen()->availableGeometry();
+  const QString memoryFile = windowMemoryFile(state_.data);
+  const QPoint onScreen = available.topLeft() + QPoint(40, 30);
+  for (const QPoint place : {onScreen, available.bottomRight() + QPoint(30000, 20000),
+                             available.topLeft() - QPoint(30000, 20000)}) {
+    MainWindow last(state_);
+    last.show();
+    last.resize(640, 420);
+    last.move(place);
+    last.close();
+    MainWindow next(state_);
+    next.show();
+    EXPECT_EQ(next.size(), QSize(640, 420));
+    EXPECT_TRUE(available.contains(next.geometry())) << place.x() << "," << place.y();
+    if (place == onScreen) {
+      EXPECT_EQ(next.pos(), onScreen);
+    }
+  }
+
+  QFile::remove(memoryFile);
+  QSettings(memoryFile, QSettings::IniFormat)
+      .setValue(QStringLiteral("window/size"), QSize(700, 500));
+  MainWindow fromBefore(state_);
+  EXPECT_EQ(fromBefore.size(), QSize(700, 500));
 }
 
 // The picture plays in the panel, whose inside shows no grey band: what the
