@@ -67,9 +67,9 @@ struct Setup {
 
     window = std::make_unique<MainWindow>(state);
     window->show();
-    window->findChild<RichTextBox*>(QStringLiteral("RTB"))
+    window->findChild<RichTextBox*>(QStringLiteral("textEdit"))
         ->setPlainText(QString::fromStdU16String(text));
-    annotate = window->findChild<QAction*>(QStringLiteral("MenuNotate"));
+    annotate = window->findChild<QAction*>(QStringLiteral("annotateAction"));
   }
 };
 

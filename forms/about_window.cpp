@@ -44,13 +44,13 @@ AboutWindow::AboutWindow(QWidget* parent)
   setWindowTitle(QStringLiteral("关于..."));
   setModal(true);
 
-  QLabel* iconLabel = newLabel("Pic1", QString(), this);
-  QLabel* nameLabel = newLabel("Label1", QStringLiteral("Glossa 汉字注音排版系统"), this);
+  QLabel* iconLabel = newLabel("iconLabel", QString(), this);
+  QLabel* nameLabel = newLabel("nameLabel", QStringLiteral("Glossa 汉字注音排版系统"), this);
   QLabel* versionLabel =
-      newLabel("Label2", QStringLiteral("版本V%1 ").arg(QLatin1String(kShortVersion)), this);
-  QLabel* ownerLabel = newLabel("Label3", QStringLiteral("版权所有 © Glossa 开发组"), this);
+      newLabel("versionLabel", QStringLiteral("版本V%1 ").arg(QLatin1String(kShortVersion)), this);
+  QLabel* ownerLabel = newLabel("copyrightLabel", QStringLiteral("版权所有 © Glossa 开发组"), this);
   QLabel* noticeLabel =
-      newLabel("Label5",
+      newLabel("noticeLabel",
                QStringLiteral("本程序受著作权法保护。请只在法律允许的范围内使用本程序"
                               "及其生成的文档，并尊重所处理文本的著作权。"),
                this);
@@ -69,7 +69,7 @@ AboutWindow::AboutWindow(QWidget* parent)
   }
   noticeLabel->setWordWrap(true);
   noticeLabel->setFixedWidth(twipsSize(this, kNoticeWidth, 0).width());
-  okButton->setObjectName(QStringLiteral("CmdYes"));
+  okButton->setObjectName(QStringLiteral("okButton"));
   okButton->setMinimumSize(twipsSize(this, kButtonWidth, kButtonHeight));
   okButton->setDefault(true);
 

@@ -1,6 +1,6 @@
-// The About window: the program's icon ("Pic1"), name ("Label1"), version
-// "版本V1.8 " ("Label2"), ownership notice ("Label3"), an etched rule, a
-// notice on lawful use ("Label5") and the OK button ("CmdYes"); the object
+// The About window: the program's icon ("iconLabel"), name ("nameLabel"), version
+// "版本V1.8 " ("versionLabel"), ownership notice ("copyrightLabel"), an etched rule, a
+// notice on lawful use ("noticeLabel") and the OK button ("okButton"); the object
 // names are what tests find them by. Shown modally (exec()): the main window
 // waits until it is closed.
 #pragma once

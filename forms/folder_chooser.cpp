@@ -10,17 +10,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "platform/qt/twips.h"
 #include "platform/qt/window_placement.h"
 
 namespace glossa {
 namespace {
 
-// Sizes of the controls in twips.
-constexpr int kListWidth = 4020;
-constexpr int kFolderListHeight = 3030;
-constexpr int kButtonWidth = 1095;
-constexpr int kButtonHeight = 375;
+// The lists' size in the dialog's font: characters across, lines down.
+constexpr int kListCharacters = 38;
+constexpr int kListLines = 12;
 
 constexpr int kPathRole = Qt::UserRole;
 
@@ -90,6 +87,12 @@ void FolderList::keyPressEvent(QKeyEvent* event) {
   QTreeWidget::keyPressEvent(event);
 }
 
+QString FolderList::highlightedPath() const {
+  const QTreeWidgetItem* item = currentItem();
+  if (item == nullptr) return path_;
+  return QDir::toNativeSeparators(item->data(0, kPathRole).toString());
+}
+
 void FolderList::openItem(QTreeWidgetItem* item) {
   if (item == nullptr) return;
   const QString folder = item->data(0, kPathRole).toString();
@@ -101,20 +104,24 @@ FolderChooser::FolderChooser(const QString& startFolder, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       driveList_(new QComboBox(this)),
       folderList_(new FolderList(this)),
-      okButton_(new QPushButton(QStringLiteral("确 定(&Y)"), this)) {
-  setWindowTitle(QStringLiteral("查找目录"));
-  driveList_->setObjectName(QStringLiteral("Drive1"));
-  folderList_->setObjectName(QStringLiteral("Dir1"));
-  okButton_->setObjectName(QStringLiteral("Command1"));
+      okButton_(new QPushButton(tr("确 定(&Y)"), this)),
+      cancelButton_(new QPushButton(tr("取 消(&C)"), this)) {
+  setWindowTitle(tr("查找目录"));
+  driveList_->setObjectName(QStringLiteral("driveList"));
+  folderList_->setObjectName(QStringLiteral("folderList"));
+  okButton_->setObjectName(QStringLiteral("okButton"));
+  cancelButton_->setObjectName(QStringLiteral("cancelButton"));
   okButton_->setDefault(true);
 
-  driveList_->setMinimumWidth(twipsSize(this, kListWidth, 0).width());
-  folderList_->setMinimumSize(twipsSize(this, kListWidth, kFolderListHeight));
-  okButton_->setMinimumSize(twipsSize(this, kButtonWidth, kButtonHeight));
+  const QFontMetrics metrics = fontMetrics();
+  const int listWidth = metrics.averageCharWidth() * kListCharacters;
+  driveList_->setMinimumWidth(listWidth);
+  folderList_->setMinimumSize(listWidth, metrics.lineSpacing() * kListLines);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(okButton_);
+  buttons->addWidget(cancelButton_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(driveList_);
   layout->addWidget(folderList_);
@@ -123,6 +130,7 @@ FolderChooser::FolderChooser(const QString& startFolder, QWidget* parent)
 
   connect(driveList_, &QComboBox::currentIndexChanged, this, &FolderChooser::openDrive);
   connect(okButton_, &QPushButton::clicked, this, &FolderChooser::confirmFolder);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
   fillLists(startFolder);
   adjustSize();
@@ -169,7 +177,7 @@ void FolderChooser::openDrive(int index) {
 }
 
 void FolderChooser::confirmFolder() {
-  const QString folder = folderList_->path();
+  const QString folder = folderList_->highlightedPath();
   if (folder.isEmpty()) return;  // no folder is open: nothing to confirm
   emit folderChosen(folder);
   accept();

@@ -1,9 +1,10 @@
-// The folder chooser: a drive list ("Drive1"), a folder list ("Dir1") and the
-// OK button ("Command1"); the object names are what tests find them by. It
-// opens on the folder it is given (the current save folder); OK hands the
-// open folder of the list to whoever listens to folderChosen and closes; the
-// close box changes nothing. It sets no state of its own: the settings
-// dialog applies the folder on its own OK.
+// The folder chooser: a drive list ("driveList"), a folder list
+// ("folderList"), the OK button ("okButton") and 取消 ("cancelButton"); the
+// object names are what tests find them by. It opens on the folder it is
+// given (the current save folder); OK hands the highlighted folder of the
+// list to whoever listens to folderChosen and closes; 取消, Esc and the close
+// box change nothing. It sets no state of its own: the settings dialog
+// applies the folder on its own OK.
 //
 // On Linux the "drives" are the mounted file systems that can be listed.
 #pragma once
@@ -34,6 +35,10 @@ class FolderList : public QTreeWidget {
   // is not a folder whose entries can be listed.
   bool setPath(const QString& path);
 
+  // The highlighted folder (the open one, a folder above it or one inside
+  // it), written as path() is; the open folder when none is highlighted.
+  QString highlightedPath() const;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -59,7 +64,7 @@ class FolderChooser : public QDialog {
   // Opens the chosen drive's root folder; a drive that cannot be opened is
   // ignored (the list stays where it was).
   void openDrive(int index);
-  // OK: folderChosen tells the open folder, the chooser closes.
+  // OK: folderChosen tells the highlighted folder, the chooser closes.
   void confirmFolder();
 
  private:
@@ -68,6 +73,7 @@ class FolderChooser : public QDialog {
   QComboBox* driveList_;
   FolderList* folderList_;
   QPushButton* okButton_;
+  QPushButton* cancelButton_;
 };
 
 }  // namespace glossa

@@ -24,12 +24,12 @@ HelpWindow::HelpWindow(const QString& documentPath)
   setWindowTitle(QStringLiteral("使用帮助"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* textBox = new RichTextBox(this);
-  textBox->setObjectName(QStringLiteral("RTB1"));
+  textBox->setObjectName(QStringLiteral("helpText"));
   // A text to read: typing into it would change nothing and be lost.
   textBox->setReadOnly(true);
   textBox->setTextInteractionFlags(Qt::TextBrowserInteraction);
   auto* closeButton = new QPushButton(QStringLiteral("关  闭(C)"), this);
-  closeButton->setObjectName(QStringLiteral("Command1"));
+  closeButton->setObjectName(QStringLiteral("closeButton"));
 
   setFixedSize(twipsSize(this, kClientWidth, kClientHeight));
   textBox->setGeometry(twipsRect(this, 135, 90, 6495, 4200));

@@ -1,6 +1,6 @@
 // The help window: the help document readme.rtf of the data folders in a
-// read-only rich text box ("RTB1"), with its formatting, and the close
-// button ("Command1"); the object names are what tests find them by. It is
+// read-only rich text box ("helpText"), with its formatting, and the close
+// button ("closeButton"); the object names are what tests find them by. It is
 // not modal and has no parent, so the main window stays usable while it is
 // open; there is at most one, and opening help again brings it to the front
 // without loading the document again.

@@ -168,8 +168,7 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
   // The default size: the client area the layout was drawn for, below the
   // menu bar.
   resize(twipsSize(this, kClientWidth, kClientHeight) + QSize(0, menuBar()->sizeHint().height()));
-  restoreMemory();
-  centreOnScreen(this);
+  if (!restoreMemory()) centreOnScreen(this);
 }
 
 QAction* MainWindow::createAction(const char* name, const QString& caption,
@@ -183,34 +182,35 @@ QAction* MainWindow::createAction(const char* name, const QString& caption,
 
 void MainWindow::createActions() {
   openAct_ =
-      createAction("MenuOpen", QStringLiteral("打开文件..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+      createAction("openAction", QStringLiteral("打开文件..."), QKeySequence(Qt::CTRL | Qt::Key_O));
   connect(openAct_, &QAction::triggered, this, &MainWindow::openFile);
   saveAsAct_ =
-      createAction("MenuSave", QStringLiteral("另存为..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+      createAction("saveAsAction", QStringLiteral("另存为..."), QKeySequence(Qt::CTRL | Qt::Key_S));
   connect(saveAsAct_, &QAction::triggered, this, &MainWindow::saveAs);
   settingsAct_ =
-      createAction("MenuSettings", QStringLiteral("设置..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+      createAction("settingsAction", QStringLiteral("设置..."), QKeySequence(Qt::CTRL | Qt::Key_P));
   connect(settingsAct_, &QAction::triggered, this, &MainWindow::openSettings);
-  exitAct_ = createAction("MenuExit", QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_E));
+  exitAct_ = createAction("exitAction", QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_E));
   connect(exitAct_, &QAction::triggered, this, &QWidget::close);
   // 文件(&F) has F; the font command takes O (as the Format menu of Chinese
   // Windows programs does).
-  fontAct_ = createAction("MenuFSet", QStringLiteral("字体(&O)"));
+  fontAct_ = createAction("fontAction", QStringLiteral("字体(&O)"));
   connect(fontAct_, &QAction::triggered, this, &MainWindow::chooseFont);
-  annotateAct_ = createAction("MenuNotate", QStringLiteral("注音(&T)"));
+  annotateAct_ = createAction("annotateAction", QStringLiteral("注音(&T)"));
   connect(annotateAct_, &QAction::triggered, this, &MainWindow::annotate);
-  helpAct_ = createAction("Menuhlp", QStringLiteral("帮助"), QKeySequence(Qt::Key_F1));
+  helpAct_ = createAction("helpAction", QStringLiteral("帮助"), QKeySequence(Qt::Key_F1));
   connect(helpAct_, &QAction::triggered, this, &MainWindow::showHelp);
-  aboutAct_ = createAction("MenuAbout", QStringLiteral("关于"));
+  aboutAct_ = createAction("aboutAction", QStringLiteral("关于"));
   connect(aboutAct_, &QAction::triggered, this, &MainWindow::showAbout);
   selectAllAct_ =
-      createAction("MenuSelAll", QStringLiteral("全选"), QKeySequence(Qt::CTRL | Qt::Key_A));
+      createAction("selectAllAction", QStringLiteral("全选"), QKeySequence(Qt::CTRL | Qt::Key_A));
   connect(selectAllAct_, &QAction::triggered, this, &MainWindow::selectAll);
-  copyAct_ = createAction("MenuCopy", QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  copyAct_ = createAction("copyAction", QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C));
   connect(copyAct_, &QAction::triggered, this, &MainWindow::copy);
-  cutAct_ = createAction("MenuCut", QStringLiteral("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  cutAct_ = createAction("cutAction", QStringLiteral("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X));
   connect(cutAct_, &QAction::triggered, this, &MainWindow::cut);
-  pasteAct_ = createAction("MenuPaste", QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  pasteAct_ =
+      createAction("pasteAction", QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V));
   connect(pasteAct_, &QAction::triggered, this, &MainWindow::paste);
 
   // The toolbar's tooltips and pictures; the menu shows the same pictures.
@@ -233,7 +233,7 @@ void MainWindow::createActions() {
 
 void MainWindow::createMenus() {
   fileMenu_ = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-  fileMenu_->setObjectName(QStringLiteral("MenuFile"));
+  fileMenu_->setObjectName(QStringLiteral("fileMenu"));
   fileMenu_->addAction(openAct_);
   fileMenu_->addAction(saveAsAct_);
   for (QAction* action : preview_->exportActions()) fileMenu_->addAction(action);
@@ -244,14 +244,14 @@ void MainWindow::createMenus() {
   menuBar()->addAction(fontAct_);
   menuBar()->addAction(annotateAct_);
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-  help->setObjectName(QStringLiteral("MenuHelp"));
+  help->setObjectName(QStringLiteral("helpMenu"));
   help->addAction(helpAct_);
   help->addSeparator();
   help->addAction(aboutAct_);
 
   // Never in the menu bar: the pop-up menu of the text box.
   popupMenu_ = new QMenu(QStringLiteral("popout"), this);
-  popupMenu_->setObjectName(QStringLiteral("MenuPopout"));
+  popupMenu_->setObjectName(QStringLiteral("popupMenu"));
   popupMenu_->addAction(selectAllAct_);
   popupMenu_->addSeparator();
   popupMenu_->addAction(copyAct_);
@@ -261,8 +261,8 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::createToolBar() {
-  toolBar_ = addToolBar(QStringLiteral("Tbar"));
-  toolBar_->setObjectName(QStringLiteral("Tbar"));
+  toolBar_ = addToolBar(QStringLiteral("toolBar"));
+  toolBar_->setObjectName(QStringLiteral("toolBar"));
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
   toolBar_->setFixedHeight(twips(this, kToolBarHeight));
@@ -295,7 +295,7 @@ void MainWindow::createControls() {
   setCentralWidget(client);
 
   textEdit_ = new RichTextBox(client);
-  textEdit_->setObjectName(QStringLiteral("RTB"));
+  textEdit_->setObjectName(QStringLiteral("textEdit"));
   textEdit_->setMinimumSize(kSmallestTextBox);
   textEdit_->setFont(QFont(QStringLiteral("SimSun"), 9));
   textEdit_->document()->setDefaultFont(textEdit_->font());
@@ -307,11 +307,11 @@ void MainWindow::createControls() {
   // the picture, at its own size in the middle, leaves no grey band however
   // large the window is.
   picturePanel_ = new QFrame(client);
-  picturePanel_->setObjectName(QStringLiteral("Pic1"));
+  picturePanel_->setObjectName(QStringLiteral("picturePanel"));
   picturePanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   picturePanel_->setFixedWidth(twips(this, kPanelWidth));
   pictureLabel_ = new QLabel(picturePanel_);
-  pictureLabel_->setObjectName(QStringLiteral("Gif1"));
+  pictureLabel_->setObjectName(QStringLiteral("pictureLabel"));
   pictureLabel_->setAlignment(Qt::AlignCenter);
   pictureLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   auto* panelLayout = new QVBoxLayout(picturePanel_);
@@ -319,7 +319,7 @@ void MainWindow::createControls() {
   panelLayout->addWidget(pictureLabel_);
 
   progressBar_ = new QProgressBar(client);
-  progressBar_->setObjectName(QStringLiteral("PB1"));
+  progressBar_->setObjectName(QStringLiteral("progressBar"));
   progressBar_->setFixedHeight(twips(this, kBottomRowHeight));
   progressBar_->setRange(0, kProgressScale);
   progressBar_->setValue(0);
@@ -327,7 +327,7 @@ void MainWindow::createControls() {
 
   const QString address = QString::fromLatin1(kHomePage);
   productLink_ = new QLabel(QStringLiteral(" ") + address, client);
-  productLink_->setObjectName(QStringLiteral("Lblsb"));
+  productLink_->setObjectName(QStringLiteral("productLink"));
   productLink_->setFixedSize(twipsSize(this, kProductLinkWidth, kBottomRowHeight));
   QFont linkFont(QStringLiteral("SimSun"));
   linkFont.setPointSizeF(10.5);
@@ -376,13 +376,8 @@ void MainWindow::startPicture() {
   movie->start();
 }
 
-void MainWindow::restoreMemory() {
+bool MainWindow::restoreMemory() {
   const WindowMemory memory = loadWindowMemory(state_.data);
-  if (memory.size.isValid()) {
-    QSize size = memory.size;
-    if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableSize());
-    resize(size);
-  }
   if (!memory.fontName.isEmpty()) {
     textEdit_->setBoxFontName(memory.fontName);
     textEdit_->setBoxFontSize(static_cast<float>(memory.fontSize));
@@ -390,6 +385,15 @@ void MainWindow::restoreMemory() {
     textEdit_->setBoxFontItalic(memory.fontItalic);
   }
   lastFolder_ = memory.lastFolder;
+  // restoreGeometry() puts a place kept from a screen that is gone, or far
+  // off every screen, back within the screen.
+  if (!memory.geometry.isEmpty() && restoreGeometry(memory.geometry)) return true;
+  if (memory.size.isValid()) {
+    QSize size = memory.size;
+    if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableSize());
+    resize(size);
+  }
+  return false;
 }
 
 void MainWindow::rememberFont() {
@@ -416,7 +420,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   WindowMemory memory;
-  memory.size = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+  memory.geometry = saveGeometry();
   saveWindowMemory(state_.data, memory);
   event->accept();
 }
@@ -474,12 +478,13 @@ void MainWindow::saveAs() {
     summary = u'\n' + runSummary(run.annotate);
   }
 
-  commonDialog_.filter = QString::fromUtf16(kSaveFilter);
-  commonDialog_.fileName = QString::fromStdU16String(
+  // The file dialog until a name is chosen whose files may be replaced: 取消
+  // at the question goes back to it, on the name just chosen.
+  QString chosen = QString::fromStdU16String(
       JoinPath(state_.saveDir.toStdU16String(), {std::u16string_view(kDocumentName)}));
-  QString chosen;
-  // A "no" to replacing files goes back to the file dialog.
   for (;;) {
+    commonDialog_.filter = QString::fromUtf16(kSaveFilter);
+    commonDialog_.fileName = chosen;
     commonDialog_.showSave();
     chosen = commonDialog_.fileName;
     if (chosen.isEmpty()) return;
@@ -494,7 +499,6 @@ void MainWindow::saveAs() {
                                           QStringLiteral("取消"))) {
       break;
     }
-    commonDialog_.fileName = chosen;
   }
   commonDialog_.fileName.clear();
   job::JobSession session(jobData(state_));

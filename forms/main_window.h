@@ -5,10 +5,11 @@
 // exit, the font of the text box, annotate, help, About, the product page,
 // and the text box's pop-up menu (select all, copy, cut, paste).
 //
-// The window is resizable; the text box grows with it. It opens at its
-// remembered size (the layout's default size the first time), and remembers
-// its size, the font of the box and the folder of the last text opened
-// (state/window_memory.h).
+// The window is resizable; the text box grows with it. It opens where it was
+// last closed, at that size and maximised or not, within the screens as they
+// are now (centred at the layout's default size the first time), and
+// remembers its place, the font of the box and the folder of the last text
+// opened (state/window_memory.h).
 //
 // No work is lost without a question: Exit, the close box, Open and a drop
 // ask before they throw away a text that was typed or changed since it was
@@ -16,12 +17,12 @@
 // and saves the document of what the box shows.
 //
 // Its controls and actions carry object names, by which tests find them: the
-// text box "RTB", the progress bar "PB1", the toolbar "Tbar", the picture
-// panel "Pic1" with its picture "Gif1", the product link "Lblsb", the pop-up
-// menu "MenuPopout", the menus "MenuFile" and "MenuHelp", and the actions
-// "MenuOpen", "MenuSave", "MenuSettings", "MenuExit", "MenuFSet",
-// "MenuNotate", "Menuhlp", "MenuAbout", "MenuSelAll", "MenuCopy", "MenuCut",
-// "MenuPaste".
+// text box "textEdit", the progress bar "progressBar", the toolbar "toolBar", the picture
+// panel "picturePanel" with its picture "pictureLabel", the product link "productLink", the pop-up
+// menu "popupMenu", the menus "fileMenu" and "helpMenu", and the actions
+// "openAction", "saveAsAction", "settingsAction", "exitAction", "fontAction",
+// "annotateAction", "helpAction", "aboutAction", "selectAllAction", "copyAction", "cutAction",
+// "pasteAction".
 #pragma once
 
 #include <QAction>
@@ -62,7 +63,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Asks before a text would be lost; remembers the window's size.
+  // Asks before a text would be lost; remembers the window's place.
   void closeEvent(QCloseEvent* event) override;
 
  private slots:
@@ -91,7 +92,9 @@ class MainWindow : public QMainWindow {
   void createToolBar();
   void createControls();
   void startPicture();
-  void restoreMemory();
+  // The remembered font, folder and place; false when no place was kept
+  // (the window then has its default or its remembered size only).
+  bool restoreMemory();
   void rememberFont();
 
   // Loads `path` into the box after asking, when the box holds a text that

@@ -43,49 +43,49 @@ QString cellDescription(const render::PageCell& cell) {
 
 PreviewWindow::PreviewWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window), commonDialog_(this) {
-  setObjectName(QStringLiteral("PreviewWindow"));
+  setObjectName(QStringLiteral("previewWindow"));
   setWindowTitle(QStringLiteral("预览"));
 
   pageView_ = new PageView;
   scrollArea_ = new QScrollArea(this);
-  scrollArea_->setObjectName(QStringLiteral("PreviewScrollArea"));
+  scrollArea_->setObjectName(QStringLiteral("scrollArea"));
   scrollArea_->setWidget(pageView_);
   scrollArea_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   scrollArea_->setBackgroundRole(QPalette::Dark);
   setCentralWidget(scrollArea_);
 
   previousPageAct_ =
-      createAction("PreviewPrevPage", QStringLiteral("上一页"), QKeySequence(Qt::Key_PageUp));
+      createAction("previousPageAction", QStringLiteral("上一页"), QKeySequence(Qt::Key_PageUp));
   connect(previousPageAct_, &QAction::triggered, this, &PreviewWindow::previousPage);
   nextPageAct_ =
-      createAction("PreviewNextPage", QStringLiteral("下一页"), QKeySequence(Qt::Key_PageDown));
+      createAction("nextPageAction", QStringLiteral("下一页"), QKeySequence(Qt::Key_PageDown));
   connect(nextPageAct_, &QAction::triggered, this, &PreviewWindow::nextPage);
   zoomOutAct_ =
-      createAction("PreviewZoomOut", QStringLiteral("缩小"), QKeySequence(QKeySequence::ZoomOut));
+      createAction("zoomOutAction", QStringLiteral("缩小"), QKeySequence(QKeySequence::ZoomOut));
   connect(zoomOutAct_, &QAction::triggered, this, &PreviewWindow::zoomOut);
   zoomInAct_ =
-      createAction("PreviewZoomIn", QStringLiteral("放大"), QKeySequence(QKeySequence::ZoomIn));
+      createAction("zoomInAction", QStringLiteral("放大"), QKeySequence(QKeySequence::ZoomIn));
   connect(zoomInAct_, &QAction::triggered, this, &PreviewWindow::zoomIn);
-  fitWidthAct_ = createAction("PreviewFitWidth", QStringLiteral("适合宽度"), {});
+  fitWidthAct_ = createAction("fitWidthAction", QStringLiteral("适合宽度"), {});
   connect(fitWidthAct_, &QAction::triggered, this, &PreviewWindow::fitWidth);
   // One command for each row of the exporter table.
   for (const job::Exporter& exporter : job::Exporters()) {
     QString name = QString::fromLatin1(exporter.name.data(), exporter.name.size());
     name[0] = name[0].toUpper();
-    QAction* action =
-        createAction(("MenuExport" + name).toLatin1().constData(), tr(exporter.caption), {});
+    QAction* action = createAction(("export" + name + "Action").toLatin1().constData(),
+                                   tr(exporter.caption), {});
     connect(action, &QAction::triggered, this, [this, &exporter] { exportPages(exporter); });
     exportActs_.append(action);
   }
-  printAct_ = createAction("MenuPrint", QStringLiteral("打印..."), {});
+  printAct_ = createAction("printAction", QStringLiteral("打印..."), {});
   connect(printAct_, &QAction::triggered, this, &PreviewWindow::print);
 
   pageLabel_ = new QLabel(this);
-  pageLabel_->setObjectName(QStringLiteral("PreviewPageLabel"));
+  pageLabel_->setObjectName(QStringLiteral("pageLabel"));
   zoomLabel_ = new QLabel(this);
-  zoomLabel_->setObjectName(QStringLiteral("PreviewZoomLabel"));
+  zoomLabel_->setObjectName(QStringLiteral("zoomLabel"));
   auto* bar = addToolBar(QStringLiteral("预览"));
-  bar->setObjectName(QStringLiteral("PreviewToolBar"));
+  bar->setObjectName(QStringLiteral("previewToolBar"));
   bar->setMovable(false);
   bar->addAction(previousPageAct_);
   bar->addWidget(pageLabel_);
@@ -100,7 +100,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   bar->addAction(printAct_);
 
   cellInfo_ = new QLabel(QStringLiteral("点一格，看它的字、拼音和格号。"), this);
-  cellInfo_->setObjectName(QStringLiteral("PreviewCellInfo"));
+  cellInfo_->setObjectName(QStringLiteral("cellInfoLabel"));
   cellInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   statusBar()->addWidget(cellInfo_, 1);
 

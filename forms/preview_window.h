@@ -8,12 +8,12 @@
 // (atomically), printing goes through the print dialog (printing to a PDF
 // file needs no printer).
 //
-// Object names: the window "PreviewWindow", the page view "PageView", the
-// actions "PreviewPrevPage", "PreviewNextPage", "PreviewZoomIn",
-// "PreviewZoomOut", "PreviewFitWidth", "MenuExportPdf" and "MenuExportHtml" (one
-// "MenuExport..." for each row of the exporter table), "MenuPrint", the
-// labels "PreviewPageLabel", "PreviewZoomLabel" and "PreviewCellInfo", the scroll
-// area "PreviewScrollArea".
+// Object names: the window "previewWindow", the page view "pageView", the
+// actions "previousPageAction", "nextPageAction", "zoomInAction",
+// "zoomOutAction", "fitWidthAction", "exportPdfAction" and "exportHtmlAction" (one
+// "export...Action" for each row of the exporter table), "printAction", the
+// labels "pageLabel", "zoomLabel" and "cellInfoLabel", the scroll
+// area "scrollArea".
 #pragma once
 
 #include <QAction>

@@ -11,6 +11,7 @@
 
 #include "forms/folder_chooser.h"
 #include "forms/user_messages.h"
+#include "platform/qt/file_tests.h"
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/twips.h"
@@ -81,24 +82,25 @@ SettingsDialog::SettingsDialog(AppState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       state_(state),
-      scriptChooser_(new DataFileChooser(kShippedScripts, state.data,
-                                         QString::fromUtf16(kScriptFilter),
-                                         {"ScriptList", "Text1", "Image1", "ScriptFound"}, this)),
-      templateChooser_(
-          new DataFileChooser(kShippedTemplates, state.data, QString::fromUtf16(kTemplateFilter),
-                              {"TemplateList", "Text5", "Image3", "TemplateFound"}, this)),
-      saveDirEdit_(newBox("Text2", kPathBoxWidth, this)),
+      scriptChooser_(new DataFileChooser(
+          kShippedScripts, state.data, QString::fromUtf16(kScriptFilter),
+          {"scriptList", "scriptEdit", "chooseScriptButton", "scriptFileLabel"}, this)),
+      templateChooser_(new DataFileChooser(
+          kShippedTemplates, state.data, QString::fromUtf16(kTemplateFilter),
+          {"templateList", "templateEdit", "chooseTemplateButton", "templateFileLabel"}, this)),
+      saveDirEdit_(newBox("saveFolderEdit", kPathBoxWidth, this)),
       lineRowsBox_(new QCheckBox(QStringLiteral("文中每一行另起一行排（否则正文接排）"), this)),
-      enterFlagEdit_(newBox("Text3", kMarkBoxWidth, this)),
-      lineFlagEdit_(newBox("Text4", kMarkBoxWidth, this)),
-      chooseSaveFolderButton_(newFolderButton("Image2", QStringLiteral("选择保存目录"), this)),
-      okButton_(newButton("Command1", QStringLiteral("确 定(&Y)"), this)),
-      cancelButton_(newButton("Command2", QStringLiteral("取 消(&C)"), this)) {
+      enterFlagEdit_(newBox("rowMarkEdit", kMarkBoxWidth, this)),
+      lineFlagEdit_(newBox("rowEndMarkEdit", kMarkBoxWidth, this)),
+      chooseSaveFolderButton_(
+          newFolderButton("chooseSaveFolderButton", QStringLiteral("选择保存目录"), this)),
+      okButton_(newButton("okButton", QStringLiteral("确 定(&Y)"), this)),
+      cancelButton_(newButton("cancelButton", QStringLiteral("取 消(&C)"), this)) {
   setWindowTitle(QStringLiteral("设置"));
   okButton_->setDefault(true);
   scriptChooser_->setMinimumWidth(twipsSize(this, kPathBoxWidth, 0).width());
   templateChooser_->setMinimumWidth(twipsSize(this, kPathBoxWidth, 0).width());
-  lineRowsBox_->setObjectName(QStringLiteral("Check1"));
+  lineRowsBox_->setObjectName(QStringLiteral("lineRowsCheckBox"));
 
   // Frame1: the files.
   auto* pathFrame = new QGroupBox(QStringLiteral("路径设置"), this);
@@ -128,7 +130,7 @@ SettingsDialog::SettingsDialog(AppState& state, QWidget* parent)
   marks->addWidget(marksHint, 3, 0, 1, 2);
 
   auto* locations = new QLabel(locationsText(state_), this);
-  locations->setObjectName(QStringLiteral("Locations"));
+  locations->setObjectName(QStringLiteral("locationsLabel"));
   locations->setWordWrap(true);
   locations->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -191,6 +193,15 @@ void SettingsDialog::saveSettings() {
     showMessage(this,
                 QStringLiteral("默认保存路径不是一个已有的文件夹：%1\n请选择一个已有的文件夹，"
                                "或者留空（保存到%2）。")
+                    .arg(saveDir, state_.defaultSaveDir),
+                MessageIcon::kWarning);
+    return;
+  }
+  // The run writes its documents there: a folder that takes no new file
+  // would fail only then.
+  if (!saveDir.isEmpty() && !canCreateFilesIn(saveDir)) {
+    showMessage(this,
+                tr("默认保存路径无法写入：%1\n请选择一个可以写入的文件夹，或者留空（保存到%2）。")
                     .arg(saveDir, state_.defaultSaveDir),
                 MessageIcon::kWarning);
     return;

@@ -1,15 +1,15 @@
 // The settings dialog: the replacement script (a DataFileChooser: the list of
-// shipped scripts "ScriptList", the box "Text1" with the setting, the folder
-// picture "Image1" that picks any file, the line "ScriptFound" that names the
-// file in use), the template (another: "TemplateList", "Text5", "Image3",
-// "TemplateFound"), the default save folder ("Text2", chosen by the folder
-// chooser behind "Image2"), whether each line of the text starts a new row
-// ("Check1"), the two line-break marks ("Text3", "Text4"), and where the
-// settings file and the user's own copies of the data are ("Locations"); the
+// shipped scripts "scriptList", the box "scriptEdit" with the setting, the folder
+// picture "chooseScriptButton" that picks any file, the line "scriptFileLabel" that names the
+// file in use), the template (another: "templateList", "templateEdit", "chooseTemplateButton",
+// "templateFileLabel"), the default save folder ("saveFolderEdit", chosen by the folder
+// chooser behind "chooseSaveFolderButton"), whether each line of the text starts a new row
+// ("lineRowsCheckBox"), the two line-break marks ("rowMarkEdit", "rowEndMarkEdit"), and where the
+// settings file and the user's own copies of the data are ("locationsLabel"); the
 // object names are what tests find them by. It opens with
-// the values of the settings file in force; OK ("Command1") refuses a save
+// the values of the settings file in force; OK ("okButton") refuses a save
 // folder that does not exist, else writes all five lines, gives the values to
-// the application state and closes; 取消 ("Command2"), Esc and the close box
+// the application state and closes; 取消 ("cancelButton"), Esc and the close box
 // close without writing or applying anything, the folder chosen in the
 // folder chooser included.
 #pragma once

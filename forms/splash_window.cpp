@@ -26,14 +26,14 @@ SplashWindow::SplashWindow(AppState& state, QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(twipsSize(this, kPictureWidth + kWindowExtra, kPictureHeight + kWindowExtra));
   auto* picture = new QLabel(this);
-  picture->setObjectName(QStringLiteral("Picture1"));
+  picture->setObjectName(QStringLiteral("pictureLabel"));
   picture->setScaledContents(true);
   picture->setPixmap(QPixmap(QStringLiteral(":/pictures/splash.jpg")));
   picture->setGeometry(
       twipsRect(this, kPictureMargin, kPictureMargin, kPictureWidth, kPictureHeight));
   centreOnScreen(this);
 
-  timer_->setObjectName(QStringLiteral("Timer1"));
+  timer_->setObjectName(QStringLiteral("timer"));
   timer_->setInterval(kTickMs);
   connect(timer_, &QTimer::timeout, this, &SplashWindow::tick);
   timer_->start();

@@ -1,5 +1,5 @@
 // The splash window: the first window of the process, frameless, showing the
-// splash picture ("Picture1"). Its timer ("Timer1", a tick every 100 ms,
+// splash picture ("pictureLabel"). Its timer ("timer", a tick every 100 ms,
 // running from the window's creation) opens the main window on the tenth
 // tick and closes the splash, which then deletes itself.
 #pragma once

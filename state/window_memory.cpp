@@ -23,8 +23,9 @@ WindowMemory loadWindowMemory(const DataLocations& locations) {
   const QString file = windowMemoryFile(locations);
   if (file.isEmpty() || !QFileInfo(file).isFile()) return memory;
   QSettings ini(file, QSettings::IniFormat);
+  memory.geometry = ini.value(QStringLiteral("window/geometry")).toByteArray();
   const QSize size = ini.value(QStringLiteral("window/size")).toSize();
-  if (size.width() > 0 && size.height() > 0) memory.size = size;
+  if (memory.geometry.isEmpty() && size.width() > 0 && size.height() > 0) memory.size = size;
   const QString fontName = ini.value(QStringLiteral("font/name")).toString();
   const double fontSize = ini.value(QStringLiteral("font/size")).toDouble();
   if (!fontName.isEmpty() && fontSize >= 1 && fontSize <= kLargestFont) {
@@ -41,7 +42,12 @@ bool saveWindowMemory(const DataLocations& locations, const WindowMemory& memory
   const QString file = windowMemoryFile(locations);
   if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).path())) return false;
   QSettings ini(file, QSettings::IniFormat);
-  if (memory.size.isValid()) ini.setValue(QStringLiteral("window/size"), memory.size);
+  if (!memory.geometry.isEmpty()) {
+    ini.setValue(QStringLiteral("window/geometry"), memory.geometry);
+    ini.remove(QStringLiteral("window/size"));  // the geometry holds it
+  } else if (memory.size.isValid()) {
+    ini.setValue(QStringLiteral("window/size"), memory.size);
+  }
   if (!memory.fontName.isEmpty()) {
     ini.setValue(QStringLiteral("font/name"), memory.fontName);
     ini.setValue(QStringLiteral("font/size"), memory.fontSize);

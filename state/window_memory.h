@@ -1,10 +1,12 @@
-// What the main window remembers from one run to the next: its size, the
-// font of its text box and the folder of the last text opened. It lives in
+// What the main window remembers from one run to the next: its place and
+// size (QWidget::saveGeometry), the font of its text box and the folder of
+// the last text opened. It lives in
 // the user's config folder (base/data_location.h) as glossa.ini, apart from
 // the settings file, whose five-line format stays as it is. With no config
 // folder nothing is remembered. Qt Core only.
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
@@ -13,7 +15,8 @@
 namespace glossa {
 
 struct WindowMemory {
-  QSize size;           // invalid: the window's default size
+  QByteArray geometry;  // QWidget::saveGeometry(); empty: none kept
+  QSize size;           // the size alone, as files from before geometry kept it; invalid: none
   QString fontName;     // empty: the box's default font
   double fontSize = 0;  // points; 0 with an empty fontName
   bool fontBold = false;
@@ -26,7 +29,7 @@ QString windowMemoryFile(const DataLocations& locations);
 
 // What was remembered; the defaults when nothing was, or when the file
 // cannot be read. Values that make no sense (a size below 1, a font size
-// outside 1..500) are dropped.
+// outside 1..500) are dropped. A file that keeps a geometry gives no size.
 WindowMemory loadWindowMemory(const DataLocations& locations);
 
 // Remembers `memory`, creating the config folder when needed. A file that

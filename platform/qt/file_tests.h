@@ -16,4 +16,9 @@ QString programFolder();
 // file or a hidden one counts as missing.
 bool isOrdinaryFile(const QString& path);
 
+// True when a new file can be made in the folder `folder` now: a file is
+// created there and removed again, since permissions alone do not tell (a
+// folder of a read-only or pseudo file system, or any folder for root).
+bool canCreateFilesIn(const QString& folder);
+
 }  // namespace glossa

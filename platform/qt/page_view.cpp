@@ -16,7 +16,7 @@ constexpr int kDeskMargin = 16;  // pixels of desk around the paper
 }  // namespace
 
 PageView::PageView(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("PageView"));
+  setObjectName(QStringLiteral("pageView"));
   setAutoFillBackground(false);
   setCursor(Qt::PointingHandCursor);
 }

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -77,15 +78,15 @@ const QByteArray kDialogFile =
 TEST_F(WindowTest, DialogShowsTheFileAndOkWritesAppliesAndCloses) {
   writeSettings(kDialogFile);
   SettingsDialog dialog(state_);
-  EXPECT_EQ(box(&dialog, "Text1")->text(), u"/s/RUBETA.DAT"_qs);
-  EXPECT_EQ(box(&dialog, "Text2")->text(), u"/tmp"_qs);
-  EXPECT_EQ(box(&dialog, "Text3")->text(), u"<e>"_qs);
-  EXPECT_EQ(box(&dialog, "Text4")->text(), u"<l>"_qs);
+  EXPECT_EQ(box(&dialog, "scriptEdit")->text(), u"/s/RUBETA.DAT"_qs);
+  EXPECT_EQ(box(&dialog, "saveFolderEdit")->text(), u"/tmp"_qs);
+  EXPECT_EQ(box(&dialog, "rowMarkEdit")->text(), u"<e>"_qs);
+  EXPECT_EQ(box(&dialog, "rowEndMarkEdit")->text(), u"<l>"_qs);
 
-  box(&dialog, "Text1")->setText(u"  /new/词典.dat  "_qs);
-  box(&dialog, "Text3")->setText(u" § "_qs);
+  box(&dialog, "scriptEdit")->setText(u"  /new/词典.dat  "_qs);
+  box(&dialog, "rowMarkEdit")->setText(u" § "_qs);
   dialog.show();
-  press(&dialog, "Command1");
+  press(&dialog, "okButton");
 
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(dialog.isVisible());
@@ -101,11 +102,11 @@ TEST_F(WindowTest, DialogShowsTheFileAndOkWritesAppliesAndCloses) {
 
 TEST_F(WindowTest, DialogWithoutFileStartsWithInitialContentsAndOkCreatesIt) {
   SettingsDialog dialog(state_);
-  EXPECT_EQ(box(&dialog, "Text1")->text(), u""_qs);
-  EXPECT_EQ(box(&dialog, "Text2")->text(), u""_qs);
-  EXPECT_EQ(box(&dialog, "Text3")->text(), u""_qs);
-  EXPECT_EQ(box(&dialog, "Text4")->text(), u"Text4"_qs);
-  press(&dialog, "Command1");
+  EXPECT_EQ(box(&dialog, "scriptEdit")->text(), u""_qs);
+  EXPECT_EQ(box(&dialog, "saveFolderEdit")->text(), u""_qs);
+  EXPECT_EQ(box(&dialog, "rowMarkEdit")->text(), u""_qs);
+  EXPECT_EQ(box(&dialog, "rowEndMarkEdit")->text(), u"Text4"_qs);
+  press(&dialog, "okButton");
   EXPECT_EQ(readSettings(),
             QByteArray("\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=Text4\r\n"));
 }
@@ -114,7 +115,7 @@ TEST_F(WindowTest, DialogCloseBoxWritesAndAppliesNothing) {
   writeSettings(kDialogFile);
   SettingsDialog dialog(state_);
   dialog.show();
-  box(&dialog, "Text1")->setText(u"/other.dat"_qs);
+  box(&dialog, "scriptEdit")->setText(u"/other.dat"_qs);
   dialog.close();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(readSettings(), kDialogFile);
@@ -126,8 +127,8 @@ TEST_F(WindowTest, DialogThatCannotWriteSaysSoStaysOpenAndAppliesNothing) {
   ASSERT_TRUE(QDir(app_.path() + u"/data"_qs).removeRecursively());
   SettingsDialog dialog(state_);
   dialog.show();
-  box(&dialog, "Text1")->setText(u"/x.dat"_qs);
-  press(&dialog, "Command1");
+  box(&dialog, "scriptEdit")->setText(u"/x.dat"_qs);
+  press(&dialog, "okButton");
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
   EXPECT_TRUE(messages_.shown[0].text.contains(u"sysset.dat"_qs))
@@ -143,8 +144,8 @@ TEST_F(WindowTest, ScriptListOffersTheShippedScriptsAndNamesTheFileInUse) {
   ASSERT_TRUE(QDir().mkpath(app_.file(u"home/.local/share/glossa"_qs)));
   testing::writeBytes(app_.file(u"home/.local/share/glossa/RUBETA-CLASSICAL.DAT"_qs), "x");
   SettingsDialog dialog(state_);
-  auto* list = child<QComboBox>(&dialog, "ScriptList");
-  auto* found = child<QLabel>(&dialog, "ScriptFound");
+  auto* list = child<QComboBox>(&dialog, "scriptList");
+  auto* found = child<QLabel>(&dialog, "scriptFileLabel");
   ASSERT_EQ(list->count(), 4);
   EXPECT_TRUE(list->itemText(0).contains(u"RUBETA.DAT"_qs));
   EXPECT_TRUE(list->itemText(0).contains(u"默认"_qs));
@@ -165,17 +166,17 @@ TEST_F(WindowTest, ScriptListOffersTheShippedScriptsAndNamesTheFileInUse) {
   for (const auto& pick : picks) {
     list->setCurrentIndex(pick.entry);
     emit list->activated(pick.entry);
-    EXPECT_EQ(box(&dialog, "Text1")->text(), pick.setting);
+    EXPECT_EQ(box(&dialog, "scriptEdit")->text(), pick.setting);
     EXPECT_TRUE(found->text().contains(pick.file)) << found->text().toStdString();
     if (!pick.note.isEmpty()) {
       EXPECT_TRUE(found->text().contains(pick.note));
     }
   }
   // Typing a shipped name picks its entry.
-  QTest::keyClicks(box(&dialog, "Text1"), u"RUBETA-CITATION.DAT"_qs);
+  QTest::keyClicks(box(&dialog, "scriptEdit"), u"RUBETA-CITATION.DAT"_qs);
   EXPECT_EQ(list->currentIndex(), 1);
 
-  press(&dialog, "Command1");
+  press(&dialog, "okButton");
   EXPECT_TRUE(readSettings().contains("\r\ndictpath=RUBETA-CITATION.DAT\r\n"));
   EXPECT_EQ(state_.scriptPath, app_.file(u"data/RUBETA-CITATION.DAT"_qs));
 }
@@ -186,21 +187,22 @@ TEST_F(WindowTest, TemplateListAndTheLineBreaksAreSetAsTheScriptIs) {
   writeSettings(kDialogFile);
   SettingsDialog dialog(state_);
   dialog.show();
-  auto* list = child<QComboBox>(&dialog, "TemplateList");
-  auto* rows = child<QAbstractButton>(&dialog, "Check1");
+  auto* list = child<QComboBox>(&dialog, "templateList");
+  auto* rows = child<QAbstractButton>(&dialog, "lineRowsCheckBox");
   ASSERT_EQ(list->count(), 3);
   EXPECT_TRUE(list->itemText(0).contains(u"RUBETA.PRO"_qs));
   EXPECT_TRUE(list->itemText(1).startsWith(u"大字"_qs));
   EXPECT_EQ(list->currentIndex(), 0);
   EXPECT_TRUE(rows->isChecked()) << "one line a row unless the file says otherwise";
-  EXPECT_TRUE(
-      child<QLabel>(&dialog, "TemplateFound")->text().contains(app_.file(u"data/RUBETA.PRO"_qs)));
+  EXPECT_TRUE(child<QLabel>(&dialog, "templateFileLabel")
+                  ->text()
+                  .contains(app_.file(u"data/RUBETA.PRO"_qs)));
 
   list->setCurrentIndex(1);
   emit list->activated(1);
-  EXPECT_EQ(box(&dialog, "Text5")->text(), u"RUBETA-LARGE.PRO"_qs);
+  EXPECT_EQ(box(&dialog, "templateEdit")->text(), u"RUBETA-LARGE.PRO"_qs);
   rows->click();
-  press(&dialog, "Command1");
+  press(&dialog, "okButton");
   EXPECT_EQ(readSettings(), kDialogFile + "template=RUBETA-LARGE.PRO\r\nflow=1\r\n");
   EXPECT_EQ(state_.templatePath, app_.file(u"data/RUBETA-LARGE.PRO"_qs));
   EXPECT_TRUE(state_.flow);
@@ -208,18 +210,18 @@ TEST_F(WindowTest, TemplateListAndTheLineBreaksAreSetAsTheScriptIs) {
 
   // Opened again, the dialog shows what is stored.
   SettingsDialog again(state_);
-  EXPECT_EQ(child<QComboBox>(&again, "TemplateList")->currentIndex(), 1);
-  EXPECT_FALSE(child<QAbstractButton>(&again, "Check1")->isChecked());
+  EXPECT_EQ(child<QComboBox>(&again, "templateList")->currentIndex(), 1);
+  EXPECT_FALSE(child<QAbstractButton>(&again, "lineRowsCheckBox")->isChecked());
 }
 
 // Any file: the file dialog opens on the file now in use, scripts listed
 // first; Cancel keeps the setting.
 TEST_F(WindowTest, ScriptFileDialogStartsOnTheScriptInUseAndCancelKeepsIt) {
   SettingsDialog dialog(state_);
-  auto* list = child<QComboBox>(&dialog, "ScriptList");
+  auto* list = child<QComboBox>(&dialog, "scriptList");
   dialogs_.files = {u"/home/u/my script.dat"_qs};
-  press(&dialog, "Image1");
-  EXPECT_EQ(box(&dialog, "Text1")->text(), u"/home/u/my script.dat"_qs);
+  press(&dialog, "chooseScriptButton");
+  EXPECT_EQ(box(&dialog, "scriptEdit")->text(), u"/home/u/my script.dat"_qs);
   EXPECT_EQ(list->currentIndex(), 3) << "the entry of other files";
   ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
   EXPECT_EQ(dialogs_.fileRequests[0].kind, FileDialogRequest::Kind::kOpen);
@@ -228,35 +230,51 @@ TEST_F(WindowTest, ScriptFileDialogStartsOnTheScriptInUseAndCancelKeepsIt) {
 
   list->setCurrentIndex(3);
   emit list->activated(3);  // 其他文件..., then Cancel
-  EXPECT_EQ(box(&dialog, "Text1")->text(), u"/home/u/my script.dat"_qs);
+  EXPECT_EQ(box(&dialog, "scriptEdit")->text(), u"/home/u/my script.dat"_qs);
   ASSERT_EQ(dialogs_.fileRequests.size(), 2u);
   EXPECT_EQ(dialogs_.fileRequests[1].fileName, u"/home/u/my script.dat"_qs);
   EXPECT_EQ(list->currentIndex(), 3);
 }
 
-// OK refuses a save folder that does not exist; an empty one is the default.
-TEST_F(WindowTest, DialogRefusesASaveFolderThatDoesNotExist) {
+// OK refuses a save folder that does not exist or takes no new file (no one
+// can make a file in /proc, root included); an empty one is the default, and
+// a folder that is accepted keeps no trace of the check.
+TEST_F(WindowTest, DialogRefusesASaveFolderThatDoesNotExistOrCannotBeWritten) {
+  ASSERT_TRUE(QFileInfo(u"/proc"_qs).isDir());
   writeSettings(kDialogFile);
   SettingsDialog dialog(state_);
   dialog.show();
-  box(&dialog, "Text2")->setText(app_.path() + u"/no such folder"_qs);
-  press(&dialog, "Command1");
-  ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
-  EXPECT_TRUE(messages_.shown[0].text.contains(u"no such folder"_qs));
-  EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(readSettings(), kDialogFile);
-  EXPECT_EQ(state_.saveDir, u"/before"_qs);
+  for (const QString& refused : {app_.path() + u"/no such folder"_qs, u"/proc"_qs}) {
+    messages_.shown.clear();
+    box(&dialog, "saveFolderEdit")->setText(refused);
+    press(&dialog, "okButton");
+    ASSERT_EQ(messages_.shown.size(), 1u) << refused.toStdString();
+    EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
+    EXPECT_TRUE(messages_.shown[0].text.contains(refused)) << messages_.shown[0].text.toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(readSettings(), kDialogFile);
+    EXPECT_EQ(state_.saveDir, u"/before"_qs);
+  }
 
-  box(&dialog, "Text2")->clear();
-  press(&dialog, "Command1");
+  const QString writable = makeFolder(u"out"_qs);
+  box(&dialog, "saveFolderEdit")->setText(writable);
+  press(&dialog, "okButton");
   EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(state_.saveDir, writable);
+  EXPECT_TRUE(
+      QDir(writable).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+  SettingsDialog again(state_);
+  again.show();
+  box(&again, "saveFolderEdit")->clear();
+  press(&again, "okButton");
+  EXPECT_FALSE(again.isVisible());
   EXPECT_EQ(state_.saveDir, app_.path()) << "the default save folder";
 }
 
 TEST_F(WindowTest, DialogSaysWhereTheSettingsAndTheUsersFilesAre) {
   SettingsDialog dialog(state_);
-  const QString text = child<QLabel>(&dialog, "Locations")->text();
+  const QString text = child<QLabel>(&dialog, "locationsLabel")->text();
   EXPECT_TRUE(text.contains(settingsPath())) << text.toStdString();
   EXPECT_TRUE(text.contains(app_.file(u"home/.local/share/glossa"_qs))) << text.toStdString();
 }
@@ -269,8 +287,8 @@ TEST_F(WindowTest, SettingsDialogIsModalAndAppliesOnOk) {
     auto* dialog = qobject_cast<SettingsDialog*>(modal);
     wasSettings = dialog != nullptr && dialog->windowTitle() == u"设置"_qs;
     if (dialog == nullptr) return modal->close(), void();
-    box(dialog, "Text2")->setText(u" "_qs + elsewhere + u" "_qs);
-    press(dialog, "Command1");
+    box(dialog, "saveFolderEdit")->setText(u" "_qs + elsewhere + u" "_qs);
+    press(dialog, "okButton");
   });
   SettingsDialog(state_).exec();
   EXPECT_TRUE(wasSettings);
@@ -290,14 +308,14 @@ void chooseFolder(SettingsDialog& dialog, const QString& folder, bool confirm) {
       return modal->close(), void();
     }
     EXPECT_EQ(chooser->windowTitle(), u"查找目录"_qs);
-    EXPECT_TRUE(child<FolderList>(chooser, "Dir1")->setPath(folder));
+    EXPECT_TRUE(child<FolderList>(chooser, "folderList")->setPath(folder));
     if (confirm) {
-      press(chooser, "Command1");
+      press(chooser, "okButton");
     } else {
       chooser->close();
     }
   });
-  press(&dialog, "Image2");
+  press(&dialog, "chooseSaveFolderButton");
 }
 
 // The chooser's OK fills the box; only the dialog's OK applies it. Closing
@@ -305,11 +323,11 @@ void chooseFolder(SettingsDialog& dialog, const QString& folder, bool confirm) {
 TEST_F(WindowTest, ChooserOkFillsTheBoxAndClosingTheDialogAppliesNothing) {
   writeSettings(kDialogFile);
   const QString chosen = makeFolder(u"chosen"_qs);
-  for (const char* how : {"Esc", "close box", "Command2"}) {
+  for (const char* how : {"Esc", "close box", "cancelButton"}) {
     SettingsDialog dialog(state_);
     dialog.show();
     chooseFolder(dialog, chosen, true);
-    EXPECT_EQ(box(&dialog, "Text2")->text(), chosen);
+    EXPECT_EQ(box(&dialog, "saveFolderEdit")->text(), chosen);
     EXPECT_EQ(state_.saveDir, u"/before"_qs) << "nothing applied before OK";
     if (how == std::string_view("Esc")) {
       QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -329,17 +347,17 @@ TEST_F(WindowTest, ChooserOkThenDialogOkWritesTheFolder) {
   const QString chosen = makeFolder(u"输出"_qs);
   SettingsDialog dialog(state_);
   chooseFolder(dialog, chosen, true);
-  press(&dialog, "Command1");
+  press(&dialog, "okButton");
   EXPECT_EQ(readStartupSettings(settingsPlace(state_.data), u"/app"_qs).saveDir, chosen);
   EXPECT_EQ(state_.saveDir, chosen);
 }
 
 TEST_F(WindowTest, ChooserCloseBoxChangesNothing) {
   SettingsDialog dialog(state_);
-  box(&dialog, "Text2")->setText(u"/typed"_qs);
+  box(&dialog, "saveFolderEdit")->setText(u"/typed"_qs);
   chooseFolder(dialog, makeFolder(u"ignored"_qs), false);
   EXPECT_EQ(state_.saveDir, u"/before"_qs);
-  EXPECT_EQ(box(&dialog, "Text2")->text(), u"/typed"_qs);
+  EXPECT_EQ(box(&dialog, "saveFolderEdit")->text(), u"/typed"_qs);
 }
 
 // The chooser opens on the folder in the dialog's box, else on the save
@@ -350,14 +368,14 @@ TEST_F(WindowTest, ChooserOpensOnTheSaveFolder) {
   const struct { QString box, opened; } cases[] = {{typed, typed}, {u""_qs, state_.saveDir}};
   for (const auto& c : cases) {
     SettingsDialog dialog(state_);
-    box(&dialog, "Text2")->setText(c.box);
+    box(&dialog, "saveFolderEdit")->setText(c.box);
     QString opened;
     whenModal([&opened](QWidget* modal) {
-      opened = child<FolderList>(modal, "Dir1")->path();
-      EXPECT_GE(child<QComboBox>(modal, "Drive1")->currentIndex(), 0) << "its drive is chosen";
+      opened = child<FolderList>(modal, "folderList")->path();
+      EXPECT_GE(child<QComboBox>(modal, "driveList")->currentIndex(), 0) << "its drive is chosen";
       modal->close();
     });
-    press(&dialog, "Image2");
+    press(&dialog, "chooseSaveFolderButton");
     EXPECT_EQ(opened, QDir::toNativeSeparators(c.opened));
   }
 }
@@ -370,11 +388,41 @@ TEST_F(WindowTest, ChooserWhoseFolderIsGoneOpensTheCurrentOrTheHomeFolder) {
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(here));
   FolderChooser atCurrent(app_.path() + u"/gone"_qs);
-  EXPECT_EQ(child<FolderList>(&atCurrent, "Dir1")->path(), QDir::toNativeSeparators(here));
+  EXPECT_EQ(child<FolderList>(&atCurrent, "folderList")->path(), QDir::toNativeSeparators(here));
   ASSERT_TRUE(QDir(here).removeRecursively());
   FolderChooser atHome(app_.path() + u"/gone"_qs);
   QDir::setCurrent(previous);
-  EXPECT_EQ(child<FolderList>(&atHome, "Dir1")->path(), QDir::toNativeSeparators(QDir::homePath()));
+  EXPECT_EQ(child<FolderList>(&atHome, "folderList")->path(),
+            QDir::toNativeSeparators(QDir::homePath()));
+}
+
+// OK takes the folder the list highlights (one inside the open folder, or
+// above it), not the open one; 取消 takes none.
+TEST_F(WindowTest, ChooserOkTakesTheHighlightedFolderAndCancelTakesNone) {
+  const QString top = makeFolder(u"top"_qs);
+  makeFolder(u"top/inner"_qs);
+  const struct {
+    bool inside;  // highlight the folder inside, else the one above
+    const char* button;
+    QString chosen;
+  } cases[] = {
+      {true, "okButton", QDir::toNativeSeparators(top + u"/inner"_qs)},
+      {false, "okButton", QDir::toNativeSeparators(app_.path())},
+      {true, "cancelButton", QString()},
+  };
+  for (const auto& c : cases) {
+    FolderChooser chooser(top);
+    QString chosen;
+    QObject::connect(&chooser, &FolderChooser::folderChosen,
+                     [&chosen](const QString& f) { chosen = f; });
+    chooser.show();
+    auto* list = child<FolderList>(&chooser, "folderList");
+    QTreeWidgetItem* open = list->currentItem();
+    list->setCurrentItem(c.inside ? open->child(0) : open->parent());
+    press(&chooser, c.button);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(chosen, c.chosen) << c.button;
+  }
 }
 
 // Enter on a folder opens it and leaves the chooser open; OK then takes it.
@@ -386,14 +434,14 @@ TEST_F(WindowTest, EnterOnAFolderEntersItWithoutClosingTheChooser) {
   QObject::connect(&chooser, &FolderChooser::folderChosen,
                    [&chosen](const QString& f) { chosen = f; });
   chooser.show();
-  auto* list = child<FolderList>(&chooser, "Dir1");
+  auto* list = child<FolderList>(&chooser, "folderList");
   list->setFocus();
   list->setCurrentItem(list->currentItem()->child(0));
   QTest::keyClick(list, Qt::Key_Return);
   EXPECT_TRUE(chooser.isVisible());
   EXPECT_EQ(list->path(), QDir::toNativeSeparators(top + u"/inner"_qs));
   EXPECT_TRUE(chosen.isEmpty());
-  press(&chooser, "Command1");
+  press(&chooser, "okButton");
   EXPECT_FALSE(chooser.isVisible());
   EXPECT_EQ(chosen, QDir::toNativeSeparators(top + u"/inner"_qs));
 }
@@ -432,15 +480,15 @@ TEST_F(WindowTest, RootFolderEndsInTheSeparatorAndBadDriveIsIgnored) {
   QObject::connect(&chooser, &FolderChooser::folderChosen,
                    [&chosen](const QString& f) { chosen = f; });
   const QString top = makeFolder(u"top"_qs);
-  ASSERT_TRUE(child<FolderList>(&chooser, "Dir1")->setPath(top));
-  child<QComboBox>(&chooser, "Drive1")->addItem(u"gone"_qs, app_.path() + u"/no-such-drive"_qs);
-  child<QComboBox>(&chooser, "Drive1")
-      ->setCurrentIndex(child<QComboBox>(&chooser, "Drive1")->count() - 1);
-  EXPECT_EQ(child<FolderList>(&chooser, "Dir1")->path(), top)
+  ASSERT_TRUE(child<FolderList>(&chooser, "folderList")->setPath(top));
+  child<QComboBox>(&chooser, "driveList")->addItem(u"gone"_qs, app_.path() + u"/no-such-drive"_qs);
+  child<QComboBox>(&chooser, "driveList")
+      ->setCurrentIndex(child<QComboBox>(&chooser, "driveList")->count() - 1);
+  EXPECT_EQ(child<FolderList>(&chooser, "folderList")->path(), top)
       << "an unopenable drive leaves the list";
 
-  ASSERT_TRUE(child<FolderList>(&chooser, "Dir1")->setPath(QDir::rootPath()));
-  press(&chooser, "Command1");
+  ASSERT_TRUE(child<FolderList>(&chooser, "folderList")->setPath(QDir::rootPath()));
+  press(&chooser, "okButton");
   EXPECT_EQ(chosen, QDir::toNativeSeparators(QDir::rootPath()));
   EXPECT_TRUE(chosen.endsWith(QDir::separator()));
 }
@@ -461,7 +509,7 @@ QString sourceHelp() { return QStringLiteral(GLOSSA_SOURCE_DATA_DIR "/readme.rtf
 TEST_F(WindowTest, HelpIsOneNonModalWindowShowingTheFormattedHelpText) {
   HelpWindow* help = HelpWindow::open(sourceHelp());
   ASSERT_NE(help, nullptr);
-  auto* textBox = child<RichTextBox>(help, "RTB1");
+  auto* textBox = child<RichTextBox>(help, "helpText");
   EXPECT_TRUE(help->isVisible());
   EXPECT_FALSE(help->isModal());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -483,17 +531,17 @@ TEST_F(WindowTest, HelpIsOneNonModalWindowShowingTheFormattedHelpText) {
   EXPECT_EQ(HelpWindow::open(sourceHelp()), help);
   EXPECT_EQ(textBox->text(), u"typed"_qs);
 
-  press(help, "Command1");
+  press(help, "closeButton");
   EXPECT_FALSE(help->isVisible());
   HelpWindow* again = HelpWindow::open(sourceHelp());
-  EXPECT_NE(child<RichTextBox>(again, "RTB1")->text(), u"typed"_qs) << "loaded anew";
+  EXPECT_NE(child<RichTextBox>(again, "helpText")->text(), u"typed"_qs) << "loaded anew";
   again->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(WindowTest, HelpWithoutItsDocumentSaysSoInTheBox) {
   HelpWindow* help = HelpWindow::open(app_.file(u"data/readme.rtf"_qs));
-  EXPECT_TRUE(child<RichTextBox>(help, "RTB1")->text().contains(u"readme.rtf"_qs));
+  EXPECT_TRUE(child<RichTextBox>(help, "helpText")->text().contains(u"readme.rtf"_qs));
   help->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -506,11 +554,11 @@ TEST_F(WindowTest, AboutIsModalUntilOk) {
     modalAbout = about != nullptr;
     if (about == nullptr) return modal->close(), void();
     title = about->windowTitle();
-    version = child<QLabel>(about, "Label2")->text();
-    EXPECT_TRUE(child<QLabel>(about, "Label1")->text().contains(u"Glossa"_qs));
-    EXPECT_FALSE(child<QLabel>(about, "Label3")->text().isEmpty());
-    EXPECT_FALSE(child<QLabel>(about, "Label5")->text().isEmpty());
-    press(about, "CmdYes");
+    version = child<QLabel>(about, "versionLabel")->text();
+    EXPECT_TRUE(child<QLabel>(about, "nameLabel")->text().contains(u"Glossa"_qs));
+    EXPECT_FALSE(child<QLabel>(about, "copyrightLabel")->text().isEmpty());
+    EXPECT_FALSE(child<QLabel>(about, "noticeLabel")->text().isEmpty());
+    press(about, "okButton");
   });
   AboutWindow().exec();
   EXPECT_TRUE(modalAbout);

@@ -21,7 +21,7 @@ namespace {
 class AnnotateCommandTest : public testing::MainWindowTest {
  protected:
   bool annotateEnabled() const {
-    return action("MenuNotate")->isEnabled() && button("MenuNotate")->isEnabled();
+    return action("annotateAction")->isEnabled() && button("annotateAction")->isEnabled();
   }
   QString output() const { return folder_.saveDir() + QStringLiteral("/PMOUTPUT.pm6"); }
   QString textImage() const { return folder_.file(QStringLiteral("output.pm6")); }
@@ -41,11 +41,11 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
     during.enabled = annotateEnabled();
     // Neither the button nor the menu item starts a second run meanwhile.
     during.shownBeforeRetry = messages_.shown.size();
-    QTest::mouseClick(button("MenuNotate"), Qt::LeftButton);
-    action("MenuNotate")->trigger();
+    QTest::mouseClick(button("annotateAction"), Qt::LeftButton);
+    action("annotateAction")->trigger();
     during.shownAfterRetry = messages_.shown.size();
   };
-  QTest::mouseClick(button("MenuNotate"), Qt::LeftButton);
+  QTest::mouseClick(button("annotateAction"), Qt::LeftButton);
 
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, QStringLiteral("注音完成。文件保存在") + output() +
@@ -83,7 +83,7 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   const QString unwritable = folder_.file(QStringLiteral("no such folder/copy.pm6"));
   dialogs_.files = {unwritable};
   messages_.onShow = nullptr;
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
   ASSERT_EQ(messages_.shown.size(), 2u);
   EXPECT_EQ(messages_.shown[1].icon, MessageIcon::kWarning);
   EXPECT_TRUE(messages_.shown[1].text.startsWith(QStringLiteral("另存为失败：")))
@@ -91,7 +91,7 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   EXPECT_TRUE(messages_.shown[1].text.contains(unwritable));
   const QString again = folder_.file(QStringLiteral("again.pm6"));
   dialogs_.files = {again};
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
   EXPECT_EQ(testing::readBytes(again), document);
 }
 
@@ -117,7 +117,7 @@ TEST_F(AnnotateCommandTest, ClosingMessageListsTheDocumentsAndCountsWhatReachedT
     messages_.shown.clear();
     const QString text(c.length, u'汉');
     textEdit()->setPlainText(text);
-    action("MenuNotate")->trigger();
+    action("annotateAction")->trigger();
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].text.split(u'\n'), c.lines);
     EXPECT_EQ(textEdit()->text(), text) << "the box keeps the whole text";
@@ -129,11 +129,11 @@ TEST_F(AnnotateCommandTest, ClosingMessageListsTheDocumentsAndCountsWhatReachedT
 // documents of the template are removed, and the message says so.
 TEST_F(AnnotateCommandTest, AShorterRunRemovesTheLongerRunsFurtherDocuments) {
   textEdit()->setPlainText(QString(7, u'汉'));
-  action("MenuNotate")->trigger();
+  action("annotateAction")->trigger();
   ASSERT_TRUE(QFile::exists(folder_.saveDir() + QStringLiteral("/PMOUTPUT-3.pm6")));
   messages_.shown.clear();
   textEdit()->setPlainText(QStringLiteral("汉汉"));
-  action("MenuNotate")->trigger();
+  action("annotateAction")->trigger();
   EXPECT_FALSE(QFile::exists(folder_.saveDir() + QStringLiteral("/PMOUTPUT-2.pm6")));
   EXPECT_FALSE(QFile::exists(folder_.saveDir() + QStringLiteral("/PMOUTPUT-3.pm6")));
   ASSERT_EQ(messages_.shown.size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(AnnotateCommandTest, AShorterRunRemovesTheLongerRunsFurtherDocuments) {
 
 TEST_F(AnnotateCommandTest, EmptyTextDoesNothing) {
   QSignalSpy values(progressBar(), &QProgressBar::valueChanged);
-  action("MenuNotate")->trigger();
+  action("annotateAction")->trigger();
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(values.count(), 0);
   EXPECT_TRUE(annotateEnabled());
@@ -158,7 +158,7 @@ TEST_F(AnnotateCommandTest, CharactersWithoutATripleAreNamedInTheClosingMessage)
   // Three cells a document: 字汉 go on into the second; x is no two-byte
   // character and has no section.
   textEdit()->setPlainText(QStringLiteral("汉x字汉字汉"));
-  action("MenuNotate")->trigger();
+  action("annotateAction")->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   const QStringList lines = messages_.shown[0].text.split(u'\n');
   ASSERT_EQ(lines.size(), 5) << messages_.shown[0].text.toStdString();
@@ -188,7 +188,7 @@ TEST_F(AnnotateCommandTest, LinesAndMarksStartRowsOfARealTemplate) {
 
   state_.enterFlag = QStringLiteral("#");
   textEdit()->setPlainText(QStringLiteral("汉字\n汉#字"));
-  action("MenuNotate")->trigger();
+  action("annotateAction")->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(cells(output()), han + zi + "__" + han + "___");
   EXPECT_EQ(cells(folder_.saveDir() + QStringLiteral("/PMOUTPUT-2.pm6")), zi + "_______");
@@ -196,14 +196,14 @@ TEST_F(AnnotateCommandTest, LinesAndMarksStartRowsOfARealTemplate) {
   // Running on: the line break starts no row; the mark still does.
   state_.flow = true;
   textEdit()->setPlainText(QStringLiteral("汉字\n汉#字"));
-  action("MenuNotate")->trigger();
+  action("annotateAction")->trigger();
   EXPECT_EQ(cells(output()), han + zi + han + "_" + zi + "___");
 
   state_.flow = false;
   state_.enterFlag.clear();
   textEdit()->setPlainText(QStringLiteral("汉\n\n\n字"));
   dialogs_.files = {folder_.file(QStringLiteral("copy"))};
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
   EXPECT_EQ(cells(folder_.file(QStringLiteral("copy.pm6"))), han + "_______");
   EXPECT_EQ(cells(folder_.file(QStringLiteral("copy-2.pm6"))), "____" + zi + "___");
   EXPECT_TRUE(messages_.shown.back().text.startsWith(QStringLiteral("文档已另存为 2 个文档：")))
@@ -213,7 +213,7 @@ TEST_F(AnnotateCommandTest, LinesAndMarksStartRowsOfARealTemplate) {
 TEST_F(AnnotateCommandTest, EngineErrorIsShownAndTheCommandComesBack) {
   ASSERT_TRUE(QFile::remove(state_.templatePath));
   textEdit()->setPlainText(QStringLiteral("汉字"));
-  action("MenuNotate")->trigger();
+  action("annotateAction")->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
   EXPECT_TRUE(messages_.shown[0].text.startsWith(QStringLiteral("注音失败：")))
@@ -226,7 +226,7 @@ TEST_F(AnnotateCommandTest, EngineErrorIsShownAndTheCommandComesBack) {
   EXPECT_FALSE(QFile::exists(textImage()));
 
   // Save As annotates the box first, fails the same way and asks for no name.
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
   ASSERT_EQ(messages_.shown.size(), 2u);
   EXPECT_TRUE(messages_.shown[1].text.startsWith(QStringLiteral("注音失败：")));
   EXPECT_TRUE(dialogs_.fileRequests.empty());
@@ -253,7 +253,7 @@ TEST(NoteTextTest, ShortensLongListsAndTellsEveryKind) {
 // Chinese; the document of the run before stays.
 TEST_F(AnnotateCommandTest, BadDataFailsTheRunAndKeepsThePreviousDocument) {
   textEdit()->setPlainText(QStringLiteral("汉字"));
-  action("MenuNotate")->trigger();
+  action("annotateAction")->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   const std::string previous = testing::readBytes(output());
   ASSERT_FALSE(previous.empty());
@@ -282,7 +282,7 @@ TEST_F(AnnotateCommandTest, BadDataFailsTheRunAndKeepsThePreviousDocument) {
     testing::writeBytes(state_.scriptPath, c.script);
     textEdit()->setPlainText(c.text);
     messages_.shown.clear();
-    action("MenuNotate")->trigger();
+    action("annotateAction")->trigger();
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
     EXPECT_TRUE(messages_.shown[0].text.startsWith(QStringLiteral("注音失败：")));

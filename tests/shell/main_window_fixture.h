@@ -26,9 +26,9 @@ class MainWindowTest : public ::testing::Test {
     window_->show();
   }
 
-  RichTextBox* textEdit() const { return child<RichTextBox>(window_.get(), "RTB"); }
-  QProgressBar* progressBar() const { return child<QProgressBar>(window_.get(), "PB1"); }
-  QToolBar* toolBar() const { return child<QToolBar>(window_.get(), "Tbar"); }
+  RichTextBox* textEdit() const { return child<RichTextBox>(window_.get(), "textEdit"); }
+  QProgressBar* progressBar() const { return child<QProgressBar>(window_.get(), "progressBar"); }
+  QToolBar* toolBar() const { return child<QToolBar>(window_.get(), "toolBar"); }
   QAction* action(const char* name) const { return child<QAction>(window_.get(), name); }
   // The toolbar button of the action `name`.
   QWidget* button(const char* name) const { return toolBar()->widgetForAction(action(name)); }

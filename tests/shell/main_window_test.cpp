@@ -9,13 +9,16 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMovie>
+#include <QScreen>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
 
+#include "state/window_memory.h"
 #include "base/version.h"
 #include "forms/help_window.h"
 #include "forms/main_window.h"
@@ -44,10 +47,10 @@ TEST_F(MainWindowTest, MenuBarFollowsTheTable) {
     EXPECT_FALSE(keys.contains(caption[amp + 1].toUpper())) << caption.toStdString();
     keys.insert(caption[amp + 1].toUpper());
   }
-  EXPECT_EQ(bar[1], action("MenuFSet"));
-  EXPECT_EQ(bar[2], action("MenuNotate"));
+  EXPECT_EQ(bar[1], action("fontAction"));
+  EXPECT_EQ(bar[2], action("annotateAction"));
 
-  auto* popup = child<QMenu>(window_.get(), "MenuPopout");
+  auto* popup = child<QMenu>(window_.get(), "popupMenu");
   const struct {
     QMenu* menu;
     QStringList captions;  // "-" for a separator
@@ -72,11 +75,11 @@ TEST_F(MainWindowTest, MenuBarFollowsTheTable) {
     const char* action;
     QKeySequence shortcut;
   } shortcuts[] = {
-      {"MenuOpen", QKeySequence("Ctrl+O")},     {"MenuSave", QKeySequence("Ctrl+S")},
-      {"MenuSettings", QKeySequence("Ctrl+P")}, {"MenuExit", QKeySequence("Ctrl+E")},
-      {"Menuhlp", QKeySequence("F1")},          {"MenuSelAll", QKeySequence("Ctrl+A")},
-      {"MenuCopy", QKeySequence("Ctrl+C")},     {"MenuCut", QKeySequence("Ctrl+X")},
-      {"MenuPaste", QKeySequence("Ctrl+V")},
+      {"openAction", QKeySequence("Ctrl+O")},     {"saveAsAction", QKeySequence("Ctrl+S")},
+      {"settingsAction", QKeySequence("Ctrl+P")}, {"exitAction", QKeySequence("Ctrl+E")},
+      {"helpAction", QKeySequence("F1")},         {"selectAllAction", QKeySequence("Ctrl+A")},
+      {"copyAction", QKeySequence("Ctrl+C")},     {"cutAction", QKeySequence("Ctrl+X")},
+      {"pasteAction", QKeySequence("Ctrl+V")},
   };
   for (const auto& s : shortcuts) {
     EXPECT_EQ(action(s.action)->shortcut(), s.shortcut) << s.action;
@@ -88,14 +91,14 @@ TEST_F(MainWindowTest, ToolbarFollowsTheTableAndSharesTheMenuActions) {
     const char* action;  // null for a separator
     QString tooltip;
   } buttons[] = {
-      {"MenuExit", "退出系统"},
+      {"exitAction", "退出系统"},
       {nullptr, ""},
-      {"MenuOpen", "打开文件"},
-      {"MenuSave", "保存文件"},
+      {"openAction", "打开文件"},
+      {"saveAsAction", "保存文件"},
       {nullptr, ""},
-      {"MenuNotate", "注音"},
+      {"annotateAction", "注音"},
       {nullptr, ""},
-      {"Menuhlp", "帮助"},
+      {"helpAction", "帮助"},
   };
   const QList<QAction*> entries = toolBar()->actions();
   ASSERT_EQ(entries.size(), std::size(buttons));
@@ -114,12 +117,12 @@ TEST_F(MainWindowTest, ToolbarFollowsTheTableAndSharesTheMenuActions) {
     entry->setEnabled(true);
     EXPECT_FALSE(button->icon().isNull()) << buttons[i].action << " keeps its picture";
   }
-  EXPECT_TRUE(action("MenuNotate")->icon().isNull()) << "the menu bar shows its caption";
+  EXPECT_TRUE(action("annotateAction")->icon().isNull()) << "the menu bar shows its caption";
 }
 
 TEST_F(MainWindowTest, ButtonMenuItemAndShortcutRunTheSameOpenCommand) {
-  QTest::mouseClick(button("MenuOpen"), Qt::LeftButton);
-  action("MenuOpen")->trigger();
+  QTest::mouseClick(button("openAction"), Qt::LeftButton);
+  action("openAction")->trigger();
   window_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   QTest::keyClick(textEdit(), Qt::Key_O, Qt::ControlModifier);
@@ -139,15 +142,15 @@ TEST_F(MainWindowTest, OpenReplacesTheWholeTextAndCancelOrAnUnreadableFileKeepsI
   textEdit()->setSelectionStart(0);
   textEdit()->setSelectionLength(1);
 
-  action("MenuOpen")->trigger();  // Cancel
+  action("openAction")->trigger();  // Cancel
   EXPECT_EQ(textEdit()->text(), QStringLiteral("旧的"));
   dialogs_.files = {file};
-  action("MenuOpen")->trigger();
+  action("openAction")->trigger();
   EXPECT_EQ(textEdit()->text(), QStringLiteral("新的文字"));
   EXPECT_TRUE(messages_.shown.empty());
 
   dialogs_.files = {folder_.file(QStringLiteral("gone.txt"))};
-  action("MenuOpen")->trigger();
+  action("openAction")->trigger();
   EXPECT_EQ(textEdit()->text(), QStringLiteral("新的文字"));
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
@@ -155,7 +158,7 @@ TEST_F(MainWindowTest, OpenReplacesTheWholeTextAndCancelOrAnUnreadableFileKeepsI
   EXPECT_TRUE(messages_.shown[0].text.contains(QStringLiteral("gone.txt")));
 
   // Each dialog opens without the name chosen the time before.
-  action("MenuOpen")->trigger();
+  action("openAction")->trigger();
   ASSERT_EQ(dialogs_.fileRequests.size(), 4u);
   for (const FileDialogRequest& request : dialogs_.fileRequests) {
     EXPECT_TRUE(request.fileName.isEmpty()) << request.fileName.toStdString();
@@ -165,7 +168,7 @@ TEST_F(MainWindowTest, OpenReplacesTheWholeTextAndCancelOrAnUnreadableFileKeepsI
 TEST_F(MainWindowTest, SaveAsBeforeAnyRunWritesNothingAndSaysSo) {
   const QString target = folder_.file(QStringLiteral("out.pm6"));
   dialogs_.files = {target};
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
   EXPECT_FALSE(QFile::exists(target));
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kInformation);
@@ -179,8 +182,8 @@ TEST_F(MainWindowTest, WindowOpensAtTheLayoutsSizeAndTheBoxGrowsWithIt) {
                                         QLatin1String(kShortVersion) +
                                         QStringLiteral(" — PageMaker 版（PC/Mac）"));
   EXPECT_NE(window_->minimumSize(), window_->maximumSize()) << "resizable";
-  auto* panel = child<QFrame>(window_.get(), "Pic1");
-  auto* link = child<QLabel>(window_.get(), "Lblsb");
+  auto* panel = child<QFrame>(window_.get(), "picturePanel");
+  auto* link = child<QLabel>(window_.get(), "productLink");
   QWidget* client = window_->centralWidget();
   EXPECT_EQ(client->height() + toolBar()->height(), twipsSize(client, 0, 6930).height());
   EXPECT_EQ(client->width(), twipsSize(client, 10470, 0).width());
@@ -215,29 +218,59 @@ TEST_F(MainWindowTest, NextWindowRemembersSizeFontAndLastFolder) {
   chosen.setPointSizeF(14);
   chosen.setBold(true);
   dialogs_.fonts = {chosen};
-  action("MenuFSet")->trigger();
+  action("fontAction")->trigger();
   QDir(folder_.path()).mkpath(QStringLiteral("texts"));
   const QString text = folder_.file(QStringLiteral("texts/a.txt"));
   writeBytes(text, testing::gbk(u"文字"));
   dialogs_.files = {text};
-  action("MenuOpen")->trigger();
+  action("openAction")->trigger();
   window_->close();
 
   MainWindow next(state_);
   EXPECT_EQ(next.size(), QSize(760, 560));
-  auto* box = child<RichTextBox>(&next, "RTB");
+  auto* box = child<RichTextBox>(&next, "textEdit");
   EXPECT_EQ(box->boxFontName(), QStringLiteral("DejaVu Sans"));
   EXPECT_FLOAT_EQ(box->boxFontSize(), 14.0f);
   EXPECT_TRUE(box->boxFontBold());
-  child<QAction>(&next, "MenuOpen")->trigger();
+  child<QAction>(&next, "openAction")->trigger();
   EXPECT_EQ(dialogs_.fileRequests.back().directory, folder_.file(QStringLiteral("texts")));
+}
+
+// The next window opens where the last was closed. A place far off every
+// screen (kept from a screen since removed) opens it within the screen, and
+// a glossa.ini from before places were kept (a size only) still gives the size.
+TEST_F(MainWindowTest, NextWindowOpensAtItsPlaceWithinTheScreen) {
+  const QRect available = window_->screen()->availableGeometry();
+  const QString memoryFile = windowMemoryFile(state_.data);
+  const QPoint onScreen = available.topLeft() + QPoint(40, 30);
+  for (const QPoint place : {onScreen, available.bottomRight() + QPoint(30000, 20000),
+                             available.topLeft() - QPoint(30000, 20000)}) {
+    MainWindow last(state_);
+    last.show();
+    last.resize(640, 420);
+    last.move(place);
+    last.close();
+    MainWindow next(state_);
+    next.show();
+    EXPECT_EQ(next.size(), QSize(640, 420));
+    EXPECT_TRUE(available.contains(next.geometry())) << place.x() << "," << place.y();
+    if (place == onScreen) {
+      EXPECT_EQ(next.pos(), onScreen);
+    }
+  }
+
+  QFile::remove(memoryFile);
+  QSettings(memoryFile, QSettings::IniFormat)
+      .setValue(QStringLiteral("window/size"), QSize(700, 500));
+  MainWindow fromBefore(state_);
+  EXPECT_EQ(fromBefore.size(), QSize(700, 500));
 }
 
 // The picture plays in the panel, whose inside shows no grey band: what the
 // picture leaves free has the picture's own background colour, also when the
 // window is taller than the picture.
 TEST_F(MainWindowTest, PicturePlaysFaceGifAndFillsThePanelWithoutGreyBands) {
-  auto* picture = child<QLabel>(window_.get(), "Gif1");
+  auto* picture = child<QLabel>(window_.get(), "pictureLabel");
   EXPECT_EQ(picture->movie(), nullptr) << "no face.gif: an empty panel";
   EXPECT_TRUE(picture->pixmap().isNull());
 
@@ -247,12 +280,12 @@ TEST_F(MainWindowTest, PicturePlaysFaceGifAndFillsThePanelWithoutGreyBands) {
   withPicture.resize(withPicture.size() + QSize(0, 120));
   withPicture.show();
   QApplication::processEvents();
-  const QMovie* movie = child<QLabel>(&withPicture, "Gif1")->movie();
+  const QMovie* movie = child<QLabel>(&withPicture, "pictureLabel")->movie();
   ASSERT_NE(movie, nullptr);
   EXPECT_EQ(movie->state(), QMovie::Running);
   EXPECT_GT(movie->frameCount(), 1);
 
-  auto* panel = child<QFrame>(&withPicture, "Pic1");
+  auto* panel = child<QFrame>(&withPicture, "picturePanel");
   const QImage shown = panel->grab().toImage();
   const QRect inside = panel->contentsRect();
   const QColor background =
@@ -264,7 +297,7 @@ TEST_F(MainWindowTest, PicturePlaysFaceGifAndFillsThePanelWithoutGreyBands) {
 }
 
 TEST_F(MainWindowTest, RightButtonOpensThePopupAndTheLeftOneDoesNot) {
-  auto* popup = child<QMenu>(window_.get(), "MenuPopout");
+  auto* popup = child<QMenu>(window_.get(), "popupMenu");
   QTest::mouseClick(textEdit()->viewport(), Qt::LeftButton);
   EXPECT_FALSE(popup->isVisible());
   QTest::mouseClick(textEdit()->viewport(), Qt::RightButton);
@@ -275,12 +308,12 @@ TEST_F(MainWindowTest, RightButtonOpensThePopupAndTheLeftOneDoesNot) {
 TEST_F(MainWindowTest, PopupCommandsBeforeAnyClickChangeNothing) {
   textEdit()->setPlainText(QStringLiteral("文字"));
   setClipboardText(QStringLiteral("earlier"));
-  action("MenuPaste")->trigger();
+  action("pasteAction")->trigger();
   EXPECT_EQ(textEdit()->text(), QStringLiteral("文字"));
-  action("MenuSelAll")->trigger();
+  action("selectAllAction")->trigger();
   EXPECT_EQ(textEdit()->selectionLength(), 0);
-  action("MenuCopy")->trigger();
-  action("MenuCut")->trigger();
+  action("copyAction")->trigger();
+  action("cutAction")->trigger();
   EXPECT_EQ(clipboardText(), QStringLiteral("earlier"));
   EXPECT_EQ(textEdit()->text(), QStringLiteral("文字"));
 }
@@ -288,23 +321,23 @@ TEST_F(MainWindowTest, PopupCommandsBeforeAnyClickChangeNothing) {
 TEST_F(MainWindowTest, SelectAllCutPasteAndCopyGoThroughTheClipboardAfterAClick) {
   textEdit()->setPlainText(QStringLiteral("汉字注音"));
   QTest::mouseClick(textEdit()->viewport(), Qt::LeftButton);
-  action("MenuSelAll")->trigger();
+  action("selectAllAction")->trigger();
   EXPECT_EQ(textEdit()->selectionLength(), 4);
-  action("MenuCut")->trigger();
+  action("cutAction")->trigger();
   EXPECT_TRUE(textEdit()->text().isEmpty());
   EXPECT_EQ(clipboardText(), QStringLiteral("汉字注音"));
 
-  action("MenuPaste")->trigger();
-  action("MenuPaste")->trigger();
+  action("pasteAction")->trigger();
+  action("pasteAction")->trigger();
   EXPECT_EQ(textEdit()->text(), QStringLiteral("汉字注音汉字注音"));
   textEdit()->setSelectionStart(2);
   textEdit()->setSelectionLength(2);
-  action("MenuCopy")->trigger();
+  action("copyAction")->trigger();
   EXPECT_EQ(clipboardText(), QStringLiteral("注音"));
   // With nothing selected, copy and cut leave the clipboard as it was.
   textEdit()->setSelectionLength(0);
-  action("MenuCopy")->trigger();
-  action("MenuCut")->trigger();
+  action("copyAction")->trigger();
+  action("cutAction")->trigger();
   EXPECT_EQ(clipboardText(), QStringLiteral("注音"));
   EXPECT_EQ(textEdit()->text(), QStringLiteral("汉字注音汉字注音"));
 }
@@ -315,7 +348,7 @@ TEST_F(MainWindowTest, FontCommandSetsTheChoiceAndCancelKeepsNameAndSize) {
   chosen.setBold(true);
   chosen.setItalic(true);
   dialogs_.fonts = {chosen};
-  action("MenuFSet")->trigger();
+  action("fontAction")->trigger();
   ASSERT_EQ(dialogs_.fontPresets.size(), 1u);
   EXPECT_EQ(dialogs_.fontPresets[0].family(), QStringLiteral("SimSun"));
   EXPECT_DOUBLE_EQ(dialogs_.fontPresets[0].pointSizeF(), 9.0);
@@ -325,7 +358,7 @@ TEST_F(MainWindowTest, FontCommandSetsTheChoiceAndCancelKeepsNameAndSize) {
   EXPECT_TRUE(textEdit()->boxFontItalic());
 
   textEdit()->setBoxFontBold(false);
-  action("MenuFSet")->trigger();  // Cancel
+  action("fontAction")->trigger();  // Cancel
   EXPECT_EQ(textEdit()->boxFontName(), QStringLiteral("DejaVu Sans"));
   EXPECT_FLOAT_EQ(textEdit()->boxFontSize(), 15.0f);
   EXPECT_TRUE(textEdit()->boxFontBold()) << "the last confirmed choice";
@@ -333,9 +366,9 @@ TEST_F(MainWindowTest, FontCommandSetsTheChoiceAndCancelKeepsNameAndSize) {
 }
 
 TEST_F(MainWindowTest, SettingsAndAboutOpenTheirModalWindows) {
-  EXPECT_EQ(testing::modalWindowOf([&] { action("MenuSettings")->trigger(); }),
+  EXPECT_EQ(testing::modalWindowOf([&] { action("settingsAction")->trigger(); }),
             QStringLiteral("glossa::SettingsDialog"));
-  EXPECT_EQ(testing::modalWindowOf([&] { action("MenuAbout")->trigger(); }),
+  EXPECT_EQ(testing::modalWindowOf([&] { action("aboutAction")->trigger(); }),
             QStringLiteral("glossa::AboutWindow"));
 }
 
@@ -353,7 +386,7 @@ class WebAddressCatcher : public QObject {
 TEST_F(MainWindowTest, WebLinkOpensTheAddressAndLeavesNoShortcutFile) {
   WebAddressCatcher browser;
   QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
-  auto* link = child<QLabel>(window_.get(), "Lblsb");
+  auto* link = child<QLabel>(window_.get(), "productLink");
   // A press that the user drags off the label before releasing is no click.
   QTest::mousePress(link, Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(link->width() + 20, -20));
@@ -370,7 +403,7 @@ TEST_F(MainWindowTest, WebLinkOpensTheAddressAndLeavesNoShortcutFile) {
 // Without a browser the link says so, and names the address to open by hand.
 TEST_F(MainWindowTest, WebLinkWithoutABrowserSaysSo) {
   // Offscreen, Qt has no opener of its own: as on a desktop without a browser.
-  QTest::mouseClick(child<QLabel>(window_.get(), "Lblsb"), Qt::LeftButton);
+  QTest::mouseClick(child<QLabel>(window_.get(), "productLink"), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.shown.empty(); }, 2000));
   EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
   EXPECT_TRUE(messages_.shown[0].text.contains(u"浏览器"_qs));
@@ -403,11 +436,11 @@ TEST(WebOpenerTest, OpenerThatFailsOrIsMissingCountsAsNoBrowser) {
 }
 
 TEST_F(MainWindowTest, ExitClosesTheMainWindowOnlyAndAnOpenHelpWindowStays) {
-  QTest::mouseClick(button("Menuhlp"), Qt::LeftButton);
+  QTest::mouseClick(button("helpAction"), Qt::LeftButton);
   QWidget* help = HelpWindow::open(folder_.file(QStringLiteral("data/readme.rtf")));
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isVisible());
-  QTest::mouseClick(button("MenuExit"), Qt::LeftButton);
+  QTest::mouseClick(button("exitAction"), Qt::LeftButton);
   EXPECT_FALSE(window_->isVisible());
   EXPECT_TRUE(help->isVisible());
   // A window without a parent that quits on close keeps the process running.

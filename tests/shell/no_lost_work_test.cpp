@@ -38,12 +38,12 @@ class NoLostWorkTest : public testing::MainWindowTest {
 
 TEST_F(NoLostWorkTest, SaveAsStartsInTheSaveFolderAddsTheExtensionAndSaysWhereItWent) {
   textEdit()->setPlainText(QStringLiteral("汉字"));
-  action("MenuNotate")->trigger();
+  action("annotateAction")->trigger();
   const std::string document = readBytes(output());
   ASSERT_FALSE(document.empty());
 
   dialogs_.files = {folder_.file(QStringLiteral("copy"))};
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
   ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
   EXPECT_EQ(dialogs_.fileRequests[0].kind, FileDialogRequest::Kind::kSave);
   EXPECT_EQ(dialogs_.fileRequests[0].qtFilter, QStringLiteral("PageMaker 文件(*.pm6)"));
@@ -57,28 +57,38 @@ TEST_F(NoLostWorkTest, SaveAsStartsInTheSaveFolderAddsTheExtensionAndSaysWhereIt
 
   // A name with an extension of its own keeps it.
   dialogs_.files = {folder_.file(QStringLiteral("copy.PM6"))};
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
   EXPECT_EQ(readBytes(folder_.file(QStringLiteral("copy.PM6"))), document);
 }
 
-TEST_F(NoLostWorkTest, SaveAsAsksBeforeReplacingAFileAndNoKeepsIt) {
+// 取消 at the question keeps the file and goes back to the file dialog, on
+// the name just chosen; cancelling that dialog then saves nothing.
+TEST_F(NoLostWorkTest, SaveAsAsksBeforeReplacingAFileAndNoReturnsToTheDialog) {
   textEdit()->setPlainText(QStringLiteral("汉字"));
-  action("MenuNotate")->trigger();
+  action("annotateAction")->trigger();
   const QString important = folder_.file(QStringLiteral("important.txt"));
   writeBytes(important, "my notes");
 
   messages_.answers = {false};
   dialogs_.files = {important};
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
   ASSERT_EQ(messages_.asked.size(), 1u);
   EXPECT_TRUE(messages_.asked[0].text.contains(important)) << messages_.asked[0].text.toStdString();
   EXPECT_EQ(messages_.asked[0].goAhead, QStringLiteral("替换"));
+  ASSERT_EQ(dialogs_.fileRequests.size(), 2u) << "the file dialog again after 取消";
+  EXPECT_EQ(dialogs_.fileRequests[1].fileName, important);
   EXPECT_EQ(readBytes(important), "my notes");
   EXPECT_EQ(messages_.shown.size(), 1u) << "only the closing message of the run";
 
+  messages_.answers = {false};
+  dialogs_.files = {important, folder_.file(QStringLiteral("other.pm6"))};
+  action("saveAsAction")->trigger();
+  EXPECT_EQ(readBytes(important), "my notes");
+  EXPECT_EQ(readBytes(folder_.file(QStringLiteral("other.pm6"))), readBytes(output()));
+
   messages_.answers = {true};
   dialogs_.files = {important};
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
   EXPECT_EQ(readBytes(important), readBytes(output()));
 }
 
@@ -86,12 +96,12 @@ TEST_F(NoLostWorkTest, SaveAsAsksBeforeReplacingAFileAndNoKeepsIt) {
 // annotated first, and PMOUTPUT.pm6 keeps the run that wrote it.
 TEST_F(NoLostWorkTest, SaveAsAfterTheTextChangedSavesTheDocumentOfTheNewText) {
   textEdit()->setPlainText(QStringLiteral("汉"));
-  action("MenuNotate")->trigger();
+  action("annotateAction")->trigger();
   const std::string first = readBytes(output());
   textEdit()->setPlainText(QStringLiteral("字"));
   const QString saved = folder_.file(QStringLiteral("new.pm6"));
   dialogs_.files = {saved};
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
 
   const std::string document = readBytes(saved);
   const std::size_t firstCell = ShippedLayout().filled_ranges.front().first;
@@ -105,7 +115,7 @@ TEST_F(NoLostWorkTest, SaveAsAfterTheTextChangedSavesTheDocumentOfTheNewText) {
   // A text that was never annotated is saved the same way.
   textEdit()->setPlainText(QStringLiteral("汉字"));
   dialogs_.files = {saved};
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
   EXPECT_EQ(readBytes(saved).substr(firstCell, 2), gbk(u"汉"));
   EXPECT_EQ(readBytes(saved).substr(firstCell + 64, 2), gbk(u"字")) << "the next cell";
 }
@@ -116,7 +126,7 @@ TEST_F(NoLostWorkTest, ExitAndTheCloseBoxAskBeforeAnUnsavedTextIsLost) {
 
   type(QStringLiteral("typed"));
   messages_.answers = {false};
-  action("MenuExit")->trigger();
+  action("exitAction")->trigger();
   EXPECT_TRUE(window_->isVisible()) << "取消 keeps the window";
   ASSERT_EQ(messages_.asked.size(), 1u);
   EXPECT_EQ(messages_.asked[0].goAhead, QStringLiteral("退出"));
@@ -126,16 +136,16 @@ TEST_F(NoLostWorkTest, ExitAndTheCloseBoxAskBeforeAnUnsavedTextIsLost) {
 
   // Annotated, saved or opened from a file, the text is kept: no question.
   textEdit()->setPlainText(QStringLiteral("汉字"));
-  action("MenuNotate")->trigger();
+  action("annotateAction")->trigger();
   EXPECT_TRUE(closes());
   type(QStringLiteral(" more"));
   dialogs_.files = {folder_.file(QStringLiteral("kept.pm6"))};
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
   EXPECT_TRUE(closes());
   const QString file = folder_.file(QStringLiteral("in.txt"));
   writeBytes(file, gbk(u"文件里的字"));
   dialogs_.files = {file};
-  action("MenuOpen")->trigger();
+  action("openAction")->trigger();
   EXPECT_TRUE(closes());
   EXPECT_EQ(messages_.asked.size(), 2u) << "the Open over the saved text asked nothing either";
 }
@@ -146,13 +156,13 @@ TEST_F(NoLostWorkTest, OpenOverAnUnsavedTextAsksAndNoKeepsTheText) {
   type(QStringLiteral("typed"));
   messages_.answers = {false};
   dialogs_.files = {file};
-  action("MenuOpen")->trigger();
+  action("openAction")->trigger();
   EXPECT_EQ(textEdit()->text(), QStringLiteral("typed"));
   ASSERT_EQ(messages_.asked.size(), 1u);
   EXPECT_TRUE(messages_.asked[0].text.contains(QStringLiteral("in.txt")));
 
   dialogs_.files = {file};
-  action("MenuOpen")->trigger();  // the question answered 打开
+  action("openAction")->trigger();  // the question answered 打开
   EXPECT_EQ(textEdit()->text(), QStringLiteral("文件里的字"));
 }
 

@@ -65,12 +65,12 @@ class PreviewTest : public testing::MainWindowTest {
 
   void annotate(const QString& text) {
     textEdit()->setPlainText(text);
-    action("MenuNotate")->trigger();
+    action("annotateAction")->trigger();
   }
   PreviewWindow* preview() const {
-    return testing::child<PreviewWindow>(window_.get(), "PreviewWindow");
+    return testing::child<PreviewWindow>(window_.get(), "previewWindow");
   }
-  PageView* pageView() const { return testing::child<PageView>(preview(), "PageView"); }
+  PageView* pageView() const { return testing::child<PageView>(preview(), "pageView"); }
   QString label(const char* name) const { return testing::child<QLabel>(preview(), name)->text(); }
   QAction* previewAction(const char* name) const {
     return testing::child<QAction>(preview(), name);
@@ -82,8 +82,8 @@ TEST_F(PreviewTest, EachRunShowsItsDocumentFromPageOne) {
   annotate(QStringLiteral("汉字"));
   ASSERT_TRUE(preview()->isVisible());
   EXPECT_EQ(pageView()->pageCount(), 4);
-  EXPECT_EQ(label("PreviewPageLabel").trimmed(), QStringLiteral("第 1 页，共 4 页"));
-  EXPECT_FALSE(previewAction("PreviewPrevPage")->isEnabled());
+  EXPECT_EQ(label("pageLabel").trimmed(), QStringLiteral("第 1 页，共 4 页"));
+  EXPECT_FALSE(previewAction("previousPageAction")->isEnabled());
 
   // The page as painted: ink in the two filled cells, none in the third.
   const QImage shown = pageView()->grab().toImage();
@@ -98,14 +98,14 @@ TEST_F(PreviewTest, EachRunShowsItsDocumentFromPageOne) {
   EXPECT_LT(darkest(1), 128);
   EXPECT_EQ(darkest(2), 255);
 
-  previewAction("PreviewNextPage")->trigger();
-  previewAction("PreviewNextPage")->trigger();
-  EXPECT_EQ(label("PreviewPageLabel").trimmed(), QStringLiteral("第 3 页，共 4 页"));
-  previewAction("PreviewNextPage")->trigger();
-  EXPECT_FALSE(previewAction("PreviewNextPage")->isEnabled());
+  previewAction("nextPageAction")->trigger();
+  previewAction("nextPageAction")->trigger();
+  EXPECT_EQ(label("pageLabel").trimmed(), QStringLiteral("第 3 页，共 4 页"));
+  previewAction("nextPageAction")->trigger();
+  EXPECT_FALSE(previewAction("nextPageAction")->isEnabled());
   annotate(QStringLiteral("字"));
   EXPECT_EQ(pageView()->currentPage(), 0);
-  EXPECT_EQ(label("PreviewPageLabel").trimmed(), QStringLiteral("第 1 页，共 4 页"));
+  EXPECT_EQ(label("pageLabel").trimmed(), QStringLiteral("第 1 页，共 4 页"));
 }
 
 // The pages of several documents follow each other; each document is read
@@ -158,7 +158,7 @@ TEST_F(PreviewTest, AClickOnACellShowsItsCharacterPinyinAndNumber) {
   };
   for (const auto& click : clicks) {
     QTest::mouseClick(pageView(), Qt::LeftButton, {}, pageView()->cellRect(0, click.cell).center());
-    EXPECT_EQ(label("PreviewCellInfo"), click.info);
+    EXPECT_EQ(label("cellInfoLabel"), click.info);
     ASSERT_TRUE(pageView()->chosenCell().has_value());
     EXPECT_EQ(pageView()->chosenCell()->second, click.cell);
   }
@@ -167,15 +167,14 @@ TEST_F(PreviewTest, AClickOnACellShowsItsCharacterPinyinAndNumber) {
 TEST_F(PreviewTest, ZoomAndFitWidth) {
   annotate(QStringLiteral("汉字"));
   const int width = pageView()->width();
-  previewAction("PreviewZoomIn")->trigger();
-  EXPECT_EQ(label("PreviewZoomLabel").trimmed(), QStringLiteral("125%"));
+  previewAction("zoomInAction")->trigger();
+  EXPECT_EQ(label("zoomLabel").trimmed(), QStringLiteral("125%"));
   EXPECT_GT(pageView()->width(), width * 6 / 5);
-  for (int i = 0; i < 20; ++i) previewAction("PreviewZoomOut")->trigger();
-  EXPECT_EQ(label("PreviewZoomLabel").trimmed(), QStringLiteral("25%"));
-  EXPECT_FALSE(previewAction("PreviewZoomOut")->isEnabled());
-  previewAction("PreviewFitWidth")->trigger();
-  const int viewport =
-      testing::child<QScrollArea>(preview(), "PreviewScrollArea")->viewport()->width();
+  for (int i = 0; i < 20; ++i) previewAction("zoomOutAction")->trigger();
+  EXPECT_EQ(label("zoomLabel").trimmed(), QStringLiteral("25%"));
+  EXPECT_FALSE(previewAction("zoomOutAction")->isEnabled());
+  previewAction("fitWidthAction")->trigger();
+  const int viewport = testing::child<QScrollArea>(preview(), "scrollArea")->viewport()->width();
   EXPECT_NEAR(pageView()->width(), viewport, 2);
 }
 
@@ -184,7 +183,7 @@ TEST_F(PreviewTest, ExportPdfAndPrintToAFileFromTheFileMenu) {
   // 导出 PDF...: the name typed takes .pdf; the document's name is offered.
   const QString exported = folder_.file(QStringLiteral("poem"));
   dialogs_.files = {exported};
-  action("MenuExportPdf")->trigger();
+  action("exportPdfAction")->trigger();
   ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
   EXPECT_TRUE(dialogs_.fileRequests[0].fileName.endsWith(QStringLiteral("/PMOUTPUT.pdf")));
   EXPECT_EQ(dialogs_.fileRequests[0].title, QStringLiteral("导出 PDF"));
@@ -197,7 +196,7 @@ TEST_F(PreviewTest, ExportPdfAndPrintToAFileFromTheFileMenu) {
   const QString printed = folder_.file(QStringLiteral("printed.pdf"));
   {
     PrintToFile user(printed);
-    action("MenuPrint")->trigger();
+    action("printAction")->trigger();
     EXPECT_EQ(user.offeredTo, 4);
   }
   EXPECT_EQ(count(testing::readBytes(printed), "/Count 1"), 1u);
@@ -206,7 +205,7 @@ TEST_F(PreviewTest, ExportPdfAndPrintToAFileFromTheFileMenu) {
   QFile::remove(printed);
   {
     PrintToFile user(printed, 2, 3);
-    action("MenuPrint")->trigger();
+    action("printAction")->trigger();
   }
   EXPECT_FALSE(QFile::exists(printed));
   ASSERT_EQ(messages_.shown.size(), 2u);
@@ -221,18 +220,18 @@ TEST_F(PreviewTest, ExportPdfAsksBeforeItReplacesAFile) {
   testing::writeBytes(exported, "kept");
   messages_.answers = {false};
   dialogs_.files = {folder_.file(QStringLiteral("poem"))};
-  action("MenuExportPdf")->trigger();
+  action("exportPdfAction")->trigger();
   ASSERT_EQ(messages_.asked.size(), 1u);
   EXPECT_EQ(messages_.asked[0].text, QStringLiteral("“%1”已经存在。\n要替换它吗？").arg(exported));
   EXPECT_EQ(testing::readBytes(exported), "kept");
 
   messages_.answers = {true};
   dialogs_.files = {exported};
-  action("MenuExportPdf")->trigger();
+  action("exportPdfAction")->trigger();
   EXPECT_EQ(messages_.asked.size(), 2u);
   EXPECT_EQ(testing::readBytes(exported).substr(0, 5), "%PDF-");
   EXPECT_EQ(count(testing::readBytes(exported), "/Count 1"), 1u);
-  EXPECT_EQ(label("PreviewCellInfo"), QStringLiteral("已导出 PDF（1 页）：") + exported);
+  EXPECT_EQ(label("cellInfoLabel"), QStringLiteral("已导出 PDF（1 页）：") + exported);
 }
 
 // What is exported and printed is what the box shows: a text changed since
@@ -244,7 +243,7 @@ TEST_F(PreviewTest, ExportsAndSaveAsFollowTheBox) {
   const std::string first = testing::readBytes(output);
   textEdit()->setPlainText(QStringLiteral("字字"));
   dialogs_.files = {folder_.file(QStringLiteral("poem.pdf"))};
-  action("MenuExportPdf")->trigger();
+  action("exportPdfAction")->trigger();
   ASSERT_NE(pageView()->document(0), nullptr);
   EXPECT_EQ(pageView()->document(0)->cells[0].character, "字");
   EXPECT_EQ(pageView()->document(0)->cells[1].character, "字");
@@ -254,7 +253,7 @@ TEST_F(PreviewTest, ExportsAndSaveAsFollowTheBox) {
   // Save As of a text not yet annotated: the preview shows what was saved.
   textEdit()->setPlainText(QStringLiteral("汉字汉"));
   dialogs_.files = {folder_.file(QStringLiteral("saved.pm6"))};
-  action("MenuSave")->trigger();
+  action("saveAsAction")->trigger();
   ASSERT_TRUE(QFile::exists(folder_.file(QStringLiteral("saved.pm6"))));
   EXPECT_EQ(pageView()->document(0)->cells[2].character, "汉");
   EXPECT_EQ(pageView()->document(0)->cells[1].character, "字");
@@ -262,8 +261,8 @@ TEST_F(PreviewTest, ExportsAndSaveAsFollowTheBox) {
 
 TEST_F(PreviewTest, BeforeARunThereIsNothingToExportOrPrint) {
   PrintToFile user(folder_.file(QStringLiteral("never.pdf")));
-  action("MenuExportPdf")->trigger();
-  action("MenuPrint")->trigger();
+  action("exportPdfAction")->trigger();
+  action("printAction")->trigger();
   ASSERT_EQ(messages_.shown.size(), 2u);
   EXPECT_EQ(messages_.shown[0].text, QStringLiteral("还没有可导出的页面，请先注音。"));
   EXPECT_EQ(messages_.shown[1].text, QStringLiteral("还没有可打印的页面，请先注音。"));

@@ -34,7 +34,7 @@ struct StartupRun {
 StartupRun runStartup(AppState& state, const QString& folder) {
   StartupRun run;
   QPointer<SplashWindow> splash = startWindowProgram(state, folder);
-  auto* timer = child<QTimer>(splash, "Timer1");
+  auto* timer = child<QTimer>(splash, "timer");
   EXPECT_EQ(timer->interval(), 100);
   EXPECT_TRUE(timer->isActive());
   int ticks = 0;
@@ -98,8 +98,8 @@ TEST(StartupTest, SplashIsFramelessAndMeasuresThePicturePlusFifty) {
   AppFolder folder;
   AppState state;
   auto* splash = new SplashWindow(state);
-  child<QTimer>(splash, "Timer1")->stop();
-  const auto* picture = child<QLabel>(splash, "Picture1");
+  child<QTimer>(splash, "timer")->stop();
+  const auto* picture = child<QLabel>(splash, "pictureLabel");
   EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(splash->size(), twipsSize(splash, 4610, 3485));
   EXPECT_EQ(picture->geometry(), twipsRect(splash, 30, 30, 4560, 3435));

@@ -50,13 +50,13 @@ int main(int argc, char** argv) {
   }
 
   auto* splash = new glossa::SplashWindow(state);
-  splash->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+  splash->findChild<QTimer*>(QStringLiteral("timer"))->stop();
   glossa::MainWindow window(state);
-  window.findChild<glossa::RichTextBox*>(QStringLiteral("RTB"))
+  window.findChild<glossa::RichTextBox*>(QStringLiteral("textEdit"))
       ->setPlainText(
           QStringLiteral("汉字注音排版系统把每个汉字和它的拼音一起排进 PageMaker 文档。\n"
                          "春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。"));
-  window.findChild<QProgressBar*>(QStringLiteral("PB1"))->setValue(40000);
+  window.findChild<QProgressBar*>(QStringLiteral("progressBar"))->setValue(40000);
 
   // Each window in turn: shown, drawn once it has settled, closed.
   struct Shot {
@@ -92,8 +92,9 @@ int main(int argc, char** argv) {
       {"preview.png",
        [&]() -> QWidget* {
          secondary.reset();
-         auto* preview = window.findChild<glossa::PreviewWindow*>(QStringLiteral("PreviewWindow"));
-         const QString text = window.findChild<glossa::RichTextBox*>(QStringLiteral("RTB"))->text();
+         auto* preview = window.findChild<glossa::PreviewWindow*>(QStringLiteral("previewWindow"));
+         const QString text =
+             window.findChild<glossa::RichTextBox*>(QStringLiteral("textEdit"))->text();
          auto script = glossa::LoadScript(glossa::toFsPath(state.scriptPath));
          auto templ =
              glossa::LoadTemplate(glossa::toFsPath(state.templatePath), glossa::SpliceLayout());
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
            }
          }
          preview->resize(900, 700);
-         auto* view = preview->findChild<glossa::PageView*>(QStringLiteral("PageView"));
+         auto* view = preview->findChild<glossa::PageView*>(QStringLiteral("pageView"));
          view->setZoom(1.5);
          const QPointF at = view->cellRect(0, 4).center();
          QMouseEvent click(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
