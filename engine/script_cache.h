@@ -31,7 +31,9 @@
 // end the run with SIGBUS, so only a file that the user owns, in a folder
 // that only the user can write, is mapped, the cache writes its files
 // read-only and only ever renames a new file over an old one, and the size
-// is checked again once the file is mapped.
+// is checked again once the file is mapped. The mapping is populated at once
+// (MAP_POPULATE), since the checksums touch every page anyway; a whole run
+// measured the same with and without it.
 //
 // Where there is no cache folder, it cannot be made or it is refused, or a
 // file cannot be written in it, the script is compiled in memory for the run
