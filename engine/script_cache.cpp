@@ -133,9 +133,8 @@ class Mapping {
   static std::shared_ptr<const Mapping> Of(const CacheFile& file, std::size_t max_size) {
     const auto size = static_cast<std::uint64_t>(file.stat().st_size);
     if (size == 0 || size > max_size) return nullptr;
-    // The checksums read every page at once, so they are all read in now.
-    void* at = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ,
-                      MAP_PRIVATE | MAP_POPULATE, file.fd(), 0);
+    void* at =
+        ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, file.fd(), 0);
     if (at == MAP_FAILED) return nullptr;
     std::shared_ptr<const Mapping> mapping(
         new Mapping(static_cast<const char*>(at), static_cast<std::size_t>(size)));
