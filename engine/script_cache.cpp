@@ -101,13 +101,15 @@ std::optional<Recorded> ReadRecord(const OpenedCacheFolder& folder, const std::s
 }
 
 // The stamp of the script at `path` when it is a regular file of at most
-// `max_size` bytes that can be opened for reading (without waiting, in case
-// it is no regular file after all), else nothing: such a script is left to
-// the reads that say what is wrong with it.
+// `max_size` bytes that can be opened for reading, else nothing: such a
+// script is left to the reads that say what is wrong with it. Only a regular
+// file is opened (and then without waiting, in case it was replaced since),
+// so that a FIFO or a device given as the script is not touched here.
 std::optional<SourceStamp> StampOfScript(const fs::path& path, std::size_t max_size) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  struct stat st {};
   const bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                       static_cast<std::uint64_t>(st.st_size) <= max_size;
   ::close(fd);
@@ -131,9 +133,8 @@ class Mapping {
   static std::shared_ptr<const Mapping> Of(const CacheFile& file, std::size_t max_size) {
     const auto size = static_cast<std::uint64_t>(file.stat().st_size);
     if (size == 0 || size > max_size) return nullptr;
-    // The checksums read every page at once, so they are all read in now.
-    void* at = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ,
-                      MAP_PRIVATE | MAP_POPULATE, file.fd(), 0);
+    void* at =
+        ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, file.fd(), 0);
     if (at == MAP_FAILED) return nullptr;
     std::shared_ptr<const Mapping> mapping(
         new Mapping(static_cast<const char*>(at), static_cast<std::size_t>(size)));

@@ -31,7 +31,9 @@
 // end the run with SIGBUS, so only a file that the user owns, in a folder
 // that only the user can write, is mapped, the cache writes its files
 // read-only and only ever renames a new file over an old one, and the size
-// is checked again once the file is mapped.
+// is checked again once the file is mapped. The mapping is not populated at
+// once: the checksums touch every page anyway, and with MAP_POPULATE a whole
+// run (bench_annotate) was no faster, 0.2 to 1.3 ms slower at its best.
 //
 // Where there is no cache folder, it cannot be made or it is refused, or a
 // file cannot be written in it, the script is compiled in memory for the run
