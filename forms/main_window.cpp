@@ -551,6 +551,7 @@ void MainWindow::annotate() {
                   documentList(run.documents);
     message += seriesNote(run);
     message += u'\n' + runSummary(run.annotate);
+    if (cacheRefusal_) message += u'\n' + cacheRefusalText(*cacheRefusal_);
     if (run.series.size() > kPreviewedDocuments) {
       message += QStringLiteral("\n预览显示前 %1 个文档。").arg(kPreviewedDocuments);
     }
@@ -583,6 +584,7 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
   job::JobTargets targets;
   targets.document = toFsPath(document);
   *out = job::RunJob(session, {units, "PMOUTPUT"}, targets, annotateOptions(state_), &bar);
+  cacheRefusal_ = session.cache_refusal();
   if (!out->ok()) {
     progressBar_->setValue(0);
     showMessage(this, jobFailure(QStringLiteral("注音失败："), *out), MessageIcon::kWarning);

@@ -126,6 +126,8 @@ class MainWindow : public QMainWindow {
   // The documents of the last run that succeeded, for Save As; none before.
   DocumentSeries documents_;
   QString documentText_;  // the text of the box that documents_ were made from
+  // Why the last run could not keep its compiled script in the cache folder.
+  std::optional<CacheRefusal> cacheRefusal_;
   // Why the last run's template had no rows that could be read.
   pm6::RowsUnknown rowsUnknown_ = pm6::RowsUnknown::kKnown;
   QString keptText_;    // the text of the box when it was last opened, annotated or saved

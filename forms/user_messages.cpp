@@ -205,6 +205,23 @@ QString rowsUnknownText(pm6::RowsUnknown why) {
   return {};
 }
 
+QString cacheRefusalText(const CacheRefusal& refusal) {
+  const QString path = QString::fromStdString(PathForMessage(refusal.path));
+  QString why;
+  switch (refusal.reason) {
+    case CacheRefusal::Reason::kNotTheUsers:
+      why = QStringLiteral("%1 属于其他用户").arg(path);
+      break;
+    case CacheRefusal::Reason::kOpenToOthers:
+      why = QStringLiteral("%1 可被其他用户写入").arg(path);
+      break;
+    case CacheRefusal::Reason::kNotAFolder:
+      why = QStringLiteral("%1 不是文件夹").arg(path);
+      break;
+  }
+  return QStringLiteral("缓存文件夹不可靠（%1），本次在内存中工作，不保存编译好的脚本。").arg(why);
+}
+
 QString replaceQuestion(const QStringList& existing) {
   QStringList quoted;
   for (const QString& name : existing) quoted.append(QStringLiteral("“%1”").arg(name));

@@ -10,6 +10,7 @@
 #include "base/status.h"
 #include "base/user_text.h"
 #include "engine/annotate_notes.h"
+#include "engine/cache_folder.h"
 #include "pm6/derived_layout.h"
 
 namespace glossa {
@@ -24,6 +25,10 @@ QString noteText(const Note& note);
 // Why the template's rows could not be read, for the note that its line
 // breaks ran on.
 QString rowsUnknownText(pm6::RowsUnknown why);
+
+// Why the cache folder was not used, for the closing message, e.g.
+// "缓存文件夹 /x 可被其他用户写入，本次不保存编译好的脚本。".
+QString cacheRefusalText(const CacheRefusal& refusal);
 
 // The question asked before existing files are replaced, one name a line,
 // e.g. "“/x/a.pm6”已经存在。\n要替换它吗？".

@@ -25,6 +25,13 @@ Result<const pm6::LoadedTemplate*> JobSession::loaded_template() {
   return &template_->value();
 }
 
+const std::optional<CacheRefusal>& JobSession::cache_refusal() {
+  if (!cache_refusal_) {
+    cache_refusal_.emplace(data_.cache.empty() ? std::nullopt : CheckCacheFolder(data_.cache));
+  }
+  return *cache_refusal_;
+}
+
 Status JobSession::NamingTheScript(Status status) const {
   if (status.role() != FileRole::kScript || !status.path().empty()) return status;
   return status.About(FileRole::kScript, data_.script);

@@ -26,6 +26,7 @@
 
 #include "base/status.h"
 #include "engine/annotate.h"
+#include "engine/cache_folder.h"
 #include "engine/document_assembly.h"
 #include "engine/progress.h"
 #include "engine/script.h"
@@ -58,9 +59,14 @@ class JobSession {
   // `status` with the script's path where it concerns the script (a
   // section that made the working text too long) and names no file.
   Status NamingTheScript(Status status) const;
+  // Why the cache folder of data().cache is not used (another user's, open
+  // to others, no folder), checked once; nothing when it is used or there
+  // is none. The runs then work in memory and keep nothing.
+  const std::optional<CacheRefusal>& cache_refusal();
 
  private:
   JobData data_;
+  std::optional<std::optional<CacheRefusal>> cache_refusal_;
   std::optional<Result<Script>> script_;
   std::optional<Result<pm6::LoadedTemplate>> template_;
 };

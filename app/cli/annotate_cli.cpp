@@ -373,6 +373,9 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     if (!job.output.empty()) taken.Take(job.output, "a document");
     for (const job::ExportTarget& target : job.exports) taken.Take(target.path, "an export");
   }
+  if (const auto& refusal = session.cache_refusal(); refusal && !options.quiet) {
+    *env.err << kProgram << ": note: " << refusal->Describe() << "\n";
+  }
   // One job after another, each written and released before the next.
   int status = 0;
   for (const Job& job : jobs.value()) {
