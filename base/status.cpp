@@ -26,13 +26,13 @@ const char* RoleName(FileRole role) {
   return "";
 }
 
-std::string CodePoint(char32_t c) {
+}  // namespace
+
+std::string CodePointName(char32_t c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
   return buf;
 }
-
-}  // namespace
 
 std::string FileKindName(FileKind kind) {
   switch (kind) {
@@ -121,30 +121,14 @@ Status Status::NotText(std::size_t offset) {
   return s;
 }
 
-Status Status::NoSections() { return Status(ErrorCode::kNoSections); }
-
-Status Status::NotPageMaker(std::string detail) {
-  Status s(ErrorCode::kNotPageMaker);
-  s.detail_ = std::move(detail);
-  return s;
-}
-
-Status Status::NoCharacterCells() { return Status(ErrorCode::kNoCharacterCells); }
-
-Status Status::NoPinyinCells() { return Status(ErrorCode::kNoPinyinCells); }
-
-Status Status::WorkingTextTooLong(std::size_t section, std::size_t line, std::size_t limit) {
-  Status s(ErrorCode::kWorkingTextTooLong);
-  s.count_ = section;
-  s.line_ = line;
-  s.limit_ = limit;
-  return s;
-}
-
-Status Status::NothingPlaced(std::size_t characters, char32_t first) {
-  Status s(ErrorCode::kNothingPlaced);
-  s.count_ = characters;
-  s.character_ = first;
+Status Status::Of(const ErrorKind& kind, ErrorFields fields) {
+  Status s(ErrorCode::kOfLayer);
+  s.kind_ = &kind;
+  s.detail_ = std::move(fields.detail);
+  s.character_ = fields.character;
+  s.count_ = fields.count;
+  s.limit_ = fields.limit;
+  s.line_ = fields.line;
   return s;
 }
 
@@ -181,8 +165,9 @@ std::string Status::message() const {
       // A write names its file itself; the role adds nothing a user needs.
       return "cannot write " + path + ": " + reason;
     case ErrorCode::kUnencodable:
-      what = (path.empty() ? std::string() : path + ": ") + "character " + CodePoint(character_) +
-             " at position " + std::to_string(count_) + " has no GBK encoding";
+      what = (path.empty() ? std::string() : path + ": ") + "character " +
+             CodePointName(character_) + " at position " + std::to_string(count_) +
+             " has no GBK encoding";
       break;
     case ErrorCode::kInvalidData:
       what = path.empty() ? detail_ : path + ": " + detail_;
@@ -202,29 +187,10 @@ std::string Status::message() const {
              " is not a text file: the byte at offset " + std::to_string(count_) +
              " is no text in UTF-8, UTF-16 or GBK";
       break;
-    case ErrorCode::kNoSections:
-      what = (path.empty() ? std::string("the script") : path) +
-             " holds no section: no line is \"[Found]\"";
+    case ErrorCode::kOfLayer:
+      what = kind_->what(*this);
+      if (!kind_->names_role) return what;
       break;
-    case ErrorCode::kNotPageMaker:
-      what = (path.empty() ? std::string("the file") : path) +
-             " is not a PageMaker document: " + detail_;
-      break;
-    case ErrorCode::kNoCharacterCells:
-    case ErrorCode::kNoPinyinCells:
-      what = (path.empty() ? std::string("the template") : path) + " has no " +
-             (code_ == ErrorCode::kNoCharacterCells ? "character" : "pinyin") +
-             " placeholder where a document takes the filled text";
-      break;
-    case ErrorCode::kWorkingTextTooLong:
-      return "section " + std::to_string(count_) + " of the replacement script" +
-             (path.empty() ? std::string() : " " + path) + " (line " + std::to_string(line_) +
-             ") would make the text longer than " + std::to_string(limit_) +
-             " characters; the run was stopped";
-    case ErrorCode::kNothingPlaced:
-      if (count_ == 0) return "nothing was placed: the text holds nothing but line breaks";
-      return "nothing was placed: none of the text's " + std::to_string(count_) +
-             " characters reached the document (the first is " + CodePoint(character_) + ")";
   }
   if (role_ == FileRole::kUnnamed) return what;
   return std::string("cannot read the ") + RoleName(role_) + ": " + what;

@@ -39,22 +39,33 @@ enum class ErrorCode {
   // The file is no text: byte count() is a NUL byte or is text in no
   // encoding a text file may have.
   kNotText,
-  // The replacement script holds no section at all.
-  kNoSections,
-  // The file is no PageMaker document; detail() says what is wrong.
-  kNotPageMaker,
-  // The template has no character placeholder where a document takes the
-  // filled text.
-  kNoCharacterCells,
-  // The template has no pinyin placeholder where a document takes the filled
-  // text.
-  kNoPinyinCells,
-  // Section count() of the script, whose marker is on line(), would make the
-  // working text longer than limit() units; the run was stopped there.
-  kWorkingTextTooLong,
-  // None of the text's count() characters reached a cell; character() is the
-  // first of them.
-  kNothingPlaced,
+  // An error of a layer above the base, defined beside its owner; kind()
+  // says which (an ErrorKind constant).
+  kOfLayer,
+};
+
+class Status;
+
+// An error code of a layer above the base, defined beside what reports it
+// (the script without sections in engine/, the file that is no PageMaker
+// document in pm6/), so that the base holds only what every layer shares.
+// One constant each, compared by address (Status::Is). `what` gives the
+// English words of Status::message() without the role's "cannot read the
+// script: " before them, which message() adds when `names_role`.
+struct ErrorKind {
+  const char* name;
+  std::string (*what)(const Status& status);
+  bool names_role = true;
+};
+
+// What an error of a layer above the base carries, as its kind's words and
+// the front ends' read it back.
+struct ErrorFields {
+  std::string detail;
+  char32_t character = 0;
+  std::size_t count = 0;
+  std::size_t limit = 0;
+  std::size_t line = 0;
 };
 
 // What stands at a path where a file was wanted.
@@ -86,12 +97,8 @@ class Status {
   static Status NoText();
   static Status TooLarge(std::size_t size, std::size_t allowed);
   static Status NotText(std::size_t offset);
-  static Status NoSections();
-  static Status NotPageMaker(std::string detail);
-  static Status NoCharacterCells();
-  static Status NoPinyinCells();
-  static Status WorkingTextTooLong(std::size_t section, std::size_t line, std::size_t limit);
-  static Status NothingPlaced(std::size_t characters, char32_t first);
+  // An error of `kind`, a layer's own code (kOfLayer).
+  static Status Of(const ErrorKind& kind, ErrorFields fields = {});
 
   // The same error about the file `path` in `role`.
   Status About(FileRole role, std::filesystem::path path) const;
@@ -100,6 +107,9 @@ class Status {
 
   bool ok() const { return code_ == ErrorCode::kOk; }
   ErrorCode code() const { return code_; }
+  // The layer's code of a kOfLayer error; null for any other.
+  const ErrorKind* kind() const { return kind_; }
+  bool Is(const ErrorKind& kind) const { return kind_ == &kind; }
   FileRole role() const { return role_; }
   const std::filesystem::path& path() const { return path_; }
   int system_error() const { return system_error_; }     // errno; 0 when none
@@ -117,6 +127,7 @@ class Status {
  private:
   Status(ErrorCode code) : code_(code) {}
   ErrorCode code_ = ErrorCode::kOk;
+  const ErrorKind* kind_ = nullptr;
   FileRole role_ = FileRole::kUnnamed;
   std::filesystem::path path_;
   int system_error_ = 0;
@@ -131,6 +142,9 @@ class Status {
 // The English name of a kind of file system entry: "a folder", "a named pipe
 // (FIFO)", ...
 std::string FileKindName(FileKind kind);
+
+// "U+1F600": a character as messages name it.
+std::string CodePointName(char32_t c);
 
 // UTF-8 form of a path for messages.
 std::string PathForMessage(const std::filesystem::path& path);

@@ -9,6 +9,29 @@
 
 namespace glossa {
 
+const ErrorKind kWorkingTextTooLong = {
+    "working text too long",
+    [](const Status& status) {
+      const std::string path = PathForMessage(status.path());
+      return "section " + std::to_string(status.count()) + " of the replacement script" +
+             (path.empty() ? std::string() : " " + path) + " (line " +
+             std::to_string(status.line()) + ") would make the text longer than " +
+             std::to_string(status.limit()) + " characters; the run was stopped";
+    },
+    /*names_role=*/false};
+
+const ErrorKind kNothingPlaced = {
+    "nothing placed",
+    [](const Status& status) {
+      if (status.count() == 0) {
+        return std::string("nothing was placed: the text holds nothing but line breaks");
+      }
+      return "nothing was placed: none of the text's " + std::to_string(status.count()) +
+             " characters reached the document (the first is " + CodePointName(status.character()) +
+             ")";
+    },
+    /*names_role=*/false};
+
 namespace {
 
 // Where a piece may end: after a row break (IsRowBreak), else after
@@ -71,10 +94,11 @@ Result<AnnotateReport> PassReport(const Script& script, std::u16string_view text
                       true);
     ScriptPassResult pass = RunScriptPass(script, std::u16string(piece), &part);
     if (pass.overflow_section != 0) {
-      return Status::WorkingTextTooLong(pass.overflow_section,
-                                        script.MarkerLine(pass.overflow_section - 1),
-                                        kWorkingTextLimit)
-          .As(FileRole::kScript);
+      ErrorFields fields;
+      fields.count = pass.overflow_section;
+      fields.line = script.MarkerLine(pass.overflow_section - 1);
+      fields.limit = kWorkingTextLimit;
+      return Status::Of(kWorkingTextTooLong, std::move(fields)).As(FileRole::kScript);
     }
     report.sections = std::max(report.sections, pass.sections);
     report.script_incomplete = report.script_incomplete || pass.incomplete_section;
@@ -104,7 +128,10 @@ Status NothingPlacedOf(std::u16string_view text) {
     }
     if (count++ == 0) first = character;
   }
-  return Status::NothingPlaced(count, first);
+  ErrorFields fields;
+  fields.count = count;
+  fields.character = first;
+  return Status::Of(kNothingPlaced, std::move(fields));
 }
 
 }  // namespace

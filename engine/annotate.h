@@ -33,6 +33,14 @@ inline constexpr std::size_t kTextLimit = 4700;  // UTF-16 units one script pass
 // makes of a long text.
 inline constexpr std::size_t kMostDocuments = 999;
 
+// A section of the script would make the working text of a piece longer
+// than kWorkingTextLimit: section count() of the script, whose marker is on
+// line(), against limit() units; the run was stopped there.
+extern const ErrorKind kWorkingTextTooLong;
+// None of the text's count() characters reached a cell; character() is the
+// first of them.
+extern const ErrorKind kNothingPlaced;
+
 struct AnnotateOptions {
   // A line break of the text starts a new row (where the template's rows are
   // known); false: the text runs on, and only the marks start rows.

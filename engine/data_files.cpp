@@ -6,6 +6,26 @@
 #include "engine/script_cache.h"
 
 namespace glossa {
+
+namespace {
+
+std::string NoCellsWhat(const Status& status, const char* cell) {
+  const std::string path = PathForMessage(status.path());
+  return (path.empty() ? std::string("the template") : path) + " has no " + cell +
+         " placeholder where a document takes the filled text";
+}
+
+}  // namespace
+
+const ErrorKind kNoSections = {"no sections", [](const Status& status) {
+                                 const std::string path = PathForMessage(status.path());
+                                 return (path.empty() ? std::string("the script") : path) +
+                                        " holds no section: no line is \"[Found]\"";
+                               }};
+const ErrorKind kNoCharacterCells = {
+    "no character cells", [](const Status& status) { return NoCellsWhat(status, "character"); }};
+const ErrorKind kNoPinyinCells = {
+    "no pinyin cells", [](const Status& status) { return NoCellsWhat(status, "pinyin"); }};
 namespace {
 
 bool InFilledRange(const TemplateLayout& layout, std::size_t first, std::size_t size) {
@@ -20,7 +40,7 @@ bool InFilledRange(const TemplateLayout& layout, std::size_t first, std::size_t 
 Result<Script> LoadScript(const std::filesystem::path& path) {
   Result<Script> script = LoadCompiledScript(path, kMaxScriptBytes, CacheFolder());
   if (!script.ok()) return script.status().As(FileRole::kScript);
-  if (script->size() == 0) return Status::NoSections().About(FileRole::kScript, path);
+  if (script->size() == 0) return Status::Of(kNoSections).About(FileRole::kScript, path);
   return script;
 }
 
@@ -41,8 +61,8 @@ Status CheckPlaceholders(std::string_view template_bytes, const TemplateLayout& 
       return InFilledRange(layout, offset, placeholder.size());
     });
   };
-  if (!inside(found.characters, layout.character_placeholder)) return Status::NoCharacterCells();
-  if (!inside(found.pinyin, layout.pinyin_placeholder)) return Status::NoPinyinCells();
+  if (!inside(found.characters, layout.character_placeholder)) return Status::Of(kNoCharacterCells);
+  if (!inside(found.pinyin, layout.pinyin_placeholder)) return Status::Of(kNoPinyinCells);
   return Status::Ok();
 }
 

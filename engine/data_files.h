@@ -16,6 +16,13 @@
 
 namespace glossa {
 
+// The script holds no section at all (empty, binary, or no line "[Found]").
+extern const ErrorKind kNoSections;
+// The template has no character placeholder, or no pinyin placeholder,
+// where a document takes the filled text.
+extern const ErrorKind kNoCharacterCells;
+extern const ErrorKind kNoPinyinCells;
+
 // The largest replacement script read: 256 MiB (the shipped ones are 12 MB).
 inline constexpr std::size_t kMaxScriptBytes = kMaxFileBytes;
 // The largest template read, and so the largest document: 64 MiB (the

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 
+#include "engine/annotate.h"
+#include "engine/data_files.h"
 #include "platform/qt/fs_path.h"
+#include "pm6/document_file.h"
 
 namespace glossa {
 namespace {
@@ -89,6 +92,37 @@ QString pathSuffix(const Status& status) {
   return status.path().empty() ? QString() : QStringLiteral("：") + pathText(status);
 }
 
+// The words for an error of a layer above the base (its ErrorKind).
+QString layerErrorText(const Status& status, const QString& role) {
+  if (status.Is(kNoSections)) {
+    return QStringLiteral("%1中没有任何替换节（没有一行是“[Found]”）%2")
+        .arg(role, pathSuffix(status));
+  }
+  if (status.Is(pm6::kNotPageMaker)) {
+    return QStringLiteral("%1不是 PageMaker 文档%2").arg(role, pathSuffix(status));
+  }
+  if (status.Is(kNoCharacterCells)) {
+    return QStringLiteral("%1中没有可填入汉字的位置（“囗”）%2").arg(role, pathSuffix(status));
+  }
+  if (status.Is(kNoPinyinCells)) {
+    return QStringLiteral("%1中没有可填入拼音的位置%2").arg(role, pathSuffix(status));
+  }
+  if (status.Is(kWorkingTextTooLong)) {
+    return QStringLiteral("替换脚本的第 %1 节（第 %2 行）会使文字超过 %3 个字符，注音已停止%4")
+        .arg(status.count())
+        .arg(status.line())
+        .arg(status.limit())
+        .arg(pathSuffix(status));
+  }
+  if (status.Is(kNothingPlaced)) {
+    if (status.count() == 0) return QStringLiteral("文字中只有换行，没有可排入文档的字符。");
+    return QStringLiteral("没有任何字符排入文档：文字中的 %1 个字符都没有排入（第一个是 %2）。")
+        .arg(status.count())
+        .arg(characterText(status.character()));
+  }
+  return QString::fromStdString(status.message());
+}
+
 }  // namespace
 
 QString errorText(const Status& status) {
@@ -131,26 +165,8 @@ QString errorText(const Status& status) {
                  "这不是文本文件：偏移 %1 处的字节在 UTF-8、UTF-16 和 GBK 中都不是文字%2")
           .arg(status.count())
           .arg(pathSuffix(status));
-    case ErrorCode::kNoSections:
-      return QStringLiteral("%1中没有任何替换节（没有一行是“[Found]”）%2")
-          .arg(role, pathSuffix(status));
-    case ErrorCode::kNotPageMaker:
-      return QStringLiteral("%1不是 PageMaker 文档%2").arg(role, pathSuffix(status));
-    case ErrorCode::kNoCharacterCells:
-      return QStringLiteral("%1中没有可填入汉字的位置（“囗”）%2").arg(role, pathSuffix(status));
-    case ErrorCode::kNoPinyinCells:
-      return QStringLiteral("%1中没有可填入拼音的位置%2").arg(role, pathSuffix(status));
-    case ErrorCode::kWorkingTextTooLong:
-      return QStringLiteral("替换脚本的第 %1 节（第 %2 行）会使文字超过 %3 个字符，注音已停止%4")
-          .arg(status.count())
-          .arg(status.line())
-          .arg(status.limit())
-          .arg(pathSuffix(status));
-    case ErrorCode::kNothingPlaced:
-      if (status.count() == 0) return QStringLiteral("文字中只有换行，没有可排入文档的字符。");
-      return QStringLiteral("没有任何字符排入文档：文字中的 %1 个字符都没有排入（第一个是 %2）。")
-          .arg(status.count())
-          .arg(characterText(status.character()));
+    case ErrorCode::kOfLayer:
+      return layerErrorText(status, role);
   }
   return {};
 }

@@ -17,6 +17,12 @@ namespace glossa::pm6 {
 // filled text (CheckPlaceholders of engine/data_files.h). Fails with
 // kNotPageMaker (detail() says what the container lacks), kNoCharacterCells
 // or kNoPinyinCells; the caller adds the file's role and path.
+// The file is no PageMaker document; detail() says what is wrong.
+extern const ErrorKind kNotPageMaker;
+
+// kNotPageMaker with `detail`.
+Status NotPageMaker(std::string detail);
+
 Status CheckTemplate(std::string_view template_bytes, const TemplateLayout& layout);
 
 // The bytes of the document at `path`: a file larger than kMaxTemplateBytes,

@@ -233,8 +233,8 @@ int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
   if (!report.ok()) {
     // A text that placed nothing, or whose series cannot be written, is
     // named, so that the input of a batch that failed is known.
-    const bool name_input = report.status.code() == ErrorCode::kNothingPlaced ||
-                            report.failed_at == job::JobStage::kPlan;
+    const bool name_input =
+        report.status.Is(kNothingPlaced) || report.failed_at == job::JobStage::kPlan;
     Fail(env, name_input ? InputName(job.input) + ": " + report.status.message()
                          : report.status.message());
     if (!report.documents.empty()) {

@@ -115,7 +115,7 @@ TEST_F(AnnotateTest, ARunThatPlacesNothingFails) {
   };
   for (const Case& c : cases) {
     const Status status = AnnotateBytes(c.script, c.templ, layout_, c.text, nullptr).status();
-    EXPECT_EQ(status.code(), ErrorCode::kNothingPlaced) << c.what;
+    EXPECT_TRUE(status.Is(kNothingPlaced)) << c.what;
     EXPECT_EQ(status.count(), c.characters) << c.what;
     EXPECT_EQ(status.character(), c.first) << c.what;
   }
@@ -131,7 +131,7 @@ TEST_F(AnnotateTest, AScriptThatGrowsTheTextWithoutEndStopsWithAnError) {
   const Status annotated = AnnotateBytes(growing, templ_, layout_, u"a", nullptr).status();
   const Status marked_up = MarkUp(growing, u"a").status();
   for (const Status& status : {annotated, marked_up}) {
-    EXPECT_EQ(status.code(), ErrorCode::kWorkingTextTooLong);
+    EXPECT_TRUE(status.Is(kWorkingTextTooLong));
     EXPECT_EQ(status.role(), FileRole::kScript);
     EXPECT_EQ(status.count(), 23u);
     EXPECT_EQ(status.line(), 89u);
@@ -427,9 +427,9 @@ TEST(DataFiles, ErrorsNameTheRoleAndThePath) {
        ErrorCode::kNotAFile, FileRole::kTemplate, dir / "folder.PRO"},
       {"short template", LoadTemplate(dir / "short.PRO", layout).status(), ErrorCode::kTooShort,
        FileRole::kTemplate, dir / "short.PRO"},
-      {"empty script", LoadScript(dir / "empty.DAT").status(), ErrorCode::kNoSections,
+      {"empty script", LoadScript(dir / "empty.DAT").status(), ErrorCode::kOfLayer,
        FileRole::kScript, dir / "empty.DAT"},
-      {"binary script", LoadScript(dir / "binary.DAT").status(), ErrorCode::kNoSections,
+      {"binary script", LoadScript(dir / "binary.DAT").status(), ErrorCode::kOfLayer,
        FileRole::kScript, dir / "binary.DAT"},
       {"script is a FIFO", LoadScript(dir / "fifo.DAT").status(), ErrorCode::kNotAFile,
        FileRole::kScript, dir / "fifo.DAT"},
@@ -440,6 +440,10 @@ TEST(DataFiles, ErrorsNameTheRoleAndThePath) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.status.code(), c.code) << c.what;
+    // The only layer's own code here: the script without sections.
+    if (c.code == ErrorCode::kOfLayer) {
+      EXPECT_TRUE(c.status.Is(kNoSections)) << c.what;
+    }
     EXPECT_EQ(c.status.role(), c.role) << c.what;
     EXPECT_EQ(c.status.path(), c.path) << c.what;
     EXPECT_NE(c.status.message().find(PathForMessage(c.path)), std::string::npos)
@@ -466,17 +470,19 @@ TEST(DataFiles, ATemplateNeedsACellOfEachKindWhereTheDocumentTakesTheFilledText)
   struct Case {
     const char* what;
     std::string bytes;
-    ErrorCode code;
+    const ErrorKind* kind;  // null: no error
   };
   const Case cases[] = {
-      {"one cell of each kind", testing::MakeTemplateBytes(size, 1, 1), ErrorCode::kOk},
-      {"no character cell", testing::MakeTemplateBytes(size, 0, 1), ErrorCode::kNoCharacterCells},
-      {"no pinyin cell", testing::MakeTemplateBytes(size, 1, 0), ErrorCode::kNoPinyinCells},
-      {"a character cell before the ranges", before_the_ranges, ErrorCode::kNoCharacterCells},
-      {"a character cell split by a lead byte", misaligned, ErrorCode::kNoCharacterCells},
+      {"one cell of each kind", testing::MakeTemplateBytes(size, 1, 1), nullptr},
+      {"no character cell", testing::MakeTemplateBytes(size, 0, 1), &kNoCharacterCells},
+      {"no pinyin cell", testing::MakeTemplateBytes(size, 1, 0), &kNoPinyinCells},
+      {"a character cell before the ranges", before_the_ranges, &kNoCharacterCells},
+      {"a character cell split by a lead byte", misaligned, &kNoCharacterCells},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CheckPlaceholders(c.bytes, layout).code(), c.code) << c.what;
+    const Status checked = CheckPlaceholders(c.bytes, layout);
+    EXPECT_EQ(checked.kind(), c.kind) << c.what << ": " << checked.message();
+    EXPECT_EQ(checked.ok(), c.kind == nullptr) << c.what;
   }
 }
 

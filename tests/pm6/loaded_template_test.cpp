@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pm6/document_file.h"
 #include "pm6/template_design.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_template.h"
@@ -198,7 +199,7 @@ TEST_F(LoadedTemplateTest, ATemplateThatFailsTheCheckIsNeverIndexed) {
   testing::WriteBytes(
       path_, testing::MakeLaidOutTemplateBytes(ShippedLayout().MinimumTemplateSize() + 512, 40));
   Result<pm6::LoadedTemplate> checked = Load(/*check=*/true);
-  EXPECT_EQ(checked.status().code(), ErrorCode::kNotPageMaker);
+  EXPECT_TRUE(checked.status().Is(pm6::kNotPageMaker));
   EXPECT_EQ(checked.status().path(), path_);
   Result<pm6::LoadedTemplate> unchecked = Load(/*check=*/false);
   ASSERT_TRUE(unchecked.ok()) << unchecked.status().message();

@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <memory>
 
+#include "engine/annotate.h"
+#include "engine/data_files.h"
 #include "engine/template_layout.h"
 #include "forms/main_window.h"
 #include "forms/user_messages.h"
+#include "pm6/document_file.h"
 #include "pm6/template_design.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/support/test_template.h"
@@ -320,13 +323,14 @@ TEST(ErrorTextTest, SaysWhatFailedInChineseAndNamesTheFile) {
       Status::NoText(),
       Status::TooLarge(1u << 30, 64u << 20).About(FileRole::kTemplate, path),
       Status::NotText(12).About(FileRole::kText, path),
-      Status::NoSections().About(FileRole::kScript, path),
-      Status::NotPageMaker("not a compound (OLE2) file").About(FileRole::kTemplate, path),
-      Status::NoCharacterCells().About(FileRole::kTemplate, path),
-      Status::NoPinyinCells().About(FileRole::kTemplate, path),
-      Status::WorkingTextTooLong(24, 94, 1u << 22).About(FileRole::kScript, path),
-      Status::NothingPlaced(3, U'😀'),
-      Status::NothingPlaced(0, 0),
+      Status::Of(kNoSections).About(FileRole::kScript, path),
+      pm6::NotPageMaker("not a compound (OLE2) file").About(FileRole::kTemplate, path),
+      Status::Of(kNoCharacterCells).About(FileRole::kTemplate, path),
+      Status::Of(kNoPinyinCells).About(FileRole::kTemplate, path),
+      Status::Of(kWorkingTextTooLong, {.detail = {}, .count = 24, .limit = 1u << 22, .line = 94})
+          .About(FileRole::kScript, path),
+      Status::Of(kNothingPlaced, {.detail = {}, .character = U'😀', .count = 3}),
+      Status::Of(kNothingPlaced),
   };
   for (const Status& status : cases) {
     const QString text = errorText(status);
