@@ -279,7 +279,7 @@ class ImageWriter {
 }  // namespace
 
 std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
-                          const ContentHash& source_hash) {
+                          const ContentHash& source_hash, std::size_t damaged_line) {
   const ParsedScript parsed = Parse(text);
   const std::vector<ParsedSection>& sections = parsed.sections;
 
@@ -353,6 +353,7 @@ std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
   header.longest_text = Narrow(longest);
   header.key_bits = key_bits;
   header.max_probe = max_probe;
+  header.damaged_line = Narrow(damaged_line);
   ImageWriter image;
   header.section_records = image.Add(records);
   header.piece_starts = image.Add(pieces.starts());
