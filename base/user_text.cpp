@@ -372,6 +372,8 @@ Result<DecodedText> DecodeUserText(std::string_view bytes, EncodingChoice choice
   return Detect(bytes);
 }
 
+bool IsMostlyUtf8(std::string_view bytes) { return IsMostlyUtf8(ScanUtf8(bytes)); }
+
 std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name) {
   std::string lower(name);
   for (char& c : lower) {

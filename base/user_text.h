@@ -83,6 +83,9 @@ struct DecodedText {
 Result<DecodedText> DecodeUserText(std::string_view bytes,
                                    EncodingChoice choice = EncodingChoice::kDetect);
 
+// Whether `bytes` read as UTF-8 are UTF-8, or mostly UTF-8 as rule 4 says.
+bool IsMostlyUtf8(std::string_view bytes);
+
 // "gbk", "utf-8" or "utf8", "utf-16" or "utf16", in any letter case.
 std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name);
 

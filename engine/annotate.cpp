@@ -85,6 +85,7 @@ Result<AnnotateReport> PassReport(const Script& script, std::u16string_view text
                                   const AnnotateOptions& options, Progress* progress) {
   AnnotateReport report;
   report.text_length = text.size();
+  report.script_damaged_line = script.damaged_line();
   const std::u16string_view used = options.single_document ? text.substr(0, kTextLimit) : text;
   report.text_used = used.size();
   const std::u16string marked = ApplyRowMarks(used, options.row_mark, options.row_end_mark);

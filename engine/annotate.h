@@ -58,9 +58,10 @@ struct AnnotateReport {
   std::size_t text_length = 0;  // units of the text given
   std::size_t text_used = 0;    // units the run took: all, or at most kTextLimit for one document
   std::size_t sections = 0;     // script sections applied
-  bool script_incomplete = false;  // the script ended inside a section (not applied)
-  FillCounts counts;               // what the fill placed, dropped and skipped, over all documents
-  std::u16string marked_up;        // the text after the pass
+  bool script_incomplete = false;       // the script ended inside a section (not applied)
+  std::size_t script_damaged_line = 0;  // the script's line of its first damaged byte, or 0
+  FillCounts counts;         // what the fill placed, dropped and skipped, over all documents
+  std::u16string marked_up;  // the text after the pass
   // Row breaks of the text that the template could not keep: its rows are
   // not known, so the text ran on.
   std::size_t row_breaks_ignored = 0;

@@ -86,6 +86,9 @@ std::vector<Note> NotesOf(const AnnotateReport& report) {
   if (report.document_limit_reached)
     notes.push_back(Count(NoteKind::kDocumentLimit, report.documents));
   if (report.script_incomplete) notes.push_back(Count(NoteKind::kScriptIncomplete));
+  if (report.script_damaged_line != 0) {
+    notes.push_back(Count(NoteKind::kScriptDamaged, report.script_damaged_line));
+  }
   const FillCounts& c = report.counts;
   if (c.characters_dropped > 0) {
     notes.push_back(Characters(NoteKind::kCharactersDropped, c.characters_dropped, c.dropped));

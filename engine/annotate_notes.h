@@ -18,6 +18,7 @@ enum class NoteKind {
   kTextCut,             // count of total units were taken (the run's limit)
   kDocumentLimit,       // the text filled count documents, the most a run writes
   kScriptIncomplete,    // the script's last section was unfinished and not applied
+  kScriptDamaged,       // line count of the script holds a byte that is no text in its encoding
   kCharactersDropped,   // count characters found no free cell
   kCharactersSkipped,   // count characters cannot be set: not two bytes in GBK (outside GBK,
                         // control characters, raw bytes), whether the script gave them a

@@ -30,9 +30,13 @@ inline constexpr std::size_t kMaxScriptBytes = kMaxFileBytes;
 inline constexpr std::size_t kMaxTemplateBytes = std::size_t{64} << 20;
 
 // The replacement script at `path`, compiled, through the cache folder of
-// engine/script_cache.h (FileRole::kScript on failure). A script larger than
-// kMaxScriptBytes fails with kTooLarge, one with no section at all (empty,
-// binary, or no line "[Found]") with kNoSections.
+// engine/script_cache.h (FileRole::kScript on failure). The file is GBK, or
+// UTF-8 (UTF-16 with its byte-order mark) as a modern editor saves an edited
+// copy, and read as it was saved (Script::FromBytes, DecodeDataText in
+// base/text_file.h); the line of a byte that is no text in its encoding is
+// the script's damaged_line(), which every run's report carries. A script
+// larger than kMaxScriptBytes fails with kTooLarge, one with no section at
+// all (empty, binary, or no line "[Found]") with kNoSections.
 Result<Script> LoadScript(const std::filesystem::path& path);
 
 // The template document's bytes at `path`; a template larger than

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/gbk_codec.h"
+#include "base/text_file.h"
 #include "engine/script_compiler.h"
 #include "engine/script_format.h"
 #include "engine/section_keys.h"
@@ -21,8 +21,9 @@ bool Fits(const format::Table& table, std::size_t entry_size, std::size_t image_
 }
 
 Script CompiledInMemory(std::u16string_view text, std::uint64_t source_size,
-                        const ContentHash& source_hash) {
-  auto image = std::make_shared<const std::string>(CompileScript(text, source_size, source_hash));
+                        const ContentHash& source_hash, std::size_t damaged_line) {
+  auto image = std::make_shared<const std::string>(
+      CompileScript(text, source_size, source_hash, damaged_line));
   // An image just made is whole; only a text of more than kMaxTextUnits
   // units a line would be refused, and no script file that is read holds one.
   return Script::FromImage(*image, image).value();
@@ -32,10 +33,11 @@ Script CompiledInMemory(std::u16string_view text, std::uint64_t source_size,
 
 Script::Script() = default;
 
-Script Script::FromText(std::u16string_view text) { return CompiledInMemory(text, 0, {}); }
+Script Script::FromText(std::u16string_view text) { return CompiledInMemory(text, 0, {}, 0); }
 
 Script Script::FromBytes(std::string_view bytes) {
-  return CompiledInMemory(gbk::Decode(bytes), bytes.size(), HashOf(bytes));
+  const DataText data = DecodeDataText(bytes);
+  return CompiledInMemory(data.text, bytes.size(), HashOf(bytes), data.damaged_line);
 }
 
 Result<Script> Script::FromImage(std::string_view image, std::shared_ptr<const void> owner) {
@@ -82,6 +84,7 @@ Result<Script> Script::FromImage(std::string_view image, std::shared_ptr<const v
   s.longest_text_ = h.longest_text;
   s.key_bits_ = h.key_bits;
   s.max_probe_ = h.max_probe;
+  s.damaged_line_ = h.damaged_line;
   s.records_ = ViewAt<std::uint32_t>(image, h.section_records.offset, 2 * h.section_records.count);
   s.piece_starts_ = ViewAt<std::uint32_t>(image, h.piece_starts.offset, h.piece_starts.count);
   s.piece_units_ = ViewAt<char16_t>(image, h.piece_units.offset, h.piece_units.count);

@@ -11,6 +11,13 @@
 // lines at LF (see base/text_file.h). A script that ends before the three
 // lines of its last section have been read has an unfinished section, which is
 // not part of the script: incomplete() tells.
+//
+// A script file is read as base/text_file.h's DecodeDataText reads a data
+// file: GBK, as the shipped scripts are and the system writes them, or UTF-8
+// (or UTF-16 with its byte-order mark) as a modern editor saves an edited
+// copy, so that such a copy works as it was written. A byte that is no text
+// in the encoding read is kept (GBK) or read as U+FFFD (UTF-8, UTF-16), and
+// damaged_line() names its line.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +39,7 @@ class Script {
   Script();
   // The script of a decoded text, compiled in memory.
   static Script FromText(std::u16string_view text);
-  // The script of a file's bytes, decoded from GBK (byte-preserving).
+  // The script of a file's bytes, decoded as DecodeDataText decodes them.
   static Script FromBytes(std::string_view bytes);
   // The script of a compiled image, which `owner` keeps alive. Nothing in it
   // is taken on trust: fails with kInvalidData when the image is not one of
@@ -42,6 +49,9 @@ class Script {
 
   std::size_t size() const { return sections_; }
   bool incomplete() const { return incomplete_; }
+  // The line of the file, from 1, of its first byte that is no text in the
+  // encoding it was read in; 0 when there is none.
+  std::size_t damaged_line() const { return damaged_line_; }
   // The line of the file, counted from 1, that holds section `i`'s marker.
   std::size_t MarkerLine(std::size_t i) const;
 
@@ -98,6 +108,7 @@ class Script {
   std::string_view image_;
   std::size_t sections_ = 0;
   bool incomplete_ = false;
+  std::size_t damaged_line_ = 0;
   std::size_t longest_text_ = 0;
   std::uint32_t key_bits_ = 1;
   std::uint32_t max_probe_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/script_compiler.h"
 
+#include "base/text_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -367,7 +369,7 @@ class ImageWriter {
 // once nothing more is needed of the text.
 template <typename Char, typename Release>
 std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size,
-                    const ContentHash& source_hash, Release release) {
+                    const ContentHash& source_hash, std::size_t damaged_line, Release release) {
   PieceTable pieces;
   std::vector<std::uint32_t> refs;
   std::vector<format::SectionRecord> records;
@@ -441,6 +443,7 @@ std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size
   header.longest_text = Narrow(longest);
   header.key_bits = key_bits;
   header.max_probe = max_probe;
+  header.damaged_line = Narrow(damaged_line);
   ImageWriter image;
   header.section_records = image.Add(records);
   header.piece_starts = image.Add(pieces.starts());
@@ -456,13 +459,21 @@ std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size
 }  // namespace
 
 std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
-                          const ContentHash& source_hash) {
-  return Compile(text, source_size, source_hash, [] {});
+                          const ContentHash& source_hash, std::size_t damaged_line) {
+  return Compile(text, source_size, source_hash, damaged_line, [] {});
 }
 
 std::string CompileScriptBytes(std::string&& bytes) {
   std::string owned = std::move(bytes);
-  return Compile(std::string_view(owned), owned.size(), HashOf(owned),
+  const ContentHash hash = HashOf(owned);
+  if (!BeginsAsNoUtf8(owned)) {
+    // Perhaps UTF-8 or UTF-16, as a modern editor saves an edited copy:
+    // decoded whole, as the text says.
+    const DataText data = DecodeDataText(owned);
+    return CompileScript(data.text, owned.size(), hash, data.damaged_line);
+  }
+  const std::size_t damaged_line = GbkDamagedLine(owned);
+  return Compile(std::string_view(owned), owned.size(), hash, damaged_line,
                  [&owned] { std::string().swap(owned); });
 }
 

@@ -13,13 +13,15 @@
 namespace glossa {
 
 // The image of the script `text`, of fewer than 2^31 units. `source_size` and `source_hash` name
-// the file it was decoded from (0 and {} for a text from no file). Takes time linear in the text,
-// and besides the text a little more than the image's size in memory while it works.
+// the file it was decoded from (0 and {} for a text from no file), `damaged_line` the line of its
+// first damaged byte (0: none). Takes time linear in the text, and besides the text a little more
+// than the image's size in memory while it works.
 std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
-                          const ContentHash& source_hash);
+                          const ContentHash& source_hash, std::size_t damaged_line);
 
-// The same image for a script file's GBK bytes as CompileScript gives for their gbk::Decode, with
-// their size and HashOf as the source's, without ever holding the decoded text: each section's
+// The same image for a script file's bytes as CompileScript gives for their DecodeDataText
+// (base/text_file.h), with their size and HashOf as the source's. A GBK script, as the shipped
+// ones are, is compiled without ever holding the decoded text: each section's
 // lines are decoded as they are read, and the bytes are let go once they are read, before the
 // image is laid out. A script of 100 MB, whose text would take 200 MB, compiles in under 200 MB.
 std::string CompileScriptBytes(std::string&& bytes);

@@ -22,8 +22,9 @@
 //  - marker_lines (u32, sections): the line of each section's marker;
 //  - run_ends (u32, sections): for each section, the end of the run of
 //    sections it belongs to (engine/script.h, Script::RunEnd).
-// The header names the script it was made from by its size and content hash
-// and carries a checksum of itself and of everything after it.
+// The header names the script it was made from by its size and content hash,
+// says where the script has a damaged byte, and carries a checksum of itself
+// and of everything after it.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +40,7 @@ namespace glossa::script_format {
 inline constexpr char kMagic[8] = {'G', 'L', 'S', 'C', 'R', 'I', 'P', 'T'};
 // Raised whenever the layout or the meaning of any part changes, so that
 // cache files of another version are never read as this one.
-inline constexpr std::uint32_t kVersion = 3;
+inline constexpr std::uint32_t kVersion = 4;
 // Written as is: read back as another value on a machine of the other byte
 // order.
 inline constexpr std::uint32_t kByteOrderMark = 0x01020304;
@@ -87,7 +88,9 @@ struct Header {
   std::uint32_t longest_text;  // units of the longest find text or replacement
   std::uint32_t key_bits;
   std::uint32_t max_probe;  // the most slots a search for a key goes on to
-  std::uint32_t reserved;
+  // The line of the script, from 1, of its first byte that is no text in the
+  // encoding it was read in (Script::damaged_line); 0 when none is.
+  std::uint32_t damaged_line;
   Table section_records;  // sections + 1
   Table piece_starts;     // pieces + 1
   Table piece_units;

@@ -182,6 +182,11 @@ QString noteText(const Note& note) {
           .arg(note.count);
     case NoteKind::kScriptIncomplete:
       return QStringLiteral("替换脚本的最后一节不完整，未执行。");
+    case NoteKind::kScriptDamaged:
+      return QStringLiteral(
+                 "替换脚本第 %1 行有损坏的字节（不是 GBK 或 UTF-8 "
+                 "文字），该处的替换节可能不起作用。")
+          .arg(note.count);
     case NoteKind::kCharactersDropped:
       return QStringLiteral("%1 个字因模板已无空位未排入：%2").arg(note.count).arg(shown);
     case NoteKind::kCharactersSkipped:

@@ -106,6 +106,10 @@ std::string NoteText(const Note& note, const char* verb, const std::string& rows
              " documents, the most one run writes; the rest was left out";
     case NoteKind::kScriptIncomplete:
       return "the script ends inside a section, which was not applied";
+    case NoteKind::kScriptDamaged:
+      return "line " + std::to_string(note.count) +
+             " of the script holds a damaged byte (no GBK or UTF-8 character); a section there "
+             "may not match";
     case NoteKind::kCharactersDropped:
       return Counted(note.count, "character") + " found no free cell in the template and " +
              Were(note.count) + " left out: " + shown;

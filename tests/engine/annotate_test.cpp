@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/gbk_codec.h"
+#include "base/user_text.h"
 #include "engine/annotate_notes.h"
 #include "engine/data_files.h"
 #include "engine/script_pass.h"
@@ -459,6 +460,46 @@ TEST(DataFiles, ErrorsNameTheRoleAndThePath) {
 
 // The placeholders count only where the fill finds them and a document takes
 // them: as whole characters of the decoded bytes, inside the filled ranges.
+// A script saved as UTF-8 by a modern editor reads as it was written, from
+// the file and from the compiled form kept for it alike; a byte that is no
+// text in the script's encoding is named by its line in a note of every run.
+TEST(DataFiles, AScriptSavedAsUtf8WorksAndADamagedByteNamesItsLine) {
+  testing::ScratchDir dir;
+  const TemplateLayout& layout = ShippedLayout();
+  const std::string templ = testing::MakeTemplateBytes(layout.MinimumTemplateSize() + 2000, 4, 3);
+  // A comment line after the sections, line 14, with a lead byte before its CR.
+  const std::string damaged = gbk::Encode(kScriptText).value() + "; \x81\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t damaged_line;
+  } cases[] = {
+      {"GBK", gbk::Encode(kScriptText).value(), 0},
+      {"UTF-8", ToUtf8(kScriptText), 0},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + ToUtf8(kScriptText), 0},
+      {"GBK with a damaged byte", damaged, 14},
+  };
+  for (const auto& c : cases) {
+    const std::filesystem::path path = dir / (std::string(c.name) + ".DAT");
+    testing::WriteBytes(path, c.bytes);
+    for (const char* run : {"compiled", "from the cache"}) {
+      Result<Script> script = LoadScript(path);
+      ASSERT_TRUE(script.ok()) << c.name << ", " << run << ": " << script.status().message();
+      Result<AnnotatedDocument> r = AnnotateBytes(script.value(), templ, layout, u"银行", nullptr);
+      ASSERT_TRUE(r.ok()) << c.name << ", " << run << ": " << r.status().message();
+      EXPECT_EQ(r->report.marked_up, u"[F]银[C]yin2[HK][F]行[C]hang2[HK]") << c.name << ", " << run;
+      const std::vector<Note> notes = NotesOf(r->report);
+      if (c.damaged_line == 0) {
+        EXPECT_TRUE(notes.empty()) << c.name << ", " << run;
+      } else {
+        ASSERT_EQ(notes.size(), 1u) << c.name << ", " << run;
+        EXPECT_EQ(notes[0].kind, NoteKind::kScriptDamaged);
+        EXPECT_EQ(notes[0].count, c.damaged_line) << c.name << ", " << run;
+      }
+    }
+  }
+}
+
 TEST(DataFiles, ATemplateNeedsACellOfEachKindWhereTheDocumentTakesTheFilledText) {
   const TemplateLayout& layout = ShippedLayout();
   const std::size_t size = layout.MinimumTemplateSize();

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "base/gbk_codec.h"
+#include "base/text_file.h"
 #include "engine/cache_folder.h"
 #include "engine/script_compiler.h"
 #include "engine/script_format.h"
@@ -436,7 +437,9 @@ TEST(ScriptImage, RefusesEveryDamageAndEveryCut) {
 // end, and random bytes of the characters that matter.
 TEST(ScriptImage, CompiledFromTheBytesAsFromTheirText) {
   const auto same = [](const std::string& bytes) {
-    const std::string from_text = CompileScript(gbk::Decode(bytes), bytes.size(), HashOf(bytes));
+    const DataText data = DecodeDataText(bytes);
+    const std::string from_text =
+        CompileScript(data.text, bytes.size(), HashOf(bytes), data.damaged_line);
     return from_text == CompileScriptBytes(std::string(bytes));
   };
   const char* const cases[] = {
