@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -45,7 +46,8 @@ bool startUp(AppState& state, const QString& programFolder, const DataLocations&
 }
 
 QString startupWarningText(const AppState& state) {
-  return QString::fromUtf16(kStartupWarning) + QStringLiteral("\n设置文件缺失或无法读取：") +
+  return QCoreApplication::translate("glossa::StartUp", kStartupWarning) +
+         QCoreApplication::translate("glossa::StartUp", "\n设置文件缺失或无法读取：") +
          settingsFileInForce(settingsPlace(state.data));
 }
 

@@ -13,8 +13,10 @@
 namespace glossa {
 
 // The start-up warning when the settings file is missing or unusable; the
-// file's path follows it on a line of its own.
-inline constexpr char16_t kStartupWarning[] = u"系统已损坏，请和软件供应商联系！";
+// file's path follows it on a line of its own. The source text of its
+// translation (UTF-8).
+inline constexpr char kStartupWarning[] =
+    QT_TRANSLATE_NOOP("glossa::StartUp", "系统已损坏，请和软件供应商联系！");
 
 // The application folder from the program's folder as the platform reports
 // it: one trailing separator is removed, unless that would leave nothing (the

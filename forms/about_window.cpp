@@ -41,20 +41,19 @@ QFrame* newRuleLine(QFrame::Shadow shadow, QWidget* parent) {
 AboutWindow::AboutWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
-  setWindowTitle(QStringLiteral("关于..."));
+  setWindowTitle(tr("关于..."));
   setModal(true);
 
   QLabel* iconLabel = newLabel("iconLabel", QString(), this);
-  QLabel* nameLabel = newLabel("nameLabel", QStringLiteral("Glossa 汉字注音排版系统"), this);
+  QLabel* nameLabel = newLabel("nameLabel", tr("Glossa 汉字注音排版系统"), this);
   QLabel* versionLabel =
-      newLabel("versionLabel", QStringLiteral("版本V%1 ").arg(QLatin1String(kShortVersion)), this);
-  QLabel* ownerLabel = newLabel("copyrightLabel", QStringLiteral("版权所有 © Glossa 开发组"), this);
-  QLabel* noticeLabel =
-      newLabel("noticeLabel",
-               QStringLiteral("本程序受著作权法保护。请只在法律允许的范围内使用本程序"
-                              "及其生成的文档，并尊重所处理文本的著作权。"),
-               this);
-  auto* okButton = new QPushButton(QStringLiteral("确 定(&Y)"), this);
+      newLabel("versionLabel", tr("版本V%1 ").arg(QLatin1String(kShortVersion)), this);
+  QLabel* ownerLabel = newLabel("copyrightLabel", tr("版权所有 © Glossa 开发组"), this);
+  QLabel* noticeLabel = newLabel("noticeLabel",
+                                 tr("本程序受著作权法保护。请只在法律允许的范围内使用本程序"
+                                    "及其生成的文档，并尊重所处理文本的著作权。"),
+                                 this);
+  auto* okButton = new QPushButton(tr("确 定(&Y)"), this);
 
   const QSize iconSize = twipsSize(this, kIconSize, kIconSize);
   QIcon icon = QApplication::windowIcon();

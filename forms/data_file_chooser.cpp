@@ -33,17 +33,16 @@ DataFileChooser::DataFileChooser(std::span<const ShippedFile> shipped,
   button_->setObjectName(QString::fromLatin1(names.button));
   found_->setObjectName(QString::fromLatin1(names.found));
   for (const ShippedFile& file : shipped_) {
-    list_->addItem(QString::fromUtf16(file.description) + QStringLiteral(" — ") +
-                   QString::fromUtf16(file.name));
+    list_->addItem(tr(file.description) + QStringLiteral(" — ") + QString::fromUtf16(file.name));
   }
-  list_->addItem(QStringLiteral("其他文件..."));
+  list_->addItem(tr("其他文件..."));
 
   button_->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
   const QSize size = twipsSize(this, kPictureSize, kPictureSize);
   button_->setFixedSize(size);
   button_->setIconSize(size * 2 / 3);
   button_->setAutoRaise(true);
-  button_->setToolTip(QStringLiteral("选择文件"));
+  button_->setToolTip(tr("选择文件"));
   found_->setWordWrap(true);
   found_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   QFont small = found_->font();
@@ -108,13 +107,13 @@ void DataFileChooser::showSetting() {
   }
 
   const QString file = resolvedFile();
-  QString where = QStringLiteral("使用的文件：") + file;
+  QString where = tr("使用的文件：") + file;
   const QFileInfo info(file);
   if (!info.isFile()) {
-    where += QStringLiteral("（找不到这个文件）");
+    where += tr("（找不到这个文件）");
   } else if (!locations_.user_data.empty() &&
              toFsPath(info.absolutePath()) == locations_.user_data) {
-    where += QStringLiteral("（您的副本）");
+    where += tr("（您的副本）");
   }
   found_->setText(where);
 }

@@ -21,14 +21,14 @@ constexpr int kClientHeight = 4845;
 HelpWindow::HelpWindow(const QString& documentPath)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
-  setWindowTitle(QStringLiteral("使用帮助"));
+  setWindowTitle(tr("使用帮助"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* textBox = new RichTextBox(this);
   textBox->setObjectName(QStringLiteral("helpText"));
   // A text to read: typing into it would change nothing and be lost.
   textBox->setReadOnly(true);
   textBox->setTextInteractionFlags(Qt::TextBrowserInteraction);
-  auto* closeButton = new QPushButton(QStringLiteral("关  闭(C)"), this);
+  auto* closeButton = new QPushButton(tr("关  闭(C)"), this);
   closeButton->setObjectName(QStringLiteral("closeButton"));
 
   setFixedSize(twipsSize(this, kClientWidth, kClientHeight));
@@ -43,7 +43,7 @@ HelpWindow::HelpWindow(const QString& documentPath)
 
   const QString path = QDir::toNativeSeparators(documentPath);
   if (!textBox->loadFile(path).ok()) {
-    textBox->setPlainText(QStringLiteral("帮助文件无法打开：%1").arg(path));
+    textBox->setPlainText(tr("帮助文件无法打开：%1").arg(path));
   }
   // The reader starts at the top of the document.
   textBox->setSelectionStart(0);

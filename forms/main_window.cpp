@@ -57,10 +57,6 @@ constexpr QSize kSmallestTextBox(240, 120);
 
 constexpr int kProgressScale = 100000;
 
-constexpr char16_t kOpenFilter[] =
-    u"文本和 RTF 文件(*.txt *.rtf)|*.txt;*.rtf|文本文件(*.txt)|*.txt|RTF 文件(*.rtf)|*.rtf|"
-    u"所有文件(*)|*";
-constexpr char16_t kSaveFilter[] = u"PageMaker 文件(*.pm6)|*.pm6";
 constexpr char16_t kDocumentName[] = u"PMOUTPUT.pm6";
 // The most documents of one run the preview shows.
 constexpr std::size_t kPreviewedDocuments = 50;
@@ -109,10 +105,10 @@ QString documentList(const DocumentSeries& documents, const QStringList& names) 
   QString text;
   for (qsizetype i = 0; i < names.size(); ++i) {
     if (i == kListed && names.size() > kListed + 1) {
-      text += QStringLiteral("\n……");
+      text += MainWindow::tr("\n……");
       i = names.size() - 1;
     }
-    text += QStringLiteral("\n%1（%2 字）")
+    text += MainWindow::tr("\n%1（%2 字）")
                 .arg(names[i])
                 .arg(documents.placed(static_cast<std::size_t>(i)));
   }
@@ -124,7 +120,7 @@ QString seriesFailure(const QString& what, const Status& failed, const QStringLi
                       std::size_t written) {
   QString text = what + errorText(failed);
   if (written > 0) {
-    text += QStringLiteral("\n已写入的前 %1 个文档：").arg(written);
+    text += MainWindow::tr("\n已写入的前 %1 个文档：").arg(written);
     for (std::size_t i = 0; i < written; ++i) text += u'\n' + names[static_cast<qsizetype>(i)];
   }
   return text;
@@ -133,7 +129,7 @@ QString seriesFailure(const QString& what, const Status& failed, const QStringLi
 }  // namespace
 
 QString mainWindowTitle() {
-  return QStringLiteral("Glossa 汉字注音排版系统 V%1 — PageMaker 版（PC/Mac）")
+  return MainWindow::tr("Glossa 汉字注音排版系统 V%1 — PageMaker 版（PC/Mac）")
       .arg(QLatin1String(kShortVersion));
 }
 
@@ -166,36 +162,31 @@ QAction* MainWindow::createAction(const char* name, const QString& caption,
 }
 
 void MainWindow::createActions() {
-  openAct_ =
-      createAction("openAction", QStringLiteral("打开文件..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+  openAct_ = createAction("openAction", tr("打开文件..."), QKeySequence(Qt::CTRL | Qt::Key_O));
   connect(openAct_, &QAction::triggered, this, &MainWindow::openFile);
-  saveAsAct_ =
-      createAction("saveAsAction", QStringLiteral("另存为..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+  saveAsAct_ = createAction("saveAsAction", tr("另存为..."), QKeySequence(Qt::CTRL | Qt::Key_S));
   connect(saveAsAct_, &QAction::triggered, this, &MainWindow::saveAs);
-  settingsAct_ =
-      createAction("settingsAction", QStringLiteral("设置..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+  settingsAct_ = createAction("settingsAction", tr("设置..."), QKeySequence(Qt::CTRL | Qt::Key_P));
   connect(settingsAct_, &QAction::triggered, this, &MainWindow::openSettings);
-  exitAct_ = createAction("exitAction", QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_E));
+  exitAct_ = createAction("exitAction", tr("退出"), QKeySequence(Qt::CTRL | Qt::Key_E));
   connect(exitAct_, &QAction::triggered, this, &QWidget::close);
   // 文件(&F) has F; the font command takes O (as the Format menu of Chinese
   // Windows programs does).
-  fontAct_ = createAction("fontAction", QStringLiteral("字体(&O)"));
+  fontAct_ = createAction("fontAction", tr("字体(&O)"));
   connect(fontAct_, &QAction::triggered, this, &MainWindow::chooseFont);
-  annotateAct_ = createAction("annotateAction", QStringLiteral("注音(&T)"));
+  annotateAct_ = createAction("annotateAction", tr("注音(&T)"));
   connect(annotateAct_, &QAction::triggered, this, &MainWindow::annotate);
-  helpAct_ = createAction("helpAction", QStringLiteral("帮助"), QKeySequence(Qt::Key_F1));
+  helpAct_ = createAction("helpAction", tr("帮助"), QKeySequence(Qt::Key_F1));
   connect(helpAct_, &QAction::triggered, this, &MainWindow::showHelp);
-  aboutAct_ = createAction("aboutAction", QStringLiteral("关于"));
+  aboutAct_ = createAction("aboutAction", tr("关于"));
   connect(aboutAct_, &QAction::triggered, this, &MainWindow::showAbout);
-  selectAllAct_ =
-      createAction("selectAllAction", QStringLiteral("全选"), QKeySequence(Qt::CTRL | Qt::Key_A));
+  selectAllAct_ = createAction("selectAllAction", tr("全选"), QKeySequence(Qt::CTRL | Qt::Key_A));
   connect(selectAllAct_, &QAction::triggered, this, &MainWindow::selectAll);
-  copyAct_ = createAction("copyAction", QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  copyAct_ = createAction("copyAction", tr("复制"), QKeySequence(Qt::CTRL | Qt::Key_C));
   connect(copyAct_, &QAction::triggered, this, &MainWindow::copy);
-  cutAct_ = createAction("cutAction", QStringLiteral("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  cutAct_ = createAction("cutAction", tr("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X));
   connect(cutAct_, &QAction::triggered, this, &MainWindow::cut);
-  pasteAct_ =
-      createAction("pasteAction", QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  pasteAct_ = createAction("pasteAction", tr("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V));
   connect(pasteAct_, &QAction::triggered, this, &MainWindow::paste);
 
   // The toolbar's tooltips and pictures; the menu shows the same pictures.
@@ -204,11 +195,11 @@ void MainWindow::createActions() {
     QString tooltip;
     const char* picture;
   } buttons[] = {
-      {exitAct_, QStringLiteral("退出系统"), ":/pictures/tb_exit.png"},
-      {openAct_, QStringLiteral("打开文件"), ":/pictures/tb_open.png"},
-      {saveAsAct_, QStringLiteral("保存文件"), ":/pictures/tb_save.png"},
-      {annotateAct_, QStringLiteral("注音"), nullptr},  // see createToolBar
-      {helpAct_, QStringLiteral("帮助"), ":/pictures/tb_help.png"},
+      {exitAct_, tr("退出系统"), ":/pictures/tb_exit.png"},
+      {openAct_, tr("打开文件"), ":/pictures/tb_open.png"},
+      {saveAsAct_, tr("保存文件"), ":/pictures/tb_save.png"},
+      {annotateAct_, tr("注音"), nullptr},  // see createToolBar
+      {helpAct_, tr("帮助"), ":/pictures/tb_help.png"},
   };
   for (const auto& button : buttons) {
     button.action->setToolTip(button.tooltip);
@@ -217,7 +208,7 @@ void MainWindow::createActions() {
 }
 
 void MainWindow::createMenus() {
-  fileMenu_ = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+  fileMenu_ = menuBar()->addMenu(tr("文件(&F)"));
   fileMenu_->setObjectName(QStringLiteral("fileMenu"));
   fileMenu_->addAction(openAct_);
   fileMenu_->addAction(saveAsAct_);
@@ -228,7 +219,7 @@ void MainWindow::createMenus() {
   fileMenu_->addAction(exitAct_);
   menuBar()->addAction(fontAct_);
   menuBar()->addAction(annotateAct_);
-  QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+  QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
   help->setObjectName(QStringLiteral("helpMenu"));
   help->addAction(helpAct_);
   help->addSeparator();
@@ -398,9 +389,9 @@ bool MainWindow::holdsUnsavedText() const {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (holdsUnsavedText() &&
       !askQuestion(this,
-                   QStringLiteral("文本框里的文字还没有注音，也没有保存成文档；退出后它们就丢失了。"
-                                  "\n仍要退出吗？"),
-                   QStringLiteral("退出"), QStringLiteral("取消"))) {
+                   tr("文本框里的文字还没有注音，也没有保存成文档；退出后它们就丢失了。"
+                      "\n仍要退出吗？"),
+                   tr("退出"), tr("取消"))) {
     event->ignore();
     return;
   }
@@ -411,7 +402,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::openFile() {
-  commonDialog_.filter = QString::fromUtf16(kOpenFilter);
+  commonDialog_.filter =
+      tr("文本和 RTF 文件(*.txt *.rtf)|*.txt;*.rtf|文本文件(*.txt)|*.txt|RTF 文件(*.rtf)|*.rtf|"
+         "所有文件(*)|*");
   commonDialog_.initDir = lastFolder_;
   commonDialog_.showOpen();
   const QString name = commonDialog_.fileName;
@@ -424,16 +417,16 @@ void MainWindow::openDroppedFile(const QString& path) { openPath(path); }
 void MainWindow::openPath(const QString& path) {
   if (holdsUnsavedText() &&
       !askQuestion(this,
-                   QStringLiteral("文本框里的文字还没有注音，也没有保存成文档；打开“%1”会替换它们。"
-                                  "\n仍要打开吗？")
+                   tr("文本框里的文字还没有注音，也没有保存成文档；打开“%1”会替换它们。"
+                      "\n仍要打开吗？")
                        .arg(QFileInfo(path).fileName()),
-                   QStringLiteral("打开"), QStringLiteral("取消"))) {
+                   tr("打开"), tr("取消"))) {
     return;
   }
   TextDecoding decoding;
   const Status status = textEdit_->loadFile(path, &decoding);
   if (!status.ok()) {
-    showMessage(this, QStringLiteral("打开文件失败：") + errorText(status), MessageIcon::kWarning);
+    showMessage(this, tr("打开文件失败：") + errorText(status), MessageIcon::kWarning);
     return;
   }
   if (const QString damaged = decodingText(decoding); !damaged.isEmpty()) {
@@ -449,8 +442,7 @@ void MainWindow::openPath(const QString& path) {
 void MainWindow::saveAs() {
   const QString text = textEdit_->text();
   if (text.isEmpty()) {
-    showMessage(this,
-                QStringLiteral("文本框是空的，没有可保存的文档。请先输入或打开要注音的文字。"),
+    showMessage(this, tr("文本框是空的，没有可保存的文档。请先输入或打开要注音的文字。"),
                 MessageIcon::kInformation);
     return;
   }
@@ -472,7 +464,7 @@ void MainWindow::saveAs() {
       JoinPath(state_.saveDir.toStdU16String(), {std::u16string_view(kDocumentName)}));
   QStringList names;
   for (;;) {
-    commonDialog_.filter = QString::fromUtf16(kSaveFilter);
+    commonDialog_.filter = tr("PageMaker 文件(*.pm6)|*.pm6");
     commonDialog_.fileName = chosen;
     commonDialog_.showSave();
     chosen = commonDialog_.fileName;
@@ -484,22 +476,20 @@ void MainWindow::saveAs() {
     for (const QString& name : names) {
       if (QFileInfo::exists(name)) existing.append(name);
     }
-    if (existing.isEmpty() || askQuestion(this, replaceQuestion(existing), QStringLiteral("替换"),
-                                          QStringLiteral("取消")))
+    if (existing.isEmpty() || askQuestion(this, replaceQuestion(existing), tr("替换"), tr("取消")))
       break;
   }
   Status failed;
   const std::size_t written = writeSeries(documents_, names, &failed);
   if (!failed.ok()) {
-    showMessage(this, seriesFailure(QStringLiteral("另存为失败："), failed, names, written),
+    showMessage(this, seriesFailure(tr("另存为失败："), failed, names, written),
                 MessageIcon::kWarning);
     return;
   }
   keptText_ = text;
-  const QString saved = names.size() == 1
-                            ? QStringLiteral("文档已另存为") + names.front()
-                            : QStringLiteral("文档已另存为 %1 个文档：").arg(names.size()) +
-                                  documentList(documents_, names);
+  const QString saved = names.size() == 1 ? tr("文档已另存为") + names.front()
+                                          : tr("文档已另存为 %1 个文档：").arg(names.size()) +
+                                                documentList(documents_, names);
   showMessage(this, saved + summary, MessageIcon::kInformation);
 }
 
@@ -542,18 +532,17 @@ void MainWindow::annotate() {
       for (std::size_t i = 0; i < std::min(run.documents.size(), kPreviewedDocuments); ++i)
         pages.push_back(run.documents.Document(i));
       preview_->showDocuments(std::move(pages), output);
-      QString message =
-          names.size() == 1
-              ? QStringLiteral("注音完成。文件保存在") + output
-              : QStringLiteral("注音完成。文字排成 %1 个文档，保存在：").arg(names.size()) +
-                    documentList(run.documents, names);
+      QString message = names.size() == 1
+                            ? tr("注音完成。文件保存在") + output
+                            : tr("注音完成。文字排成 %1 个文档，保存在：").arg(names.size()) +
+                                  documentList(run.documents, names);
       message += u'\n' + runSummary(run.report);
       if (run.documents.size() > kPreviewedDocuments) {
-        message += QStringLiteral("\n预览显示前 %1 个文档。").arg(kPreviewedDocuments);
+        message += tr("\n预览显示前 %1 个文档。").arg(kPreviewedDocuments);
       }
       showMessage(this, message, MessageIcon::kInformation);
     } else {
-      showMessage(this, seriesFailure(QStringLiteral("注音失败："), failed, names, written),
+      showMessage(this, seriesFailure(tr("注音失败："), failed, names, written),
                   MessageIcon::kWarning);
     }
   }
@@ -562,12 +551,11 @@ void MainWindow::annotate() {
 }
 
 QString MainWindow::runSummary(const AnnotateReport& report) const {
-  QString lines =
-      QStringLiteral("%1 个字连同拼音排入了文档。").arg(report.counts.characters_placed);
+  QString lines = tr("%1 个字连同拼音排入了文档。").arg(report.counts.characters_placed);
   for (const Note& note : NotesOf(report)) {
     lines += u'\n' + noteText(note);
     if (note.kind == NoteKind::kRowBreaksIgnored) {
-      lines += QStringLiteral("（%1）").arg(rowsUnknownText(rowsUnknown_));
+      lines += tr("（%1）").arg(rowsUnknownText(rowsUnknown_));
     }
   }
   return lines;
@@ -606,7 +594,7 @@ bool MainWindow::runEngine(const QString& text, Progress& progress, AnnotatedDoc
       return true;
     }
   }
-  showMessage(this, QStringLiteral("注音失败：") + errorText(failed), MessageIcon::kWarning);
+  showMessage(this, tr("注音失败：") + errorText(failed), MessageIcon::kWarning);
   return false;
 }
 
@@ -620,7 +608,7 @@ void MainWindow::showAbout() {
 void MainWindow::openProductPage() {
   const QString address = QString::fromLatin1(kHomePage);
   openWebAddress(address, this, [this, address] {
-    showMessage(this, QStringLiteral("没有找到可以打开网址的浏览器。请在浏览器里打开：") + address,
+    showMessage(this, tr("没有找到可以打开网址的浏览器。请在浏览器里打开：") + address,
                 MessageIcon::kWarning);
   });
 }

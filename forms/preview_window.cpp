@@ -27,15 +27,15 @@ QString cellDescription(const render::PageCell& cell) {
   const QString pinyin = QString::fromStdString(cell.pinyin);
   switch (cell.state) {
     case pm6::CellState::kEmpty:
-      return QStringLiteral("空格");
+      return PreviewWindow::tr("空格");
     case pm6::CellState::kNoCharacter:
-      return QStringLiteral("拼音 %1，其下无字").arg(pinyin);
+      return PreviewWindow::tr("拼音 %1，其下无字").arg(pinyin);
     case pm6::CellState::kPlaceholder:
-      return QStringLiteral("%1 %2（模板的占位符，未填）").arg(character, pinyin);
+      return PreviewWindow::tr("%1 %2（模板的占位符，未填）").arg(character, pinyin);
     case pm6::CellState::kFilled:
       break;
   }
-  return pinyin.isEmpty() ? QStringLiteral("%1（无拼音）").arg(character)
+  return pinyin.isEmpty() ? PreviewWindow::tr("%1（无拼音）").arg(character)
                           : QStringLiteral("%1 %2").arg(character, pinyin);
 }
 
@@ -44,7 +44,7 @@ QString cellDescription(const render::PageCell& cell) {
 PreviewWindow::PreviewWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window), commonDialog_(this) {
   setObjectName(QStringLiteral("previewWindow"));
-  setWindowTitle(QStringLiteral("预览"));
+  setWindowTitle(tr("预览"));
 
   pageView_ = new PageView;
   scrollArea_ = new QScrollArea(this);
@@ -54,30 +54,26 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   scrollArea_->setBackgroundRole(QPalette::Dark);
   setCentralWidget(scrollArea_);
 
-  previousPageAct_ =
-      createAction("previousPageAction", QStringLiteral("上一页"), QKeySequence(Qt::Key_PageUp));
+  previousPageAct_ = createAction("previousPageAction", tr("上一页"), QKeySequence(Qt::Key_PageUp));
   connect(previousPageAct_, &QAction::triggered, this, &PreviewWindow::previousPage);
-  nextPageAct_ =
-      createAction("nextPageAction", QStringLiteral("下一页"), QKeySequence(Qt::Key_PageDown));
+  nextPageAct_ = createAction("nextPageAction", tr("下一页"), QKeySequence(Qt::Key_PageDown));
   connect(nextPageAct_, &QAction::triggered, this, &PreviewWindow::nextPage);
-  zoomOutAct_ =
-      createAction("zoomOutAction", QStringLiteral("缩小"), QKeySequence(QKeySequence::ZoomOut));
+  zoomOutAct_ = createAction("zoomOutAction", tr("缩小"), QKeySequence(QKeySequence::ZoomOut));
   connect(zoomOutAct_, &QAction::triggered, this, &PreviewWindow::zoomOut);
-  zoomInAct_ =
-      createAction("zoomInAction", QStringLiteral("放大"), QKeySequence(QKeySequence::ZoomIn));
+  zoomInAct_ = createAction("zoomInAction", tr("放大"), QKeySequence(QKeySequence::ZoomIn));
   connect(zoomInAct_, &QAction::triggered, this, &PreviewWindow::zoomIn);
-  fitWidthAct_ = createAction("fitWidthAction", QStringLiteral("适合宽度"), {});
+  fitWidthAct_ = createAction("fitWidthAction", tr("适合宽度"), {});
   connect(fitWidthAct_, &QAction::triggered, this, &PreviewWindow::fitWidth);
-  exportPdfAct_ = createAction("exportPdfAction", QStringLiteral("导出 PDF..."), {});
+  exportPdfAct_ = createAction("exportPdfAction", tr("导出 PDF..."), {});
   connect(exportPdfAct_, &QAction::triggered, this, &PreviewWindow::exportPdf);
-  printAct_ = createAction("printAction", QStringLiteral("打印..."), {});
+  printAct_ = createAction("printAction", tr("打印..."), {});
   connect(printAct_, &QAction::triggered, this, &PreviewWindow::print);
 
   pageLabel_ = new QLabel(this);
   pageLabel_->setObjectName(QStringLiteral("pageLabel"));
   zoomLabel_ = new QLabel(this);
   zoomLabel_->setObjectName(QStringLiteral("zoomLabel"));
-  auto* bar = addToolBar(QStringLiteral("预览"));
+  auto* bar = addToolBar(tr("预览"));
   bar->setObjectName(QStringLiteral("previewToolBar"));
   bar->setMovable(false);
   bar->addAction(previousPageAct_);
@@ -92,7 +88,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   bar->addAction(exportPdfAct_);
   bar->addAction(printAct_);
 
-  cellInfo_ = new QLabel(QStringLiteral("点一格，看它的字、拼音和格号。"), this);
+  cellInfo_ = new QLabel(tr("点一格，看它的字、拼音和格号。"), this);
   cellInfo_->setObjectName(QStringLiteral("cellInfoLabel"));
   cellInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   statusBar()->addWidget(cellInfo_, 1);
@@ -101,7 +97,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   connect(pageView_, &PageView::zoomChanged, this, &PreviewWindow::showZoom);
   connect(pageView_, &PageView::cellClicked, this, &PreviewWindow::showCell);
   connect(pageView_, &PageView::documentUnreadable, this, [this](std::size_t, const Status& why) {
-    cellInfo_->setText(QStringLiteral("无法显示预览：") +
+    cellInfo_->setText(tr("无法显示预览：") +
                        errorText(why.About(FileRole::kDocument, toFsPath(path_))));
   });
   showPage(0, 0);
@@ -133,15 +129,15 @@ QAction* PreviewWindow::createAction(const char* name, const QString& caption,
 
 void PreviewWindow::showDocuments(std::vector<std::string> documents, const QString& path) {
   path_ = path;
-  setWindowTitle(QStringLiteral("预览 — ") + QFileInfo(path).fileName());
+  setWindowTitle(tr("预览 — ") + QFileInfo(path).fileName());
   const Status shown = pageView_->setDocuments(std::move(documents));
   if (!shown.ok()) {
-    cellInfo_->setText(QStringLiteral("无法显示预览：") +
+    cellInfo_->setText(tr("无法显示预览：") +
                        errorText(shown.About(FileRole::kDocument, toFsPath(path))));
     show();
     return;
   }
-  cellInfo_->setText(QStringLiteral("点一格，看它的字、拼音和格号。"));
+  cellInfo_->setText(tr("点一格，看它的字、拼音和格号。"));
   scrollArea_->ensureVisible(0, 0);
   if (!isVisible()) sizeToPages();  // opened on its first pages
   show();
@@ -154,26 +150,26 @@ QWidget* PreviewWindow::dialogParent() {
 
 bool PreviewWindow::havePages(const QString& command) {
   if (pageView_->pageCount() > 0) return true;
-  showMessage(dialogParent(), QStringLiteral("还没有可%1的页面，请先注音。").arg(command),
+  showMessage(dialogParent(), tr("还没有可%1的页面，请先注音。").arg(command),
               MessageIcon::kInformation);
   return false;
 }
 
 void PreviewWindow::exportPdf() {
-  if (!havePages(QStringLiteral("导出"))) return;
+  if (!havePages(tr("导出"))) return;
   const QFileInfo document(path_);
-  commonDialog_.filter = QStringLiteral("PDF 文件(*.pdf)|*.pdf");
+  commonDialog_.filter = tr("PDF 文件(*.pdf)|*.pdf");
   commonDialog_.fileName =
       document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
-  commonDialog_.dialogTitle = QStringLiteral("导出 PDF");
+  commonDialog_.dialogTitle = tr("导出 PDF");
   commonDialog_.showSave();
   QString name = commonDialog_.fileName;
   commonDialog_.fileName.clear();
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
   // The file dialog asks nothing before a file is replaced.
-  if (QFileInfo::exists(name) && !askQuestion(dialogParent(), replaceQuestion({name}),
-                                              QStringLiteral("替换"), QStringLiteral("取消"))) {
+  if (QFileInfo::exists(name) &&
+      !askQuestion(dialogParent(), replaceQuestion({name}), tr("替换"), tr("取消"))) {
     return;
   }
   const Result<std::vector<render::CellPages>> pages = pageView_->allDocuments();
@@ -183,20 +179,19 @@ void PreviewWindow::exportPdf() {
           : Result<std::string>(pages.status());
   Status status = pdf.ok() ? WriteFileAtomically(toFsPath(name), pdf.value()) : pdf.status();
   if (!status.ok()) {
-    showMessage(dialogParent(), QStringLiteral("导出 PDF 失败：") + errorText(status),
-                MessageIcon::kWarning);
+    showMessage(dialogParent(), tr("导出 PDF 失败：") + errorText(status), MessageIcon::kWarning);
     return;
   }
   std::size_t exported = 0;  // the pages with text, as the PDF holds them
   for (const render::CellPages& each : pages.value()) exported += render::PagesWithText(each);
-  cellInfo_->setText(QStringLiteral("已导出 PDF（%1 页）：%2").arg(exported).arg(name));
+  cellInfo_->setText(tr("已导出 PDF（%1 页）：%2").arg(exported).arg(name));
 }
 
 void PreviewWindow::print() {
-  if (!havePages(QStringLiteral("打印"))) return;
+  if (!havePages(tr("打印"))) return;
   const Result<std::vector<render::CellPages>> pages = pageView_->allDocuments();
   if (!pages.ok()) {
-    showMessage(dialogParent(), QStringLiteral("打印失败：") + errorText(pages.status()),
+    showMessage(dialogParent(), tr("打印失败：") + errorText(pages.status()),
                 MessageIcon::kWarning);
     return;
   }
@@ -216,11 +211,9 @@ void PreviewWindow::print() {
   }
   const Status status = render::PaintPages(pages.value(), printer, false, from, to);
   if (status.code() == ErrorCode::kNoText) {
-    showMessage(dialogParent(), QStringLiteral("所选的页上没有文字，没有打印。"),
-                MessageIcon::kInformation);
+    showMessage(dialogParent(), tr("所选的页上没有文字，没有打印。"), MessageIcon::kInformation);
   } else if (!status.ok()) {
-    showMessage(dialogParent(), QStringLiteral("打印失败：打印机无法开始打印。"),
-                MessageIcon::kWarning);
+    showMessage(dialogParent(), tr("打印失败：打印机无法开始打印。"), MessageIcon::kWarning);
   }
 }
 
@@ -234,8 +227,8 @@ void PreviewWindow::fitWidth() {
 }
 
 void PreviewWindow::showPage(int page, int count) {
-  pageLabel_->setText(count == 0 ? QStringLiteral(" 无页面 ")
-                                 : QStringLiteral(" 第 %1 页，共 %2 页 ").arg(page + 1).arg(count));
+  pageLabel_->setText(count == 0 ? tr(" 无页面 ")
+                                 : tr(" 第 %1 页，共 %2 页 ").arg(page + 1).arg(count));
   previousPageAct_->setEnabled(page > 0);
   nextPageAct_->setEnabled(page + 1 < count);
 }
@@ -250,9 +243,9 @@ void PreviewWindow::showCell(std::size_t document, std::size_t index) {
   const render::CellPages* pages = pageView_->document(document);
   if (!pages || index >= pages->cells.size()) return;
   const render::PageCell& cell = pages->cells[index];
-  QString where = QStringLiteral("第 %1 格（第 %2 页）").arg(cell.number).arg(cell.page + 1);
-  if (pageView_->documentCount() > 1) where = QStringLiteral("文档 %1 ").arg(document + 1) + where;
-  cellInfo_->setText(where + QStringLiteral("：") + cellDescription(cell));
+  QString where = tr("第 %1 格（第 %2 页）").arg(cell.number).arg(cell.page + 1);
+  if (pageView_->documentCount() > 1) where = tr("文档 %1 ").arg(document + 1) + where;
+  cellInfo_->setText(where + tr("：") + cellDescription(cell));
 }
 
 }  // namespace glossa

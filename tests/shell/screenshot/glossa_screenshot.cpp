@@ -20,6 +20,7 @@
 
 #include "app/app_state.h"
 #include "app/startup.h"
+#include "app/window_program.h"
 #include "engine/glossa_engine.h"
 #include "forms/about_window.h"
 #include "forms/folder_chooser.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
+  glossa::installTranslations(QLocale::system());
   QApplication::setQuitOnLastWindowClosed(false);
 
   const QString programFolder = glossa::programFolder();
