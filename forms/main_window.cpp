@@ -153,22 +153,26 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
 }
 
 QAction* MainWindow::createAction(const char* name, const QString& caption,
-                                  const QKeySequence& shortcut) {
+                                  const QList<QKeySequence>& shortcuts) {
   auto* action = new QAction(caption, this);
   action->setObjectName(QString::fromLatin1(name));
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  action->setShortcuts(shortcuts);
   addAction(action);  // shortcuts work wherever the focus is in the window
   return action;
 }
 
+// The program's own keys where it has them (Ctrl+S Save As, Ctrl+P the
+// settings, Ctrl+E Exit), the platform's standard keys for the rest.
 void MainWindow::createActions() {
-  openAct_ = createAction("openAction", tr("打开文件..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+  openAct_ =
+      createAction("openAction", tr("打开文件..."), QKeySequence::keyBindings(QKeySequence::Open));
   connect(openAct_, &QAction::triggered, this, &MainWindow::openFile);
-  saveAsAct_ = createAction("saveAsAction", tr("另存为..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+  saveAsAct_ = createAction("saveAsAction", tr("另存为..."), {QKeySequence(Qt::CTRL | Qt::Key_S)});
   connect(saveAsAct_, &QAction::triggered, this, &MainWindow::saveAs);
-  settingsAct_ = createAction("settingsAction", tr("设置..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+  settingsAct_ =
+      createAction("settingsAction", tr("设置..."), {QKeySequence(Qt::CTRL | Qt::Key_P)});
   connect(settingsAct_, &QAction::triggered, this, &MainWindow::openSettings);
-  exitAct_ = createAction("exitAction", tr("退出"), QKeySequence(Qt::CTRL | Qt::Key_E));
+  exitAct_ = createAction("exitAction", tr("退出"), {QKeySequence(Qt::CTRL | Qt::Key_E)});
   connect(exitAct_, &QAction::triggered, this, &QWidget::close);
   // 文件(&F) has F; the font command takes O (as the Format menu of Chinese
   // Windows programs does).
@@ -176,17 +180,20 @@ void MainWindow::createActions() {
   connect(fontAct_, &QAction::triggered, this, &MainWindow::chooseFont);
   annotateAct_ = createAction("annotateAction", tr("注音(&T)"));
   connect(annotateAct_, &QAction::triggered, this, &MainWindow::annotate);
-  helpAct_ = createAction("helpAction", tr("帮助"), QKeySequence(Qt::Key_F1));
+  helpAct_ =
+      createAction("helpAction", tr("帮助"), QKeySequence::keyBindings(QKeySequence::HelpContents));
   connect(helpAct_, &QAction::triggered, this, &MainWindow::showHelp);
   aboutAct_ = createAction("aboutAction", tr("关于"));
   connect(aboutAct_, &QAction::triggered, this, &MainWindow::showAbout);
-  selectAllAct_ = createAction("selectAllAction", tr("全选"), QKeySequence(Qt::CTRL | Qt::Key_A));
+  selectAllAct_ = createAction("selectAllAction", tr("全选"),
+                               QKeySequence::keyBindings(QKeySequence::SelectAll));
   connect(selectAllAct_, &QAction::triggered, this, &MainWindow::selectAll);
-  copyAct_ = createAction("copyAction", tr("复制"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  copyAct_ = createAction("copyAction", tr("复制"), QKeySequence::keyBindings(QKeySequence::Copy));
   connect(copyAct_, &QAction::triggered, this, &MainWindow::copy);
-  cutAct_ = createAction("cutAction", tr("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  cutAct_ = createAction("cutAction", tr("剪切"), QKeySequence::keyBindings(QKeySequence::Cut));
   connect(cutAct_, &QAction::triggered, this, &MainWindow::cut);
-  pasteAct_ = createAction("pasteAction", tr("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  pasteAct_ =
+      createAction("pasteAction", tr("粘贴"), QKeySequence::keyBindings(QKeySequence::Paste));
   connect(pasteAct_, &QAction::triggered, this, &MainWindow::paste);
 
   // The toolbar's tooltips and pictures; the menu shows the same pictures.

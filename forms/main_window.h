@@ -27,7 +27,9 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
+#include <QList>
 #include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
@@ -85,7 +87,7 @@ class MainWindow : public QMainWindow {
 
  private:
   QAction* createAction(const char* name, const QString& caption,
-                        const QKeySequence& shortcut = {});
+                        const QList<QKeySequence>& shortcuts = {});
   void createActions();
   void createMenus();
   void createToolBar();

@@ -54,13 +54,17 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   scrollArea_->setBackgroundRole(QPalette::Dark);
   setCentralWidget(scrollArea_);
 
-  previousPageAct_ = createAction("previousPageAction", tr("上一页"), QKeySequence(Qt::Key_PageUp));
+  previousPageAct_ = createAction("previousPageAction", tr("上一页"),
+                                  QKeySequence::keyBindings(QKeySequence::MoveToPreviousPage));
   connect(previousPageAct_, &QAction::triggered, this, &PreviewWindow::previousPage);
-  nextPageAct_ = createAction("nextPageAction", tr("下一页"), QKeySequence(Qt::Key_PageDown));
+  nextPageAct_ = createAction("nextPageAction", tr("下一页"),
+                              QKeySequence::keyBindings(QKeySequence::MoveToNextPage));
   connect(nextPageAct_, &QAction::triggered, this, &PreviewWindow::nextPage);
-  zoomOutAct_ = createAction("zoomOutAction", tr("缩小"), QKeySequence(QKeySequence::ZoomOut));
+  zoomOutAct_ =
+      createAction("zoomOutAction", tr("缩小"), QKeySequence::keyBindings(QKeySequence::ZoomOut));
   connect(zoomOutAct_, &QAction::triggered, this, &PreviewWindow::zoomOut);
-  zoomInAct_ = createAction("zoomInAction", tr("放大"), QKeySequence(QKeySequence::ZoomIn));
+  zoomInAct_ =
+      createAction("zoomInAction", tr("放大"), QKeySequence::keyBindings(QKeySequence::ZoomIn));
   connect(zoomInAct_, &QAction::triggered, this, &PreviewWindow::zoomIn);
   fitWidthAct_ = createAction("fitWidthAction", tr("适合宽度"), {});
   connect(fitWidthAct_, &QAction::triggered, this, &PreviewWindow::fitWidth);
@@ -116,11 +120,11 @@ void PreviewWindow::sizeToPages() {
 }
 
 QAction* PreviewWindow::createAction(const char* name, const QString& caption,
-                                     const QKeySequence& shortcut) {
+                                     const QList<QKeySequence>& shortcuts) {
   auto* action = new QAction(caption, this);
   action->setObjectName(QString::fromLatin1(name));
-  if (!shortcut.isEmpty()) {
-    action->setShortcut(shortcut);
+  if (!shortcuts.isEmpty()) {
+    action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(action);
   }

@@ -16,7 +16,9 @@
 #pragma once
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
+#include <QList>
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QString>
@@ -58,7 +60,8 @@ class PreviewWindow : public QMainWindow {
   void showCell(std::size_t document, std::size_t index);
 
  private:
-  QAction* createAction(const char* name, const QString& caption, const QKeySequence& shortcut);
+  QAction* createAction(const char* name, const QString& caption,
+                        const QList<QKeySequence>& shortcuts);
   // The window that dialogs and messages stand over: this one when shown.
   QWidget* dialogParent();
   // Says that there are no pages yet and returns false, or returns true.
