@@ -7,14 +7,18 @@
 #include <QStyle>
 
 #include "platform/qt/fs_path.h"
-#include "platform/qt/twips.h"
 
 namespace glossa {
-namespace {
 
-constexpr int kPictureSize = 480;  // twips
-
-}  // namespace
+QToolButton* newFolderButton(const QString& tip, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(parent->style()->standardIcon(QStyle::SP_DirClosedIcon));
+  const int icon = parent->style()->pixelMetric(QStyle::PM_ToolBarIconSize);
+  button->setIconSize(QSize(icon, icon));
+  button->setAutoRaise(true);
+  button->setToolTip(tip);
+  return button;
+}
 
 DataFileChooser::DataFileChooser(std::span<const ShippedFile> shipped,
                                  const DataLocations& locations, QString filter, const Names& names,
@@ -25,7 +29,7 @@ DataFileChooser::DataFileChooser(std::span<const ShippedFile> shipped,
       filter_(std::move(filter)),
       list_(new QComboBox(this)),
       box_(new QLineEdit(this)),
-      button_(new QToolButton(this)),
+      button_(newFolderButton(tr("选择文件"), this)),
       found_(new QLabel(this)),
       commonDialog_(this) {
   list_->setObjectName(QString::fromLatin1(names.list));
@@ -37,12 +41,6 @@ DataFileChooser::DataFileChooser(std::span<const ShippedFile> shipped,
   }
   list_->addItem(tr("其他文件..."));
 
-  button_->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
-  const QSize size = twipsSize(this, kPictureSize, kPictureSize);
-  button_->setFixedSize(size);
-  button_->setIconSize(size * 2 / 3);
-  button_->setAutoRaise(true);
-  button_->setToolTip(tr("选择文件"));
   found_->setWordWrap(true);
   found_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   QFont small = found_->font();

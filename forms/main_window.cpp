@@ -29,7 +29,7 @@
 #include "platform/qt/file_tests.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/progress_bar.h"
-#include "platform/qt/twips.h"
+#include "platform/qt/text_size.h"
 #include "platform/qt/web_opener.h"
 #include "platform/qt/window_placement.h"
 #include "pm6/loaded_template.h"
@@ -37,31 +37,24 @@
 namespace glossa {
 namespace {
 
-// The default client area (toolbar included) and the controls' sizes and
-// gaps, in twips; the layout keeps the gaps and gives the box what the
-// window grows by.
-constexpr int kClientWidth = 10470;
-constexpr int kClientHeight = 6930;
-constexpr int kToolBarHeight = 480;
-constexpr int kPanelWidth = 1995;
-constexpr int kBottomRowHeight = 285;
-constexpr int kProductLinkWidth = 3405;
-constexpr int kMarginLeft = 45;
-constexpr int kMarginTop = 15;
-constexpr int kMarginRight = 60;
-constexpr int kMarginBottom = 30;
-constexpr int kGap = 30;
-constexpr int kBottomGap = 15;
-// The smallest box the window may be shrunk to, in pixels.
-constexpr QSize kSmallestTextBox(240, 120);
+// The text box at the window's first size, in its own font: Chinese
+// characters across and lines down (about 556 × 406 pixels at 96 dpi, for a
+// client area of about 698 × 462 with the toolbar).
+constexpr int kTextBoxColumns = 47;
+constexpr int kTextBoxLines = 23;
+// The smallest box the window may be shrunk to, in the same units.
+constexpr int kSmallestTextBoxColumns = 20;
+constexpr int kSmallestTextBoxLines = 7;
+// The picture panel is as wide as the shipped picture (face.gif), with room
+// for its frame; the gaps between the controls are the style's smallest.
+constexpr int kPictureWidth = 121;
+constexpr int kGap = 2;
 
 constexpr int kProgressScale = 100000;
 
 constexpr char16_t kDocumentName[] = u"PMOUTPUT.pm6";
 // The most documents of one run the preview shows.
 constexpr std::size_t kPreviewedDocuments = 50;
-
-int twips(const QWidget* widget, int value) { return twipsSize(widget, value, 0).width(); }
 
 // 宋体 is asked for by its Windows name; where it is missing (Linux) the
 // serif CJK fonts of the desktop stand in for it.
@@ -146,9 +139,9 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
   createControls();
   startPicture();
 
-  // The default size: the client area the layout was drawn for, below the
-  // menu bar.
-  resize(twipsSize(this, kClientWidth, kClientHeight) + QSize(0, menuBar()->sizeHint().height()));
+  // The first size: the layout's, with the text box at its first size.
+  resize(sizeHint() - textEdit_->sizeHint() +
+         chineseTextSize(textEdit_, kTextBoxColumns, kTextBoxLines));
   if (!restoreMemory()) centreOnScreen(this);
 }
 
@@ -244,11 +237,10 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::createToolBar() {
-  toolBar_ = addToolBar(QStringLiteral("toolBar"));
+  toolBar_ = addToolBar(tr("工具栏"));
   toolBar_->setObjectName(QStringLiteral("toolBar"));
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
-  toolBar_->setFixedHeight(twips(this, kToolBarHeight));
   toolBar_->setIconSize(QSize(24, 24));
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   toolBar_->toggleViewAction()->setEnabled(false);  // no menu hides it
@@ -279,8 +271,9 @@ void MainWindow::createControls() {
 
   textEdit_ = new RichTextBox(client);
   textEdit_->setObjectName(QStringLiteral("textEdit"));
-  textEdit_->setMinimumSize(kSmallestTextBox);
   textEdit_->setFont(QFont(QStringLiteral("SimSun"), 9));
+  textEdit_->setMinimumSize(
+      chineseTextSize(textEdit_, kSmallestTextBoxColumns, kSmallestTextBoxLines));
   textEdit_->document()->setDefaultFont(textEdit_->font());
   textEdit_->setOwnContextMenu(false);  // the window's pop-up menu takes its place
   connect(textEdit_, &RichTextBox::mouseReleased, this, &MainWindow::textEditMouseReleased);
@@ -292,7 +285,7 @@ void MainWindow::createControls() {
   picturePanel_ = new QFrame(client);
   picturePanel_->setObjectName(QStringLiteral("picturePanel"));
   picturePanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  picturePanel_->setFixedWidth(twips(this, kPanelWidth));
+  picturePanel_->setFixedWidth(kPictureWidth + 2 * (picturePanel_->frameWidth() + kGap));
   pictureLabel_ = new QLabel(picturePanel_);
   pictureLabel_->setObjectName(QStringLiteral("pictureLabel"));
   pictureLabel_->setAlignment(Qt::AlignCenter);
@@ -303,7 +296,6 @@ void MainWindow::createControls() {
 
   progressBar_ = new QProgressBar(client);
   progressBar_->setObjectName(QStringLiteral("progressBar"));
-  progressBar_->setFixedHeight(twips(this, kBottomRowHeight));
   progressBar_->setRange(0, kProgressScale);
   progressBar_->setValue(0);
   progressBar_->setTextVisible(false);
@@ -311,7 +303,7 @@ void MainWindow::createControls() {
   const QString address = QString::fromLatin1(kHomePage);
   productLink_ = new QLabel(QStringLiteral(" ") + address, client);
   productLink_->setObjectName(QStringLiteral("productLink"));
-  productLink_->setFixedSize(twipsSize(this, kProductLinkWidth, kBottomRowHeight));
+  productLink_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   QFont linkFont(QStringLiteral("SimSun"));
   linkFont.setPointSizeF(10.5);
   productLink_->setFont(linkFont);
@@ -321,20 +313,19 @@ void MainWindow::createControls() {
   productLink_->setToolTip(address);
   productLink_->installEventFilter(this);
 
+  // The box takes what the window grows by; the bar and the link share the
+  // bottom row, as high as the link's text.
   auto* top = new QHBoxLayout;
-  top->setSpacing(twips(this, kGap));
+  top->setSpacing(kGap);
   top->addWidget(textEdit_, 1);
   top->addWidget(picturePanel_);
   auto* bottom = new QHBoxLayout;
-  bottom->setSpacing(twips(this, kBottomGap));
+  bottom->setSpacing(kGap);
   bottom->addWidget(progressBar_, 1);
   bottom->addWidget(productLink_);
   auto* layout = new QVBoxLayout(client);
-  const QSize topLeft = twipsSize(this, kMarginLeft, kMarginTop);
-  const QSize bottomRight = twipsSize(this, kMarginRight, kMarginBottom);
-  layout->setContentsMargins(topLeft.width(), topLeft.height(), bottomRight.width(),
-                             bottomRight.height());
-  layout->setSpacing(twips(this, kGap));
+  layout->setContentsMargins(kGap, kGap, kGap, kGap);
+  layout->setSpacing(kGap);
   layout->addLayout(top, 1);
   layout->addLayout(bottom);
 }

@@ -15,45 +15,21 @@
 #include "platform/qt/file_tests.h"
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
-#include "platform/qt/twips.h"
+#include "platform/qt/text_size.h"
 #include "platform/qt/window_placement.h"
 
 namespace glossa {
 namespace {
 
-// Sizes of the controls in twips.
-constexpr int kPathBoxWidth = 4290;
-constexpr int kMarkBoxWidth = 4920;
-constexpr int kBoxHeight = 330;
-constexpr int kPictureSize = 480;
-constexpr int kButtonWidth = 1410;
-constexpr int kButtonHeight = 375;
+// The boxes' widths in letters of the dialog's font: the paths, the marks.
+constexpr int kPathBoxLetters = 44;
+constexpr int kMarkBoxLetters = 50;
 
-QLineEdit* newBox(const char* name, int widthTwips, QWidget* parent) {
+QLineEdit* newBox(const char* name, int letters, QWidget* parent) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setMinimumSize(twipsSize(parent, widthTwips, kBoxHeight));
+  box->setMinimumWidth(latinTextWidth(parent, letters));
   return box;
-}
-
-// A closed-folder picture that acts as a button.
-QToolButton* newFolderButton(const char* name, const QString& tip, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setIcon(parent->style()->standardIcon(QStyle::SP_DirClosedIcon));
-  const QSize size = twipsSize(parent, kPictureSize, kPictureSize);
-  button->setFixedSize(size);
-  button->setIconSize(size * 2 / 3);
-  button->setAutoRaise(true);
-  button->setToolTip(tip);
-  return button;
-}
-
-QPushButton* newButton(const char* name, const QString& caption, QWidget* parent) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setMinimumSize(twipsSize(parent, kButtonWidth, kButtonHeight));
-  return button;
 }
 
 // Where the settings and the user's own files are, as the dialog tells it.
@@ -86,17 +62,20 @@ SettingsDialog::SettingsDialog(AppState& state, QWidget* parent)
           kShippedTemplates, state.data,
           tr("模板(*.pro)|*.pro;*.PRO|PageMaker 文件(*.pm6)|*.pm6|所有文件(*)|*"),
           {"templateList", "templateEdit", "chooseTemplateButton", "templateFileLabel"}, this)),
-      saveDirEdit_(newBox("saveFolderEdit", kPathBoxWidth, this)),
+      saveDirEdit_(newBox("saveFolderEdit", kPathBoxLetters, this)),
       lineRowsBox_(new QCheckBox(tr("文中每一行另起一行排（否则正文接排）"), this)),
-      enterFlagEdit_(newBox("rowMarkEdit", kMarkBoxWidth, this)),
-      lineFlagEdit_(newBox("rowEndMarkEdit", kMarkBoxWidth, this)),
-      chooseSaveFolderButton_(newFolderButton("chooseSaveFolderButton", tr("选择保存目录"), this)),
-      okButton_(newButton("okButton", tr("确 定(&Y)"), this)),
-      cancelButton_(newButton("cancelButton", tr("取 消(&C)"), this)) {
+      enterFlagEdit_(newBox("rowMarkEdit", kMarkBoxLetters, this)),
+      lineFlagEdit_(newBox("rowEndMarkEdit", kMarkBoxLetters, this)),
+      chooseSaveFolderButton_(newFolderButton(tr("选择保存目录"), this)),
+      okButton_(new QPushButton(tr("确 定(&Y)"), this)),
+      cancelButton_(new QPushButton(tr("取 消(&C)"), this)) {
   setWindowTitle(tr("设置"));
+  chooseSaveFolderButton_->setObjectName(QStringLiteral("chooseSaveFolderButton"));
+  okButton_->setObjectName(QStringLiteral("okButton"));
+  cancelButton_->setObjectName(QStringLiteral("cancelButton"));
   okButton_->setDefault(true);
-  scriptChooser_->setMinimumWidth(twipsSize(this, kPathBoxWidth, 0).width());
-  templateChooser_->setMinimumWidth(twipsSize(this, kPathBoxWidth, 0).width());
+  scriptChooser_->setMinimumWidth(latinTextWidth(this, kPathBoxLetters));
+  templateChooser_->setMinimumWidth(latinTextWidth(this, kPathBoxLetters));
   lineRowsBox_->setObjectName(QStringLiteral("lineRowsCheckBox"));
 
   // Frame1: the files.

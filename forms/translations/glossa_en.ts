@@ -279,6 +279,10 @@ The preview shows the first %1 documents.</translation>
         <source>没有找到可以打开网址的浏览器。请在浏览器里打开：</source>
         <translation>No browser was found to open the address. Open it in a browser: </translation>
     </message>
+    <message>
+        <source>工具栏</source>
+        <translation>Toolbar</translation>
+    </message>
 </context>
 <context>
     <name>glossa::MessageBox</name>

@@ -13,7 +13,6 @@
 #include "app/window_program.h"
 #include "forms/main_window.h"
 #include "forms/splash_window.h"
-#include "platform/qt/twips.h"
 #include "tests/support/qt/window_test_support.h"
 
 namespace glossa {
@@ -91,16 +90,20 @@ TEST(StartupTest, MissingSettingsFileWarnsOnceBeforeTheSplashAndLeavesSaveDirEmp
   delete run.window;
 }
 
-TEST(StartupTest, SplashIsFramelessAndMeasuresThePicturePlusFifty) {
+TEST(StartupTest, SplashIsFramelessAndShowsThePictureAtItsOwnSize) {
   AppFolder folder;
   AppState state;
   auto* splash = new SplashWindow(state);
   child<QTimer>(splash, "timer")->stop();
   const auto* picture = child<QLabel>(splash, "pictureLabel");
   EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_EQ(splash->size(), twipsSize(splash, 4610, 3485));
-  EXPECT_EQ(picture->geometry(), twipsRect(splash, 30, 30, 4560, 3435));
-  EXPECT_FALSE(picture->pixmap().isNull()) << "the splash picture is compiled in";
+  ASSERT_FALSE(picture->pixmap().isNull()) << "the splash picture is compiled in";
+  EXPECT_EQ(picture->size(), picture->pixmap().size());
+  EXPECT_TRUE(splash->rect().contains(picture->geometry()));
+  const QSize margin = splash->size() - picture->size();
+  EXPECT_TRUE(margin.width() > 0 && margin.width() <= 8 && margin.height() > 0 &&
+              margin.height() <= 8)
+      << "a thin margin around the picture";
   delete splash;
 }
 
