@@ -22,21 +22,21 @@ DataLocations programDataLocations(const QString& programFolder) {
                            UserFoldersFromEnvironment());
 }
 
-QString defaultSaveFolder(const DataLocations& data, const QString& programFolder) {
-  if (data.in_program_folder) return programFolder;
+std::filesystem::path defaultSaveFolder(const DataLocations& data, const QString& programFolder) {
+  if (data.in_program_folder) return toFsPath(programFolder);
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
-    return QDir::toNativeSeparators(documents);
+    return toFsPath(QDir::toNativeSeparators(documents));
   }
-  return QDir::toNativeSeparators(QDir::homePath());
+  return toFsPath(QDir::toNativeSeparators(QDir::homePath()));
 }
 
 bool startUp(AppState& state, const QString& programFolder, const DataLocations& data) {
-  state.appDir = appDirFromProgramFolder(programFolder);
+  state.appDir = toFsPath(appDirFromProgramFolder(programFolder));
   state.data = data;
   state.defaultSaveDir = defaultSaveFolder(data, programFolder);
   const StartupSettings settings = readStartupSettings(settingsPlace(data), state.defaultSaveDir);
-  state.saveDir = settings.found ? settings.saveDir : QString();
+  state.saveDir = settings.found ? settings.saveDir : std::filesystem::path();
   state.scriptPath = resolveScript(data, settings.scriptPath);
   state.templatePath = resolveTemplate(data, settings.templatePath);
   state.enterFlag = settings.enterFlag;
@@ -48,7 +48,7 @@ bool startUp(AppState& state, const QString& programFolder, const DataLocations&
 QString startupWarningText(const AppState& state) {
   return QCoreApplication::translate("glossa::StartUp", kStartupWarning) +
          QCoreApplication::translate("glossa::StartUp", "\n设置文件缺失或无法读取：") +
-         settingsFileInForce(settingsPlace(state.data));
+         fromFsPath(settingsFileInForce(settingsPlace(state.data)));
 }
 
 }  // namespace glossa

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 
 #include "app/app_state.h"
 #include "base/data_location.h"
@@ -30,7 +31,7 @@ DataLocations programDataLocations(const QString& programFolder);
 // The save folder an empty setting stands for: the program's folder as the
 // platform reports it when the program keeps its files beside itself, else
 // the user's documents folder (the home folder when there is none).
-QString defaultSaveFolder(const DataLocations& data, const QString& programFolder);
+std::filesystem::path defaultSaveFolder(const DataLocations& data, const QString& programFolder);
 
 // Sets up `state` for the program in `programFolder` (the program's folder as
 // the platform reports it) whose data `data` gives: appDir from the folder;

@@ -331,8 +331,7 @@ void MainWindow::createControls() {
 }
 
 void MainWindow::startPicture() {
-  QString picture =
-      QString::fromStdU16String(JoinPath(state_.appDir.toStdU16String(), {u"face.gif"}));
+  QString picture = fromFsPath(state_.appDir / "face.gif");
   if (!isOrdinaryFile(picture)) picture = fromFsPath(DataFile(state_.data, "face.gif"));
   if (!isOrdinaryFile(picture)) return;
   auto* movie = new QMovie(picture, QByteArray(), this);
@@ -377,6 +376,11 @@ void MainWindow::rememberFont() {
   memory.fontBold = textEdit_->boxFontBold();
   memory.fontItalic = textEdit_->boxFontItalic();
   saveWindowMemory(state_.data, memory);
+}
+
+QString MainWindow::documentPath() const {
+  return QString::fromStdU16String(
+      JoinPath(fromFsPath(state_.saveDir).toStdU16String(), {std::u16string_view(kDocumentName)}));
 }
 
 bool MainWindow::holdsUnsavedText() const {
@@ -458,8 +462,7 @@ void MainWindow::saveAs() {
 
   // The file dialog until a name is chosen whose files may be replaced: 取消
   // at the question goes back to it, on the name just chosen.
-  QString chosen = QString::fromStdU16String(
-      JoinPath(state_.saveDir.toStdU16String(), {std::u16string_view(kDocumentName)}));
+  QString chosen = documentPath();
   QStringList names;
   for (;;) {
     commonDialog_.filter = tr("PageMaker 文件(*.pm6)|*.pm6");
@@ -513,8 +516,7 @@ void MainWindow::annotate() {
   if (text.isEmpty() || !annotateAct_->isEnabled()) return;
   annotateAct_->setEnabled(false);  // the menu item and the toolbar button
 
-  const QString output = QString::fromStdU16String(
-      JoinPath(state_.saveDir.toStdU16String(), {std::u16string_view(kDocumentName)}));
+  const QString output = documentPath();
   QtProgressBar bar(progressBar_);
   AnnotatedDocuments run;
   if (runEngine(text, bar, &run)) {
@@ -560,8 +562,8 @@ QString MainWindow::runSummary(const AnnotateReport& report) const {
 }
 
 bool MainWindow::runEngine(const QString& text, Progress& progress, AnnotatedDocuments* out) {
-  const std::filesystem::path scriptPath = toFsPath(state_.scriptPath);
-  const std::filesystem::path templatePath = toFsPath(state_.templatePath);
+  const std::filesystem::path scriptPath = state_.scriptPath;
+  const std::filesystem::path templatePath = state_.templatePath;
   AnnotateOptions options;
   options.line_breaks = !state_.flow;
   options.row_mark = state_.enterFlag.toStdU16String();

@@ -101,6 +101,9 @@ class MainWindow : public QMainWindow {
   // Loads `path` into the box after asking, when the box holds a text that
   // would be lost; reports a file that cannot be opened.
   void openPath(const QString& path);
+  // PMOUTPUT.pm6 in the save folder (in the root folder when the save folder
+  // is empty: no settings file was found).
+  QString documentPath() const;
   // True when the box holds a text that was never opened, annotated or
   // saved as it stands now.
   bool holdsUnsavedText() const;

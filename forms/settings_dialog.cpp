@@ -35,7 +35,8 @@ QLineEdit* newBox(const char* name, int letters, QWidget* parent) {
 // Where the settings and the user's own files are, as the dialog tells it.
 QString locationsText(const AppState& state) {
   QString text =
-      SettingsDialog::tr("设置保存在：") + settingsFilePath(settingsPlace(state.data).folder);
+      SettingsDialog::tr("设置保存在：") +
+      QDir::toNativeSeparators(fromFsPath(settingsFilePath(settingsPlace(state.data).folder)));
   if (!state.data.user_data.empty()) {
     text += SettingsDialog::tr("\n您自己的脚本和模板放在：") +
             QDir::toNativeSeparators(fromFsPath(state.data.user_data)) +
@@ -146,7 +147,7 @@ void SettingsDialog::loadSettings() {
 
 void SettingsDialog::chooseSaveFolder() {
   const QString typed = trimSetting(saveDirEdit_->text());
-  FolderChooser chooser(typed.isEmpty() ? state_.saveDir : typed, this);
+  FolderChooser chooser(typed.isEmpty() ? fromFsPath(state_.saveDir) : typed, this);
   connect(&chooser, &FolderChooser::folderChosen, saveDirEdit_, &QLineEdit::setText);
   chooser.exec();
 }
@@ -165,7 +166,7 @@ void SettingsDialog::saveSettings() {
     showMessage(this,
                 tr("默认保存路径不是一个已有的文件夹：%1\n请选择一个已有的文件夹，"
                    "或者留空（保存到%2）。")
-                    .arg(saveDir, state_.defaultSaveDir),
+                    .arg(saveDir, fromFsPath(state_.defaultSaveDir)),
                 MessageIcon::kWarning);
     return;
   }
@@ -174,7 +175,7 @@ void SettingsDialog::saveSettings() {
   if (!saveDir.isEmpty() && !canCreateFilesIn(saveDir)) {
     showMessage(this,
                 tr("默认保存路径无法写入：%1\n请选择一个可以写入的文件夹，或者留空（保存到%2）。")
-                    .arg(saveDir, state_.defaultSaveDir),
+                    .arg(saveDir, fromFsPath(state_.defaultSaveDir)),
                 MessageIcon::kWarning);
     return;
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/settings_file.h"
+#include "platform/qt/fs_path.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   file.close();
 
-  const glossa::SettingsPlace place(folder.path());
-  (void)glossa::readStartupSettings(place, QStringLiteral("/default"));
+  const glossa::SettingsPlace place(glossa::toFsPath(folder.path()));
+  (void)glossa::readStartupSettings(place, "/default");
   glossa::Result<glossa::DialogSettings> loaded = glossa::loadDialogSettings(place);
   if (!loaded.ok()) std::abort();
   const glossa::DialogSettings once =

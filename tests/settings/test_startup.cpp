@@ -65,16 +65,18 @@ TEST(StartUpTest, SetsTheStateFromTheSettingsFileOrWarns) {
     const QString program = dir.path() + u'/';
     const QString appDir = dir.path();
     AppState state;
-    state.saveDir = QStringLiteral("/stale");
+    state.saveDir = "/stale";
     const DataLocations data = FindDataLocations(toFsPath(program), "", UserFolders{});
     EXPECT_EQ(startUp(state, program, data), c.found) << c.name;
-    EXPECT_EQ(state.appDir, appDir) << c.name;
+    EXPECT_EQ(fromFsPath(state.appDir), appDir) << c.name;
     const QString saveDir = QString::fromLatin1(c.saveDir);
-    EXPECT_EQ(state.saveDir, saveDir == u"<program>" ? program : saveDir) << c.name;
+    EXPECT_EQ(fromFsPath(state.saveDir), saveDir == u"<program>" ? program : saveDir) << c.name;
     const QString script = QString::fromLatin1(c.scriptPath);
-    EXPECT_EQ(state.scriptPath, script == u"<default>" ? appDir + u"/data/RUBETA.DAT"_qs : script)
+    EXPECT_EQ(fromFsPath(state.scriptPath),
+              script == u"<default>" ? appDir + u"/data/RUBETA.DAT"_qs : script)
         << c.name;
-    EXPECT_EQ(state.templatePath, appDir + u"/data/"_qs + QString::fromLatin1(c.templ)) << c.name;
+    EXPECT_EQ(fromFsPath(state.templatePath), appDir + u"/data/"_qs + QString::fromLatin1(c.templ))
+        << c.name;
     EXPECT_EQ(state.enterFlag + state.lineFlag, QString::fromLatin1(c.marks)) << c.name;
     EXPECT_EQ(state.flow, c.flow) << c.name;
   }
@@ -100,11 +102,13 @@ TEST(StartUpTest, InstalledProgramReadsTheShippedDefaultsAndTheUsersCopies) {
       toFsPath(program), "", UserFolders{toFsPath(root.filePath("home")), "", ""});
   AppState state;
   ASSERT_TRUE(startUp(state, program, data));
-  EXPECT_EQ(state.scriptPath, root.filePath(QStringLiteral("home/.local/share/glossa/RUBETA.DAT")));
-  EXPECT_EQ(state.templatePath, root.filePath(QStringLiteral("usr/share/glossa/RUBETA.PRO")));
-  EXPECT_NE(state.saveDir, program);
+  EXPECT_EQ(fromFsPath(state.scriptPath),
+            root.filePath(QStringLiteral("home/.local/share/glossa/RUBETA.DAT")));
+  EXPECT_EQ(fromFsPath(state.templatePath),
+            root.filePath(QStringLiteral("usr/share/glossa/RUBETA.PRO")));
+  EXPECT_NE(fromFsPath(state.saveDir), program);
   EXPECT_EQ(state.saveDir, state.defaultSaveDir);
-  EXPECT_FALSE(state.saveDir.isEmpty());
+  EXPECT_FALSE(state.saveDir.empty());
 }
 
 TEST(StartUpTest, WarningNamesTheMissingSettingsFile) {

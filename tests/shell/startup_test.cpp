@@ -13,6 +13,7 @@
 #include "app/window_program.h"
 #include "forms/main_window.h"
 #include "forms/splash_window.h"
+#include "platform/qt/fs_path.h"
 #include "tests/support/qt/window_test_support.h"
 
 namespace glossa {
@@ -59,10 +60,10 @@ TEST(StartupTest, MainWindowOpensOnTheTenthTickWithTheStateSet) {
   EXPECT_FALSE(run.window->isModal());
   EXPECT_TRUE(messages.shown.empty());
 
-  EXPECT_EQ(state.appDir, folder.path());
-  EXPECT_EQ(state.saveDir, folder.saveDir());
-  EXPECT_EQ(state.scriptPath, folder.file(QStringLiteral("data/RUBETA.DAT")));
-  EXPECT_EQ(state.templatePath, folder.file(QStringLiteral("data/RUBETA.PRO")));
+  EXPECT_EQ(fromFsPath(state.appDir), folder.path());
+  EXPECT_EQ(fromFsPath(state.saveDir), folder.saveDir());
+  EXPECT_EQ(fromFsPath(state.scriptPath), folder.file(QStringLiteral("data/RUBETA.DAT")));
+  EXPECT_EQ(fromFsPath(state.templatePath), folder.file(QStringLiteral("data/RUBETA.PRO")));
   delete run.window;
 }
 
@@ -85,8 +86,8 @@ TEST(StartupTest, MissingSettingsFileWarnsOnceBeforeTheSplashAndLeavesSaveDirEmp
                 folder.file(QStringLiteral("data/sysset.dat")));
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::kWarning);
   EXPECT_FALSE(splashUpDuringWarning) << "the splash and its timer start once it is closed";
-  EXPECT_TRUE(state.saveDir.isEmpty());
-  EXPECT_EQ(state.scriptPath, folder.file(QStringLiteral("data/RUBETA.DAT")));
+  EXPECT_TRUE(state.saveDir.empty());
+  EXPECT_EQ(fromFsPath(state.scriptPath), folder.file(QStringLiteral("data/RUBETA.DAT")));
   delete run.window;
 }
 

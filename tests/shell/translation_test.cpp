@@ -18,6 +18,7 @@
 #include "forms/help_window.h"
 #include "forms/main_window.h"
 #include "forms/settings_dialog.h"
+#include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "tests/support/qt/window_test_support.h"
 
@@ -89,7 +90,7 @@ TEST_F(TranslationTest, AnEnglishLocaleShowsEveryWindowAndMessageInEnglish) {
   ASSERT_EQ(installed_.size(), 1);
   MainWindow window(state_);
   SettingsDialog settings(state_);
-  FolderChooser chooser(state_.saveDir);
+  FolderChooser chooser(fromFsPath(state_.saveDir));
   AboutWindow about;
   HelpWindow help(folder_.file(QStringLiteral("data/readme.rtf")));
   for (const QWidget* shown :

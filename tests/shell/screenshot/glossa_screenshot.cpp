@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
        }},
       {"chooser.png",
        [&] {
-         secondary = std::make_unique<glossa::FolderChooser>(state.saveDir, &window);
+         secondary =
+             std::make_unique<glossa::FolderChooser>(glossa::fromFsPath(state.saveDir), &window);
          return secondary.get();
        }},
       {"help.png",
@@ -97,9 +98,8 @@ int main(int argc, char** argv) {
          auto* preview = window.findChild<glossa::PreviewWindow*>(QStringLiteral("previewWindow"));
          const QString text =
              window.findChild<glossa::RichTextBox*>(QStringLiteral("textEdit"))->text();
-         auto script = glossa::LoadScript(glossa::toFsPath(state.scriptPath));
-         auto templ =
-             glossa::LoadTemplate(glossa::toFsPath(state.templatePath), glossa::SpliceLayout());
+         auto script = glossa::LoadScript(state.scriptPath);
+         auto templ = glossa::LoadTemplate(state.templatePath, glossa::SpliceLayout());
          if (script.ok() && templ.ok()) {
            const glossa::pm6::DerivedLayout derived = glossa::pm6::DeriveLayout(templ.value());
            auto run = glossa::AnnotateDocuments(script.value(), templ.value(), derived.layout,
