@@ -17,7 +17,7 @@ namespace glossa {
 namespace {
 
 // The lists' size in the dialog's font: letters across, lines down.
-constexpr int kListCharacters = 40;
+constexpr int kListLetters = 40;
 constexpr int kListLines = 12;
 
 constexpr int kPathRole = Qt::UserRole;
@@ -114,7 +114,7 @@ FolderChooser::FolderChooser(const QString& startFolder, QWidget* parent)
   cancelButton_->setObjectName(QStringLiteral("cancelButton"));
   okButton_->setDefault(true);
 
-  const int listWidth = latinTextWidth(this, kListCharacters);
+  const int listWidth = latinTextWidth(this, kListLetters);
   driveList_->setMinimumWidth(listWidth);
   folderList_->setMinimumSize(listWidth, fontMetrics().lineSpacing() * kListLines);
 

@@ -46,7 +46,8 @@ constexpr int kTextBoxLines = 23;
 constexpr int kSmallestTextBoxColumns = 20;
 constexpr int kSmallestTextBoxLines = 7;
 // The picture panel is as wide as the shipped picture (face.gif), with room
-// for its frame; the gaps between the controls are the style's smallest.
+// for its frame; the controls stand a thin gap apart and from the edges, as
+// close as the window was first drawn.
 constexpr int kPictureWidth = 121;
 constexpr int kGap = 2;
 

@@ -13,15 +13,17 @@
 //
 // No work is lost without a question: Exit, the close box, Open and a drop
 // ask before they throw away a text that was typed or changed since it was
-// last opened, annotated or saved; Save As asks before it replaces a file,
-// and saves the document of what the box shows.
+// last opened, annotated or saved; Save As asks before it replaces a file
+// (取消 goes back to the file dialog), and saves the document of what the box
+// shows.
 //
 // Its controls and actions carry object names, by which tests find them: the
-// text box "textEdit", the progress bar "progressBar", the toolbar "toolBar", the picture
-// panel "picturePanel" with its picture "pictureLabel", the product link "productLink", the pop-up
-// menu "popupMenu", the menus "fileMenu" and "helpMenu", and the actions
-// "openAction", "saveAsAction", "settingsAction", "exitAction", "fontAction",
-// "annotateAction", "helpAction", "aboutAction", "selectAllAction", "copyAction", "cutAction",
+// text box "textEdit", the progress bar "progressBar", the toolbar "toolBar",
+// the picture panel "picturePanel" with its picture "pictureLabel", the
+// product link "productLink", the pop-up menu "popupMenu", the menus
+// "fileMenu" and "helpMenu", and the actions "openAction", "saveAsAction",
+// "settingsAction", "exitAction", "fontAction", "annotateAction",
+// "helpAction", "aboutAction", "selectAllAction", "copyAction", "cutAction",
 // "pasteAction".
 #pragma once
 
