@@ -1,13 +1,16 @@
 // Draws the windows into PNG files for a person to look at: the splash
 // window, the main window (with a short Chinese text in the box and the
-// progress bar part way), the settings dialog, the folder chooser, the help
-// window, the About window, the preview of the text's document (zoomed, a
-// cell clicked) and the print dialog. glossa_screenshot OUT_DIR writes
-// OUT_DIR/splash.png, main.png, settings.png, chooser.png, help.png,
-// about.png, preview.png and print.png. The windows run in the program's own folder, so face.gif,
-// the settings file and the help document are found there.
+// progress bar part way), its File menu, the settings dialog, the folder
+// chooser, the help window, the About window, the preview of the text's
+// document (zoomed, a cell clicked) and the print dialog, in the language of
+// the locale (app/window_program.h). glossa_screenshot OUT_DIR writes
+// OUT_DIR/splash.png, main.png, menu.png, settings.png, chooser.png,
+// help.png, about.png, preview.png and print.png. The windows run in the
+// program's own folder, so face.gif, the settings file and the help document
+// are found there.
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -70,6 +73,12 @@ int main(int argc, char** argv) {
   const std::vector<Shot> shots = {
       {"splash.png", [&]() -> QWidget* { return splash; }},
       {"main.png", [&]() -> QWidget* { return &window; }},
+      {"menu.png",
+       [&]() -> QWidget* {
+         auto* menu = window.findChild<QMenu*>(QStringLiteral("fileMenu"));
+         menu->popup(window.mapToGlobal(QPoint(0, 0)));
+         return menu;
+       }},
       {"settings.png",
        [&] {
          secondary = std::make_unique<glossa::SettingsDialog>(state, &window);
@@ -141,7 +150,7 @@ int main(int argc, char** argv) {
       } else {
         status = 1;
       }
-      if (shown == splash) splash->close();
+      if (shown == splash || qobject_cast<QMenu*>(shown)) shown->close();
       takeNext();
     });
   };
