@@ -113,13 +113,13 @@
         <source>
 %1（%2 字）</source>
         <translation>
-%1 (%2 characters)</translation>
+%1 (characters: %2)</translation>
     </message>
     <message>
         <source>
 已写入的前 %1 个文档：</source>
         <translation>
-The first %1 documents were written:</translation>
+Documents written before the failure (%1):</translation>
     </message>
     <message>
         <source>Glossa 汉字注音排版系统 V%1 — PageMaker 版（PC/Mac）</source>
@@ -269,7 +269,7 @@ The preview shows the first %1 documents.</translation>
     </message>
     <message>
         <source>%1 个字连同拼音排入了文档。</source>
-        <translation>%1 characters were set in the documents with their pinyin.</translation>
+        <translation>Characters set in the documents with their pinyin: %1.</translation>
     </message>
     <message>
         <source>（%1）</source>
@@ -288,7 +288,7 @@ The preview shows the first %1 documents.</translation>
     <name>glossa::MessageBox</name>
     <message>
         <source>系统提示</source>
-        <translation>Glossa</translation>
+        <translation>System Message</translation>
     </message>
 </context>
 <context>
@@ -383,7 +383,7 @@ The preview shows the first %1 documents.</translation>
     </message>
     <message>
         <source>已导出 PDF（%1 页）：%2</source>
-        <translation>PDF exported (%1 pages): %2</translation>
+        <translation>PDF exported (pages: %1): %2</translation>
     </message>
     <message>
         <source>打印</source>
@@ -721,7 +721,7 @@ The settings file is missing or cannot be read: </translation>
     </message>
     <message>
         <source>没有任何字符排入文档：文字中的 %1 个字符都没有排入（第一个是 %2）。</source>
-        <translation>No character was set in the document: none of the %1 characters of the text was set (the first is %2).</translation>
+        <translation>No character was set in the document (characters in the text: %1; the first is %2).</translation>
     </message>
     <message>
         <source>……</source>
@@ -741,19 +741,19 @@ The settings file is missing or cannot be read: </translation>
     </message>
     <message>
         <source>%1 个字因模板已无空位未排入：%2</source>
-        <translation>%1 characters were not set because the template had no free cell left: %2</translation>
+        <translation>Characters not set because the template had no free cell left (%1): %2</translation>
     </message>
     <message>
         <source>%1 个字无法排版，已跳过：%2</source>
-        <translation>%1 characters cannot be set and were skipped: %2</translation>
+        <translation>Characters that cannot be set, skipped (%1): %2</translation>
     </message>
     <message>
         <source>%1 个字符在替换脚本中没有拼音，未排入：%2</source>
-        <translation>%1 characters have no pinyin in the replacement script and were not set: %2</translation>
+        <translation>Characters with no pinyin in the replacement script, not set (%1): %2</translation>
     </message>
     <message>
         <source>%1 个拼音超过六个字母或含非 ASCII 字符，拼音格留空</source>
-        <translation>%1 pinyin are longer than six letters or hold non-ASCII characters; their pinyin cells were left empty</translation>
+        <translation>Pinyin longer than six letters or with non-ASCII characters, their cells left empty: %1</translation>
     </message>
     <message>
         <source>替换结果中有不完整的注音标记，其后的内容未排入</source>
@@ -761,7 +761,7 @@ The settings file is missing or cannot be read: </translation>
     </message>
     <message>
         <source>模板的行无法识别，文中 %1 处换行未能另起一行，正文接排</source>
-        <translation>The rows of the template cannot be read, so %1 line breaks of the text started no new row and the text ran on</translation>
+        <translation>The rows of the template cannot be read, so the text ran on; line breaks that started no new row: %1</translation>
     </message>
     <message>
         <source>模板不是本程序能读的 PageMaker 文档</source>
@@ -811,7 +811,7 @@ Do you want to replace them?</translation>
     </message>
     <message>
         <source>文件按 %1 读取，其中 %2 个字节不是有效的 %1 文字（第一个在偏移 %3 处），%4。</source>
-        <translation>The file was read as %1; %2 of its bytes are not valid %1 text (the first at offset %3), and %4.</translation>
+        <translation>The file was read as %1; bytes that are not valid %1 text: %2 (the first at offset %3); %4.</translation>
     </message>
 </context>
 </TS>

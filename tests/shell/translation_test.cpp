@@ -20,6 +20,7 @@
 #include "forms/settings_dialog.h"
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/rich_text_box.h"
 #include "tests/support/qt/window_test_support.h"
 
 namespace glossa {
@@ -103,7 +104,7 @@ TEST_F(TranslationTest, AnEnglishLocaleShowsEveryWindowAndMessageInEnglish) {
   EXPECT_EQ(child<QAction>(&window, "openAction")->text(), QStringLiteral("Open File..."));
   EXPECT_EQ(child<QAction>(&window, "annotateAction")->text(), QStringLiteral("Anno&tate"));
   EXPECT_EQ(QCoreApplication::translate("glossa::MessageBox", kMessageTitle),
-            QStringLiteral("Glossa"));
+            QStringLiteral("System Message"));
 
   // Messages: one of the window's own, one of a failed file, the start-up's.
   child<QAction>(&window, "saveAsAction")->trigger();  // an empty box
@@ -115,6 +116,15 @@ TEST_F(TranslationTest, AnEnglishLocaleShowsEveryWindowAndMessageInEnglish) {
             QStringLiteral("The file could not be opened: The text file cannot be found: ") +
                 folder_.file(QStringLiteral("missing.txt")));
   EXPECT_TRUE(startupWarningText(state_).startsWith(QStringLiteral("The system is damaged.")));
+
+  // A run's closing message.
+  child<RichTextBox>(&window, "textEdit")->setPlainText(QStringLiteral("汉字"));
+  child<QAction>(&window, "annotateAction")->trigger();
+  ASSERT_EQ(messages_.shown.size(), 3u);
+  EXPECT_EQ(messages_.shown[2].text,
+            QStringLiteral("Annotation finished. The document was saved as ") + folder_.saveDir() +
+                QStringLiteral("/PMOUTPUT.pm6\nCharacters set in the documents with their "
+                               "pinyin: 2."));
 }
 
 TEST_F(TranslationTest, EveryOtherLocaleKeepsTheChineseCaptions) {
