@@ -141,7 +141,7 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
   startPicture();
 
   // The first size: the layout's, with the text box at its first size.
-  resize(sizeHint() - textEdit_->sizeHint() +
+  resize(sizeHint() - textEdit_->sizeHint().expandedTo(textEdit_->minimumSize()) +
          chineseTextSize(textEdit_, kTextBoxColumns, kTextBoxLines));
   if (!restoreMemory()) centreOnScreen(this);
 }
