@@ -3,8 +3,7 @@
 // main window, or a help window still open after it) is closed.
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QLocale>
 
 #include "app/window_program.h"
 #include "forms/main_window.h"  // the type the splash window signals with
@@ -14,14 +13,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/glossa.png")));
-  // The program speaks Chinese whatever the desktop's language, so Qt's own
-  // buttons and dialogs ("确定", the file and font dialogs) do too, where
-  // Qt's Chinese translations are installed; without them they stay English.
-  QTranslator qtTexts;
-  if (qtTexts.load(QStringLiteral("qtbase_zh_CN"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTexts);
-  }
+  glossa::installTranslations(QLocale::system());
   // Until the main window is up, the start-up warning and the splash closing
   // must not end the process.
   QApplication::setQuitOnLastWindowClosed(false);

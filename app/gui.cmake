@@ -22,5 +22,6 @@ target_link_libraries(glossa_window_program PUBLIC glossa_forms glossa_app_state
                                                    glossa_platform_qt PRIVATE glossa_warnings)
 
 add_executable(glossa WIN32 glossa_main.cpp)
-target_link_libraries(glossa PRIVATE glossa_window_program glossa_pictures glossa_warnings)
+target_link_libraries(glossa PRIVATE glossa_window_program glossa_pictures glossa_translations
+                                     glossa_warnings)
 add_dependencies(glossa glossa_data)

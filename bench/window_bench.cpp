@@ -55,11 +55,11 @@ struct Setup {
     for (const char* name : {"RUBETA.DAT", "RUBETA.PRO"}) {
       QFile::copy(fromFsPath(data / name), app + QStringLiteral("/data/") + QLatin1String(name));
     }
-    state.appDir = app;
-    state.scriptPath = app + QStringLiteral("/data/RUBETA.DAT");
-    state.templatePath = app + QStringLiteral("/data/RUBETA.PRO");
-    state.saveDir = app + QStringLiteral("/save");
-    output = toFsPath(state.saveDir + QStringLiteral("/PMOUTPUT.pm6"));
+    state.appDir = toFsPath(app);
+    state.scriptPath = toFsPath(app + QStringLiteral("/data/RUBETA.DAT"));
+    state.templatePath = toFsPath(app + QStringLiteral("/data/RUBETA.PRO"));
+    state.saveDir = toFsPath(app + QStringLiteral("/save"));
+    output = state.saveDir / "PMOUTPUT.pm6";
 
     const std::u16string sample = DecodeUserText(ReadFileBytes(data / "sample.txt").value())->text;
     while (text.size() < kTextLimit) text += sample;
@@ -79,9 +79,9 @@ ClosingAtOnce* the_answerer = nullptr;
 // What the window does, without the window: the template's layout read from
 // it, the text one line a row, every document of the run written.
 void EngineOnce(const Setup& s) {
-  Result<Script> script = LoadScript(toFsPath(s.state.scriptPath));
+  Result<Script> script = LoadScript(s.state.scriptPath);
   Result<pm6::LoadedTemplate> templ =
-      pm6::LoadTemplateFile(toFsPath(s.state.templatePath), /*check=*/true, CacheFolder());
+      pm6::LoadTemplateFile(s.state.templatePath, /*check=*/true, CacheFolder());
   Result<AnnotatedDocuments> run =
       AnnotateDocuments(script.value(), templ->indexed, templ->derived.layout, s.text, {}, nullptr);
   for (std::size_t i = 0; i < run->documents.size(); ++i) {

@@ -6,21 +6,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "base/version.h"
-#include "platform/qt/twips.h"
+#include "platform/qt/text_size.h"
 #include "platform/qt/window_placement.h"
 
 namespace glossa {
 namespace {
 
-constexpr int kIconSize = 555;
-constexpr int kLabelWidth = 2040;
-constexpr int kNoticeWidth = 3390;
-constexpr int kButtonWidth = 1050;
-constexpr int kButtonHeight = 330;
-constexpr int kLabelGap = 412;
+// The notice's width in Chinese characters of the window's font.
+constexpr int kNoticeColumns = 19;
 
 QLabel* newLabel(const char* name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -41,22 +38,22 @@ QFrame* newRuleLine(QFrame::Shadow shadow, QWidget* parent) {
 AboutWindow::AboutWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
-  setWindowTitle(QStringLiteral("关于..."));
+  setWindowTitle(tr("关于..."));
   setModal(true);
 
   QLabel* iconLabel = newLabel("iconLabel", QString(), this);
-  QLabel* nameLabel = newLabel("nameLabel", QStringLiteral("Glossa 汉字注音排版系统"), this);
+  QLabel* nameLabel = newLabel("nameLabel", tr("Glossa 汉字注音排版系统"), this);
   QLabel* versionLabel =
-      newLabel("versionLabel", QStringLiteral("版本V%1 ").arg(QLatin1String(kShortVersion)), this);
-  QLabel* ownerLabel = newLabel("copyrightLabel", QStringLiteral("版权所有 © Glossa 开发组"), this);
-  QLabel* noticeLabel =
-      newLabel("noticeLabel",
-               QStringLiteral("本程序受著作权法保护。请只在法律允许的范围内使用本程序"
-                              "及其生成的文档，并尊重所处理文本的著作权。"),
-               this);
-  auto* okButton = new QPushButton(QStringLiteral("确 定(&Y)"), this);
+      newLabel("versionLabel", tr("版本V%1 ").arg(QLatin1String(kShortVersion)), this);
+  QLabel* ownerLabel = newLabel("copyrightLabel", tr("版权所有 © Glossa 开发组"), this);
+  QLabel* noticeLabel = newLabel("noticeLabel",
+                                 tr("本程序受著作权法保护。请只在法律允许的范围内使用本程序"
+                                    "及其生成的文档，并尊重所处理文本的著作权。"),
+                                 this);
+  auto* okButton = new QPushButton(tr("确 定(&Y)"), this);
 
-  const QSize iconSize = twipsSize(this, kIconSize, kIconSize);
+  const int iconExtent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+  const QSize iconSize(iconExtent, iconExtent);
   QIcon icon = QApplication::windowIcon();
   if (icon.isNull()) icon = QIcon(QStringLiteral(":/pictures/glossa.png"));
   iconLabel->setFixedSize(iconSize);
@@ -64,25 +61,22 @@ AboutWindow::AboutWindow(QWidget* parent)
   QFont nameFont = nameLabel->font();
   nameFont.setBold(true);
   nameLabel->setFont(nameFont);
-  for (QLabel* label : {nameLabel, versionLabel, ownerLabel}) {
-    label->setMinimumWidth(twipsSize(this, kLabelWidth, 0).width());
-  }
   noticeLabel->setWordWrap(true);
-  noticeLabel->setFixedWidth(twipsSize(this, kNoticeWidth, 0).width());
+  noticeLabel->setFixedWidth(chineseTextSize(this, kNoticeColumns, 0).width());
   okButton->setObjectName(QStringLiteral("okButton"));
-  okButton->setMinimumSize(twipsSize(this, kButtonWidth, kButtonHeight));
   okButton->setDefault(true);
 
-  // The three labels stand one below the other with the designed gap of
-  // 412 twips between them (a pitch of 652 twips for labels of 240).
+  // The three labels stand one below the other, a line of the font apart,
+  // and a double line right of the icon.
+  const int line = fontMetrics().lineSpacing();
   auto* texts = new QVBoxLayout;
-  texts->setSpacing(twipsSize(this, 0, kLabelGap).height());
+  texts->setSpacing(line);
   texts->addWidget(nameLabel);
   texts->addWidget(versionLabel);
   texts->addWidget(ownerLabel);
   auto* top = new QHBoxLayout;
   top->addWidget(iconLabel, 0, Qt::AlignTop);
-  top->addSpacing(twipsSize(this, 885, 0).width());
+  top->addSpacing(2 * line);
   top->addLayout(texts, 1);
   auto* rule = new QVBoxLayout;
   rule->setSpacing(0);

@@ -7,14 +7,18 @@
 #include <QStyle>
 
 #include "platform/qt/fs_path.h"
-#include "platform/qt/twips.h"
 
 namespace glossa {
-namespace {
 
-constexpr int kPictureSize = 480;  // twips
-
-}  // namespace
+QToolButton* newFolderButton(const QString& tip, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(parent->style()->standardIcon(QStyle::SP_DirClosedIcon));
+  const int icon = parent->style()->pixelMetric(QStyle::PM_ToolBarIconSize);
+  button->setIconSize(QSize(icon, icon));
+  button->setAutoRaise(true);
+  button->setToolTip(tip);
+  return button;
+}
 
 DataFileChooser::DataFileChooser(std::span<const ShippedFile> shipped,
                                  const DataLocations& locations, QString filter, const Names& names,
@@ -25,7 +29,7 @@ DataFileChooser::DataFileChooser(std::span<const ShippedFile> shipped,
       filter_(std::move(filter)),
       list_(new QComboBox(this)),
       box_(new QLineEdit(this)),
-      button_(new QToolButton(this)),
+      button_(newFolderButton(tr("选择文件"), this)),
       found_(new QLabel(this)),
       commonDialog_(this) {
   list_->setObjectName(QString::fromLatin1(names.list));
@@ -33,17 +37,10 @@ DataFileChooser::DataFileChooser(std::span<const ShippedFile> shipped,
   button_->setObjectName(QString::fromLatin1(names.button));
   found_->setObjectName(QString::fromLatin1(names.found));
   for (const ShippedFile& file : shipped_) {
-    list_->addItem(QString::fromUtf16(file.description) + QStringLiteral(" — ") +
-                   QString::fromUtf16(file.name));
+    list_->addItem(tr(file.description) + QStringLiteral(" — ") + QString::fromUtf16(file.name));
   }
-  list_->addItem(QStringLiteral("其他文件..."));
+  list_->addItem(tr("其他文件..."));
 
-  button_->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
-  const QSize size = twipsSize(this, kPictureSize, kPictureSize);
-  button_->setFixedSize(size);
-  button_->setIconSize(size * 2 / 3);
-  button_->setAutoRaise(true);
-  button_->setToolTip(QStringLiteral("选择文件"));
   found_->setWordWrap(true);
   found_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   QFont small = found_->font();
@@ -108,13 +105,13 @@ void DataFileChooser::showSetting() {
   }
 
   const QString file = resolvedFile();
-  QString where = QStringLiteral("使用的文件：") + file;
+  QString where = tr("使用的文件：") + file;
   const QFileInfo info(file);
   if (!info.isFile()) {
-    where += QStringLiteral("（找不到这个文件）");
+    where += tr("（找不到这个文件）");
   } else if (!locations_.user_data.empty() &&
              toFsPath(info.absolutePath()) == locations_.user_data) {
-    where += QStringLiteral("（您的副本）");
+    where += tr("（您的副本）");
   }
   found_->setText(where);
 }

@@ -24,6 +24,10 @@
 
 namespace glossa {
 
+// A closed-folder picture that acts as a button, with the tooltip `tip`: the
+// choosers' button that opens a file or folder dialog.
+QToolButton* newFolderButton(const QString& tip, QWidget* parent);
+
 class DataFileChooser : public QWidget {
   Q_OBJECT
 

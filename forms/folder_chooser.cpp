@@ -10,13 +10,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/qt/text_size.h"
 #include "platform/qt/window_placement.h"
 
 namespace glossa {
 namespace {
 
-// The lists' size in the dialog's font: characters across, lines down.
-constexpr int kListCharacters = 38;
+// The lists' size in the dialog's font: letters across, lines down.
+constexpr int kListLetters = 40;
 constexpr int kListLines = 12;
 
 constexpr int kPathRole = Qt::UserRole;
@@ -113,10 +114,9 @@ FolderChooser::FolderChooser(const QString& startFolder, QWidget* parent)
   cancelButton_->setObjectName(QStringLiteral("cancelButton"));
   okButton_->setDefault(true);
 
-  const QFontMetrics metrics = fontMetrics();
-  const int listWidth = metrics.averageCharWidth() * kListCharacters;
+  const int listWidth = latinTextWidth(this, kListLetters);
   driveList_->setMinimumWidth(listWidth);
-  folderList_->setMinimumSize(listWidth, metrics.lineSpacing() * kListLines);
+  folderList_->setMinimumSize(listWidth, fontMetrics().lineSpacing() * kListLines);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -1,39 +1,45 @@
 #include "forms/help_window.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDir>
 #include <QPushButton>
 #include <QShortcut>
 
 #include "platform/qt/rich_text_box.h"
-#include "platform/qt/twips.h"
+#include "platform/qt/text_size.h"
 #include "platform/qt/window_placement.h"
 
 namespace glossa {
 namespace {
 
-// The window's client area and its controls, in twips.
-constexpr int kClientWidth = 6765;
-constexpr int kClientHeight = 4845;
+// The text box in Chinese characters and lines of its font.
+constexpr int kTextColumns = 34;
+constexpr int kTextLines = 16;
 
 }  // namespace
 
 HelpWindow::HelpWindow(const QString& documentPath)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
-  setWindowTitle(QStringLiteral("使用帮助"));
+  setWindowTitle(tr("使用帮助"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* textBox = new RichTextBox(this);
   textBox->setObjectName(QStringLiteral("helpText"));
   // A text to read: typing into it would change nothing and be lost.
   textBox->setReadOnly(true);
   textBox->setTextInteractionFlags(Qt::TextBrowserInteraction);
-  auto* closeButton = new QPushButton(QStringLiteral("关  闭(C)"), this);
+  auto* closeButton = new QPushButton(tr("关  闭(C)"), this);
   closeButton->setObjectName(QStringLiteral("closeButton"));
 
-  setFixedSize(twipsSize(this, kClientWidth, kClientHeight));
-  textBox->setGeometry(twipsRect(this, 135, 90, 6495, 4200));
-  closeButton->setGeometry(twipsRect(this, 5040, 4410, 1320, 330));
+  textBox->setMinimumSize(chineseTextSize(textBox, kTextColumns, kTextLines));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(closeButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(textBox);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
   // The caption's "(C)" and Esc close the window too.
@@ -43,11 +49,12 @@ HelpWindow::HelpWindow(const QString& documentPath)
 
   const QString path = QDir::toNativeSeparators(documentPath);
   if (!textBox->loadFile(path).ok()) {
-    textBox->setPlainText(QStringLiteral("帮助文件无法打开：%1").arg(path));
+    textBox->setPlainText(tr("帮助文件无法打开：%1").arg(path));
   }
   // The reader starts at the top of the document.
   textBox->setSelectionStart(0);
   textBox->ensureCursorVisible();
+  adjustSize();
   centreOnScreen(this);
 }
 

@@ -29,7 +29,7 @@
 #include "platform/qt/file_tests.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/progress_bar.h"
-#include "platform/qt/twips.h"
+#include "platform/qt/text_size.h"
 #include "platform/qt/web_opener.h"
 #include "platform/qt/window_placement.h"
 #include "render/page_painter.h"
@@ -38,35 +38,25 @@
 namespace glossa {
 namespace {
 
-// The default client area (toolbar included) and the controls' sizes and
-// gaps, in twips; the layout keeps the gaps and gives the box what the
-// window grows by.
-constexpr int kClientWidth = 10470;
-constexpr int kClientHeight = 6930;
-constexpr int kToolBarHeight = 480;
-constexpr int kPanelWidth = 1995;
-constexpr int kBottomRowHeight = 285;
-constexpr int kProductLinkWidth = 3405;
-constexpr int kMarginLeft = 45;
-constexpr int kMarginTop = 15;
-constexpr int kMarginRight = 60;
-constexpr int kMarginBottom = 30;
-constexpr int kGap = 30;
-constexpr int kBottomGap = 15;
-// The smallest box the window may be shrunk to, in pixels.
-constexpr QSize kSmallestTextBox(240, 120);
+// The text box at the window's first size, in its own font: Chinese
+// characters across and lines down (about 556 × 406 pixels at 96 dpi, for a
+// client area of about 698 × 462 with the toolbar).
+constexpr int kTextBoxColumns = 47;
+constexpr int kTextBoxLines = 23;
+// The smallest box the window may be shrunk to, in the same units.
+constexpr int kSmallestTextBoxColumns = 20;
+constexpr int kSmallestTextBoxLines = 7;
+// The picture panel is as wide as the shipped picture (face.gif), with room
+// for its frame; the controls stand a thin gap apart and from the edges, as
+// close as the window was first drawn.
+constexpr int kPictureWidth = 121;
+constexpr int kGap = 2;
 
 constexpr int kProgressScale = 100000;
 
-constexpr char16_t kOpenFilter[] =
-    u"文本和 RTF 文件(*.txt *.rtf)|*.txt;*.rtf|文本文件(*.txt)|*.txt|RTF 文件(*.rtf)|*.rtf|"
-    u"所有文件(*)|*";
-constexpr char16_t kSaveFilter[] = u"PageMaker 文件(*.pm6)|*.pm6";
 constexpr char16_t kDocumentName[] = u"PMOUTPUT.pm6";
 // The most documents of one run the preview shows.
 constexpr std::size_t kPreviewedDocuments = 50;
-
-int twips(const QWidget* widget, int value) { return twipsSize(widget, value, 0).width(); }
 
 // 宋体 is asked for by its Windows name; where it is missing (Linux) the
 // serif CJK fonts of the desktop stand in for it.
@@ -88,8 +78,8 @@ QString withDocumentExtension(const QString& name) {
 // template, the cache folder, and the PDF painted in this process.
 job::JobData jobData(const AppState& state) {
   job::JobData data;
-  data.script = toFsPath(state.scriptPath);
-  data.template_path = toFsPath(state.templatePath);
+  data.script = state.scriptPath;
+  data.template_path = state.templatePath;
   data.cache = CacheFolder();
   data.pdf = &render::PagesAsPdf;
   return data;
@@ -110,11 +100,11 @@ QString documentList(const std::vector<job::WrittenFile>& documents) {
   QString text;
   for (std::size_t i = 0; i < documents.size(); ++i) {
     if (i == kListed && documents.size() > kListed + 1) {
-      text += QStringLiteral("\n……");
+      text += MainWindow::tr("\n……");
       i = documents.size() - 1;
     }
     text +=
-        QStringLiteral("\n%1（%2 字）").arg(fromFsPath(documents[i].path)).arg(documents[i].placed);
+        MainWindow::tr("\n%1（%2 字）").arg(fromFsPath(documents[i].path)).arg(documents[i].placed);
   }
   return text;
 }
@@ -124,8 +114,7 @@ QString documentList(const std::vector<job::WrittenFile>& documents) {
 QString jobFailure(const QString& what, const job::JobReport& report) {
   QString text = what + errorText(report.status);
   if (!report.documents.empty()) {
-    text += QCoreApplication::translate("MainWindow", "\n已写入的前 %1 个文档：")
-                .arg(report.documents.size());
+    text += MainWindow::tr("\n已写入的前 %1 个文档：").arg(report.documents.size());
     for (const job::WrittenFile& written : report.documents)
       text += u'\n' + fromFsPath(written.path);
   }
@@ -136,8 +125,7 @@ QString jobFailure(const QString& what, const job::JobReport& report) {
 // empty when it did nothing.
 QString seriesNote(const job::JobReport& report) {
   if (report.removed.empty()) return {};
-  return QCoreApplication::translate("MainWindow",
-                                     "\n先前一次注音留下的 %1 个后续文档已删除（%2 等）。")
+  return MainWindow::tr("\n先前一次注音留下的 %1 个后续文档已删除（%2 等）。")
       .arg(report.removed.size())
       .arg(fromFsPath(report.removed.front().filename()));
 }
@@ -145,7 +133,7 @@ QString seriesNote(const job::JobReport& report) {
 }  // namespace
 
 QString mainWindowTitle() {
-  return QStringLiteral("Glossa 汉字注音排版系统 V%1 — PageMaker 版（PC/Mac）")
+  return MainWindow::tr("Glossa 汉字注音排版系统 V%1 — PageMaker 版（PC/Mac）")
       .arg(QLatin1String(kShortVersion));
 }
 
@@ -165,52 +153,54 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
   createControls();
   startPicture();
 
-  // The default size: the client area the layout was drawn for, below the
-  // menu bar.
-  resize(twipsSize(this, kClientWidth, kClientHeight) + QSize(0, menuBar()->sizeHint().height()));
+  // The first size: the layout's, with the text box at its first size.
+  resize(sizeHint() - textEdit_->sizeHint().expandedTo(textEdit_->minimumSize()) +
+         chineseTextSize(textEdit_, kTextBoxColumns, kTextBoxLines));
   if (!restoreMemory()) centreOnScreen(this);
 }
 
 QAction* MainWindow::createAction(const char* name, const QString& caption,
-                                  const QKeySequence& shortcut) {
+                                  const QList<QKeySequence>& shortcuts) {
   auto* action = new QAction(caption, this);
   action->setObjectName(QString::fromLatin1(name));
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  action->setShortcuts(shortcuts);
   addAction(action);  // shortcuts work wherever the focus is in the window
   return action;
 }
 
+// The program's own keys where it has them (Ctrl+S Save As, Ctrl+P the
+// settings, Ctrl+E Exit), the platform's standard keys for the rest.
 void MainWindow::createActions() {
   openAct_ =
-      createAction("openAction", QStringLiteral("打开文件..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+      createAction("openAction", tr("打开文件..."), QKeySequence::keyBindings(QKeySequence::Open));
   connect(openAct_, &QAction::triggered, this, &MainWindow::openFile);
-  saveAsAct_ =
-      createAction("saveAsAction", QStringLiteral("另存为..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+  saveAsAct_ = createAction("saveAsAction", tr("另存为..."), {QKeySequence(Qt::CTRL | Qt::Key_S)});
   connect(saveAsAct_, &QAction::triggered, this, &MainWindow::saveAs);
   settingsAct_ =
-      createAction("settingsAction", QStringLiteral("设置..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+      createAction("settingsAction", tr("设置..."), {QKeySequence(Qt::CTRL | Qt::Key_P)});
   connect(settingsAct_, &QAction::triggered, this, &MainWindow::openSettings);
-  exitAct_ = createAction("exitAction", QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_E));
+  exitAct_ = createAction("exitAction", tr("退出"), {QKeySequence(Qt::CTRL | Qt::Key_E)});
   connect(exitAct_, &QAction::triggered, this, &QWidget::close);
   // 文件(&F) has F; the font command takes O (as the Format menu of Chinese
   // Windows programs does).
-  fontAct_ = createAction("fontAction", QStringLiteral("字体(&O)"));
+  fontAct_ = createAction("fontAction", tr("字体(&O)"));
   connect(fontAct_, &QAction::triggered, this, &MainWindow::chooseFont);
-  annotateAct_ = createAction("annotateAction", QStringLiteral("注音(&T)"));
+  annotateAct_ = createAction("annotateAction", tr("注音(&T)"));
   connect(annotateAct_, &QAction::triggered, this, &MainWindow::annotate);
-  helpAct_ = createAction("helpAction", QStringLiteral("帮助"), QKeySequence(Qt::Key_F1));
+  helpAct_ =
+      createAction("helpAction", tr("帮助"), QKeySequence::keyBindings(QKeySequence::HelpContents));
   connect(helpAct_, &QAction::triggered, this, &MainWindow::showHelp);
-  aboutAct_ = createAction("aboutAction", QStringLiteral("关于"));
+  aboutAct_ = createAction("aboutAction", tr("关于"));
   connect(aboutAct_, &QAction::triggered, this, &MainWindow::showAbout);
-  selectAllAct_ =
-      createAction("selectAllAction", QStringLiteral("全选"), QKeySequence(Qt::CTRL | Qt::Key_A));
+  selectAllAct_ = createAction("selectAllAction", tr("全选"),
+                               QKeySequence::keyBindings(QKeySequence::SelectAll));
   connect(selectAllAct_, &QAction::triggered, this, &MainWindow::selectAll);
-  copyAct_ = createAction("copyAction", QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  copyAct_ = createAction("copyAction", tr("复制"), QKeySequence::keyBindings(QKeySequence::Copy));
   connect(copyAct_, &QAction::triggered, this, &MainWindow::copy);
-  cutAct_ = createAction("cutAction", QStringLiteral("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  cutAct_ = createAction("cutAction", tr("剪切"), QKeySequence::keyBindings(QKeySequence::Cut));
   connect(cutAct_, &QAction::triggered, this, &MainWindow::cut);
   pasteAct_ =
-      createAction("pasteAction", QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V));
+      createAction("pasteAction", tr("粘贴"), QKeySequence::keyBindings(QKeySequence::Paste));
   connect(pasteAct_, &QAction::triggered, this, &MainWindow::paste);
 
   // The toolbar's tooltips and pictures; the menu shows the same pictures.
@@ -219,11 +209,11 @@ void MainWindow::createActions() {
     QString tooltip;
     const char* picture;
   } buttons[] = {
-      {exitAct_, QStringLiteral("退出系统"), ":/pictures/tb_exit.png"},
-      {openAct_, QStringLiteral("打开文件"), ":/pictures/tb_open.png"},
-      {saveAsAct_, QStringLiteral("保存文件"), ":/pictures/tb_save.png"},
-      {annotateAct_, QStringLiteral("注音"), nullptr},  // see createToolBar
-      {helpAct_, QStringLiteral("帮助"), ":/pictures/tb_help.png"},
+      {exitAct_, tr("退出系统"), ":/pictures/tb_exit.png"},
+      {openAct_, tr("打开文件"), ":/pictures/tb_open.png"},
+      {saveAsAct_, tr("保存文件"), ":/pictures/tb_save.png"},
+      {annotateAct_, tr("注音"), nullptr},  // see createToolBar
+      {helpAct_, tr("帮助"), ":/pictures/tb_help.png"},
   };
   for (const auto& button : buttons) {
     button.action->setToolTip(button.tooltip);
@@ -232,7 +222,7 @@ void MainWindow::createActions() {
 }
 
 void MainWindow::createMenus() {
-  fileMenu_ = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+  fileMenu_ = menuBar()->addMenu(tr("文件(&F)"));
   fileMenu_->setObjectName(QStringLiteral("fileMenu"));
   fileMenu_->addAction(openAct_);
   fileMenu_->addAction(saveAsAct_);
@@ -243,7 +233,7 @@ void MainWindow::createMenus() {
   fileMenu_->addAction(exitAct_);
   menuBar()->addAction(fontAct_);
   menuBar()->addAction(annotateAct_);
-  QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+  QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
   help->setObjectName(QStringLiteral("helpMenu"));
   help->addAction(helpAct_);
   help->addSeparator();
@@ -261,11 +251,10 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::createToolBar() {
-  toolBar_ = addToolBar(QStringLiteral("toolBar"));
+  toolBar_ = addToolBar(tr("工具栏"));
   toolBar_->setObjectName(QStringLiteral("toolBar"));
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
-  toolBar_->setFixedHeight(twips(this, kToolBarHeight));
   toolBar_->setIconSize(QSize(24, 24));
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   toolBar_->toggleViewAction()->setEnabled(false);  // no menu hides it
@@ -296,8 +285,9 @@ void MainWindow::createControls() {
 
   textEdit_ = new RichTextBox(client);
   textEdit_->setObjectName(QStringLiteral("textEdit"));
-  textEdit_->setMinimumSize(kSmallestTextBox);
   textEdit_->setFont(QFont(QStringLiteral("SimSun"), 9));
+  textEdit_->setMinimumSize(
+      chineseTextSize(textEdit_, kSmallestTextBoxColumns, kSmallestTextBoxLines));
   textEdit_->document()->setDefaultFont(textEdit_->font());
   textEdit_->setOwnContextMenu(false);  // the window's pop-up menu takes its place
   connect(textEdit_, &RichTextBox::mouseReleased, this, &MainWindow::textEditMouseReleased);
@@ -309,7 +299,7 @@ void MainWindow::createControls() {
   picturePanel_ = new QFrame(client);
   picturePanel_->setObjectName(QStringLiteral("picturePanel"));
   picturePanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  picturePanel_->setFixedWidth(twips(this, kPanelWidth));
+  picturePanel_->setFixedWidth(kPictureWidth + 2 * (picturePanel_->frameWidth() + kGap));
   pictureLabel_ = new QLabel(picturePanel_);
   pictureLabel_->setObjectName(QStringLiteral("pictureLabel"));
   pictureLabel_->setAlignment(Qt::AlignCenter);
@@ -320,7 +310,6 @@ void MainWindow::createControls() {
 
   progressBar_ = new QProgressBar(client);
   progressBar_->setObjectName(QStringLiteral("progressBar"));
-  progressBar_->setFixedHeight(twips(this, kBottomRowHeight));
   progressBar_->setRange(0, kProgressScale);
   progressBar_->setValue(0);
   progressBar_->setTextVisible(false);
@@ -328,7 +317,7 @@ void MainWindow::createControls() {
   const QString address = QString::fromLatin1(kHomePage);
   productLink_ = new QLabel(QStringLiteral(" ") + address, client);
   productLink_->setObjectName(QStringLiteral("productLink"));
-  productLink_->setFixedSize(twipsSize(this, kProductLinkWidth, kBottomRowHeight));
+  productLink_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   QFont linkFont(QStringLiteral("SimSun"));
   linkFont.setPointSizeF(10.5);
   productLink_->setFont(linkFont);
@@ -338,27 +327,25 @@ void MainWindow::createControls() {
   productLink_->setToolTip(address);
   productLink_->installEventFilter(this);
 
+  // The box takes what the window grows by; the bar and the link share the
+  // bottom row, as high as the link's text.
   auto* top = new QHBoxLayout;
-  top->setSpacing(twips(this, kGap));
+  top->setSpacing(kGap);
   top->addWidget(textEdit_, 1);
   top->addWidget(picturePanel_);
   auto* bottom = new QHBoxLayout;
-  bottom->setSpacing(twips(this, kBottomGap));
+  bottom->setSpacing(kGap);
   bottom->addWidget(progressBar_, 1);
   bottom->addWidget(productLink_);
   auto* layout = new QVBoxLayout(client);
-  const QSize topLeft = twipsSize(this, kMarginLeft, kMarginTop);
-  const QSize bottomRight = twipsSize(this, kMarginRight, kMarginBottom);
-  layout->setContentsMargins(topLeft.width(), topLeft.height(), bottomRight.width(),
-                             bottomRight.height());
-  layout->setSpacing(twips(this, kGap));
+  layout->setContentsMargins(kGap, kGap, kGap, kGap);
+  layout->setSpacing(kGap);
   layout->addLayout(top, 1);
   layout->addLayout(bottom);
 }
 
 void MainWindow::startPicture() {
-  QString picture =
-      QString::fromStdU16String(JoinPath(state_.appDir.toStdU16String(), {u"face.gif"}));
+  QString picture = fromFsPath(state_.appDir / "face.gif");
   if (!isOrdinaryFile(picture)) picture = fromFsPath(DataFile(state_.data, "face.gif"));
   if (!isOrdinaryFile(picture)) return;
   auto* movie = new QMovie(picture, QByteArray(), this);
@@ -405,6 +392,11 @@ void MainWindow::rememberFont() {
   saveWindowMemory(state_.data, memory);
 }
 
+QString MainWindow::documentPath() const {
+  return QString::fromStdU16String(
+      JoinPath(fromFsPath(state_.saveDir).toStdU16String(), {std::u16string_view(kDocumentName)}));
+}
+
 bool MainWindow::holdsUnsavedText() const {
   const QString text = textEdit_->text();
   return !text.isEmpty() && text != keptText_;
@@ -413,9 +405,9 @@ bool MainWindow::holdsUnsavedText() const {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (holdsUnsavedText() &&
       !askQuestion(this,
-                   QStringLiteral("文本框里的文字还没有注音，也没有保存成文档；退出后它们就丢失了。"
-                                  "\n仍要退出吗？"),
-                   QStringLiteral("退出"), QStringLiteral("取消"))) {
+                   tr("文本框里的文字还没有注音，也没有保存成文档；退出后它们就丢失了。"
+                      "\n仍要退出吗？"),
+                   tr("退出"), tr("取消"))) {
     event->ignore();
     return;
   }
@@ -426,7 +418,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::openFile() {
-  commonDialog_.filter = QString::fromUtf16(kOpenFilter);
+  commonDialog_.filter =
+      tr("文本和 RTF 文件(*.txt *.rtf)|*.txt;*.rtf|文本文件(*.txt)|*.txt|RTF 文件(*.rtf)|*.rtf|"
+         "所有文件(*)|*");
   commonDialog_.initDir = lastFolder_;
   commonDialog_.showOpen();
   const QString name = commonDialog_.fileName;
@@ -439,16 +433,16 @@ void MainWindow::openDroppedFile(const QString& path) { openPath(path); }
 void MainWindow::openPath(const QString& path) {
   if (holdsUnsavedText() &&
       !askQuestion(this,
-                   QStringLiteral("文本框里的文字还没有注音，也没有保存成文档；打开“%1”会替换它们。"
-                                  "\n仍要打开吗？")
+                   tr("文本框里的文字还没有注音，也没有保存成文档；打开“%1”会替换它们。"
+                      "\n仍要打开吗？")
                        .arg(QFileInfo(path).fileName()),
-                   QStringLiteral("打开"), QStringLiteral("取消"))) {
+                   tr("打开"), tr("取消"))) {
     return;
   }
   TextDecoding decoding;
   const Status status = textEdit_->loadFile(path, &decoding);
   if (!status.ok()) {
-    showMessage(this, QStringLiteral("打开文件失败：") + errorText(status), MessageIcon::kWarning);
+    showMessage(this, tr("打开文件失败：") + errorText(status), MessageIcon::kWarning);
     return;
   }
   if (const QString damaged = decodingText(decoding); !damaged.isEmpty()) {
@@ -464,8 +458,7 @@ void MainWindow::openPath(const QString& path) {
 void MainWindow::saveAs() {
   const QString text = textEdit_->text();
   if (text.isEmpty()) {
-    showMessage(this,
-                QStringLiteral("文本框是空的，没有可保存的文档。请先输入或打开要注音的文字。"),
+    showMessage(this, tr("文本框是空的，没有可保存的文档。请先输入或打开要注音的文字。"),
                 MessageIcon::kInformation);
     return;
   }
@@ -480,10 +473,9 @@ void MainWindow::saveAs() {
 
   // The file dialog until a name is chosen whose files may be replaced: 取消
   // at the question goes back to it, on the name just chosen.
-  QString chosen = QString::fromStdU16String(
-      JoinPath(state_.saveDir.toStdU16String(), {std::u16string_view(kDocumentName)}));
+  QString chosen = documentPath();
   for (;;) {
-    commonDialog_.filter = QString::fromUtf16(kSaveFilter);
+    commonDialog_.filter = tr("PageMaker 文件(*.pm6)|*.pm6");
     commonDialog_.fileName = chosen;
     commonDialog_.showSave();
     chosen = commonDialog_.fileName;
@@ -495,8 +487,8 @@ void MainWindow::saveAs() {
          job::PlanSeriesFiles(toFsPath(chosen), documents_.size()).paths) {
       if (QFileInfo::exists(fromFsPath(name))) existing.append(fromFsPath(name));
     }
-    if (existing.isEmpty() || askQuestion(this, replaceQuestion(existing), QStringLiteral("替换"),
-                                          QStringLiteral("取消"))) {
+    if (existing.isEmpty() ||
+        askQuestion(this, replaceQuestion(existing), tr("替换"), tr("取消"))) {
       break;
     }
   }
@@ -504,15 +496,14 @@ void MainWindow::saveAs() {
   job::JobSession session(jobData(state_));
   const job::JobReport saved = job::SaveSeries(session, documents_, toFsPath(chosen));
   if (!saved.ok()) {
-    showMessage(this, jobFailure(QStringLiteral("另存为失败："), saved), MessageIcon::kWarning);
+    showMessage(this, jobFailure(tr("另存为失败："), saved), MessageIcon::kWarning);
     return;
   }
   keptText_ = text;
-  const QString message =
-      saved.documents.size() == 1
-          ? QStringLiteral("文档已另存为") + fromFsPath(saved.documents.front().path)
-          : QStringLiteral("文档已另存为 %1 个文档：").arg(saved.documents.size()) +
-                documentList(saved.documents);
+  const QString message = saved.documents.size() == 1
+                              ? tr("文档已另存为") + fromFsPath(saved.documents.front().path)
+                              : tr("文档已另存为 %1 个文档：").arg(saved.documents.size()) +
+                                    documentList(saved.documents);
   showMessage(this, message + seriesNote(saved) + summary, MessageIcon::kInformation);
 }
 
@@ -538,22 +529,20 @@ void MainWindow::annotate() {
   if (text.isEmpty() || !annotateAct_->isEnabled()) return;
   annotateAct_->setEnabled(false);  // the menu item and the toolbar button
 
-  const QString output = QString::fromStdU16String(
-      JoinPath(state_.saveDir.toStdU16String(), {std::u16string_view(kDocumentName)}));
+  const QString output = documentPath();
   job::JobReport run;
   if (runJob(text, output, &run)) {
     keptText_ = text;
     // A text longer than one document goes on into PMOUTPUT-2.pm6, ...
-    QString message =
-        run.documents.size() == 1
-            ? QStringLiteral("注音完成。文件保存在") + output
-            : QStringLiteral("注音完成。文字排成 %1 个文档，保存在：").arg(run.documents.size()) +
-                  documentList(run.documents);
+    QString message = run.documents.size() == 1
+                          ? tr("注音完成。文件保存在") + output
+                          : tr("注音完成。文字排成 %1 个文档，保存在：").arg(run.documents.size()) +
+                                documentList(run.documents);
     message += seriesNote(run);
     message += u'\n' + runSummary(run.annotate);
     if (cacheRefusal_) message += u'\n' + cacheRefusalText(*cacheRefusal_);
     if (run.series.size() > kPreviewedDocuments) {
-      message += QStringLiteral("\n预览显示前 %1 个文档。").arg(kPreviewedDocuments);
+      message += tr("\n预览显示前 %1 个文档。").arg(kPreviewedDocuments);
     }
     showMessage(this, message, MessageIcon::kInformation);
   }
@@ -562,12 +551,11 @@ void MainWindow::annotate() {
 }
 
 QString MainWindow::runSummary(const AnnotateReport& report) const {
-  QString lines =
-      QStringLiteral("%1 个字连同拼音排入了文档。").arg(report.counts.characters_placed);
+  QString lines = tr("%1 个字连同拼音排入了文档。").arg(report.counts.characters_placed);
   for (const Note& note : NotesOf(report)) {
     lines += u'\n' + noteText(note);
     if (note.kind == NoteKind::kRowBreaksIgnored) {
-      lines += QStringLiteral("（%1）").arg(rowsUnknownText(rowsUnknown_));
+      lines += tr("（%1）").arg(rowsUnknownText(rowsUnknown_));
     }
   }
   return lines;
@@ -587,7 +575,7 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
   cacheRefusal_ = session.cache_refusal();
   if (!out->ok()) {
     progressBar_->setValue(0);
-    showMessage(this, jobFailure(QStringLiteral("注音失败："), *out), MessageIcon::kWarning);
+    showMessage(this, jobFailure(tr("注音失败："), *out), MessageIcon::kWarning);
     return false;
   }
   bar.Finish();
@@ -601,10 +589,7 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
   std::vector<std::string> pages;
   for (std::size_t i = 0; i < std::min(documents_.size(), kPreviewedDocuments); ++i)
     pages.push_back(documents_.Document(i));
-  const QString shownPath =
-      document.isEmpty() ? QString::fromStdU16String(JoinPath(state_.saveDir.toStdU16String(),
-                                                              {std::u16string_view(kDocumentName)}))
-                         : document;
+  const QString shownPath = document.isEmpty() ? documentPath() : document;
   preview_->showDocuments(std::move(pages), shownPath);
   if (document.isEmpty()) progressBar_->setValue(0);
   return true;
@@ -626,7 +611,7 @@ void MainWindow::showAbout() {
 void MainWindow::openProductPage() {
   const QString address = QString::fromLatin1(kHomePage);
   openWebAddress(address, this, [this, address] {
-    showMessage(this, QStringLiteral("没有找到可以打开网址的浏览器。请在浏览器里打开：") + address,
+    showMessage(this, tr("没有找到可以打开网址的浏览器。请在浏览器里打开：") + address,
                 MessageIcon::kWarning);
   });
 }

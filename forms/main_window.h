@@ -13,21 +13,25 @@
 //
 // No work is lost without a question: Exit, the close box, Open and a drop
 // ask before they throw away a text that was typed or changed since it was
-// last opened, annotated or saved; Save As asks before it replaces a file,
-// and saves the document of what the box shows.
+// last opened, annotated or saved; Save As asks before it replaces a file
+// (取消 goes back to the file dialog), and saves the document of what the box
+// shows.
 //
 // Its controls and actions carry object names, by which tests find them: the
-// text box "textEdit", the progress bar "progressBar", the toolbar "toolBar", the picture
-// panel "picturePanel" with its picture "pictureLabel", the product link "productLink", the pop-up
-// menu "popupMenu", the menus "fileMenu" and "helpMenu", and the actions
-// "openAction", "saveAsAction", "settingsAction", "exitAction", "fontAction",
-// "annotateAction", "helpAction", "aboutAction", "selectAllAction", "copyAction", "cutAction",
+// text box "textEdit", the progress bar "progressBar", the toolbar "toolBar",
+// the picture panel "picturePanel" with its picture "pictureLabel", the
+// product link "productLink", the pop-up menu "popupMenu", the menus
+// "fileMenu" and "helpMenu", and the actions "openAction", "saveAsAction",
+// "settingsAction", "exitAction", "fontAction", "annotateAction",
+// "helpAction", "aboutAction", "selectAllAction", "copyAction", "cutAction",
 // "pasteAction".
 #pragma once
 
 #include <QAction>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
+#include <QList>
 #include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
@@ -86,7 +90,7 @@ class MainWindow : public QMainWindow {
 
  private:
   QAction* createAction(const char* name, const QString& caption,
-                        const QKeySequence& shortcut = {});
+                        const QList<QKeySequence>& shortcuts = {});
   void createActions();
   void createMenus();
   void createToolBar();
@@ -100,6 +104,9 @@ class MainWindow : public QMainWindow {
   // Loads `path` into the box after asking, when the box holds a text that
   // would be lost; reports a file that cannot be opened.
   void openPath(const QString& path);
+  // PMOUTPUT.pm6 in the save folder (in the root folder when the save folder
+  // is empty: no settings file was found).
+  QString documentPath() const;
   // True when the box holds a text that was never opened, annotated or
   // saved as it stands now.
   bool holdsUnsavedText() const;

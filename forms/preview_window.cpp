@@ -27,15 +27,15 @@ QString cellDescription(const render::PageCell& cell) {
   const QString pinyin = QString::fromStdString(cell.pinyin);
   switch (cell.state) {
     case pm6::CellState::kEmpty:
-      return QStringLiteral("空格");
+      return PreviewWindow::tr("空格");
     case pm6::CellState::kNoCharacter:
-      return QStringLiteral("拼音 %1，其下无字").arg(pinyin);
+      return PreviewWindow::tr("拼音 %1，其下无字").arg(pinyin);
     case pm6::CellState::kPlaceholder:
-      return QStringLiteral("%1 %2（模板的占位符，未填）").arg(character, pinyin);
+      return PreviewWindow::tr("%1 %2（模板的占位符，未填）").arg(character, pinyin);
     case pm6::CellState::kFilled:
       break;
   }
-  return pinyin.isEmpty() ? QStringLiteral("%1（无拼音）").arg(character)
+  return pinyin.isEmpty() ? PreviewWindow::tr("%1（无拼音）").arg(character)
                           : QStringLiteral("%1 %2").arg(character, pinyin);
 }
 
@@ -44,7 +44,7 @@ QString cellDescription(const render::PageCell& cell) {
 PreviewWindow::PreviewWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window), commonDialog_(this) {
   setObjectName(QStringLiteral("previewWindow"));
-  setWindowTitle(QStringLiteral("预览"));
+  setWindowTitle(tr("预览"));
 
   pageView_ = new PageView;
   scrollArea_ = new QScrollArea(this);
@@ -54,37 +54,37 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   scrollArea_->setBackgroundRole(QPalette::Dark);
   setCentralWidget(scrollArea_);
 
-  previousPageAct_ =
-      createAction("previousPageAction", QStringLiteral("上一页"), QKeySequence(Qt::Key_PageUp));
+  previousPageAct_ = createAction("previousPageAction", tr("上一页"),
+                                  QKeySequence::keyBindings(QKeySequence::MoveToPreviousPage));
   connect(previousPageAct_, &QAction::triggered, this, &PreviewWindow::previousPage);
-  nextPageAct_ =
-      createAction("nextPageAction", QStringLiteral("下一页"), QKeySequence(Qt::Key_PageDown));
+  nextPageAct_ = createAction("nextPageAction", tr("下一页"),
+                              QKeySequence::keyBindings(QKeySequence::MoveToNextPage));
   connect(nextPageAct_, &QAction::triggered, this, &PreviewWindow::nextPage);
   zoomOutAct_ =
-      createAction("zoomOutAction", QStringLiteral("缩小"), QKeySequence(QKeySequence::ZoomOut));
+      createAction("zoomOutAction", tr("缩小"), QKeySequence::keyBindings(QKeySequence::ZoomOut));
   connect(zoomOutAct_, &QAction::triggered, this, &PreviewWindow::zoomOut);
   zoomInAct_ =
-      createAction("zoomInAction", QStringLiteral("放大"), QKeySequence(QKeySequence::ZoomIn));
+      createAction("zoomInAction", tr("放大"), QKeySequence::keyBindings(QKeySequence::ZoomIn));
   connect(zoomInAct_, &QAction::triggered, this, &PreviewWindow::zoomIn);
-  fitWidthAct_ = createAction("fitWidthAction", QStringLiteral("适合宽度"), {});
+  fitWidthAct_ = createAction("fitWidthAction", tr("适合宽度"), {});
   connect(fitWidthAct_, &QAction::triggered, this, &PreviewWindow::fitWidth);
   // One command for each row of the exporter table.
   for (const job::Exporter& exporter : job::Exporters()) {
     QString name = QString::fromLatin1(exporter.name.data(), exporter.name.size());
     name[0] = name[0].toUpper();
-    QAction* action = createAction(("export" + name + "Action").toLatin1().constData(),
-                                   tr(exporter.caption), {});
+    QAction* action =
+        createAction(("export" + name + "Action").toLatin1().constData(), tr(exporter.caption), {});
     connect(action, &QAction::triggered, this, [this, &exporter] { exportPages(exporter); });
     exportActs_.append(action);
   }
-  printAct_ = createAction("printAction", QStringLiteral("打印..."), {});
+  printAct_ = createAction("printAction", tr("打印..."), {});
   connect(printAct_, &QAction::triggered, this, &PreviewWindow::print);
 
   pageLabel_ = new QLabel(this);
   pageLabel_->setObjectName(QStringLiteral("pageLabel"));
   zoomLabel_ = new QLabel(this);
   zoomLabel_->setObjectName(QStringLiteral("zoomLabel"));
-  auto* bar = addToolBar(QStringLiteral("预览"));
+  auto* bar = addToolBar(tr("预览"));
   bar->setObjectName(QStringLiteral("previewToolBar"));
   bar->setMovable(false);
   bar->addAction(previousPageAct_);
@@ -99,7 +99,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   for (QAction* action : exportActs_) bar->addAction(action);
   bar->addAction(printAct_);
 
-  cellInfo_ = new QLabel(QStringLiteral("点一格，看它的字、拼音和格号。"), this);
+  cellInfo_ = new QLabel(tr("点一格，看它的字、拼音和格号。"), this);
   cellInfo_->setObjectName(QStringLiteral("cellInfoLabel"));
   cellInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   statusBar()->addWidget(cellInfo_, 1);
@@ -108,7 +108,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   connect(pageView_, &PageView::zoomChanged, this, &PreviewWindow::showZoom);
   connect(pageView_, &PageView::cellClicked, this, &PreviewWindow::showCell);
   connect(pageView_, &PageView::documentUnreadable, this, [this](std::size_t, const Status& why) {
-    cellInfo_->setText(QStringLiteral("无法显示预览：") +
+    cellInfo_->setText(tr("无法显示预览：") +
                        errorText(why.About(FileRole::kDocument, toFsPath(path_))));
   });
   showPage(0, 0);
@@ -127,11 +127,11 @@ void PreviewWindow::sizeToPages() {
 }
 
 QAction* PreviewWindow::createAction(const char* name, const QString& caption,
-                                     const QKeySequence& shortcut) {
+                                     const QList<QKeySequence>& shortcuts) {
   auto* action = new QAction(caption, this);
   action->setObjectName(QString::fromLatin1(name));
-  if (!shortcut.isEmpty()) {
-    action->setShortcut(shortcut);
+  if (!shortcuts.isEmpty()) {
+    action->setShortcuts(shortcuts);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(action);
   }
@@ -140,15 +140,15 @@ QAction* PreviewWindow::createAction(const char* name, const QString& caption,
 
 void PreviewWindow::showDocuments(std::vector<std::string> documents, const QString& path) {
   path_ = path;
-  setWindowTitle(QStringLiteral("预览 — ") + QFileInfo(path).fileName());
+  setWindowTitle(tr("预览 — ") + QFileInfo(path).fileName());
   const Status shown = pageView_->setDocuments(std::move(documents));
   if (!shown.ok()) {
-    cellInfo_->setText(QStringLiteral("无法显示预览：") +
+    cellInfo_->setText(tr("无法显示预览：") +
                        errorText(shown.About(FileRole::kDocument, toFsPath(path))));
     show();
     return;
   }
-  cellInfo_->setText(QStringLiteral("点一格，看它的字、拼音和格号。"));
+  cellInfo_->setText(tr("点一格，看它的字、拼音和格号。"));
   scrollArea_->ensureVisible(0, 0);
   if (!isVisible()) sizeToPages();  // opened on its first pages
   show();
@@ -161,7 +161,7 @@ QWidget* PreviewWindow::dialogParent() {
 
 bool PreviewWindow::havePages(const QString& command) {
   if (pageView_->pageCount() > 0) return true;
-  showMessage(dialogParent(), QStringLiteral("还没有可%1的页面，请先注音。").arg(command),
+  showMessage(dialogParent(), tr("还没有可%1的页面，请先注音。").arg(command),
               MessageIcon::kInformation);
   return false;
 }
@@ -174,7 +174,7 @@ QAction* PreviewWindow::exportPdfAction() const { return exportActs_.front(); }
 
 void PreviewWindow::exportPages(const job::Exporter& exporter) {
   if (beforeOutput_ && !beforeOutput_()) return;
-  if (!havePages(QStringLiteral("导出"))) return;
+  if (!havePages(tr("导出"))) return;
   // "导出 PDF..." names the format as "PDF" in the dialog and the messages.
   const QString caption = tr(exporter.caption);
   const QString command = caption.endsWith(QStringLiteral("...")) ? caption.chopped(3) : caption;
@@ -191,8 +191,8 @@ void PreviewWindow::exportPages(const job::Exporter& exporter) {
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += extension;
   // The file dialog asks nothing before a file is replaced.
-  if (QFileInfo::exists(name) && !askQuestion(dialogParent(), replaceQuestion({name}),
-                                              QStringLiteral("替换"), QStringLiteral("取消"))) {
+  if (QFileInfo::exists(name) &&
+      !askQuestion(dialogParent(), replaceQuestion({name}), tr("替换"), tr("取消"))) {
     return;
   }
   const Result<std::vector<render::CellPages>> pages = pageView_->allDocuments();
@@ -218,10 +218,10 @@ void PreviewWindow::exportPages(const job::Exporter& exporter) {
 
 void PreviewWindow::print() {
   if (beforeOutput_ && !beforeOutput_()) return;
-  if (!havePages(QStringLiteral("打印"))) return;
+  if (!havePages(tr("打印"))) return;
   const Result<std::vector<render::CellPages>> pages = pageView_->allDocuments();
   if (!pages.ok()) {
-    showMessage(dialogParent(), QStringLiteral("打印失败：") + errorText(pages.status()),
+    showMessage(dialogParent(), tr("打印失败：") + errorText(pages.status()),
                 MessageIcon::kWarning);
     return;
   }
@@ -241,11 +241,9 @@ void PreviewWindow::print() {
   }
   const Status status = render::PaintPages(pages.value(), printer, false, from, to);
   if (status.code() == ErrorCode::kNoText) {
-    showMessage(dialogParent(), QStringLiteral("所选的页上没有文字，没有打印。"),
-                MessageIcon::kInformation);
+    showMessage(dialogParent(), tr("所选的页上没有文字，没有打印。"), MessageIcon::kInformation);
   } else if (!status.ok()) {
-    showMessage(dialogParent(), QStringLiteral("打印失败：打印机无法开始打印。"),
-                MessageIcon::kWarning);
+    showMessage(dialogParent(), tr("打印失败：打印机无法开始打印。"), MessageIcon::kWarning);
   }
 }
 
@@ -259,8 +257,8 @@ void PreviewWindow::fitWidth() {
 }
 
 void PreviewWindow::showPage(int page, int count) {
-  pageLabel_->setText(count == 0 ? QStringLiteral(" 无页面 ")
-                                 : QStringLiteral(" 第 %1 页，共 %2 页 ").arg(page + 1).arg(count));
+  pageLabel_->setText(count == 0 ? tr(" 无页面 ")
+                                 : tr(" 第 %1 页，共 %2 页 ").arg(page + 1).arg(count));
   previousPageAct_->setEnabled(page > 0);
   nextPageAct_->setEnabled(page + 1 < count);
 }
@@ -275,9 +273,9 @@ void PreviewWindow::showCell(std::size_t document, std::size_t index) {
   const render::CellPages* pages = pageView_->document(document);
   if (!pages || index >= pages->cells.size()) return;
   const render::PageCell& cell = pages->cells[index];
-  QString where = QStringLiteral("第 %1 格（第 %2 页）").arg(cell.number).arg(cell.page + 1);
-  if (pageView_->documentCount() > 1) where = QStringLiteral("文档 %1 ").arg(document + 1) + where;
-  cellInfo_->setText(where + QStringLiteral("：") + cellDescription(cell));
+  QString where = tr("第 %1 格（第 %2 页）").arg(cell.number).arg(cell.page + 1);
+  if (pageView_->documentCount() > 1) where = tr("文档 %1 ").arg(document + 1) + where;
+  cellInfo_->setText(where + tr("：") + cellDescription(cell));
 }
 
 }  // namespace glossa

@@ -17,7 +17,9 @@
 #pragma once
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
+#include <QList>
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QString>
@@ -68,7 +70,8 @@ class PreviewWindow : public QMainWindow {
   void showCell(std::size_t document, std::size_t index);
 
  private:
-  QAction* createAction(const char* name, const QString& caption, const QKeySequence& shortcut);
+  QAction* createAction(const char* name, const QString& caption,
+                        const QList<QKeySequence>& shortcuts);
   // Writes the pages shown as the export `exporter`, to a file the user
   // chooses.
   void exportPages(const job::Exporter& exporter);

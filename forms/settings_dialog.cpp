@@ -14,118 +14,93 @@
 #include "platform/qt/file_tests.h"
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
-#include "platform/qt/twips.h"
+#include "platform/qt/text_size.h"
 #include "platform/qt/window_placement.h"
 #include "state/settings_file.h"
 
 namespace glossa {
 namespace {
 
-// Sizes of the controls in twips.
-constexpr int kPathBoxWidth = 4290;
-constexpr int kMarkBoxWidth = 4920;
-constexpr int kBoxHeight = 330;
-constexpr int kPictureSize = 480;
-constexpr int kButtonWidth = 1410;
-constexpr int kButtonHeight = 375;
+// The boxes' widths in letters of the dialog's font: the paths, the marks.
+constexpr int kPathBoxLetters = 44;
+constexpr int kMarkBoxLetters = 50;
 
-// The script files the file dialog lists: scripts first, then text files (as
-// the script chooser always offered them), then everything.
-constexpr char16_t kScriptFilter[] = u"替换脚本(*.dat)|*.dat|文本文件(*.txt)|*.txt|所有文件(*)|*";
-constexpr char16_t kTemplateFilter[] =
-    u"模板(*.pro)|*.pro;*.PRO|PageMaker 文件(*.pm6)|*.pm6|所有文件(*)|*";
-
-QLineEdit* newBox(const char* name, int widthTwips, QWidget* parent) {
+QLineEdit* newBox(const char* name, int letters, QWidget* parent) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setMinimumSize(twipsSize(parent, widthTwips, kBoxHeight));
+  box->setMinimumWidth(latinTextWidth(parent, letters));
   return box;
-}
-
-// A closed-folder picture that acts as a button.
-QToolButton* newFolderButton(const char* name, const QString& tip, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setIcon(parent->style()->standardIcon(QStyle::SP_DirClosedIcon));
-  const QSize size = twipsSize(parent, kPictureSize, kPictureSize);
-  button->setFixedSize(size);
-  button->setIconSize(size * 2 / 3);
-  button->setAutoRaise(true);
-  button->setToolTip(tip);
-  return button;
-}
-
-QPushButton* newButton(const char* name, const QString& caption, QWidget* parent) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setMinimumSize(twipsSize(parent, kButtonWidth, kButtonHeight));
-  return button;
 }
 
 // Where the settings and the user's own files are, as the dialog tells it.
 QString locationsText(const AppState& state) {
   QString text =
-      QStringLiteral("设置保存在：") + settingsFilePath(settingsPlace(state.data).folder);
+      SettingsDialog::tr("设置保存在：") +
+      QDir::toNativeSeparators(fromFsPath(settingsFilePath(settingsPlace(state.data).folder)));
   if (!state.data.user_data.empty()) {
-    text += QStringLiteral("\n您自己的脚本和模板放在：") +
+    text += SettingsDialog::tr("\n您自己的脚本和模板放在：") +
             QDir::toNativeSeparators(fromFsPath(state.data.user_data)) +
-            QStringLiteral("\n（把随附的文件复制到这里再修改：同名的文件优先使用这里的。）");
+            SettingsDialog::tr("\n（把随附的文件复制到这里再修改：同名的文件优先使用这里的。）");
   }
-  text +=
-      QStringLiteral("\n随附的文件在：") + QDir::toNativeSeparators(fromFsPath(state.data.shipped));
+  text += SettingsDialog::tr("\n随附的文件在：") +
+          QDir::toNativeSeparators(fromFsPath(state.data.shipped));
   return text;
 }
 
 }  // namespace
 
+// The script chooser's file dialog lists scripts first, then text files (as
+// the script chooser always offered them), then everything.
 SettingsDialog::SettingsDialog(AppState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       state_(state),
       scriptChooser_(new DataFileChooser(
-          kShippedScripts, state.data, QString::fromUtf16(kScriptFilter),
+          kShippedScripts, state.data,
+          tr("替换脚本(*.dat)|*.dat|文本文件(*.txt)|*.txt|所有文件(*)|*"),
           {"scriptList", "scriptEdit", "chooseScriptButton", "scriptFileLabel"}, this)),
       templateChooser_(new DataFileChooser(
-          kShippedTemplates, state.data, QString::fromUtf16(kTemplateFilter),
+          kShippedTemplates, state.data,
+          tr("模板(*.pro)|*.pro;*.PRO|PageMaker 文件(*.pm6)|*.pm6|所有文件(*)|*"),
           {"templateList", "templateEdit", "chooseTemplateButton", "templateFileLabel"}, this)),
-      saveDirEdit_(newBox("saveFolderEdit", kPathBoxWidth, this)),
-      lineRowsBox_(new QCheckBox(QStringLiteral("文中每一行另起一行排（否则正文接排）"), this)),
-      enterFlagEdit_(newBox("rowMarkEdit", kMarkBoxWidth, this)),
-      lineFlagEdit_(newBox("rowEndMarkEdit", kMarkBoxWidth, this)),
-      chooseSaveFolderButton_(
-          newFolderButton("chooseSaveFolderButton", QStringLiteral("选择保存目录"), this)),
-      okButton_(newButton("okButton", QStringLiteral("确 定(&Y)"), this)),
-      cancelButton_(newButton("cancelButton", QStringLiteral("取 消(&C)"), this)) {
-  setWindowTitle(QStringLiteral("设置"));
+      saveDirEdit_(newBox("saveFolderEdit", kPathBoxLetters, this)),
+      lineRowsBox_(new QCheckBox(tr("文中每一行另起一行排（否则正文接排）"), this)),
+      enterFlagEdit_(newBox("rowMarkEdit", kMarkBoxLetters, this)),
+      lineFlagEdit_(newBox("rowEndMarkEdit", kMarkBoxLetters, this)),
+      chooseSaveFolderButton_(newFolderButton(tr("选择保存目录"), this)),
+      okButton_(new QPushButton(tr("确 定(&Y)"), this)),
+      cancelButton_(new QPushButton(tr("取 消(&C)"), this)) {
+  setWindowTitle(tr("设置"));
+  chooseSaveFolderButton_->setObjectName(QStringLiteral("chooseSaveFolderButton"));
+  okButton_->setObjectName(QStringLiteral("okButton"));
+  cancelButton_->setObjectName(QStringLiteral("cancelButton"));
   okButton_->setDefault(true);
-  scriptChooser_->setMinimumWidth(twipsSize(this, kPathBoxWidth, 0).width());
-  templateChooser_->setMinimumWidth(twipsSize(this, kPathBoxWidth, 0).width());
+  scriptChooser_->setMinimumWidth(latinTextWidth(this, kPathBoxLetters));
+  templateChooser_->setMinimumWidth(latinTextWidth(this, kPathBoxLetters));
   lineRowsBox_->setObjectName(QStringLiteral("lineRowsCheckBox"));
 
   // Frame1: the files.
-  auto* pathFrame = new QGroupBox(QStringLiteral("路径设置"), this);
+  auto* pathFrame = new QGroupBox(tr("路径设置"), this);
   auto* paths = new QGridLayout(pathFrame);
-  paths->addWidget(new QLabel(QStringLiteral("替换脚本路径："), pathFrame), 0, 0,
-                   Qt::AlignTop | Qt::AlignLeft);
+  paths->addWidget(new QLabel(tr("替换脚本路径："), pathFrame), 0, 0, Qt::AlignTop | Qt::AlignLeft);
   paths->addWidget(scriptChooser_, 0, 1, 1, 2);
-  paths->addWidget(new QLabel(QStringLiteral("模板路径："), pathFrame), 1, 0,
-                   Qt::AlignTop | Qt::AlignLeft);
+  paths->addWidget(new QLabel(tr("模板路径："), pathFrame), 1, 0, Qt::AlignTop | Qt::AlignLeft);
   paths->addWidget(templateChooser_, 1, 1, 1, 2);
-  paths->addWidget(new QLabel(QStringLiteral("默认保存路径："), pathFrame), 2, 0);
+  paths->addWidget(new QLabel(tr("默认保存路径："), pathFrame), 2, 0);
   paths->addWidget(saveDirEdit_, 2, 1);
   paths->addWidget(chooseSaveFolderButton_, 2, 2);
 
-  auto* markFrame = new QGroupBox(QStringLiteral("换行控制标志"), this);
+  auto* markFrame = new QGroupBox(tr("换行控制标志"), this);
   auto* marks = new QGridLayout(markFrame);
   marks->addWidget(lineRowsBox_, 0, 0, 1, 2);
-  marks->addWidget(new QLabel(QStringLiteral("换行控制标志："), markFrame), 1, 0);
+  marks->addWidget(new QLabel(tr("换行控制标志："), markFrame), 1, 0);
   marks->addWidget(enterFlagEdit_, 1, 1);
-  marks->addWidget(new QLabel(QStringLiteral("辅助换行标志："), markFrame), 2, 0);
+  marks->addWidget(new QLabel(tr("辅助换行标志："), markFrame), 2, 0);
   marks->addWidget(lineFlagEdit_, 2, 1);
-  auto* marksHint = new QLabel(
-      QStringLiteral("换行控制标志：文中出现这段文字的地方另起一行，这段文字本身不排入。\n"
-                     "辅助换行标志：这段文字照常排入，排完后另起一行。留空表示不用。"),
-      markFrame);
+  auto* marksHint =
+      new QLabel(tr("换行控制标志：文中出现这段文字的地方另起一行，这段文字本身不排入。\n"
+                    "辅助换行标志：这段文字照常排入，排完后另起一行。留空表示不用。"),
+                 markFrame);
   marksHint->setWordWrap(true);
   marks->addWidget(marksHint, 3, 0, 1, 2);
 
@@ -157,10 +132,8 @@ SettingsDialog::SettingsDialog(AppState& state, QWidget* parent)
 void SettingsDialog::loadSettings() {
   Result<DialogSettings> loaded = loadDialogSettings(settingsPlace(state_.data));
   if (!loaded.ok()) {
-    showMessage(
-        this,
-        QStringLiteral("设置文件无法读取，对话框显示初始内容：\n") + errorText(loaded.status()),
-        MessageIcon::kWarning);
+    showMessage(this, tr("设置文件无法读取，对话框显示初始内容：\n") + errorText(loaded.status()),
+                MessageIcon::kWarning);
   }
   const DialogSettings settings = loaded.ok() ? loaded.value() : DialogSettings();
   reserved_ = settings.reserved;
@@ -174,7 +147,7 @@ void SettingsDialog::loadSettings() {
 
 void SettingsDialog::chooseSaveFolder() {
   const QString typed = trimSetting(saveDirEdit_->text());
-  FolderChooser chooser(typed.isEmpty() ? state_.saveDir : typed, this);
+  FolderChooser chooser(typed.isEmpty() ? fromFsPath(state_.saveDir) : typed, this);
   connect(&chooser, &FolderChooser::folderChosen, saveDirEdit_, &QLineEdit::setText);
   chooser.exec();
 }
@@ -191,9 +164,9 @@ void SettingsDialog::saveSettings() {
   const QString saveDir = trimSetting(settings.saveDir);
   if (!saveDir.isEmpty() && !QFileInfo(saveDir).isDir()) {
     showMessage(this,
-                QStringLiteral("默认保存路径不是一个已有的文件夹：%1\n请选择一个已有的文件夹，"
-                               "或者留空（保存到%2）。")
-                    .arg(saveDir, state_.defaultSaveDir),
+                tr("默认保存路径不是一个已有的文件夹：%1\n请选择一个已有的文件夹，"
+                   "或者留空（保存到%2）。")
+                    .arg(saveDir, fromFsPath(state_.defaultSaveDir)),
                 MessageIcon::kWarning);
     return;
   }
@@ -202,13 +175,13 @@ void SettingsDialog::saveSettings() {
   if (!saveDir.isEmpty() && !canCreateFilesIn(saveDir)) {
     showMessage(this,
                 tr("默认保存路径无法写入：%1\n请选择一个可以写入的文件夹，或者留空（保存到%2）。")
-                    .arg(saveDir, state_.defaultSaveDir),
+                    .arg(saveDir, fromFsPath(state_.defaultSaveDir)),
                 MessageIcon::kWarning);
     return;
   }
   const Status written = saveDialogSettings(settingsPlace(state_.data), settings);
   if (!written.ok()) {
-    showMessage(this, QStringLiteral("设置文件无法保存，设置未改变：\n") + errorText(written),
+    showMessage(this, tr("设置文件无法保存，设置未改变：\n") + errorText(written),
                 MessageIcon::kWarning);
     return;
   }

@@ -1,16 +1,18 @@
-// The settings dialog: the replacement script (a DataFileChooser: the list of
-// shipped scripts "scriptList", the box "scriptEdit" with the setting, the folder
-// picture "chooseScriptButton" that picks any file, the line "scriptFileLabel" that names the
-// file in use), the template (another: "templateList", "templateEdit", "chooseTemplateButton",
-// "templateFileLabel"), the default save folder ("saveFolderEdit", chosen by the folder
-// chooser behind "chooseSaveFolderButton"), whether each line of the text starts a new row
-// ("lineRowsCheckBox"), the two line-break marks ("rowMarkEdit", "rowEndMarkEdit"), and where the
-// settings file and the user's own copies of the data are ("locationsLabel"); the
-// object names are what tests find them by. It opens with
-// the values of the settings file in force; OK ("okButton") refuses a save
-// folder that does not exist, else writes all five lines, gives the values to
-// the application state and closes; 取消 ("cancelButton"), Esc and the close box
-// close without writing or applying anything, the folder chosen in the
+// The settings dialog: the replacement script (a DataFileChooser: the list
+// of shipped scripts "scriptList", the box "scriptEdit" with the setting, the
+// folder picture "chooseScriptButton" that picks any file, the line
+// "scriptFileLabel" that names the file in use), the template (another:
+// "templateList", "templateEdit", "chooseTemplateButton",
+// "templateFileLabel"), the default save folder ("saveFolderEdit", chosen by
+// the folder chooser behind "chooseSaveFolderButton"), whether each line of
+// the text starts a new row ("lineRowsCheckBox"), the two line-break marks
+// ("rowMarkEdit", "rowEndMarkEdit"), and where the settings file and the
+// user's own copies of the data are ("locationsLabel"); the object names are
+// what tests find them by. It opens with the values of the settings file in
+// force; OK ("okButton") refuses a save folder that does not exist or in
+// which no file can be made, else writes all five lines, gives the values to
+// the application state and closes; 取消 ("cancelButton"), Esc and the close
+// box close without writing or applying anything, the folder chosen in the
 // folder chooser included.
 #pragma once
 
@@ -40,8 +42,9 @@ class SettingsDialog : public QDialog {
   // folder in use); its OK puts the folder into the box.
   void chooseSaveFolder();
   // OK: checks the save folder, writes the file, applies the values, closes.
-  // A folder that does not exist or a file that cannot be written is
-  // reported; the dialog then stays open and nothing is applied.
+  // A folder that does not exist or takes no new file, or a settings file
+  // that cannot be written, is reported; the dialog then stays open and
+  // nothing is applied.
   void saveSettings();
 
  private:

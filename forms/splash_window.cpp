@@ -2,20 +2,16 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QVBoxLayout>
 
 #include "forms/main_window.h"
-#include "platform/qt/twips.h"
 #include "platform/qt/window_placement.h"
 
 namespace glossa {
 namespace {
 
-// The picture in twips: 4560 by 3435, 30 from the top and left, in a window
-// 50 larger each way.
-constexpr int kPictureWidth = 4560;
-constexpr int kPictureHeight = 3435;
-constexpr int kPictureMargin = 30;
-constexpr int kWindowExtra = 50;
+// The thin margin around the picture, in pixels.
+constexpr int kPictureMargin = 2;
 
 }  // namespace
 
@@ -24,13 +20,15 @@ SplashWindow::SplashWindow(AppState& state, QWidget* parent)
       state_(state),
       timer_(new QTimer(this)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setFixedSize(twipsSize(this, kPictureWidth + kWindowExtra, kPictureHeight + kWindowExtra));
   auto* picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("pictureLabel"));
-  picture->setScaledContents(true);
   picture->setPixmap(QPixmap(QStringLiteral(":/pictures/splash.jpg")));
-  picture->setGeometry(
-      twipsRect(this, kPictureMargin, kPictureMargin, kPictureWidth, kPictureHeight));
+  // The window is the picture at its own size and the margin.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(kPictureMargin, kPictureMargin, kPictureMargin, kPictureMargin);
+  layout->addWidget(picture);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  adjustSize();
   centreOnScreen(this);
 
   timer_->setObjectName(QStringLiteral("timer"));

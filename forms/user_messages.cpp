@@ -1,5 +1,6 @@
 #include "forms/user_messages.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 
 #include "engine/annotate.h"
@@ -8,26 +9,32 @@
 #include "pm6/document_file.h"
 
 namespace glossa {
+
+// The translation context of the words below.
+class UserMessages {
+  Q_DECLARE_TR_FUNCTIONS(glossa::UserMessages)
+};
+
 namespace {
 
 QString roleName(FileRole role) {
   switch (role) {
     case FileRole::kScript:
-      return QStringLiteral("替换脚本");
+      return UserMessages::tr("替换脚本");
     case FileRole::kTemplate:
-      return QStringLiteral("模板文件");
+      return UserMessages::tr("模板文件");
     case FileRole::kText:
-      return QStringLiteral("文本文件");
+      return UserMessages::tr("文本文件");
     case FileRole::kDocument:
-      return QStringLiteral("文档");
+      return UserMessages::tr("文档");
     case FileRole::kSettings:
-      return QStringLiteral("设置文件");
+      return UserMessages::tr("设置文件");
     case FileRole::kHelp:
-      return QStringLiteral("帮助文件");
+      return UserMessages::tr("帮助文件");
     case FileRole::kUnnamed:
       break;
   }
-  return QStringLiteral("文件");
+  return UserMessages::tr("文件");
 }
 
 // The system's reason in the user's words; the number where there are none.
@@ -35,26 +42,26 @@ QString reason(int systemError) {
   switch (systemError) {
     case EACCES:
     case EPERM:
-      return QStringLiteral("没有权限");
+      return UserMessages::tr("没有权限");
     case ENOENT:
     case ENOTDIR:
-      return QStringLiteral("文件夹不存在");
+      return UserMessages::tr("文件夹不存在");
     case ENOSPC:
-      return QStringLiteral("磁盘已满");
+      return UserMessages::tr("磁盘已满");
     case EDQUOT:
-      return QStringLiteral("超出磁盘配额");
+      return UserMessages::tr("超出磁盘配额");
     case EROFS:
-      return QStringLiteral("磁盘是只读的");
+      return UserMessages::tr("磁盘是只读的");
     case EISDIR:
-      return QStringLiteral("这是一个文件夹");
+      return UserMessages::tr("这是一个文件夹");
     case ENAMETOOLONG:
-      return QStringLiteral("文件名太长");
+      return UserMessages::tr("文件名太长");
     case EIO:
-      return QStringLiteral("读写出错");
+      return UserMessages::tr("读写出错");
     case 0:
-      return QStringLiteral("原因不明");
+      return UserMessages::tr("原因不明");
     default:
-      return QStringLiteral("系统错误 %1").arg(systemError);
+      return UserMessages::tr("系统错误 %1").arg(systemError);
   }
 }
 
@@ -63,20 +70,20 @@ QString pathText(const Status& status) { return fromFsPath(status.path()); }
 QString kindName(FileKind kind) {
   switch (kind) {
     case FileKind::kFile:
-      return QStringLiteral("文件");
+      return UserMessages::tr("文件");
     case FileKind::kFolder:
-      return QStringLiteral("文件夹");
+      return UserMessages::tr("文件夹");
     case FileKind::kFifo:
-      return QStringLiteral("命名管道");
+      return UserMessages::tr("命名管道");
     case FileKind::kCharacterDevice:
     case FileKind::kBlockDevice:
-      return QStringLiteral("设备");
+      return UserMessages::tr("设备");
     case FileKind::kSocket:
-      return QStringLiteral("套接字");
+      return UserMessages::tr("套接字");
     case FileKind::kOther:
       break;
   }
-  return QStringLiteral("特殊文件");
+  return UserMessages::tr("特殊文件");
 }
 
 // "U+1F600 “😀”" for a character a message names.
@@ -84,39 +91,39 @@ QString characterText(char32_t c) {
   const QString code =
       QStringLiteral("U+%1").arg(QString::number(static_cast<uint>(c), 16).toUpper(), 4, u'0');
   if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return code;
-  return code + QStringLiteral("“%1”").arg(QString::fromUcs4(&c, 1));
+  return code + UserMessages::tr("“%1”").arg(QString::fromUcs4(&c, 1));
 }
 
 // " 路径" after a sentence, or nothing when the status names no file.
 QString pathSuffix(const Status& status) {
-  return status.path().empty() ? QString() : QStringLiteral("：") + pathText(status);
+  return status.path().empty() ? QString() : UserMessages::tr("：") + pathText(status);
 }
 
 // The words for an error of a layer above the base (its ErrorKind).
 QString layerErrorText(const Status& status, const QString& role) {
   if (status.Is(kNoSections)) {
-    return QStringLiteral("%1中没有任何替换节（没有一行是“[Found]”）%2")
+    return UserMessages::tr("%1中没有任何替换节（没有一行是“[Found]”）%2")
         .arg(role, pathSuffix(status));
   }
   if (status.Is(pm6::kNotPageMaker)) {
-    return QStringLiteral("%1不是 PageMaker 文档%2").arg(role, pathSuffix(status));
+    return UserMessages::tr("%1不是 PageMaker 文档%2").arg(role, pathSuffix(status));
   }
   if (status.Is(kNoCharacterCells)) {
-    return QStringLiteral("%1中没有可填入汉字的位置（“囗”）%2").arg(role, pathSuffix(status));
+    return UserMessages::tr("%1中没有可填入汉字的位置（“囗”）%2").arg(role, pathSuffix(status));
   }
   if (status.Is(kNoPinyinCells)) {
-    return QStringLiteral("%1中没有可填入拼音的位置%2").arg(role, pathSuffix(status));
+    return UserMessages::tr("%1中没有可填入拼音的位置%2").arg(role, pathSuffix(status));
   }
   if (status.Is(kWorkingTextTooLong)) {
-    return QStringLiteral("替换脚本的第 %1 节（第 %2 行）会使文字超过 %3 个字符，注音已停止%4")
+    return UserMessages::tr("替换脚本的第 %1 节（第 %2 行）会使文字超过 %3 个字符，注音已停止%4")
         .arg(status.count())
         .arg(status.line())
         .arg(status.limit())
         .arg(pathSuffix(status));
   }
   if (status.Is(kNothingPlaced)) {
-    if (status.count() == 0) return QStringLiteral("文字中只有换行，没有可排入文档的字符。");
-    return QStringLiteral("没有任何字符排入文档：文字中的 %1 个字符都没有排入（第一个是 %2）。")
+    if (status.count() == 0) return UserMessages::tr("文字中只有换行，没有可排入文档的字符。");
+    return UserMessages::tr("没有任何字符排入文档：文字中的 %1 个字符都没有排入（第一个是 %2）。")
         .arg(status.count())
         .arg(characterText(status.character()));
   }
@@ -132,36 +139,40 @@ QString errorText(const Status& status) {
     case ErrorCode::kOk:
       return {};
     case ErrorCode::kNotFound:
-      return QStringLiteral("找不到%1：%2").arg(role, path);
+      return UserMessages::tr("找不到%1：%2").arg(role, path);
     case ErrorCode::kNotAFile:
-      return QStringLiteral("%1是一个%2，不是文件：%3")
+      return UserMessages::tr("%1是一个%2，不是文件：%3")
           .arg(role, kindName(status.file_kind()), path);
     case ErrorCode::kReadFailed:
-      return QStringLiteral("无法读取%1：%2（%3）").arg(role, path, reason(status.system_error()));
+      return UserMessages::tr("无法读取%1：%2（%3）")
+          .arg(role, path, reason(status.system_error()));
     case ErrorCode::kWriteFailed:
-      return QStringLiteral("无法写入%1：%2（%3）").arg(role, path, reason(status.system_error()));
+      return UserMessages::tr("无法写入%1：%2（%3）")
+          .arg(role, path, reason(status.system_error()));
     case ErrorCode::kUnencodable: {
       const char32_t c = status.character();
-      const QString text = QStringLiteral("字符“%1”（U+%2）无法用 GBK 编码，%3未能保存")
+      const QString text = UserMessages::tr("字符“%1”（U+%2）无法用 GBK 编码，%3未能保存")
                                .arg(QString::fromUcs4(&c, 1))
                                .arg(QString::number(static_cast<uint>(c), 16).toUpper())
                                .arg(role);
-      return path.isEmpty() ? text : text + QStringLiteral("：") + path;
+      return path.isEmpty() ? text : text + UserMessages::tr("：") + path;
     }
     case ErrorCode::kInvalidData:
-      return path.isEmpty() ? QStringLiteral("%1的内容无法识别").arg(role)
-                            : QStringLiteral("%1的内容无法识别：%2").arg(role, path);
+      return path.isEmpty() ? UserMessages::tr("%1的内容无法识别").arg(role)
+                            : UserMessages::tr("%1的内容无法识别：%2").arg(role, path);
     case ErrorCode::kTooShort:
-      return QStringLiteral("%1不完整：%2 只有 %3 字节，至少需要 %4 字节")
+      return UserMessages::tr("%1不完整：%2 只有 %3 字节，至少需要 %4 字节")
           .arg(role, path)
           .arg(status.count())
           .arg(status.limit());
     case ErrorCode::kNoText:
-      return QStringLiteral("没有可注音的文字。");
+      return UserMessages::tr("没有可注音的文字。");
     case ErrorCode::kTooLarge:
-      return QStringLiteral("%1太大：%2 超过了允许的 %3 字节").arg(role, path).arg(status.limit());
+      return UserMessages::tr("%1太大：%2 超过了允许的 %3 字节")
+          .arg(role, path)
+          .arg(status.limit());
     case ErrorCode::kNotText:
-      return QStringLiteral(
+      return UserMessages::tr(
                  "这不是文本文件：偏移 %1 处的字节在 UTF-8、UTF-16 和 GBK 中都不是文字%2")
           .arg(status.count())
           .arg(pathSuffix(status));
@@ -173,34 +184,36 @@ QString errorText(const Status& status) {
 
 QString noteText(const Note& note) {
   const QString shown =
-      QString::fromStdU16String(note.shown) + (note.cut ? QStringLiteral("……") : QString());
+      QString::fromStdU16String(note.shown) + (note.cut ? UserMessages::tr("……") : QString());
   switch (note.kind) {
     case NoteKind::kTextCut:
-      return QStringLiteral("全文 %1 个字符，只处理了前 %2 个。").arg(note.total).arg(note.count);
+      return UserMessages::tr("全文 %1 个字符，只处理了前 %2 个。").arg(note.total).arg(note.count);
     case NoteKind::kDocumentLimit:
-      return QStringLiteral("全文排满了一次注音最多写的 %1 个文档，其余的字未排入。")
+      return UserMessages::tr("全文排满了一次注音最多写的 %1 个文档，其余的字未排入。")
           .arg(note.count);
     case NoteKind::kScriptIncomplete:
-      return QStringLiteral("替换脚本的最后一节不完整，未执行。");
+      return UserMessages::tr("替换脚本的最后一节不完整，未执行。");
     case NoteKind::kScriptDamaged:
-      return QStringLiteral(
+      return UserMessages::tr(
                  "替换脚本第 %1 行有损坏的字节（不是 GBK 或 UTF-8 "
                  "文字），该处的替换节可能不起作用。")
           .arg(note.count);
     case NoteKind::kCharactersDropped:
-      return QStringLiteral("%1 个字因模板已无空位未排入：%2").arg(note.count).arg(shown);
+      return UserMessages::tr("%1 个字因模板已无空位未排入：%2").arg(note.count).arg(shown);
     case NoteKind::kCharactersSkipped:
-      return QStringLiteral("%1 个字不是 GBK 的双字节字符，无法排版，已跳过：%2")
+      return UserMessages::tr("%1 个字不是 GBK 的双字节字符，无法排版，已跳过：%2")
           .arg(note.count)
           .arg(shown);
     case NoteKind::kCharactersUnmarked:
-      return QStringLiteral("%1 个字符在替换脚本中没有拼音，未排入：%2").arg(note.count).arg(shown);
+      return UserMessages::tr("%1 个字符在替换脚本中没有拼音，未排入：%2")
+          .arg(note.count)
+          .arg(shown);
     case NoteKind::kPinyinBlanked:
-      return QStringLiteral("%1 个拼音超过六个字母或含非 ASCII 字符，拼音格留空").arg(note.count);
+      return UserMessages::tr("%1 个拼音超过六个字母或含非 ASCII 字符，拼音格留空").arg(note.count);
     case NoteKind::kMalformedEnd:
-      return QStringLiteral("替换结果中有不完整的注音标记，其后的内容未排入");
+      return UserMessages::tr("替换结果中有不完整的注音标记，其后的内容未排入");
     case NoteKind::kRowBreaksIgnored:
-      return QStringLiteral("模板的行无法识别，文中 %1 处换行未能另起一行，正文接排")
+      return UserMessages::tr("模板的行无法识别，文中 %1 处换行未能另起一行，正文接排")
           .arg(note.count);
   }
   return {};
@@ -211,17 +224,17 @@ QString rowsUnknownText(pm6::RowsUnknown why) {
     case pm6::RowsUnknown::kKnown:
       return {};
     case pm6::RowsUnknown::kNotADocument:
-      return QStringLiteral("模板不是本程序能读的 PageMaker 文档");
+      return UserMessages::tr("模板不是本程序能读的 PageMaker 文档");
     case pm6::RowsUnknown::kNoCells:
-      return QStringLiteral("模板里没有字格");
+      return UserMessages::tr("模板里没有字格");
     case pm6::RowsUnknown::kOutsideRanges:
-      return QStringLiteral("模板有字格不在程序填写的范围内");
+      return UserMessages::tr("模板有字格不在程序填写的范围内");
     case pm6::RowsUnknown::kNotInFrames:
-      return QStringLiteral("模板有字格不在任何页面的文字框里");
+      return UserMessages::tr("模板有字格不在任何页面的文字框里");
     case pm6::RowsUnknown::kOutOfOrder:
-      return QStringLiteral("模板的字格填写次序与阅读次序不同");
+      return UserMessages::tr("模板的字格填写次序与阅读次序不同");
     case pm6::RowsUnknown::kPinyinNotOver:
-      return QStringLiteral("模板的拼音格与字格对不上");
+      return UserMessages::tr("模板的拼音格与字格对不上");
   }
   return {};
 }
@@ -231,38 +244,40 @@ QString cacheRefusalText(const CacheRefusal& refusal) {
   QString why;
   switch (refusal.reason) {
     case CacheRefusal::Reason::kNotTheUsers:
-      why = QStringLiteral("%1 属于其他用户").arg(path);
+      why = UserMessages::tr("%1 属于其他用户").arg(path);
       break;
     case CacheRefusal::Reason::kOpenToOthers:
-      why = QStringLiteral("%1 可被其他用户写入").arg(path);
+      why = UserMessages::tr("%1 可被其他用户写入").arg(path);
       break;
     case CacheRefusal::Reason::kNotAFolder:
-      why = QStringLiteral("%1 不是文件夹").arg(path);
+      why = UserMessages::tr("%1 不是文件夹").arg(path);
       break;
   }
-  return QStringLiteral("缓存文件夹不可靠（%1），本次在内存中工作，不保存编译好的脚本。").arg(why);
+  return UserMessages::tr("缓存文件夹不可靠（%1），本次在内存中工作，不保存编译好的脚本。")
+      .arg(why);
 }
 
 QString replaceQuestion(const QStringList& existing) {
   QStringList quoted;
-  for (const QString& name : existing) quoted.append(QStringLiteral("“%1”").arg(name));
-  return quoted.join(u'\n') + (quoted.size() == 1 ? QStringLiteral("已经存在。\n要替换它吗？")
-                                                  : QStringLiteral("\n已经存在。\n要替换它们吗？"));
+  for (const QString& name : existing) quoted.append(UserMessages::tr("“%1”").arg(name));
+  return quoted.join(u'\n') + (quoted.size() == 1
+                                   ? UserMessages::tr("已经存在。\n要替换它吗？")
+                                   : UserMessages::tr("\n已经存在。\n要替换它们吗？"));
 }
 
 QString decodingText(const TextDecoding& decoding) {
   const QString nuls =
       decoding.nul_bytes == 0
           ? QString()
-          : QStringLiteral("文件中有 %1 个多余的 NUL 字节（第一个在偏移 %2 处），已删去。")
+          : UserMessages::tr("文件中有 %1 个多余的 NUL 字节（第一个在偏移 %2 处），已删去。")
                 .arg(decoding.nul_bytes)
                 .arg(decoding.first_nul_byte);
   if (decoding.bad_bytes == 0) return nuls;
   const QString encoding = QString::fromLatin1(EncodingName(decoding.encoding));
   const QString kept = decoding.encoding == TextEncoding::kGbk
-                           ? QStringLiteral("已原样保留，无法排版")
-                           : QStringLiteral("已替换为“\uFFFD”");
-  return QStringLiteral(
+                           ? UserMessages::tr("已原样保留，无法排版")
+                           : UserMessages::tr("已替换为“�”");
+  return UserMessages::tr(
              "文件按 %1 读取，其中 %2 个字节不是有效的 %1 文字（第一个在偏移 %3 处），%4。")
              .arg(encoding)
              .arg(decoding.bad_bytes)

@@ -1,7 +1,8 @@
 // The window's words for what the engine and the file layer report as data:
 // an error (its code, the file's role and path, the system's reason) and the
-// notes of a finished run. Chinese only: no English text reaches a message
-// box.
+// notes of a finished run. The Chinese texts are the source texts of the
+// translation (context "glossa::UserMessages"): a message box shows them in
+// the program's language, and never the engine's own English.
 #pragma once
 
 #include <QString>

@@ -4,6 +4,13 @@
 
 #include "render/html_pages.h"
 
+// The captions and filters are the source texts of the window's
+// translations, in the preview's context; lupdate finds them by this name.
+// The table itself stays plain C++.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
+
 namespace glossa::job {
 namespace {
 
@@ -26,10 +33,12 @@ Result<std::string> ExportHtml(const std::vector<render::CellPages>& documents,
 
 constexpr std::array kExporters = {
     Exporter{"pdf", ".pdf", "--pdf", "write the pages as PDF (vector, fonts embedded)",
-             "导出 PDF...", "PDF 文件(*.pdf)", &ExportPdf},
+             QT_TRANSLATE_NOOP("glossa::PreviewWindow", "导出 PDF..."),
+             QT_TRANSLATE_NOOP("glossa::PreviewWindow", "PDF 文件(*.pdf)"), &ExportPdf},
     Exporter{"html", ".html", "--html",
-             "write the pages as one HTML file (ruby over each character)", "导出 HTML...",
-             "HTML 文件(*.html)", &ExportHtml},
+             "write the pages as one HTML file (ruby over each character)",
+             QT_TRANSLATE_NOOP("glossa::PreviewWindow", "导出 HTML..."),
+             QT_TRANSLATE_NOOP("glossa::PreviewWindow", "HTML 文件(*.html)"), &ExportHtml},
 };
 
 }  // namespace

@@ -98,63 +98,65 @@ std::size_t firstDamagedLine(const std::vector<std::u16string>& lines) {
 // The lines of the settings file `file`; fails as ReadTextFile does, or with
 // kInvalidData when a value holds a control character. Errors name the file
 // as the settings file.
-Result<std::vector<std::u16string>> readSettingsLines(const QString& file) {
-  Result<std::u16string> text = ReadTextFile(toFsPath(file));
+Result<std::vector<std::u16string>> readSettingsLines(const std::filesystem::path& file) {
+  Result<std::u16string> text = ReadTextFile(file);
   if (!text.ok()) return text.status().As(FileRole::kSettings);
   std::vector<std::u16string> lines = settingsLines(text.value());
   if (const std::size_t line = firstDamagedLine(lines); line != 0) {
     return Status::InvalidData("line " + std::to_string(line) + " holds a control character")
-        .About(FileRole::kSettings, toFsPath(file));
+        .About(FileRole::kSettings, file);
   }
   return lines;
 }
 
 // The start-up's rules for a save folder read from the file.
-QString startupFolder(QString value, const QString& defaultSaveFolder) {
+std::filesystem::path startupFolder(QString value, const std::filesystem::path& defaultSaveFolder) {
   if (value.isEmpty()) return defaultSaveFolder;
   if (isSeparator(value.back())) value.chop(1);
-  return value;
+  return toFsPath(value);
 }
 
 }  // namespace
 
 SettingsPlace settingsPlace(const DataLocations& locations) {
-  return SettingsPlace(fromFsPath(SettingsFolder(locations)), fromFsPath(locations.shipped));
+  return SettingsPlace(SettingsFolder(locations), locations.shipped);
 }
 
-QString settingsFilePath(const QString& dataDir) {
+std::filesystem::path settingsFilePath(const std::filesystem::path& folder) {
+  const QString dataDir = fromFsPath(folder);
   const QString exact = joinName(dataDir, QString::fromUtf16(kSettingsName));
   const QFileInfo exactInfo(exact);
-  if (exactInfo.isFile() && !exactInfo.isHidden()) return exact;
+  if (exactInfo.isFile() && !exactInfo.isHidden()) return toFsPath(exact);
 
   // QDir::Files leaves out hidden and system files, which count as missing.
   QStringList matches;
   for (const QString& name : QDir(dataDir).entryList(QDir::Files, QDir::Unsorted)) {
     if (equalsIgnoringAsciiCase(name, QStringView(kSettingsName))) matches.append(name);
   }
-  if (matches.isEmpty()) return exact;
-  return joinName(dataDir, *std::min_element(matches.begin(), matches.end()));
+  if (matches.isEmpty()) return toFsPath(exact);
+  return toFsPath(joinName(dataDir, *std::min_element(matches.begin(), matches.end())));
 }
 
-QString settingsFileInForce(const SettingsPlace& place) {
-  const QString own = settingsFilePath(place.folder);
-  if (place.defaultFolder == place.folder || QFileInfo(own).isFile()) return own;
+std::filesystem::path settingsFileInForce(const SettingsPlace& place) {
+  std::filesystem::path own = settingsFilePath(place.folder);
+  if (place.defaultFolder == place.folder || QFileInfo(fromFsPath(own)).isFile()) return own;
   return settingsFilePath(place.defaultFolder);
 }
 
-QString resolveScript(const DataLocations& locations, const QString& setting) {
-  return fromFsPath(ResolveDataSetting(locations, toFsPath(trimSetting(setting)),
-                                       toFsPath(QString::fromUtf16(kDefaultScriptName))));
+std::filesystem::path resolveScript(const DataLocations& locations, const QString& setting) {
+  return ResolveDataSetting(locations, toFsPath(trimSetting(setting)),
+                            toFsPath(QString::fromUtf16(kDefaultScriptName)));
 }
 
-QString resolveTemplate(const DataLocations& locations, const QString& setting) {
-  return fromFsPath(ResolveDataSetting(locations, toFsPath(trimSetting(setting)),
-                                       toFsPath(QString::fromUtf16(kDefaultTemplateName))));
+std::filesystem::path resolveTemplate(const DataLocations& locations, const QString& setting) {
+  return ResolveDataSetting(locations, toFsPath(trimSetting(setting)),
+                            toFsPath(QString::fromUtf16(kDefaultTemplateName)));
 }
 
-StartupSettings readStartupSettings(const SettingsPlace& place, const QString& defaultSaveFolder) {
+StartupSettings readStartupSettings(const SettingsPlace& place,
+                                    const std::filesystem::path& defaultSaveFolder) {
   StartupSettings settings;
-  const QString file = settingsFileInForce(place);
+  const std::filesystem::path file = settingsFileInForce(place);
   Result<std::vector<std::u16string>> read = readSettingsLines(file);
   if (!read.ok()) {
     settings.problem = read.status();
@@ -163,7 +165,7 @@ StartupSettings readStartupSettings(const SettingsPlace& place, const QString& d
   const std::vector<std::u16string>& lines = read.value();
   if (lines.size() < 2) {
     settings.problem =
-        Status::InvalidData("fewer than two lines").About(FileRole::kSettings, toFsPath(file));
+        Status::InvalidData("fewer than two lines").About(FileRole::kSettings, file);
     return settings;
   }
 
@@ -241,15 +243,15 @@ Result<DialogSettings> loadDialogSettings(const SettingsPlace& place) {
 Status saveDialogSettings(const SettingsPlace& place, const DialogSettings& settings) {
   // The user's config folder is made on the first save; the program's own
   // data folder is never made here (its absence is an error to report).
-  if (place.folder != place.defaultFolder) QDir().mkpath(place.folder);
-  return WriteTextFile(toFsPath(settingsFilePath(place.folder)), dialogSettingsLines(settings));
+  if (place.folder != place.defaultFolder) QDir().mkpath(fromFsPath(place.folder));
+  return WriteTextFile(settingsFilePath(place.folder), dialogSettingsLines(settings));
 }
 
 void applyDialogSettings(const DialogSettings& settings, AppState& state) {
   const QString save = trimSetting(settings.saveDir);
   state.scriptPath = resolveScript(state.data, settings.scriptPath);
   state.templatePath = resolveTemplate(state.data, settings.templatePath);
-  state.saveDir = save.isEmpty() ? state.defaultSaveDir : save;
+  state.saveDir = save.isEmpty() ? state.defaultSaveDir : toFsPath(save);
   state.enterFlag = settings.enterFlag;
   state.lineFlag = settings.lineFlag;
   state.flow = settings.flow;

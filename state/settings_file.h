@@ -16,8 +16,10 @@
 //
 // Values are taken by position, not by key: a line shorter than its key gives
 // the empty value. Lines are read up to CR LF, a lone CR or a lone LF (a file
-// edited on Linux); every line written ends with CR LF. Everything here is plain logic over QString
-// and files, with no windows, so that the start-up, the dialog and the tests share it.
+// edited on Linux); every line written ends with CR LF. Everything here is plain logic over
+// paths, QString and files, with no windows, so that the start-up, the dialog and the tests
+// share it. Paths are std::filesystem::path; the settings' texts, as the file and the dialog's
+// boxes hold them, are QString.
 //
 // The file lies in the settings folder (base/data_location.h): the program's
 // own data folder when it can be written, else the user's config folder,
@@ -26,6 +28,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <vector>
 
 #include "base/data_location.h"
@@ -39,11 +42,11 @@ namespace glossa {
 // settings beside itself).
 struct SettingsPlace {
   // One folder that is both (a program that keeps its settings beside itself).
-  SettingsPlace(QString own) : folder(own), defaultFolder(std::move(own)) {}
-  SettingsPlace(QString own, QString fallback)
+  SettingsPlace(std::filesystem::path own) : folder(own), defaultFolder(std::move(own)) {}
+  SettingsPlace(std::filesystem::path own, std::filesystem::path fallback)
       : folder(std::move(own)), defaultFolder(std::move(fallback)) {}
-  QString folder;
-  QString defaultFolder;
+  std::filesystem::path folder;
+  std::filesystem::path defaultFolder;
 };
 
 // The settings place of a program whose data `locations` gives.
@@ -54,21 +57,21 @@ SettingsPlace settingsPlace(const DataLocations& locations);
 // "sysset.dat" and "Sysset.dat" reach the one file on a case-sensitive file
 // system too. When several names match, "sysset.dat" itself wins, then the
 // first in code-point order. When none exists, `folder`/sysset.dat.
-QString settingsFilePath(const QString& folder);
+std::filesystem::path settingsFilePath(const std::filesystem::path& folder);
 
 // The file whose settings are in force: the place's own file when it exists,
 // else the default's.
-QString settingsFileInForce(const SettingsPlace& place);
+std::filesystem::path settingsFileInForce(const SettingsPlace& place);
 
 // What the start-up takes from the settings file.
 struct StartupSettings {
-  bool found = false;  // false: no usable file; saveDir stays empty
-  Status problem;      // when not found, why, naming the file (FileRole::kSettings)
-  QString saveDir;     // the value for AppState::saveDir when found
-  QString scriptPath;  // non-empty: the value for AppState::scriptPath instead of the default
-  QString enterFlag;   // the marks, lines 4 and 5 of the dialog's form
+  bool found = false;             // false: no usable file; saveDir stays empty
+  Status problem;                 // when not found, why, naming the file (FileRole::kSettings)
+  std::filesystem::path saveDir;  // the value for AppState::saveDir when found
+  QString scriptPath;             // the script setting as written; non-empty: it names the script
+  QString enterFlag;              // the marks, lines 4 and 5 of the dialog's form
   QString lineFlag;
-  QString templatePath;  // non-empty: the template setting instead of the default
+  QString templatePath;  // the template setting as written; non-empty: it names the template
   bool flow = false;
 };
 
@@ -89,7 +92,8 @@ struct StartupSettings {
 // the start-up or the dialog reads, holds NUL or another control character
 // but the tab: a file of random bytes is such a file, and none of its values
 // is taken.
-StartupSettings readStartupSettings(const SettingsPlace& place, const QString& defaultSaveFolder);
+StartupSettings readStartupSettings(const SettingsPlace& place,
+                                    const std::filesystem::path& defaultSaveFolder);
 
 // The settings as the dialog holds them: the reserved line and the texts of
 // its four boxes. The defaults are those of a dialog without a file.
@@ -148,11 +152,11 @@ QString trimSetting(const QString& text);
 // The script a setting names: empty is the default script RUBETA.DAT, a bare
 // file name a file of the data folders (the user's copy first), anything else
 // a path of its own (base/data_location.h).
-QString resolveScript(const DataLocations& locations, const QString& setting);
+std::filesystem::path resolveScript(const DataLocations& locations, const QString& setting);
 
 // The template a setting names, as resolveScript names a script; empty is
 // the default template RUBETA.PRO.
-QString resolveTemplate(const DataLocations& locations, const QString& setting);
+std::filesystem::path resolveTemplate(const DataLocations& locations, const QString& setting);
 
 // The file names of the default script and template.
 inline constexpr char16_t kDefaultScriptName[] = u"RUBETA.DAT";

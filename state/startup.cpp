@@ -1,5 +1,6 @@
 #include "state/startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -21,24 +22,24 @@ DataLocations programDataLocations(const QString& programFolder) {
                            UserFoldersFromEnvironment());
 }
 
-QString defaultSaveFolder(const DataLocations& data, const QString& programFolder) {
-  if (data.in_program_folder) return programFolder;
+std::filesystem::path defaultSaveFolder(const DataLocations& data, const QString& programFolder) {
+  if (data.in_program_folder) return toFsPath(programFolder);
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
-    return QDir::toNativeSeparators(documents);
+    return toFsPath(QDir::toNativeSeparators(documents));
   }
-  return QDir::toNativeSeparators(QDir::homePath());
+  return toFsPath(QDir::toNativeSeparators(QDir::homePath()));
 }
 
 bool startUp(AppState& state, const QString& programFolder, const DataLocations& data,
              Status* problem) {
-  state.appDir = appDirFromProgramFolder(programFolder);
+  state.appDir = toFsPath(appDirFromProgramFolder(programFolder));
   state.data = data;
   state.defaultSaveDir = defaultSaveFolder(data, programFolder);
   const StartupSettings settings = readStartupSettings(settingsPlace(data), state.defaultSaveDir);
   // Without a usable file the documents go to the home folder, which the
   // user can write, and never to a folder taken from a damaged file.
-  state.saveDir = settings.found ? settings.saveDir : QDir::toNativeSeparators(QDir::homePath());
+  state.saveDir = settings.found ? settings.saveDir : toFsPath(QDir::homePath());
   state.scriptPath = resolveScript(data, settings.scriptPath);
   state.templatePath = resolveTemplate(data, settings.templatePath);
   state.enterFlag = settings.enterFlag;
@@ -53,17 +54,18 @@ QString startupWarningText(const Status& problem, const AppState& state) {
   QString what;
   switch (problem.code()) {
     case ErrorCode::kNotFound:
-      what = QStringLiteral("找不到设置文件：%1").arg(file);
+      what = QCoreApplication::translate("glossa::StartUp", "找不到设置文件：%1").arg(file);
       break;
     case ErrorCode::kInvalidData:
-      what = QStringLiteral("设置文件已损坏：%1").arg(file);
+      what = QCoreApplication::translate("glossa::StartUp", "设置文件已损坏：%1").arg(file);
       break;
     default:
-      what = QStringLiteral("设置文件无法读取：%1").arg(file);
+      what = QCoreApplication::translate("glossa::StartUp", "设置文件无法读取：%1").arg(file);
       break;
   }
-  return QString::fromUtf16(kStartupWarning) + u'\n' + what +
-         QStringLiteral("\n程序使用初始设置，文档保存在：%1").arg(state.saveDir);
+  return QCoreApplication::translate("glossa::StartUp", kStartupWarning) + u'\n' + what +
+         QCoreApplication::translate("glossa::StartUp", "\n程序使用初始设置，文档保存在：%1")
+             .arg(fromFsPath(state.saveDir));
 }
 
 }  // namespace glossa

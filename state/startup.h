@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 
 #include "base/data_location.h"
 #include "base/status.h"
@@ -15,8 +16,9 @@ namespace glossa {
 
 // The start-up warning when the settings file is missing or unusable; a line
 // naming the file and what is wrong with it, and one naming the save folder
-// in force, follow it.
-inline constexpr char16_t kStartupWarning[] = u"系统已损坏，请和软件供应商联系！";
+// in force, follow it. The source text of its translation (UTF-8).
+inline constexpr char kStartupWarning[] =
+    QT_TRANSLATE_NOOP("glossa::StartUp", "系统已损坏，请和软件供应商联系！");
 
 // The application folder from the program's folder as the platform reports
 // it: one trailing separator is removed, unless that would leave nothing (the
@@ -30,7 +32,7 @@ DataLocations programDataLocations(const QString& programFolder);
 // The save folder an empty setting stands for: the program's folder as the
 // platform reports it when the program keeps its files beside itself, else
 // the user's documents folder (the home folder when there is none).
-QString defaultSaveFolder(const DataLocations& data, const QString& programFolder);
+std::filesystem::path defaultSaveFolder(const DataLocations& data, const QString& programFolder);
 
 // Sets up `state` for the program in `programFolder` (the program's folder as
 // the platform reports it) whose data `data` gives: appDir from the folder;

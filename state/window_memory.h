@@ -1,9 +1,9 @@
 // What the main window remembers from one run to the next: its place and
 // size (QWidget::saveGeometry), the font of its text box and the folder of
-// the last text opened. It lives in
-// the user's config folder (base/data_location.h) as glossa.ini, apart from
-// the settings file, whose five-line format stays as it is. With no config
-// folder nothing is remembered. Qt Core only.
+// the last text opened. It lives in the user's config folder
+// (base/data_location.h) as glossa.ini, apart from the settings file, whose
+// five-line format stays as it is. With no config folder nothing is
+// remembered. Qt Core only.
 #pragma once
 
 #include <QByteArray>

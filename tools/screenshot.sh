@@ -6,6 +6,10 @@
 #
 #   tools/screenshot.sh [BUILD_DIR] [OUT_DIR]    defaults: build, build/screenshots
 #
+# The windows speak the language of the locale, as the program does:
+# LANG=en_US.UTF-8 tools/screenshot.sh shows the English, any other locale
+# the Chinese.
+#
 # Needs the Debian packages xvfb and, for the whole-screen shot, imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,23 +1,26 @@
 #include "platform/qt/message_box.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace glossa {
 namespace {
 
+QString messageTitle() { return QCoreApplication::translate("glossa::MessageBox", kMessageTitle); }
+
 class QtMessageBoxes final : public MessageAnswerer {
  public:
   void answer(const MessageRequest& request) override {
     QMessageBox box(
         request.icon == MessageIcon::kWarning ? QMessageBox::Warning : QMessageBox::Information,
-        QString::fromUtf16(kMessageTitle), request.text, QMessageBox::Ok, request.parent);
+        messageTitle(), request.text, QMessageBox::Ok, request.parent);
     box.exec();
   }
 
   bool ask(const QuestionRequest& request) override {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf16(kMessageTitle), request.text,
-                    QMessageBox::NoButton, request.parent);
+    QMessageBox box(QMessageBox::Question, messageTitle(), request.text, QMessageBox::NoButton,
+                    request.parent);
     QPushButton* goAhead = box.addButton(request.goAhead, QMessageBox::AcceptRole);
     QPushButton* keep = box.addButton(request.keep, QMessageBox::RejectRole);
     box.setDefaultButton(keep);

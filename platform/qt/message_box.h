@@ -1,4 +1,5 @@
-// Message boxes: every prompt of the system is a modal box titled "系统提示".
+// Message boxes: every prompt of the system is a modal box titled "系统提示"
+// (in the language of the program's translation).
 // A message has an information or a warning icon and a single OK button; a
 // question has the question icon and two buttons, the one that goes ahead and
 // the one that keeps things as they are (the default, and what Esc and the
@@ -14,7 +15,8 @@
 
 namespace glossa {
 
-inline constexpr char16_t kMessageTitle[] = u"系统提示";
+// The title, the source text of its translation (UTF-8).
+inline constexpr char kMessageTitle[] = QT_TRANSLATE_NOOP("glossa::MessageBox", "系统提示");
 
 enum class MessageIcon { kInformation, kWarning };
 

@@ -1,5 +1,6 @@
 #include "platform/qt/print_dialog.h"
 
+#include <QCoreApplication>
 #include <QPrintDialog>
 
 namespace glossa {
@@ -9,7 +10,7 @@ class RealPrintDialog final : public PrintAnswerer {
  public:
   bool answerPrint(QPrinter& printer, QWidget* parent) override {
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("打印"));
+    dialog.setWindowTitle(QCoreApplication::translate("glossa::PrintDialog", "打印"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     return dialog.exec() == QDialog::Accepted;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/qt/fs_path.h"
 #include "state/settings_file.h"
 
 namespace {
@@ -29,9 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   file.close();
 
-  const glossa::SettingsPlace place(folder.path());
-  const glossa::StartupSettings start =
-      glossa::readStartupSettings(place, QStringLiteral("/default"));
+  const glossa::SettingsPlace place(glossa::toFsPath(folder.path()));
+  const glossa::StartupSettings start = glossa::readStartupSettings(place, "/default");
   if (start.found == !start.problem.ok()) std::abort();
   glossa::Result<glossa::DialogSettings> loaded = glossa::loadDialogSettings(place);
   if (!loaded.ok()) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/gbk_codec.h"
+#include "platform/qt/fs_path.h"
 
 namespace glossa {
 namespace {
@@ -18,8 +19,9 @@ class AppFolder {
   AppFolder() { QDir(dir_.path()).mkdir(QStringLiteral("data")); }
   QString path() const { return dir_.path(); }
   // The folder of its settings file.
-  QString settings() const { return dir_.path() + u"/data"_qs; }
+  std::filesystem::path settings() const { return toFsPath(dir_.path() + u"/data"_qs); }
   QString data(const QString& name) const { return dir_.path() + u"/data/"_qs + name; }
+  std::filesystem::path dataPath(const QString& name) const { return toFsPath(data(name)); }
 
   // Writes `text` as GBK bytes to data/`name`.
   void write(const QString& name, const std::u16string& text) const {
@@ -51,22 +53,24 @@ std::string gbk(const std::u16string& text) { return gbk::Encode(text).value(); 
 
 TEST(SettingsFilePath, BothSpellingsReachTheOneFile) {
   AppFolder app;
-  EXPECT_EQ(settingsFilePath(app.settings()), app.data(u"sysset.dat"_qs)) << "default when none";
+  EXPECT_EQ(settingsFilePath(app.settings()), app.dataPath(u"sysset.dat"_qs))
+      << "default when none";
 
   app.write(u"Sysset.dat"_qs, u"");
-  EXPECT_EQ(settingsFilePath(app.settings()), app.data(u"Sysset.dat"_qs));
-  EXPECT_EQ(settingsFilePath(app.settings() + u"/"_qs), app.data(u"Sysset.dat"_qs))
+  EXPECT_EQ(settingsFilePath(app.settings()), app.dataPath(u"Sysset.dat"_qs));
+  EXPECT_EQ(settingsFilePath(app.settings() / ""), app.dataPath(u"Sysset.dat"_qs))
       << "a folder with its trailing separator";
 
   app.write(u"sysset.dat"_qs, u"");
-  EXPECT_EQ(settingsFilePath(app.settings()), app.data(u"sysset.dat"_qs)) << "the exact name wins";
+  EXPECT_EQ(settingsFilePath(app.settings()), app.dataPath(u"sysset.dat"_qs))
+      << "the exact name wins";
 }
 
 TEST(SettingsFilePath, IgnoresFoldersAndHiddenFiles) {
   AppFolder app;
   QDir(app.path() + u"/data"_qs).mkdir(u"SYSSET.DAT"_qs);
   app.write(u".sysset.dat"_qs, u"");
-  EXPECT_EQ(settingsFilePath(app.settings()), app.data(u"sysset.dat"_qs));
+  EXPECT_EQ(settingsFilePath(app.settings()), app.dataPath(u"sysset.dat"_qs));
 }
 
 // ---- what the start-up reads ----
@@ -85,9 +89,9 @@ TEST_P(StartupRead, GivesSaveFolderAndScript) {
   const StartupCase& c = GetParam();
   AppFolder app;
   if (c.file != nullptr) app.write(u"Sysset.dat"_qs, c.file);
-  const StartupSettings s = readStartupSettings(app.settings(), u"/opt/glossa"_qs);
+  const StartupSettings s = readStartupSettings(app.settings(), "/opt/glossa");
   EXPECT_EQ(s.found, c.found);
-  EXPECT_EQ(s.saveDir, QString::fromUtf16(c.saveDir));
+  EXPECT_EQ(s.saveDir, std::filesystem::path(c.saveDir));
   EXPECT_EQ(s.scriptPath, QString::fromUtf16(c.scriptPath));
 }
 
@@ -124,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartupReadOnLinux, BackslashIsAnOrdinaryCharacter) {
   AppFolder app;
   app.write(u"sysset.dat"_qs, u"\r\nsavepath=/a\\\r\n");
-  EXPECT_EQ(readStartupSettings(app.settings(), u"/app"_qs).saveDir, u"/a\\"_qs);
+  EXPECT_EQ(readStartupSettings(app.settings(), "/app").saveDir, "/a\\");
 }
 #endif
 
@@ -232,12 +236,12 @@ TEST(DialogSettings, DamagedFileIsAnErrorUntilOkReplacesIt) {
   EXPECT_EQ(loaded.status().code(), ErrorCode::kInvalidData);
   EXPECT_EQ(loaded.status().role(), FileRole::kSettings);
   EXPECT_EQ(loaded.status().path(), app.data(u"sysset.dat"_qs).toStdString());
-  EXPECT_EQ(readStartupSettings(app.settings(), u"/app"_qs).problem.code(),
+  EXPECT_EQ(readStartupSettings(app.settings(), "/app").problem.code(),
             ErrorCode::kInvalidData);
 
   ASSERT_TRUE(saveDialogSettings(app.settings(), DialogSettings()).ok());
   EXPECT_TRUE(loadDialogSettings(app.settings()).ok());
-  EXPECT_TRUE(readStartupSettings(app.settings(), u"/app"_qs).found);
+  EXPECT_TRUE(readStartupSettings(app.settings(), "/app").found);
 }
 
 TEST(DialogSettings, UnwritableValueFailsAndKeepsTheFormerFile) {
@@ -254,7 +258,7 @@ TEST(DialogSettings, UnwritableValueFailsAndKeepsTheFormerFile) {
 
 TEST(DialogSettings, MissingDataFolderIsAnError) {
   QTemporaryDir dir;
-  EXPECT_FALSE(saveDialogSettings(dir.path() + u"/data"_qs, DialogSettings()).ok());
+  EXPECT_FALSE(saveDialogSettings(toFsPath(dir.path() + u"/data"_qs), DialogSettings()).ok());
 }
 
 // An installed program: the shipped file is the default until the user's
@@ -264,45 +268,46 @@ TEST(DialogSettings, UsersOwnFileTakesOverFromTheShippedDefault) {
   AppFolder app;
   app.write(u"sysset.dat"_qs, u"shipped\r\ndictpath=\r\nsavepath=/shipped\r\n");
   const QString config = app.path() + u"/home/.config/glossa"_qs;
-  const SettingsPlace place(config, app.settings());
-  EXPECT_EQ(settingsFileInForce(place), app.data(u"sysset.dat"_qs));
-  EXPECT_EQ(readStartupSettings(place, u"/home"_qs).saveDir, u"/shipped"_qs);
+  const SettingsPlace place(toFsPath(config), app.settings());
+  EXPECT_EQ(settingsFileInForce(place), app.dataPath(u"sysset.dat"_qs));
+  EXPECT_EQ(readStartupSettings(place, "/home").saveDir, std::filesystem::path(u"/shipped"));
 
   Result<DialogSettings> loaded = loadDialogSettings(place);
   ASSERT_TRUE(loaded.ok());
   EXPECT_EQ(loaded->saveDir, u"/shipped"_qs);
   loaded->saveDir = u"/mine"_qs;
   ASSERT_TRUE(saveDialogSettings(place, loaded.value()).ok());
-  EXPECT_EQ(settingsFileInForce(place), config + u"/sysset.dat"_qs);
-  EXPECT_EQ(readStartupSettings(place, u"/home"_qs).saveDir, u"/mine"_qs);
+  EXPECT_EQ(settingsFileInForce(place), toFsPath(config + u"/sysset.dat"_qs));
+  EXPECT_EQ(readStartupSettings(place, "/home").saveDir, std::filesystem::path(u"/mine"));
   EXPECT_EQ(app.readBytes(u"sysset.dat"_qs), gbk(u"shipped\r\ndictpath=\r\nsavepath=/shipped\r\n"));
 }
 
 TEST(DialogSettings, ApplyTrimsPathsKeepsMarksAndFillsEmptyPathsWithDefaults) {
   AppState state;
-  state.appDir = u"/opt/glossa"_qs;
+  state.appDir = "/opt/glossa";
   state.data.shipped = "/opt/glossa/data";
-  state.defaultSaveDir = u"/opt/glossa/"_qs;
+  state.defaultSaveDir = "/opt/glossa/";
   DialogSettings s;
   s.scriptPath = u"  /s/r.dat \t"_qs;
   s.saveDir = u"\u3000/out/ "_qs;
   s.enterFlag = u" e "_qs;
   s.lineFlag = u""_qs;
   applyDialogSettings(s, state);
-  EXPECT_EQ(state.scriptPath, u"/s/r.dat"_qs);
-  EXPECT_EQ(state.saveDir, u"/out/"_qs) << "the dialog keeps a trailing separator";
+  EXPECT_EQ(state.scriptPath, std::filesystem::path(u"/s/r.dat"));
+  EXPECT_EQ(state.saveDir, std::filesystem::path(u"/out/"))
+      << "the dialog keeps a trailing separator";
   EXPECT_EQ(state.enterFlag, u" e "_qs);
   EXPECT_EQ(state.lineFlag, u""_qs);
 
   s.scriptPath = u"  "_qs;
   s.saveDir = u""_qs;
   applyDialogSettings(s, state);
-  EXPECT_EQ(state.scriptPath, u"/opt/glossa/data/RUBETA.DAT"_qs);
-  EXPECT_EQ(state.saveDir, u"/opt/glossa/"_qs);
+  EXPECT_EQ(state.scriptPath, std::filesystem::path(u"/opt/glossa/data/RUBETA.DAT"));
+  EXPECT_EQ(state.saveDir, std::filesystem::path(u"/opt/glossa/"));
 
   s.scriptPath = u"RUBETA-CLASSICAL.DAT"_qs;  // a shipped script, by name
   applyDialogSettings(s, state);
-  EXPECT_EQ(state.scriptPath, u"/opt/glossa/data/RUBETA-CLASSICAL.DAT"_qs);
+  EXPECT_EQ(state.scriptPath, std::filesystem::path(u"/opt/glossa/data/RUBETA-CLASSICAL.DAT"));
 }
 
 // What the dialog writes is what the next start uses.
@@ -312,9 +317,9 @@ TEST(DialogSettings, NextStartReadsWhatOkWrote) {
   s.scriptPath = u"/home/u/词典.dat"_qs;
   s.saveDir = u"/home/u/输出/"_qs;
   ASSERT_TRUE(saveDialogSettings(app.settings(), s).ok());
-  const StartupSettings start = readStartupSettings(app.settings(), u"/app"_qs);
+  const StartupSettings start = readStartupSettings(app.settings(), "/app");
   EXPECT_TRUE(start.found);
-  EXPECT_EQ(start.saveDir, u"/home/u/输出"_qs);
+  EXPECT_EQ(start.saveDir, std::filesystem::path(u"/home/u/输出"));
   EXPECT_EQ(start.scriptPath, u"/home/u/词典.dat"_qs);
 }
 
@@ -325,9 +330,9 @@ TEST(ShippedSettings, StartsWithDefaults) {
   ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
   AppFolder app;
   app.writeBytes(u"sysset.dat"_qs, shipped.readAll().toStdString());
-  const StartupSettings start = readStartupSettings(app.settings(), u"/app"_qs);
+  const StartupSettings start = readStartupSettings(app.settings(), "/app");
   EXPECT_TRUE(start.found);
-  EXPECT_EQ(start.saveDir, u"/app"_qs);
+  EXPECT_EQ(start.saveDir, std::filesystem::path(u"/app"));
   EXPECT_EQ(start.scriptPath, u""_qs);
   Result<DialogSettings> loaded = loadDialogSettings(app.settings());
   ASSERT_TRUE(loaded.ok());

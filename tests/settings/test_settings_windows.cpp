@@ -21,6 +21,7 @@
 #include "forms/folder_chooser.h"
 #include "forms/help_window.h"
 #include "forms/settings_dialog.h"
+#include "platform/qt/fs_path.h"
 #include "platform/qt/rich_text_box.h"
 #include "state/settings_file.h"
 #include "tests/support/qt/window_test_support.h"
@@ -36,11 +37,11 @@ using testing::whenModal;
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {
-    state_.appDir = app_.path();
+    state_.appDir = toFsPath(app_.path());
     state_.data = app_.locations();
-    state_.defaultSaveDir = app_.path();
-    state_.saveDir = u"/before"_qs;
-    state_.scriptPath = u"/before.dat"_qs;
+    state_.defaultSaveDir = toFsPath(app_.path());
+    state_.saveDir = u"/before";
+    state_.scriptPath = u"/before.dat";
   }
 
   QString settingsPath() const { return app_.file(u"data/sysset.dat"_qs); }
@@ -93,8 +94,8 @@ TEST_F(WindowTest, DialogShowsTheFileAndOkWritesAppliesAndCloses) {
   EXPECT_EQ(readSettings(),
             QByteArray("reserved\r\ndictpath=/new/\xb4\xca\xb5\xe4.dat\r\n"
                        "savepath=/tmp\r\nenterflag= \xa1\xec \r\nlineflag=<l>\r\n"));
-  EXPECT_EQ(state_.scriptPath, u"/new/词典.dat"_qs);
-  EXPECT_EQ(state_.saveDir, u"/tmp"_qs);
+  EXPECT_EQ(fromFsPath(state_.scriptPath), u"/new/词典.dat"_qs);
+  EXPECT_EQ(fromFsPath(state_.saveDir), u"/tmp"_qs);
   EXPECT_EQ(state_.enterFlag, u" § "_qs);
   EXPECT_EQ(state_.lineFlag, u"<l>"_qs);
   EXPECT_TRUE(messages_.shown.empty());
@@ -119,8 +120,8 @@ TEST_F(WindowTest, DialogCloseBoxWritesAndAppliesNothing) {
   dialog.close();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(readSettings(), kDialogFile);
-  EXPECT_EQ(state_.scriptPath, u"/before.dat"_qs);
-  EXPECT_EQ(state_.saveDir, u"/before"_qs);
+  EXPECT_EQ(fromFsPath(state_.scriptPath), u"/before.dat"_qs);
+  EXPECT_EQ(fromFsPath(state_.saveDir), u"/before"_qs);
 }
 
 TEST_F(WindowTest, DialogThatCannotWriteSaysSoStaysOpenAndAppliesNothing) {
@@ -134,7 +135,7 @@ TEST_F(WindowTest, DialogThatCannotWriteSaysSoStaysOpenAndAppliesNothing) {
   EXPECT_TRUE(messages_.shown[0].text.contains(u"sysset.dat"_qs))
       << messages_.shown[0].text.toStdString();
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(state_.scriptPath, u"/before.dat"_qs);
+  EXPECT_EQ(fromFsPath(state_.scriptPath), u"/before.dat"_qs);
 }
 
 // The shipped scripts are offered by what they are for and stored by name
@@ -178,7 +179,7 @@ TEST_F(WindowTest, ScriptListOffersTheShippedScriptsAndNamesTheFileInUse) {
 
   press(&dialog, "okButton");
   EXPECT_TRUE(readSettings().contains("\r\ndictpath=RUBETA-CITATION.DAT\r\n"));
-  EXPECT_EQ(state_.scriptPath, app_.file(u"data/RUBETA-CITATION.DAT"_qs));
+  EXPECT_EQ(fromFsPath(state_.scriptPath), app_.file(u"data/RUBETA-CITATION.DAT"_qs));
 }
 
 // The template is chosen as the script is, from the shipped ones by what they
@@ -204,7 +205,7 @@ TEST_F(WindowTest, TemplateListAndTheLineBreaksAreSetAsTheScriptIs) {
   rows->click();
   press(&dialog, "okButton");
   EXPECT_EQ(readSettings(), kDialogFile + "template=RUBETA-LARGE.PRO\r\nflow=1\r\n");
-  EXPECT_EQ(state_.templatePath, app_.file(u"data/RUBETA-LARGE.PRO"_qs));
+  EXPECT_EQ(fromFsPath(state_.templatePath), app_.file(u"data/RUBETA-LARGE.PRO"_qs));
   EXPECT_TRUE(state_.flow);
   EXPECT_EQ(state_.enterFlag, u"<e>"_qs);
 
@@ -253,14 +254,14 @@ TEST_F(WindowTest, DialogRefusesASaveFolderThatDoesNotExistOrCannotBeWritten) {
     EXPECT_TRUE(messages_.shown[0].text.contains(refused)) << messages_.shown[0].text.toStdString();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(readSettings(), kDialogFile);
-    EXPECT_EQ(state_.saveDir, u"/before"_qs);
+    EXPECT_EQ(fromFsPath(state_.saveDir), u"/before"_qs);
   }
 
   const QString writable = makeFolder(u"out"_qs);
   box(&dialog, "saveFolderEdit")->setText(writable);
   press(&dialog, "okButton");
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(state_.saveDir, writable);
+  EXPECT_EQ(fromFsPath(state_.saveDir), writable);
   EXPECT_TRUE(
       QDir(writable).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 
@@ -269,7 +270,7 @@ TEST_F(WindowTest, DialogRefusesASaveFolderThatDoesNotExistOrCannotBeWritten) {
   box(&again, "saveFolderEdit")->clear();
   press(&again, "okButton");
   EXPECT_FALSE(again.isVisible());
-  EXPECT_EQ(state_.saveDir, app_.path()) << "the default save folder";
+  EXPECT_EQ(fromFsPath(state_.saveDir), app_.path()) << "the default save folder";
 }
 
 TEST_F(WindowTest, DialogSaysWhereTheSettingsAndTheUsersFilesAre) {
@@ -292,7 +293,7 @@ TEST_F(WindowTest, SettingsDialogIsModalAndAppliesOnOk) {
   });
   SettingsDialog(state_).exec();
   EXPECT_TRUE(wasSettings);
-  EXPECT_EQ(state_.saveDir, elsewhere);
+  EXPECT_EQ(fromFsPath(state_.saveDir), elsewhere);
   EXPECT_TRUE(readSettings().contains("\r\nsavepath=" + elsewhere.toUtf8() + "\r\n"));
 }
 
@@ -328,7 +329,7 @@ TEST_F(WindowTest, ChooserOkFillsTheBoxAndClosingTheDialogAppliesNothing) {
     dialog.show();
     chooseFolder(dialog, chosen, true);
     EXPECT_EQ(box(&dialog, "saveFolderEdit")->text(), chosen);
-    EXPECT_EQ(state_.saveDir, u"/before"_qs) << "nothing applied before OK";
+    EXPECT_EQ(fromFsPath(state_.saveDir), u"/before"_qs) << "nothing applied before OK";
     if (how == std::string_view("Esc")) {
       QTest::keyClick(&dialog, Qt::Key_Escape);
     } else if (how == std::string_view("close box")) {
@@ -337,7 +338,7 @@ TEST_F(WindowTest, ChooserOkFillsTheBoxAndClosingTheDialogAppliesNothing) {
       press(&dialog, how);
     }
     EXPECT_FALSE(dialog.isVisible()) << how;
-    EXPECT_EQ(state_.saveDir, u"/before"_qs) << how;
+    EXPECT_EQ(fromFsPath(state_.saveDir), u"/before"_qs) << how;
     EXPECT_EQ(readSettings(), kDialogFile) << how;
   }
 }
@@ -348,15 +349,15 @@ TEST_F(WindowTest, ChooserOkThenDialogOkWritesTheFolder) {
   SettingsDialog dialog(state_);
   chooseFolder(dialog, chosen, true);
   press(&dialog, "okButton");
-  EXPECT_EQ(readStartupSettings(settingsPlace(state_.data), u"/app"_qs).saveDir, chosen);
-  EXPECT_EQ(state_.saveDir, chosen);
+  EXPECT_EQ(fromFsPath(readStartupSettings(settingsPlace(state_.data), "/app").saveDir), chosen);
+  EXPECT_EQ(fromFsPath(state_.saveDir), chosen);
 }
 
 TEST_F(WindowTest, ChooserCloseBoxChangesNothing) {
   SettingsDialog dialog(state_);
   box(&dialog, "saveFolderEdit")->setText(u"/typed"_qs);
   chooseFolder(dialog, makeFolder(u"ignored"_qs), false);
-  EXPECT_EQ(state_.saveDir, u"/before"_qs);
+  EXPECT_EQ(fromFsPath(state_.saveDir), u"/before"_qs);
   EXPECT_EQ(box(&dialog, "saveFolderEdit")->text(), u"/typed"_qs);
 }
 
@@ -364,8 +365,10 @@ TEST_F(WindowTest, ChooserCloseBoxChangesNothing) {
 // folder in use.
 TEST_F(WindowTest, ChooserOpensOnTheSaveFolder) {
   const QString typed = makeFolder(u"typed"_qs);
-  state_.saveDir = makeFolder(u"in use"_qs);
-  const struct { QString box, opened; } cases[] = {{typed, typed}, {u""_qs, state_.saveDir}};
+  state_.saveDir = toFsPath(makeFolder(u"in use"_qs));
+  const struct {
+    QString box, opened;
+  } cases[] = {{typed, typed}, {u""_qs, fromFsPath(state_.saveDir)}};
   for (const auto& c : cases) {
     SettingsDialog dialog(state_);
     box(&dialog, "saveFolderEdit")->setText(c.box);

@@ -81,19 +81,22 @@ TEST(StartUpTest, SetsTheStateFromTheSettingsFileOrWarns) {
     const QString program = dir.path() + u'/';
     const QString appDir = dir.path();
     AppState state;
-    state.saveDir = QStringLiteral("/stale");
+    state.saveDir = "/stale";
     const DataLocations data = FindDataLocations(toFsPath(program), "", UserFolders{});
     EXPECT_EQ(startUp(state, program, data), c.found) << c.name;
-    EXPECT_EQ(state.appDir, appDir) << c.name;
+    EXPECT_EQ(fromFsPath(state.appDir), appDir) << c.name;
     const QString saveDir = QString::fromLatin1(c.saveDir);
-    EXPECT_EQ(state.saveDir, saveDir == u"<program>" ? program
-                             : saveDir == u"<home>"  ? QDir::toNativeSeparators(QDir::homePath())
-                                                     : saveDir)
+    EXPECT_EQ(fromFsPath(state.saveDir),
+              saveDir == u"<program>" ? program
+              : saveDir == u"<home>"  ? QDir::toNativeSeparators(QDir::homePath())
+                                      : saveDir)
         << c.name;
     const QString script = QString::fromLatin1(c.scriptPath);
-    EXPECT_EQ(state.scriptPath, script == u"<default>" ? appDir + u"/data/RUBETA.DAT"_qs : script)
+    EXPECT_EQ(fromFsPath(state.scriptPath),
+              script == u"<default>" ? appDir + u"/data/RUBETA.DAT"_qs : script)
         << c.name;
-    EXPECT_EQ(state.templatePath, appDir + u"/data/"_qs + QString::fromLatin1(c.templ)) << c.name;
+    EXPECT_EQ(fromFsPath(state.templatePath), appDir + u"/data/"_qs + QString::fromLatin1(c.templ))
+        << c.name;
     EXPECT_EQ(state.enterFlag + state.lineFlag, QString::fromLatin1(c.marks)) << c.name;
     EXPECT_EQ(state.flow, c.flow) << c.name;
   }
@@ -119,11 +122,13 @@ TEST(StartUpTest, InstalledProgramReadsTheShippedDefaultsAndTheUsersCopies) {
       toFsPath(program), "", UserFolders{toFsPath(root.filePath("home")), "", ""});
   AppState state;
   ASSERT_TRUE(startUp(state, program, data));
-  EXPECT_EQ(state.scriptPath, root.filePath(QStringLiteral("home/.local/share/glossa/RUBETA.DAT")));
-  EXPECT_EQ(state.templatePath, root.filePath(QStringLiteral("usr/share/glossa/RUBETA.PRO")));
-  EXPECT_NE(state.saveDir, program);
+  EXPECT_EQ(fromFsPath(state.scriptPath),
+            root.filePath(QStringLiteral("home/.local/share/glossa/RUBETA.DAT")));
+  EXPECT_EQ(fromFsPath(state.templatePath),
+            root.filePath(QStringLiteral("usr/share/glossa/RUBETA.PRO")));
+  EXPECT_NE(fromFsPath(state.saveDir), program);
   EXPECT_EQ(state.saveDir, state.defaultSaveDir);
-  EXPECT_FALSE(state.saveDir.isEmpty());
+  EXPECT_FALSE(state.saveDir.empty());
 }
 
 // The warning names the file, says what is wrong with it and where the
@@ -155,7 +160,7 @@ TEST(StartUpTest, WarningNamesTheSettingsFileItsProblemAndTheSaveFolder) {
     ASSERT_FALSE(
         startUp(state, dir.path(), FindDataLocations(toFsPath(dir.path()), "", {}), &problem))
         << c.name;
-    EXPECT_EQ(state.saveDir, QDir::toNativeSeparators(QDir::homePath())) << c.name;
+    EXPECT_EQ(fromFsPath(state.saveDir), QDir::toNativeSeparators(QDir::homePath())) << c.name;
     const QString warning = startupWarningText(problem, state);
     EXPECT_TRUE(warning.startsWith(u"系统已损坏，请和软件供应商联系！\n"_qs)) << c.name;
     EXPECT_TRUE(warning.contains(QString::fromUtf16(c.says) + file)) << warning.toStdString();

@@ -14,6 +14,7 @@
 #include "forms/main_window.h"
 #include "forms/user_messages.h"
 #include "pm6/document_file.h"
+#include "platform/qt/fs_path.h"
 #include "pm6/template_design.h"
 #include "tests/shell/main_window_fixture.h"
 #include "tests/support/test_template.h"
@@ -71,7 +72,7 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
 
   // The document: the template's length, the characters and pinyin in their cells.
   const std::string document = testing::readBytes(output());
-  ASSERT_EQ(document.size(), testing::readBytes(state_.templatePath).size());
+  ASSERT_EQ(document.size(), testing::readBytes(fromFsPath(state_.templatePath)).size());
   const TemplateLayout& layout = ShippedLayout();
   const std::size_t firstRow = layout.filled_ranges.front().first;  // see test_template.h
   EXPECT_EQ(document.substr(firstRow, 2), testing::gbk(u"汉"));
@@ -182,7 +183,7 @@ TEST_F(AnnotateCommandTest, LinesAndMarksStartRowsOfARealTemplate) {
   design.pages = 1;
   Result<std::string> templ = pm6::BuildTemplate(design);
   ASSERT_TRUE(templ.ok()) << templ.status().message();
-  testing::writeBytes(state_.templatePath, templ.value());
+  testing::writeBytes(fromFsPath(state_.templatePath), templ.value());
   const TemplateLayout layout = pm6::DesignLayout(design);
   auto cells = [&](const QString& document) {
     return testing::ShownCells(testing::readBytes(document), layout);
@@ -214,7 +215,7 @@ TEST_F(AnnotateCommandTest, LinesAndMarksStartRowsOfARealTemplate) {
 }
 
 TEST_F(AnnotateCommandTest, EngineErrorIsShownAndTheCommandComesBack) {
-  ASSERT_TRUE(QFile::remove(state_.templatePath));
+  ASSERT_TRUE(QFile::remove(fromFsPath(state_.templatePath)));
   textEdit()->setPlainText(QStringLiteral("汉字"));
   action("annotateAction")->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
@@ -260,8 +261,8 @@ TEST_F(AnnotateCommandTest, BadDataFailsTheRunAndKeepsThePreviousDocument) {
   ASSERT_EQ(messages_.shown.size(), 1u);
   const std::string previous = testing::readBytes(output());
   ASSERT_FALSE(previous.empty());
-  const std::string templ = testing::readBytes(state_.templatePath);
-  const std::string script = testing::readBytes(state_.scriptPath);
+  const std::string templ = testing::readBytes(fromFsPath(state_.templatePath));
+  const std::string script = testing::readBytes(fromFsPath(state_.scriptPath));
   std::string growing;
   for (int i = 0; i < 40; ++i) growing += testing::gbk(u"[Found]\r\n汉\r\n\r\n汉汉\r\n");
   struct Case {
@@ -281,8 +282,8 @@ TEST_F(AnnotateCommandTest, BadDataFailsTheRunAndKeepsThePreviousDocument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::writeBytes(state_.templatePath, c.templ);
-    testing::writeBytes(state_.scriptPath, c.script);
+    testing::writeBytes(fromFsPath(state_.templatePath), c.templ);
+    testing::writeBytes(fromFsPath(state_.scriptPath), c.script);
     textEdit()->setPlainText(c.text);
     messages_.shown.clear();
     action("annotateAction")->trigger();

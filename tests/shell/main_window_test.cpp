@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <memory>
 
 #include "state/window_memory.h"
@@ -23,7 +24,6 @@
 #include "forms/help_window.h"
 #include "forms/main_window.h"
 #include "platform/qt/clipboard.h"
-#include "platform/qt/twips.h"
 #include "platform/qt/web_opener.h"
 #include "tests/shell/main_window_fixture.h"
 
@@ -175,8 +175,10 @@ TEST_F(MainWindowTest, SaveAsBeforeAnyRunWritesNothingAndSaysSo) {
   EXPECT_TRUE(dialogs_.fileRequests.empty()) << "no dialog for a document that does not exist";
 }
 
-// At its default size the window has the layout's sizes; it can be resized,
-// and the box takes what the window grows by.
+// At its first size the box holds 47 Chinese characters across and 23 lines
+// of its font, the panel is as wide as the picture and the link shows its
+// whole address; the window can be resized, and the box takes what the
+// window grows by.
 TEST_F(MainWindowTest, WindowOpensAtTheLayoutsSizeAndTheBoxGrowsWithIt) {
   EXPECT_EQ(window_->windowTitle(), QStringLiteral("Glossa 汉字注音排版系统 V") +
                                         QLatin1String(kShortVersion) +
@@ -184,22 +186,24 @@ TEST_F(MainWindowTest, WindowOpensAtTheLayoutsSizeAndTheBoxGrowsWithIt) {
   EXPECT_NE(window_->minimumSize(), window_->maximumSize()) << "resizable";
   auto* panel = child<QFrame>(window_.get(), "picturePanel");
   auto* link = child<QLabel>(window_.get(), "productLink");
-  QWidget* client = window_->centralWidget();
-  EXPECT_EQ(client->height() + toolBar()->height(), twipsSize(client, 0, 6930).height());
-  EXPECT_EQ(client->width(), twipsSize(client, 10470, 0).width());
-  EXPECT_EQ(textEdit()->size(), twipsSize(client, 8340, 6090));
-  EXPECT_EQ(panel->size(), twipsSize(client, 1995, 6090));
-  EXPECT_EQ(progressBar()->size(), twipsSize(client, 6945, 285));
-  EXPECT_EQ(link->size(), twipsSize(client, 3405, 285));
-  EXPECT_EQ(toolBar()->height(), twipsSize(client, 0, 480).height());
+  const QFontMetrics box = textEdit()->fontMetrics();
+  EXPECT_GE(textEdit()->width(), box.horizontalAdvance(QChar(u'字')) * 47);
+  EXPECT_GE(textEdit()->height(), box.lineSpacing() * 23);
+  EXPECT_GT(panel->contentsRect().width(),
+            QImage(QStringLiteral(GLOSSA_SHELL_RESOURCES "/face.gif")).width());
+  EXPECT_EQ(panel->height(), textEdit()->height());
+  EXPECT_GE(link->contentsRect().width(), link->fontMetrics().horizontalAdvance(link->text()));
+  EXPECT_GT(progressBar()->y(), textEdit()->geometry().bottom()) << "a row below the box";
+  EXPECT_LE(std::abs(progressBar()->geometry().center().y() - link->geometry().center().y()), 1)
+      << "the bar and the link share the row";
 
-  const QSize box = textEdit()->size();
+  const QSize boxSize = textEdit()->size();
+  const QSize linkSize = link->size();
   window_->resize(window_->size() + QSize(200, 150));
   QApplication::processEvents();
-  EXPECT_EQ(textEdit()->size(), box + QSize(200, 150));
-  EXPECT_EQ(panel->width(), twipsSize(client, 1995, 0).width());
+  EXPECT_EQ(textEdit()->size(), boxSize + QSize(200, 150));
   EXPECT_EQ(panel->height(), textEdit()->height());
-  EXPECT_EQ(link->size(), twipsSize(client, 3405, 285));
+  EXPECT_EQ(link->size(), linkSize);
 
   EXPECT_EQ(textEdit()->boxFontName(), QStringLiteral("SimSun"));
   EXPECT_FLOAT_EQ(textEdit()->boxFontSize(), 9.0f);

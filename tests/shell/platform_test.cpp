@@ -1,4 +1,4 @@
-// The platform layers: rich text box, common dialog, progress bar, twips.
+// The platform layers: rich text box, common dialog, progress bar.
 #include <gtest/gtest.h>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -8,7 +8,6 @@
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/progress_bar.h"
 #include "platform/qt/rich_text_box.h"
-#include "platform/qt/twips.h"
 #include "tests/support/qt/window_test_support.h"
 
 namespace glossa {
@@ -201,18 +200,6 @@ TEST(QtProgressBarTest, SharesTheBarAmongThePhasesAndUpdatesOnlyOnChange) {
   EXPECT_LE(changes.count(), 800);
   bar.Finish();
   EXPECT_EQ(widget.value(), QtProgressBar::kScale);
-}
-
-TEST(TwipsTest, FifteenTwipsAPixelAt96Dpi) {
-  const struct {
-    int twips;
-    double dpi;
-    int pixels;
-  } cases[] = {{15, 96, 1},      {10470, 96, 698}, {6930, 96, 462}, {45, 96, 3},
-               {1440, 120, 120}, {4610, 144, 461}, {0, 96, 0}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(twipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " at " << c.dpi;
-  }
 }
 
 }  // namespace

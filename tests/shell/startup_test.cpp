@@ -13,7 +13,7 @@
 #include "app/window_program.h"
 #include "forms/main_window.h"
 #include "forms/splash_window.h"
-#include "platform/qt/twips.h"
+#include "platform/qt/fs_path.h"
 #include "state/startup.h"
 #include "tests/support/qt/window_test_support.h"
 
@@ -61,10 +61,10 @@ TEST(StartupTest, MainWindowOpensOnTheTenthTickWithTheStateSet) {
   EXPECT_FALSE(run.window->isModal());
   EXPECT_TRUE(messages.shown.empty());
 
-  EXPECT_EQ(state.appDir, folder.path());
-  EXPECT_EQ(state.saveDir, folder.saveDir());
-  EXPECT_EQ(state.scriptPath, folder.file(QStringLiteral("data/RUBETA.DAT")));
-  EXPECT_EQ(state.templatePath, folder.file(QStringLiteral("data/RUBETA.PRO")));
+  EXPECT_EQ(fromFsPath(state.appDir), folder.path());
+  EXPECT_EQ(fromFsPath(state.saveDir), folder.saveDir());
+  EXPECT_EQ(fromFsPath(state.scriptPath), folder.file(QStringLiteral("data/RUBETA.DAT")));
+  EXPECT_EQ(fromFsPath(state.templatePath), folder.file(QStringLiteral("data/RUBETA.PRO")));
   delete run.window;
 }
 
@@ -89,21 +89,25 @@ TEST(StartupTest, MissingSettingsFileWarnsOnceBeforeTheSplashAndSavesToTheHomeFo
                 QStringLiteral("\n程序使用初始设置，文档保存在：") + home);
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::kWarning);
   EXPECT_FALSE(splashUpDuringWarning) << "the splash and its timer start once it is closed";
-  EXPECT_EQ(state.saveDir, home);
-  EXPECT_EQ(state.scriptPath, folder.file(QStringLiteral("data/RUBETA.DAT")));
+  EXPECT_EQ(fromFsPath(state.saveDir), home);
+  EXPECT_EQ(fromFsPath(state.scriptPath), folder.file(QStringLiteral("data/RUBETA.DAT")));
   delete run.window;
 }
 
-TEST(StartupTest, SplashIsFramelessAndMeasuresThePicturePlusFifty) {
+TEST(StartupTest, SplashIsFramelessAndShowsThePictureAtItsOwnSize) {
   AppFolder folder;
   AppState state;
   auto* splash = new SplashWindow(state);
   child<QTimer>(splash, "timer")->stop();
   const auto* picture = child<QLabel>(splash, "pictureLabel");
   EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_EQ(splash->size(), twipsSize(splash, 4610, 3485));
-  EXPECT_EQ(picture->geometry(), twipsRect(splash, 30, 30, 4560, 3435));
-  EXPECT_FALSE(picture->pixmap().isNull()) << "the splash picture is compiled in";
+  ASSERT_FALSE(picture->pixmap().isNull()) << "the splash picture is compiled in";
+  EXPECT_EQ(picture->size(), picture->pixmap().size());
+  EXPECT_TRUE(splash->rect().contains(picture->geometry()));
+  const QSize margin = splash->size() - picture->size();
+  EXPECT_TRUE(margin.width() > 0 && margin.width() <= 8 && margin.height() > 0 &&
+              margin.height() <= 8)
+      << "a thin margin around the picture";
   delete splash;
 }
 

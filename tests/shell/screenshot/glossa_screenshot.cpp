@@ -1,13 +1,16 @@
 // Draws the windows into PNG files for a person to look at: the splash
 // window, the main window (with a short Chinese text in the box and the
-// progress bar part way), the settings dialog, the folder chooser, the help
-// window, the About window, the preview of the text's document (zoomed, a
-// cell clicked) and the print dialog. glossa_screenshot OUT_DIR writes
-// OUT_DIR/splash.png, main.png, settings.png, chooser.png, help.png,
-// about.png, preview.png and print.png. The windows run in the program's own folder, so face.gif,
-// the settings file and the help document are found there.
+// progress bar part way), its File menu, the settings dialog, the folder
+// chooser, the help window, the About window, the preview of the text's
+// document (zoomed, a cell clicked) and the print dialog, in the language of
+// the locale (app/window_program.h). glossa_screenshot OUT_DIR writes
+// OUT_DIR/splash.png, main.png, menu.png, settings.png, chooser.png,
+// help.png, about.png, preview.png and print.png. The windows run in the
+// program's own folder, so face.gif, the settings file and the help document
+// are found there.
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -18,6 +21,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/window_program.h"
+#include "state/app_state.h"
+#include "state/startup.h"
 #include "engine/glossa_engine.h"
 #include "forms/about_window.h"
 #include "forms/folder_chooser.h"
@@ -41,6 +47,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
+  glossa::installTranslations(QLocale::system());
   QApplication::setQuitOnLastWindowClosed(false);
 
   const QString programFolder = glossa::programFolder();
@@ -68,6 +75,12 @@ int main(int argc, char** argv) {
   const std::vector<Shot> shots = {
       {"splash.png", [&]() -> QWidget* { return splash; }},
       {"main.png", [&]() -> QWidget* { return &window; }},
+      {"menu.png",
+       [&]() -> QWidget* {
+         auto* menu = window.findChild<QMenu*>(QStringLiteral("fileMenu"));
+         menu->popup(window.mapToGlobal(QPoint(0, 0)));
+         return menu;
+       }},
       {"settings.png",
        [&] {
          secondary = std::make_unique<glossa::SettingsDialog>(state, &window);
@@ -75,7 +88,8 @@ int main(int argc, char** argv) {
        }},
       {"chooser.png",
        [&] {
-         secondary = std::make_unique<glossa::FolderChooser>(state.saveDir, &window);
+         secondary =
+             std::make_unique<glossa::FolderChooser>(glossa::fromFsPath(state.saveDir), &window);
          return secondary.get();
        }},
       {"help.png",
@@ -95,9 +109,8 @@ int main(int argc, char** argv) {
          auto* preview = window.findChild<glossa::PreviewWindow*>(QStringLiteral("previewWindow"));
          const QString text =
              window.findChild<glossa::RichTextBox*>(QStringLiteral("textEdit"))->text();
-         auto script = glossa::LoadScript(glossa::toFsPath(state.scriptPath));
-         auto templ =
-             glossa::LoadTemplate(glossa::toFsPath(state.templatePath), glossa::SpliceLayout());
+         auto script = glossa::LoadScript(state.scriptPath);
+         auto templ = glossa::LoadTemplate(state.templatePath, glossa::SpliceLayout());
          if (script.ok() && templ.ok()) {
            const glossa::pm6::DerivedLayout derived = glossa::pm6::DeriveLayout(templ.value());
            auto run = glossa::AnnotateDocuments(script.value(), templ.value(), derived.layout,
@@ -139,7 +152,7 @@ int main(int argc, char** argv) {
       } else {
         status = 1;
       }
-      if (shown == splash) splash->close();
+      if (shown == splash || qobject_cast<QMenu*>(shown)) shown->close();
       takeNext();
     });
   };
