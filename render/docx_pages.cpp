@@ -50,11 +50,6 @@ constexpr char kDocumentRelationships[] =
 // Sizes in half points, as WordprocessingML counts them.
 int HalfPoints(double points) { return std::max(1, static_cast<int>(std::lround(points * 2))); }
 
-// The name a run gives its face: the first of its families.
-const std::string& FaceNameOf(const FaceChoice& face) {
-  return face.families.empty() ? face.name : face.families.front();
-}
-
 std::string TextStyleId(std::size_t style) { return "GlossaText" + std::to_string(style); }
 std::string RowStyleId(std::size_t style) { return "GlossaRows" + std::to_string(style); }
 
@@ -63,7 +58,7 @@ std::string RowStyleId(std::size_t style) { return "GlossaRows" + std::to_string
 // (RubyTextPadding), which a border in the paper's white carries: its
 // spacing counts only where a border is drawn.
 std::string RunPropertyElements(const ParagraphPages& pages, const RunStyle& s) {
-  const std::string name = XmlEscaped(FaceNameOf(pages.faces[s.face]));
+  const std::string name = XmlEscaped(pages.face_names[s.face].name);
   const std::string size = std::to_string(HalfPoints(s.size));
   std::string out = "<w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name + "\" w:eastAsia=\"" +
                     name + "\" w:cs=\"" + name + "\"/>";
@@ -196,7 +191,7 @@ std::string StylesXml(const ParagraphPages& pages, const RowStyles& row_styles) 
     const RunStyle& s = pages.styles[i];
     xml += "<w:style w:type=\"character\" w:customStyle=\"1\" w:styleId=\"" + TextStyleId(i) +
            "\"><w:name w:val=\"Glossa " + std::to_string(i) + ": " +
-           XmlEscaped(FaceNameOf(pages.faces[s.face])) + " " + PointText(s.size) + "pt\"/>" +
+           XmlEscaped(pages.face_names[s.face].name) + " " + PointText(s.size) + "pt\"/>" +
            RunProperties(pages, s) + "</w:style>\n";
   }
   xml += row_styles.Xml(pages);
@@ -204,18 +199,22 @@ std::string StylesXml(const ParagraphPages& pages, const RowStyles& row_styles) 
   return xml;
 }
 
-// Each face by the name the runs give it, with the next family of its list
-// as the name Word takes where it is missing.
+// Each face by the name the runs give it, with its alternative, which Word
+// takes where the first is missing; each name once.
 std::string FontTableXml(const ParagraphPages& pages) {
   std::string xml = kXmlDeclaration;
   xml += "<w:fonts ";
   xml += kWordNamespace;
   xml += ">";
-  for (const FaceChoice& face : pages.faces) {
-    if (face.families.empty()) continue;
-    xml += "<w:font w:name=\"" + XmlEscaped(face.families.front()) + "\">";
-    if (face.families.size() > 1) {
-      xml += "<w:altName w:val=\"" + XmlEscaped(face.families[1]) + "\"/>";
+  std::vector<std::string> listed;
+  for (std::size_t i = 0; i < pages.faces.size(); ++i) {
+    const FaceChoice& face = pages.faces[i];
+    const FaceNames& names = pages.face_names[i];
+    if (std::find(listed.begin(), listed.end(), names.name) != listed.end()) continue;
+    listed.push_back(names.name);
+    xml += "<w:font w:name=\"" + XmlEscaped(names.name) + "\">";
+    if (!names.alternative.empty()) {
+      xml += "<w:altName w:val=\"" + XmlEscaped(names.alternative) + "\"/>";
     }
     xml += face.chinese ? "<w:charset w:val=\"86\"/>" : "<w:charset w:val=\"00\"/>";
     xml += face.generic == GenericFamily::kSerif ? "<w:family w:val=\"roman\"/>"

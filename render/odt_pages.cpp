@@ -40,15 +40,26 @@ std::string FaceName(std::size_t face) { return "F" + std::to_string(face); }
 std::string Pt(double points) { return PointText(points) + "pt"; }
 std::string Twips(int twips) { return Pt(twips / 20.0); }
 
-// A face: its families in order, which LibreOffice tries one after another.
+// A family as a quoted name of a CSS list; a quote of a document's face
+// name would end it and is left out.
+std::string Quoted(std::string_view family) {
+  std::string out = "'";
+  for (const char c : family) {
+    if (c != '\'') out += c;
+  }
+  return out + "'";
+}
+
+// A face: the family this machine has first, then the rest of its list, as
+// a CSS font-family list (LibreOffice takes the first).
 std::string FontFaceDeclarations(const ParagraphPages& pages) {
   std::string out = "<office:font-face-decls>";
   for (std::size_t i = 0; i < pages.faces.size(); ++i) {
     const FaceChoice& face = pages.faces[i];
-    std::string families;
+    const std::string& first = pages.face_names[i].name;
+    std::string families = Quoted(first);
     for (const std::string& family : face.families) {
-      if (!families.empty()) families += ';';
-      families += family;
+      if (family != first) families += ", " + Quoted(family);
     }
     out += "<style:font-face style:name=\"" + FaceName(i) + "\" svg:font-family=\"" +
            XmlEscaped(families) + "\" style:font-family-generic=\"" +

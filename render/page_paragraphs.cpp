@@ -6,6 +6,10 @@
 #include <map>
 #include <utility>
 
+#include "render/installed_faces.h"
+
+#include "render/installed_faces.h"
+
 namespace glossa::render {
 namespace {
 
@@ -207,8 +211,19 @@ double RubyTextPadding(double size) { return 0.15 * size; }
 ParagraphPages PagesAsParagraphs(const std::vector<CellPages>& documents) {
   ParagraphPages out;
   StyleTable styles(out);
-  for (const CellPages& pages : documents)
+  for (const CellPages& pages : documents) {
     out.documents.push_back(RowWalk(pages, out, styles).Walk());
+  }
+  for (const FaceChoice& face : out.faces) {
+    FaceNames names{InstalledFamily(face), {}};
+    for (const std::string& family : face.families) {
+      if (family != names.name) {
+        names.alternative = family;
+        break;
+      }
+    }
+    out.face_names.push_back(std::move(names));
+  }
   return out;
 }
 

@@ -59,9 +59,18 @@ struct DocumentParagraphs {
   std::vector<Paragraph> paragraphs;  // at least one
 };
 
+// The names a file gives a face: the family this machine has
+// (InstalledFamily), and the first other one of its list, for a reader
+// without it.
+struct FaceNames {
+  std::string name;
+  std::string alternative;  // empty when the face has no other family
+};
+
 struct ParagraphPages {
-  std::vector<FaceChoice> faces;  // each face once, over all the documents
-  std::vector<RunStyle> styles;   // each face and size once
+  std::vector<FaceChoice> faces;      // each face once, over all the documents
+  std::vector<FaceNames> face_names;  // one for each face
+  std::vector<RunStyle> styles;       // each face and size once
   std::vector<DocumentParagraphs> documents;
   std::size_t rubies = 0;  // the runs with a ruby, over all the documents
 };
@@ -75,7 +84,8 @@ struct ParagraphPages {
 // still fits the width of the template's row.
 double RubyTextPadding(double size);
 
-// The paragraphs of `documents`, one after another. Total.
+// The paragraphs of `documents`, one after another. Total; reads which faces
+// are installed (installed_faces.h).
 ParagraphPages PagesAsParagraphs(const std::vector<CellPages>& documents);
 
 // `text` as XML character data and attribute values: & < > " ' as entities,
