@@ -64,7 +64,7 @@ std::string RunPropertyElements(const ParagraphPages& pages, const RunStyle& s) 
                     name + "\" w:cs=\"" + name + "\"/>";
   out += "<w:sz w:val=\"" + size + "\"/><w:szCs w:val=\"" + size + "\"/>";
   if (s.ruby_text) {
-    const int padding = std::max(1, static_cast<int>(RubyTextPadding(s.size)));
+    const int padding = std::max(1, static_cast<int>(std::lround(RubyTextPadding(s.size))));
     out += "<w:bdr w:val=\"single\" w:sz=\"2\" w:space=\"" + std::to_string(padding) +
            "\" w:color=\"FFFFFF\"/>";
   }
