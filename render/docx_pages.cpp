@@ -50,24 +50,28 @@ constexpr char kDocumentRelationships[] =
 // Sizes in half points, as WordprocessingML counts them.
 int HalfPoints(double points) { return std::max(1, static_cast<int>(std::lround(points * 2))); }
 
-std::string TextStyleId(std::size_t style) { return "GlossaText" + std::to_string(style); }
+std::string TextStyleId(std::size_t style) { return "G" + std::to_string(style); }
 std::string RowStyleId(std::size_t style) { return "GlossaRows" + std::to_string(style); }
 
+// A ruby text's room on both sides (RubyTextPadding), in whole points, which
+// a border in the paper's white carries: its spacing counts only where a
+// border is drawn. None for other styles.
+std::string RubyTextBorder(const RunStyle& s) {
+  if (!s.ruby_text) return {};
+  const int padding = std::max(1, static_cast<int>(std::lround(RubyTextPadding(s.size))));
+  return "<w:bdr w:val=\"single\" w:sz=\"2\" w:space=\"" + std::to_string(padding) +
+         "\" w:color=\"FFFFFF\"/>";
+}
+
 // The run properties of style `s`, without their w:rPr: its face for every
-// script, its size, and for a ruby text the room on both sides
-// (RubyTextPadding), which a border in the paper's white carries: its
-// spacing counts only where a border is drawn.
+// script, its size, a ruby text's room, the language.
 std::string RunPropertyElements(const ParagraphPages& pages, const RunStyle& s) {
   const std::string name = XmlEscaped(pages.face_names[s.face].name);
   const std::string size = std::to_string(HalfPoints(s.size));
   std::string out = "<w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name + "\" w:eastAsia=\"" +
                     name + "\" w:cs=\"" + name + "\"/>";
   out += "<w:sz w:val=\"" + size + "\"/><w:szCs w:val=\"" + size + "\"/>";
-  if (s.ruby_text) {
-    const int padding = std::max(1, static_cast<int>(std::lround(RubyTextPadding(s.size))));
-    out += "<w:bdr w:val=\"single\" w:sz=\"2\" w:space=\"" + std::to_string(padding) +
-           "\" w:color=\"FFFFFF\"/>";
-  }
+  out += RubyTextBorder(s);
   out += "<w:lang w:val=\"zh-CN\" w:eastAsia=\"zh-CN\"/>";
   return out;
 }
@@ -76,11 +80,14 @@ std::string RunProperties(const ParagraphPages& pages, const RunStyle& s) {
   return "<w:rPr>" + RunPropertyElements(pages, s) + "</w:rPr>";
 }
 
-// The paragraph styles: one for each body style and row pitch in use.
+// The paragraph styles: one for each body style, Latin style and row pitch
+// in use. Their runs are in the body style's size and Chinese face and the
+// Latin style's Latin face, so that a character (Chinese) and a ruby text
+// (Latin) need no face of their own.
 class RowStyles {
  public:
   std::size_t Of(const DocumentParagraphs& doc) {
-    const auto key = std::make_pair(doc.body_style, doc.page.row_pitch);
+    const Key key{doc.body_style, doc.latin_style, doc.page.row_pitch};
     auto it = ids_.find(key);
     if (it == ids_.end()) it = ids_.emplace(key, ids_.size()).first;
     return it->second;
@@ -88,18 +95,27 @@ class RowStyles {
   std::string Xml(const ParagraphPages& pages) const {
     std::string out;
     for (const auto& [key, id] : ids_) {
+      const auto& [body, latin, pitch] = key;
+      const std::string chinese = XmlEscaped(pages.face_names[pages.styles[body].face].name);
+      const std::string western = XmlEscaped(pages.face_names[pages.styles[latin].face].name);
+      const std::string size = std::to_string(HalfPoints(pages.styles[body].size));
       out += "<w:style w:type=\"paragraph\" w:customStyle=\"1\" w:styleId=\"" + RowStyleId(id) +
              "\"><w:name w:val=\"Glossa Rows " + std::to_string(id) +
              "\"/><w:qFormat/><w:pPr><w:widowControl w:val=\"0\"/><w:snapToGrid w:val=\"0\"/>"
              "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" +
-             std::to_string(key.second) + "\" w:lineRule=\"atLeast\"/></w:pPr>" +
-             RunProperties(pages, pages.styles[key.first]) + "</w:style>";
+             std::to_string(pitch) +
+             "\" w:lineRule=\"atLeast\"/></w:pPr><w:rPr><w:rFonts w:ascii=\"" + western +
+             "\" w:hAnsi=\"" + western + "\" w:eastAsia=\"" + chinese + "\" w:cs=\"" + chinese +
+             "\"/><w:sz w:val=\"" + size + "\"/><w:szCs w:val=\"" + size +
+             "\"/><w:lang w:val=\"zh-CN\" w:eastAsia=\"zh-CN\"/></w:rPr>"
+             "</w:style>";
     }
     return out;
   }
 
  private:
-  std::map<std::pair<std::size_t, int>, std::size_t> ids_;
+  using Key = std::tuple<std::size_t, std::size_t, int>;
+  std::map<Key, std::size_t> ids_;
 };
 
 std::string SectionProperties(const PageGeometry& g) {
@@ -113,63 +129,128 @@ std::string SectionProperties(const PageGeometry& g) {
   return out;
 }
 
-// A run in character style `style`, with `direct` run properties besides.
-void AppendRun(std::string& out, std::size_t style, std::string_view direct,
-               std::string_view text) {
-  out += "<w:r><w:rPr><w:rStyle w:val=\"" + TextStyleId(style) + "\"/>";
-  out += direct;
-  out += "</w:rPr><w:t xml:space=\"preserve\">";
-  AppendXmlEscaped(out, text);
-  out += "</w:t></w:r>";
+// The style whose face the document defaults give every run: the first
+// document's pinyin's. LibreOffice sets a ruby text in its run's own
+// properties and the defaults' face only (not in its style's nor its
+// paragraph's), so that the ruby texts in that face need no face of their
+// own; their size and room they need (LibreOffice takes neither from the
+// defaults, nor, with them there, does it keep the rows' heights).
+std::size_t DefaultStyle(const ParagraphPages& pages) {
+  return pages.documents.empty() ? 0 : pages.documents.front().latin_style;
 }
 
-std::string DocumentXml(const ParagraphPages& pages, RowStyles& row_styles) {
-  // LibreOffice sets a ruby text in its run's own properties only, not in
-  // its character style's: they are repeated there.
-  std::vector<std::string> ruby_properties;
-  for (const RunStyle& s : pages.styles) {
-    ruby_properties.push_back(s.ruby_text ? RunPropertyElements(pages, s) : std::string());
+std::string FontsElement(const std::string& face) {
+  const std::string name = XmlEscaped(face);
+  return "<w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name + "\"/>";
+}
+std::string SizeElement(const RunStyle& s) {
+  return "<w:sz w:val=\"" + std::to_string(HalfPoints(s.size)) + "\"/>";
+}
+
+// The opening of a run in style `style` up to its text, in a paragraph whose
+// style sets `body`: none of its own properties there; a ruby text its
+// style (for Word) and its size, its room and a face the defaults do not
+// give (for LibreOffice).
+std::string RunOpening(const ParagraphPages& pages, std::size_t style, std::size_t body) {
+  if (style == body) return "<w:r><w:t>";
+  std::string out = "<w:r><w:rPr><w:rStyle w:val=\"" + TextStyleId(style) + "\"/>";
+  const RunStyle& s = pages.styles[style];
+  if (s.ruby_text) {
+    const RunStyle& d = pages.styles[DefaultStyle(pages)];
+    const std::string& face = pages.face_names[s.face].name;
+    if (face != pages.face_names[d.face].name) out += FontsElement(face);
+    out += SizeElement(s);
+    out += RubyTextBorder(s);
   }
-  std::string body;
+  return out + "</w:rPr><w:t>";
+}
+
+// The pieces of markup a document's runs are made of, each made once: the
+// body is the most of the file, and what it costs is what the export costs.
+class RunMarkup {
+ public:
+  RunMarkup(const ParagraphPages& pages, std::size_t body)
+      : pages_(pages),
+        body_(body),
+        openings_(pages.styles.size()),
+        ruby_openings_(pages.styles.size() * pages.styles.size()) {}
+
+  void AppendRun(std::string& out, std::size_t style, std::string_view text) {
+    std::string& opening = openings_[style];
+    if (opening.empty()) opening = RunOpening(pages_, style, body_);
+    // Text that starts or ends with a space keeps it only so.
+    const bool spaced = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+    if (spaced) {
+      out.append(opening, 0, opening.size() - 1);
+      out += " xml:space=\"preserve\">";
+    } else {
+      out += opening;
+    }
+    AppendXmlEscaped(out, text);
+    out += "</w:t></w:r>";
+  }
+
+  void AppendRuby(std::string& out, const TextRun& run) {
+    std::string& opening = ruby_openings_[run.style * pages_.styles.size() + run.ruby_style];
+    if (opening.empty()) {
+      const int base = HalfPoints(pages_.styles[run.style].size);
+      opening = "<w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"center\"/><w:hps w:val=\"" +
+                std::to_string(HalfPoints(pages_.styles[run.ruby_style].size)) +
+                "\"/><w:hpsRaise w:val=\"" + std::to_string(std::max(0, base - 2)) +
+                "\"/><w:hpsBaseText w:val=\"" + std::to_string(base) +
+                "\"/><w:lid w:val=\"zh-CN\"/></w:rubyPr><w:rt>";
+    }
+    out += opening;
+    AppendRun(out, run.ruby_style, run.ruby);
+    out += "</w:rt><w:rubyBase>";
+    AppendRun(out, run.style, run.text);
+    out += "</w:rubyBase></w:ruby></w:r>";
+  }
+
+ private:
+  const ParagraphPages& pages_;
+  std::size_t body_;
+  std::vector<std::string> openings_;       // for each style; empty until used
+  std::vector<std::string> ruby_openings_;  // for each base and ruby style
+};
+
+std::string DocumentXml(const ParagraphPages& pages, RowStyles& row_styles) {
+  std::size_t runs = 0;
+  for (const DocumentParagraphs& doc : pages.documents) {
+    for (const Paragraph& p : doc.paragraphs) runs += p.runs.size() + 1;
+  }
+  std::string xml = kXmlDeclaration;
+  xml.reserve(runs * 400);  // about a ruby's markup each
+  xml += "<w:document ";
+  xml += kWordNamespace;
+  xml += "><w:body>\n";
   for (std::size_t d = 0; d < pages.documents.size(); ++d) {
     const DocumentParagraphs& doc = pages.documents[d];
-    const std::string row_style = RowStyleId(row_styles.Of(doc));
+    const std::string paragraph =
+        "<w:p><w:pPr><w:pStyle w:val=\"" + RowStyleId(row_styles.Of(doc)) + "\"/>";
+    RunMarkup markup(pages, doc.body_style);
     for (std::size_t k = 0; k < doc.paragraphs.size(); ++k) {
       const Paragraph& p = doc.paragraphs[k];
-      body += "<w:p><w:pPr><w:pStyle w:val=\"" + row_style + "\"/>";
-      if (p.starts_page) body += "<w:pageBreakBefore/>";
+      xml += paragraph;
+      if (p.starts_page) xml += "<w:pageBreakBefore/>";
       // A document's section ends with its last paragraph; the last
       // document's is the body's own.
       if (k + 1 == doc.paragraphs.size() && d + 1 < pages.documents.size()) {
-        body += SectionProperties(doc.page);
+        xml += SectionProperties(doc.page);
       }
-      body += "</w:pPr>";
+      xml += "</w:pPr>";
       for (const TextRun& run : p.runs) {
         if (run.ruby.empty()) {
-          AppendRun(body, run.style, {}, run.text);
-          continue;
+          markup.AppendRun(xml, run.style, run.text);
+        } else {
+          markup.AppendRuby(xml, run);
         }
-        const RunStyle& base = pages.styles[run.style];
-        const RunStyle& ruby = pages.styles[run.ruby_style];
-        body += "<w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"center\"/><w:hps w:val=\"" +
-                std::to_string(HalfPoints(ruby.size)) + "\"/><w:hpsRaise w:val=\"" +
-                std::to_string(std::max(0, HalfPoints(base.size) - 2)) +
-                "\"/><w:hpsBaseText w:val=\"" + std::to_string(HalfPoints(base.size)) +
-                "\"/><w:lid w:val=\"zh-CN\"/></w:rubyPr><w:rt>";
-        AppendRun(body, run.ruby_style, ruby_properties[run.ruby_style], run.ruby);
-        body += "</w:rt><w:rubyBase>";
-        AppendRun(body, run.style, {}, run.text);
-        body += "</w:rubyBase></w:ruby></w:r>";
       }
-      body += "</w:p>\n";
+      xml += "</w:p>\n";
     }
   }
-  std::string xml = kXmlDeclaration;
-  xml += "<w:document ";
-  xml += kWordNamespace;
-  xml += "><w:body>\n" + body +
-         SectionProperties(pages.documents.empty() ? PageGeometry{} : pages.documents.back().page) +
-         "</w:body></w:document>\n";
+  xml += SectionProperties(pages.documents.empty() ? PageGeometry{} : pages.documents.back().page);
+  xml += "</w:body></w:document>\n";
   return xml;
 }
 
@@ -177,8 +258,13 @@ std::string StylesXml(const ParagraphPages& pages, const RowStyles& row_styles) 
   std::string xml = kXmlDeclaration;
   xml += "<w:styles ";
   xml += kWordNamespace;
+  xml += "><w:docDefaults><w:rPrDefault><w:rPr>";
+  if (!pages.styles.empty()) {
+    const RunStyle& d = pages.styles[DefaultStyle(pages)];
+    xml += FontsElement(pages.face_names[d.face].name);
+  }
   xml +=
-      "><w:docDefaults><w:rPrDefault><w:rPr><w:lang w:val=\"zh-CN\" w:eastAsia=\"zh-CN\"/></w:rPr>"
+      "<w:lang w:val=\"zh-CN\" w:eastAsia=\"zh-CN\"/></w:rPr>"
       "</w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" "
       "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault></w:docDefaults>"
       "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "

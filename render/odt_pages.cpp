@@ -33,9 +33,7 @@ constexpr char kManifest[] =
     R"(<manifest:file-entry manifest:full-path="meta.xml" manifest:media-type="text/xml"/>)"
     "</manifest:manifest>\n";
 
-std::string TextStyleName(std::size_t style) {
-  return "Glossa_20_Text_20_" + std::to_string(style);
-}
+std::string TextStyleName(std::size_t style) { return "G" + std::to_string(style); }
 std::string FaceName(std::size_t face) { return "F" + std::to_string(face); }
 std::string Pt(double points) { return PointText(points) + "pt"; }
 std::string Twips(int twips) { return Pt(twips / 20.0); }
@@ -165,7 +163,13 @@ class RowStyles {
   std::map<Key, std::string> names_;
 };
 
-void AppendSpan(std::string& out, std::size_t style, std::string_view text) {
+// A text in style `style`, in a paragraph whose style sets `body`: a span
+// only where the two differ.
+void AppendSpan(std::string& out, std::size_t style, std::size_t body, std::string_view text) {
+  if (style == body) {
+    AppendXmlEscaped(out, text);
+    return;
+  }
   out += "<text:span text:style-name=\"" + TextStyleName(style) + "\">";
   AppendXmlEscaped(out, text);
   out += "</text:span>";
@@ -184,11 +188,11 @@ std::string ContentXml(const ParagraphPages& pages, MasterPages& masters) {
       body += "<text:p text:style-name=\"" + rows.Of(doc, start, master) + "\">";
       for (const TextRun& run : p.runs) {
         if (run.ruby.empty()) {
-          AppendSpan(body, run.style, run.text);
+          AppendSpan(body, run.style, doc.body_style, run.text);
           continue;
         }
         body += "<text:ruby text:style-name=\"Ru\"><text:ruby-base>";
-        AppendSpan(body, run.style, run.text);
+        AppendSpan(body, run.style, doc.body_style, run.text);
         body += "</text:ruby-base><text:ruby-text text:style-name=\"" +
                 TextStyleName(run.ruby_style) + "\">";
         AppendXmlEscaped(body, run.ruby);

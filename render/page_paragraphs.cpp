@@ -105,6 +105,13 @@ class RowWalk {
     DocumentParagraphs doc;
     doc.page = GeometryOf(pages_);
     doc.body_style = BodyStyle();
+    doc.latin_style = doc.body_style;
+    for (const PageCell& c : pages_.cells) {
+      if (c.pinyin_text) {
+        doc.latin_style = StyleOf(*c.pinyin_text, false);
+        break;
+      }
+    }
     std::size_t row = 0;
     for (std::size_t page = 0, n = PagesWithText(pages_); page < n; ++page) {
       std::vector<Paragraph> on_page;

@@ -55,7 +55,10 @@ struct PageGeometry {
 
 struct DocumentParagraphs {
   PageGeometry page;
-  std::size_t body_style = 0;         // the characters' style: empty rows stand in it
+  std::size_t body_style = 0;  // the characters' style: empty rows stand in it
+  // The pinyin's style (the characters' where there is none): the face a
+  // paragraph gives its Latin text, the ruby texts' among it.
+  std::size_t latin_style = 0;
   std::vector<Paragraph> paragraphs;  // at least one
 };
 

@@ -10,6 +10,11 @@ namespace {
 // 1980-01-01 00:00 UTC, the first time a ZIP entry can hold.
 constexpr time_t kEntryTime = 315532800;
 
+// zlib's fastest level: an export is made while its user waits, and at the
+// default level deflating took three times as long, for files two thirds
+// the size.
+constexpr zip_uint32_t kDeflateLevel = 1;
+
 struct SourceFree {
   void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
@@ -68,8 +73,8 @@ Result<std::string> ZipArchive(const std::vector<ZipEntry>& entries) {
       return ArchiveError(entry.name, archive);
     }
     const auto i = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive, i, entry.compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) !=
-            0 ||
+    const zip_int32_t method = entry.compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
+    if (zip_set_file_compression(archive, i, method, entry.compressed ? kDeflateLevel : 0) != 0 ||
         zip_file_set_mtime(archive, i, kEntryTime, 0) != 0) {
       return ArchiveError(entry.name, archive);
     }

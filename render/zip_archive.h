@@ -19,7 +19,7 @@ namespace glossa::render {
 struct ZipEntry {
   std::string name;        // the path inside the archive, '/'-separated
   std::string_view bytes;  // must live until ZipArchive returns
-  bool compressed = true;  // deflated; false: stored as it is
+  bool compressed = true;  // deflated at zlib's fastest level; false: stored as it is
 };
 
 // The bytes of a ZIP archive of `entries`, in the order given, each with the
