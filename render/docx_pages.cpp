@@ -63,21 +63,14 @@ std::string RubyTextBorder(const RunStyle& s) {
          "\" w:color=\"FFFFFF\"/>";
 }
 
-// The run properties of style `s`, without their w:rPr: its face for every
-// script, its size, a ruby text's room, the language.
-std::string RunPropertyElements(const ParagraphPages& pages, const RunStyle& s) {
+// The run properties of style `s`: its face for every script, its size, a
+// ruby text's room, the language.
+std::string RunProperties(const ParagraphPages& pages, const RunStyle& s) {
   const std::string name = XmlEscaped(pages.face_names[s.face].name);
   const std::string size = std::to_string(HalfPoints(s.size));
-  std::string out = "<w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name + "\" w:eastAsia=\"" +
-                    name + "\" w:cs=\"" + name + "\"/>";
-  out += "<w:sz w:val=\"" + size + "\"/><w:szCs w:val=\"" + size + "\"/>";
-  out += RubyTextBorder(s);
-  out += "<w:lang w:val=\"zh-CN\" w:eastAsia=\"zh-CN\"/>";
-  return out;
-}
-
-std::string RunProperties(const ParagraphPages& pages, const RunStyle& s) {
-  return "<w:rPr>" + RunPropertyElements(pages, s) + "</w:rPr>";
+  return "<w:rPr><w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name + "\" w:eastAsia=\"" + name +
+         "\" w:cs=\"" + name + "\"/><w:sz w:val=\"" + size + "\"/><w:szCs w:val=\"" + size +
+         "\"/>" + RubyTextBorder(s) + "<w:lang w:val=\"zh-CN\" w:eastAsia=\"zh-CN\"/></w:rPr>";
 }
 
 // The paragraph styles: one for each body style, Latin style and row pitch
@@ -132,9 +125,9 @@ std::string SectionProperties(const PageGeometry& g) {
 // The style whose face the document defaults give every run: the first
 // document's pinyin's. LibreOffice sets a ruby text in its run's own
 // properties and the defaults' face only (not in its style's nor its
-// paragraph's), so that the ruby texts in that face need no face of their
-// own; their size and room they need (LibreOffice takes neither from the
-// defaults, nor, with them there, does it keep the rows' heights).
+// paragraph's), so that a ruby text in that face needs no face of its own.
+// Its size and room it carries itself: LibreOffice took neither from the
+// defaults, and a size there changed the rows' heights.
 std::size_t DefaultStyle(const ParagraphPages& pages) {
   return pages.documents.empty() ? 0 : pages.documents.front().latin_style;
 }
