@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "render/document_exports.h"
 #include "render/html_pages.h"
 
 // The captions and filters are the source texts of the window's
@@ -31,6 +32,16 @@ Result<std::string> ExportHtml(const std::vector<render::CellPages>& documents,
   return render::PagesAsHtml(documents, context.title);
 }
 
+Result<std::string> ExportDocx(const std::vector<render::CellPages>& documents,
+                               const ExportContext& context) {
+  return render::PagesAsDocx(documents, context.title);
+}
+
+Result<std::string> ExportOdt(const std::vector<render::CellPages>& documents,
+                              const ExportContext& context) {
+  return render::PagesAsOdt(documents, context.title);
+}
+
 constexpr std::array kExporters = {
     Exporter{"pdf", ".pdf", "--pdf", "write the pages as PDF (vector, fonts embedded)",
              QT_TRANSLATE_NOOP("glossa::PreviewWindow", "导出 PDF..."),
@@ -39,6 +50,14 @@ constexpr std::array kExporters = {
              "write the pages as one HTML file (ruby over each character)",
              QT_TRANSLATE_NOOP("glossa::PreviewWindow", "导出 HTML..."),
              QT_TRANSLATE_NOOP("glossa::PreviewWindow", "HTML 文件(*.html)"), &ExportHtml},
+    Exporter{"docx", ".docx", "--docx",
+             "write the pages as a Word document (ruby over each character)",
+             QT_TRANSLATE_NOOP("glossa::PreviewWindow", "导出 Word..."),
+             QT_TRANSLATE_NOOP("glossa::PreviewWindow", "Word 文档(*.docx)"), &ExportDocx},
+    Exporter{"odt", ".odt", "--odt",
+             "write the pages as an OpenDocument text (ruby over each character)",
+             QT_TRANSLATE_NOOP("glossa::PreviewWindow", "导出 ODT..."),
+             QT_TRANSLATE_NOOP("glossa::PreviewWindow", "OpenDocument 文本(*.odt)"), &ExportOdt},
 };
 
 }  // namespace

@@ -21,8 +21,11 @@ namespace glossa::render {
 
 inline constexpr char kPdfModuleFile[] = "glossa-pdf.so";
 
-// What the module gives: its entry point (kPdfModuleEntry, extern "C")
-// returns a pointer to a PdfModuleTable of its version.
+// What the module gives: its version (kPdfModuleVersionSymbol, an extern
+// "C" const int), read before any of its code is called, and its entry point
+// (kPdfModuleEntry, extern "C"), which returns a pointer to a PdfModuleTable
+// of its version.
+inline constexpr char kPdfModuleVersionSymbol[] = "GlossaPdfModuleVersion";
 inline constexpr char kPdfModuleEntry[] = "GlossaPdfModuleTable";
 inline constexpr int kPdfModuleVersion = 1;
 struct PdfModuleTable {
@@ -45,8 +48,11 @@ std::vector<std::filesystem::path> PdfModuleCandidates(const std::filesystem::pa
 class PdfModule {
  public:
   // Loads the first candidate that exists. Fails with kInvalidData, saying
-  // where it looked, when there is none, and saying why when it cannot be
-  // loaded or is not a module of this version.
+  // where it looked, when there is none; saying why when it is damaged (no
+  // ELF shared object of this machine, or cut short: a part it maps lies
+  // past its end, which, mapped, would end the process with SIGBUS when
+  // touched), when it cannot be loaded, or when it is not a module of this
+  // version. The file is checked before it is loaded.
   static Result<PdfModule> Load(const std::filesystem::path& program_dir);
   PdfModule(PdfModule&& other) noexcept;
   PdfModule& operator=(PdfModule&&) = delete;

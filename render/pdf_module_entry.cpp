@@ -51,6 +51,9 @@ const PdfModuleTable kTable{kPdfModuleVersion, OpenGui, CloseGui, PaintPdf};
 }  // namespace
 }  // namespace glossa::render
 
+extern "C" __attribute__((visibility("default"))) const int GlossaPdfModuleVersion =
+    glossa::render::kPdfModuleVersion;
+
 extern "C" __attribute__((visibility("default"))) const glossa::render::PdfModuleTable*
 GlossaPdfModuleTable() {
   return &glossa::render::kTable;

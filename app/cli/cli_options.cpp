@@ -28,14 +28,36 @@ std::string ExportOptionList() {
   return list;
 }
 
+// `words` wrapped to lines of at most 79 characters, the first after
+// `first` (padded to the help's column), the others indented to it.
+std::string HelpLines(std::string first, const std::string& words) {
+  constexpr std::size_t kColumn = 23;
+  constexpr std::size_t kWidth = 79;
+  first.resize(std::max<std::size_t>(first.size() + 1, kColumn), ' ');
+  std::string text, line = first;
+  std::size_t at = 0;
+  while (at < words.size()) {
+    std::size_t end = words.find(' ', at);
+    if (end == std::string::npos) end = words.size();
+    const std::string word = words.substr(at, end - at);
+    if (line.size() > kColumn && line.size() + 1 + word.size() > kWidth) {
+      text += line + "\n";
+      line = std::string(kColumn, ' ');
+    }
+    line += (line.size() > kColumn ? " " : "") + word;
+    at = end + 1;
+  }
+  return text + line + "\n";
+}
+
 // The --help lines of each export option, from the exporter table.
 std::string ExportOptionsHelp() {
   std::string text;
   for (const job::Exporter& exporter : job::Exporters()) {
-    std::string option = "      " + std::string(exporter.option) + " PATH";
-    option.resize(std::max<std::size_t>(option.size() + 1, 23), ' ');
-    text += option + "also " + std::string(exporter.help) + ";\n" + std::string(23, ' ') +
-            "with several inputs, the folder for INPUT" + std::string(exporter.extension) + "\n";
+    text += HelpLines("      " + std::string(exporter.option) + " PATH",
+                      "also " + std::string(exporter.help) +
+                          "; with several inputs, the folder for INPUT" +
+                          std::string(exporter.extension));
   }
   return text;
 }

@@ -431,6 +431,22 @@ Further documents left by an earlier run, removed: %1 (%2, ...).</translation>
         <source>HTML 文件(*.html)</source>
         <translation>HTML files(*.html)</translation>
     </message>
+    <message>
+        <source>导出 Word...</source>
+        <translation>Export Word...</translation>
+    </message>
+    <message>
+        <source>Word 文档(*.docx)</source>
+        <translation>Word documents(*.docx)</translation>
+    </message>
+    <message>
+        <source>导出 ODT...</source>
+        <translation>Export ODT...</translation>
+    </message>
+    <message>
+        <source>OpenDocument 文本(*.odt)</source>
+        <translation>OpenDocument texts(*.odt)</translation>
+    </message>
 </context>
 <context>
     <name>glossa::PrintDialog</name>

@@ -1,0 +1,295 @@
+#include "render/page_paragraphs.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "render/installed_faces.h"
+
+#include "render/installed_faces.h"
+
+namespace glossa::render {
+namespace {
+
+constexpr char kIdeographicSpace[] = "\u3000";
+constexpr char kReplacement[] = "\uFFFD";
+
+bool SameFace(const FaceChoice& a, const FaceChoice& b) {
+  return a.name == b.name && a.families == b.families && a.generic == b.generic &&
+         a.chinese == b.chinese;
+}
+
+// The faces and styles of all the documents, each once.
+class StyleTable {
+ public:
+  explicit StyleTable(ParagraphPages& out) : out_(out) {}
+
+  // The global index of each face of `pages`.
+  std::vector<std::size_t> FacesOf(const CellPages& pages) {
+    std::vector<std::size_t> indexes;
+    for (const FaceChoice& face : pages.faces) {
+      auto it = std::find_if(out_.faces.begin(), out_.faces.end(),
+                             [&](const FaceChoice& f) { return SameFace(f, face); });
+      if (it == out_.faces.end()) it = out_.faces.insert(out_.faces.end(), face);
+      indexes.push_back(static_cast<std::size_t>(it - out_.faces.begin()));
+    }
+    return indexes;
+  }
+
+  std::size_t StyleOf(std::size_t face, double size, bool ruby_text) {
+    const auto key = std::make_pair(face, std::llround(size * 100));
+    auto it = styles_.find(key);
+    if (it == styles_.end()) {
+      it = styles_.emplace(key, out_.styles.size()).first;
+      out_.styles.push_back({face, size, false});
+    }
+    out_.styles[it->second].ruby_text |= ruby_text;
+    return it->second;
+  }
+
+ private:
+  ParagraphPages& out_;
+  std::map<std::pair<std::size_t, long long>, std::size_t> styles_;
+};
+
+PageGeometry GeometryOf(const CellPages& pages) {
+  PageGeometry g;
+  g.width = pages.page_width;
+  g.height = pages.page_height;
+  pm6::Box grid{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (const PageCell& c : pages.cells) {
+    grid = {std::min(grid.left, c.area.left), std::min(grid.top, c.area.top),
+            std::max(grid.right, c.area.right), std::max(grid.bottom, c.area.bottom)};
+  }
+  if (pages.cells.empty()) grid = {0, 0, g.width, g.height};
+
+  // The rows' pitch: from the top of one row to the next on its page.
+  auto top_of = [&](const CellRow& r) {
+    int top = INT_MAX;
+    for (std::size_t i = r.first; i < r.end; ++i) top = std::min(top, pages.cells[i].area.top);
+    return top;
+  };
+  std::map<std::size_t, int> rows_on_page;
+  for (std::size_t i = 0; i < pages.rows.size(); ++i) {
+    ++rows_on_page[pages.rows[i].page];
+    if (g.row_pitch == 0 && i > 0 && pages.rows[i].page == pages.rows[i - 1].page) {
+      g.row_pitch = std::max(0, top_of(pages.rows[i]) - top_of(pages.rows[i - 1]));
+    }
+  }
+  if (g.row_pitch == 0) g.row_pitch = std::max(grid.bottom - grid.top, 240);
+  int most_rows = 1;
+  for (const auto& [page, rows] : rows_on_page) most_rows = std::max(most_rows, rows);
+
+  g.margin_left = std::clamp(grid.left, 0, g.width / 2);
+  g.margin_right = std::clamp(g.width - grid.right, 0, g.width / 2);
+  g.margin_top = std::clamp(grid.top, 0, g.height / 2);
+  const long long below_rows = static_cast<long long>(g.height) - g.margin_top -
+                               static_cast<long long>(most_rows) * g.row_pitch;
+  g.margin_bottom = static_cast<int>(std::clamp<long long>(
+      std::min<long long>(below_rows, g.height - grid.bottom), 0, g.height / 2));
+  return g;
+}
+
+class RowWalk {
+ public:
+  RowWalk(const CellPages& pages, ParagraphPages& out, StyleTable& styles)
+      : pages_(pages), out_(out), styles_(styles), faces_(styles.FacesOf(pages)) {}
+
+  std::size_t StyleOf(const PageText& text, bool ruby_text) {
+    return styles_.StyleOf(faces_.at(text.face), text.size, ruby_text);
+  }
+
+  DocumentParagraphs Walk() {
+    DocumentParagraphs doc;
+    doc.page = GeometryOf(pages_);
+    doc.body_style = BodyStyle();
+    doc.latin_style = doc.body_style;
+    for (const PageCell& c : pages_.cells) {
+      if (c.pinyin_text) {
+        doc.latin_style = StyleOf(*c.pinyin_text, false);
+        break;
+      }
+    }
+    std::size_t row = 0;
+    for (std::size_t page = 0, n = PagesWithText(pages_); page < n; ++page) {
+      std::vector<Paragraph> on_page;
+      std::size_t filled = 0;
+      for (; row < pages_.rows.size() && pages_.rows[row].page <= page; ++row) {
+        if (pages_.rows[row].page != page) continue;
+        on_page.push_back(RowParagraph(pages_.rows[row], doc.body_style));
+        if (!on_page.back().runs.empty()) filled = on_page.size();
+      }
+      on_page.resize(std::max<std::size_t>(filled, 1));
+      on_page.front().starts_page = page > 0;
+      for (Paragraph& p : on_page) doc.paragraphs.push_back(std::move(p));
+    }
+    if (doc.paragraphs.empty()) doc.paragraphs.emplace_back();
+    return doc;
+  }
+
+ private:
+  // The style of the document's characters (of its pinyin where it has no
+  // character).
+  std::size_t BodyStyle() {
+    for (const PageCell& c : pages_.cells) {
+      if (c.character_text) return StyleOf(*c.character_text, false);
+    }
+    for (const PageCell& c : pages_.cells) {
+      if (c.pinyin_text) return StyleOf(*c.pinyin_text, false);
+    }
+    CellPages fallback;
+    fallback.faces = {ChooseFace({})};
+    const std::size_t face = faces_.empty() ? styles_.FacesOf(fallback).front() : faces_.front();
+    return styles_.StyleOf(face, 12, false);
+  }
+
+  static void AddPlain(Paragraph& p, std::string_view text, std::size_t style) {
+    if (p.runs.empty() || !p.runs.back().ruby.empty() || p.runs.back().style != style) {
+      p.runs.push_back({std::string(), style, std::string(), 0});
+    }
+    p.runs.back().text += text;
+  }
+
+  Paragraph RowParagraph(const CellRow& r, std::size_t body_style) {
+    Paragraph p;
+    std::size_t end = r.first;
+    for (std::size_t i = r.first; i < r.end; ++i) {
+      const PageCell& c = pages_.cells[i];
+      if (c.character_text || c.pinyin_text) end = i + 1;
+    }
+    for (std::size_t i = r.first; i < end; ++i) {
+      const PageCell& c = pages_.cells[i];
+      if (c.character_text && c.pinyin_text) {
+        p.runs.push_back({c.character, StyleOf(*c.character_text, false), c.pinyin,
+                          StyleOf(*c.pinyin_text, true)});
+        ++out_.rubies;
+      } else if (c.character_text) {
+        AddPlain(p, c.character, StyleOf(*c.character_text, false));
+      } else if (c.pinyin_text) {
+        AddPlain(p, c.pinyin, StyleOf(*c.pinyin_text, false));
+      } else {
+        AddPlain(p, kIdeographicSpace, body_style);
+      }
+    }
+    return p;
+  }
+
+  const CellPages& pages_;
+  ParagraphPages& out_;
+  StyleTable& styles_;
+  std::vector<std::size_t> faces_;
+};
+
+// The length of the UTF-8 sequence at the start of `s` that XML may hold,
+// or 0 when it is no such sequence.
+std::size_t XmlSequenceLength(std::string_view s) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  // U+FFFE and U+FFFF are no XML characters.
+  if (length == 3 && lead == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE) return 0;
+  return length;
+}
+
+}  // namespace
+
+double RubyTextPadding(double size) { return 0.15 * size; }
+
+ParagraphPages PagesAsParagraphs(const std::vector<CellPages>& documents) {
+  ParagraphPages out;
+  StyleTable styles(out);
+  for (const CellPages& pages : documents) {
+    out.documents.push_back(RowWalk(pages, out, styles).Walk());
+  }
+  for (const FaceChoice& face : out.faces) {
+    FaceNames names{InstalledFamily(face), {}};
+    for (const std::string& family : face.families) {
+      if (family != names.name) {
+        names.alternative = family;
+        break;
+      }
+    }
+    out.face_names.push_back(std::move(names));
+  }
+  return out;
+}
+
+void AppendXmlEscaped(std::string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      switch (c) {
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        case '"':
+          out += "&quot;";
+          break;
+        case '\'':
+          out += "&apos;";
+          break;
+        default:
+          if (byte >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
+      }
+      ++i;
+      continue;
+    }
+    const std::size_t length = XmlSequenceLength(text.substr(i));
+    if (length == 0) {
+      out += kReplacement;
+      ++i;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+}
+
+std::string XmlEscaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendXmlEscaped(out, text);
+  return out;
+}
+
+std::string PointText(double points) {
+  const long long hundredths = std::llround(points * 100);
+  std::string out = hundredths < 0 ? "-" : "";
+  const long long h = std::llabs(hundredths);
+  out += std::to_string(h / 100);
+  if (h % 100 != 0) {
+    out += '.';
+    out += static_cast<char>('0' + h % 100 / 10);
+    if (h % 10 != 0) out += static_cast<char>('0' + h % 10);
+  }
+  return out;
+}
+
+}  // namespace glossa::render
