@@ -16,7 +16,7 @@
 #include "pm6/document_file.h"
 #include "platform/qt/fs_path.h"
 #include "pm6/template_design.h"
-#include "tests/shell/main_window_fixture.h"
+#include "tests/forms/main_window_fixture.h"
 #include "tests/support/test_template.h"
 
 namespace glossa {

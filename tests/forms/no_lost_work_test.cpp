@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "tests/shell/main_window_fixture.h"
+#include "tests/forms/main_window_fixture.h"
 
 namespace glossa {
 namespace {

@@ -4,7 +4,7 @@
 # shipped sample from the copy, for a user whose home is fresh. Nothing may
 # be written into the prefix; the document must be whole.
 #
-#   tests/install/install_test.sh BUILD_DIR
+#   tests/cmake/install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 work=$(mktemp -d)

@@ -25,7 +25,7 @@
 #include "platform/qt/clipboard.h"
 #include "platform/qt/web_opener.h"
 #include "state/window_memory.h"
-#include "tests/shell/main_window_fixture.h"
+#include "tests/forms/main_window_fixture.h"
 
 namespace glossa {
 namespace {

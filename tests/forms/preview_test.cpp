@@ -14,7 +14,7 @@
 #include "platform/qt/print_dialog.h"
 #include "pm6/derived_layout.h"
 #include "pm6/template_design.h"
-#include "tests/shell/main_window_fixture.h"
+#include "tests/forms/main_window_fixture.h"
 
 namespace glossa {
 namespace {
