@@ -18,12 +18,12 @@
 
 #include "base/file_io.h"
 #include "base/user_text.h"
-#include "engine/glossa_engine.h"
+#include "engine/cache_folder.h"
 #include "forms/main_window.h"
+#include "job/job.h"
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/rich_text_box.h"
-#include "pm6/loaded_template.h"
 
 namespace glossa::bench {
 namespace {
@@ -76,18 +76,18 @@ struct Setup {
 Setup* the_setup = nullptr;
 ClosingAtOnce* the_answerer = nullptr;
 
-// What the window does, without the window: the template's layout read from
-// it, the text one line a row, every document of the run written.
+// What the window does, without the window: the same job through the job
+// API (the template's layout read from it, the text one line a row, every
+// document of the run written), without the preview and the messages.
 void EngineOnce(const Setup& s) {
-  Result<Script> script = LoadScript(s.state.scriptPath);
-  Result<pm6::LoadedTemplate> templ =
-      pm6::LoadTemplateFile(s.state.templatePath, /*check=*/true, CacheFolder());
-  Result<AnnotatedDocuments> run =
-      AnnotateDocuments(script.value(), templ->indexed, templ->derived.layout, s.text, {}, nullptr);
-  for (std::size_t i = 0; i < run->documents.size(); ++i) {
-    benchmark::DoNotOptimize(
-        WriteDocument(run->documents.Document(i), SeriesDocumentPath(s.output, i)).ok());
-  }
+  job::JobData data;
+  data.script = s.state.scriptPath;
+  data.template_path = s.state.templatePath;
+  data.cache = CacheFolder();
+  job::JobSession session(std::move(data));
+  const job::JobReport report =
+      job::RunJob(session, {s.text, "PMOUTPUT"}, {s.output, {}}, {}, nullptr);
+  benchmark::DoNotOptimize(report.ok());
 }
 
 void WindowOnce(const Setup& s) {
