@@ -7,6 +7,8 @@ include(GNUInstallDirs)
 set(GLOSSA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/glossa)
 
 install(TARGETS glossa-annotate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The template generator, for users who make templates of their own designs.
+install(TARGETS make_pm6_template RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The PDF export of the command line, loaded from here (render/pdf_module.h).
 install(TARGETS glossa-pdf LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/glossa)
 if(GLOSSA_BUILD_GUI)
@@ -27,6 +29,9 @@ install(FILES
           data/sysset.dat
           app/resources/face.gif
         DESTINATION ${GLOSSA_INSTALL_DATADIR})
+# The named page designs (pm6/design_file.h).
+install(DIRECTORY data/designs/ DESTINATION ${GLOSSA_INSTALL_DATADIR}/designs
+        FILES_MATCHING PATTERN "*.design")
 install(FILES data/fonts/GlossaPinyin.ttf data/fonts/LICENSE
         DESTINATION ${GLOSSA_INSTALL_DATADIR}/fonts)
 # The same font where fontconfig finds it, so that the desktop's programs
