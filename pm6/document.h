@@ -83,7 +83,7 @@ struct Rule {
   std::size_t page = 0;  // 0-based
   bool box = false;      // a box; else a line
   Box ends;
-  int width = 1;         // fifths of a point
+  int width = 1;  // fifths of a point
   bool dashed = false;
 };
 
@@ -156,13 +156,17 @@ struct FrameSpec {
 // The colour a document lists for its rules, after the four every document
 // has: the red of the grids of school exercise pages.
 inline constexpr std::string_view kRuleColourName = "Grid";
+struct Rgb {
+  std::uint8_t red, green, blue;
+};
+inline constexpr Rgb kRuleColour = {230, 80, 80};
 
 // A line or box to draw on a page (see Rule), in the colour kRuleColourName.
 struct RuleSpec {
   int page = 0;  // 0-based
   bool box = false;
   std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a line's ends, or a box's corners
-  std::uint16_t width = 1;                       // fifths of a point
+  std::uint16_t width = 1;                      // fifths of a point
   bool dashed = false;
 };
 

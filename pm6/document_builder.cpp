@@ -9,8 +9,8 @@
 namespace glossa::pm6 {
 namespace {
 
-constexpr std::uint16_t kTextColour = 2;  // [Black] in the colour list below
-constexpr std::uint16_t kRuleColour = 4;  // kRuleColourName, listed only with rules
+constexpr std::uint16_t kTextColour = 2;       // [Black] in the colour list below
+constexpr std::uint16_t kRuleColourIndex = 4;  // kRuleColourName, listed only with rules
 
 void PutBox(std::string& r, std::size_t at, int left, int top, int right, int bottom) {
   PutS16(r, at, static_cast<std::int16_t>(left));
@@ -89,7 +89,7 @@ std::string RuleShape(const RuleSpec& rule, std::uint32_t shape_id) {
   PutU32(r, S::kTransformAt, S::kNoTransform);
   PutU32(r, S::kIdAt, shape_id);
   if (!rule.box) {
-    PutU8(r, S::kLineColourAt, static_cast<std::uint8_t>(kRuleColour));
+    PutU8(r, S::kLineColourAt, static_cast<std::uint8_t>(kRuleColourIndex));
     PutU16(r, S::kLineMirroredAt, 0);
     PutU8(r, S::kLineStrokeTypeAt, stroke);
     PutU16(r, S::kLineStrokeWidthAt, rule.width);
@@ -100,7 +100,7 @@ std::string RuleShape(const RuleSpec& rule, std::uint32_t shape_id) {
   PutU8(r, S::kStrokeTypeAt, stroke);
   PutU16(r, S::kStrokeWidthAt, rule.width);
   PutU8(r, S::kFillTypeAt, 0);  // no fill
-  PutU16(r, S::kStrokeColourAt, kRuleColour);
+  PutU16(r, S::kStrokeColourAt, kRuleColourIndex);
   PutU16(r, S::kStrokeTintAt, 100);
   PutU16(r, S::kFillTintAt, 100);
   return r;
@@ -159,7 +159,8 @@ Result<std::string> BuildStream(const DocumentSpec& spec) {
   b.Add(FontRecord::kType, static_cast<std::uint16_t>(spec.fonts.size()), std::move(fonts));
   std::string colours = Colour("[None]", 255, 255, 255) + Colour("[Paper]", 255, 255, 255) +
                         Colour("[Black]", 0, 0, 0) + Colour("[Registration]", 0, 0, 0);
-  if (!spec.rules.empty()) colours += Colour(kRuleColourName, 230, 80, 80);
+  if (!spec.rules.empty())
+    colours += Colour(kRuleColourName, kRuleColour.red, kRuleColour.green, kRuleColour.blue);
   const auto colour_count = static_cast<std::uint16_t>(colours.size() / ColourRecord::kSize);
   b.Add(ColourRecord::kType, colour_count, std::move(colours));
   {

@@ -19,6 +19,8 @@
 #include "engine/row_breaks.h"
 #include "job/job.h"
 #include "job/pdf_painter.h"
+#include "pm6/design_file.h"
+#include "pm6/design_template.h"
 #include "pm6/document_file.h"
 
 namespace glossa::cli {
@@ -165,6 +167,7 @@ std::u16string FromUtf8(const std::string& mark) {
 
 AnnotateOptions AnnotateOptionsOf(const Options& options) {
   AnnotateOptions annotate;
+  annotate.known = options.known_characters;
   annotate.line_breaks = options.line_breaks;
   annotate.single_document = options.single_document;
   annotate.row_mark = FromUtf8(options.break_mark);
@@ -320,7 +323,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     Fail(env, parsed.status().message());
     return 2;
   }
-  const Options& options = parsed.value();
+  Options options = std::move(parsed).value();
   switch (options.mode) {
     case Mode::kHelp:
       *env.out << UsageText();
@@ -348,7 +351,27 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     case Mode::kMarkup:
       break;
   }
-  const DataPaths paths = ResolveDataPaths(options, env);
+  DataPaths paths = ResolveDataPaths(options, env);
+  // --design: the design's template, made in the cache folder (or found
+  // there), stands for the template.
+  if (!options.design.empty()) {
+    Result<pm6::NamedDesign> design = pm6::FindDesign(FindDataDir(env), options.design);
+    Result<fs::path> made = design.ok() ? pm6::DesignTemplateFile(design->design, CacheFolder())
+                                        : Result<fs::path>(design.status());
+    if (!made.ok()) {
+      Fail(env, made.status().message());
+      return 1;
+    }
+    paths.template_path = made.value();
+  }
+  if (!options.known.empty()) {
+    Result<KnownCharacters> known = LoadKnownCharacters(options.known);
+    if (!known.ok()) {
+      Fail(env, known.status().message());
+      return 1;
+    }
+    options.known_characters = std::make_shared<const KnownCharacters>(std::move(known).value());
+  }
   Result<std::vector<Job>> jobs = PlanJobs(options, paths);
   if (!jobs.ok()) {
     Fail(env, jobs.status().message());

@@ -48,7 +48,7 @@ TEST(HtmlPages, OneRubyForEachCharacterInTheDocumentsRows) {
   EXPECT_EQ(Count(html, "<div class=\"row\">"), 1u);    // 12 cells: one row of the template
   EXPECT_NE(html.find("<title>静夜思</title>"), std::string::npos);
   EXPECT_NE(html.find("size: 595.3pt 841.9pt"), std::string::npos);  // A4, from the document
-  EXPECT_NE(html.find("\"AR PL UMing CN\""), std::string::npos);
+  EXPECT_NE(html.find(std::string("\"") + kDebianSong + "\""), std::string::npos);
   EXPECT_NE(html.find("font-size: 16pt"), std::string::npos);
   EXPECT_NE(html.find("font-size: 5.5pt"), std::string::npos);
   // Self-contained: nothing is fetched.

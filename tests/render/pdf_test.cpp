@@ -94,7 +94,7 @@ TEST_F(PdfTest, PdffontsListsEveryFontEmbedded) {
     EXPECT_EQ(emb, "yes") << line;
   }
   EXPECT_EQ(fonts, 2) << run.out;  // the characters' face and the pinyin's
-  EXPECT_NE(run.out.find("UMing"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("BousungEG"), std::string::npos) << run.out;  // AR PL SungtiL GB
 }
 
 TEST_F(PdfTest, PdftoppmShowsInkInFilledCellsOnly) {
@@ -106,7 +106,8 @@ TEST_F(PdfTest, PdftoppmShowsInkInFilledCellsOnly) {
   for (const PageCell& c : pages_.cells) {
     if (c.page != 0) continue;
     if (c.character_text) {
-      EXPECT_LT(DarkestIn(first, c.character_text->box, kDpi), 128) << "cell " << c.number;
+      // At 72 dpi a full stop of the thin Song face is a dot of grey pixels.
+      EXPECT_LT(DarkestIn(first, c.character_text->box, kDpi), 160) << "cell " << c.number;
       ++inked;
     } else {
       EXPECT_EQ(DarkestIn(first, c.area, kDpi), 255) << "cell " << c.number;
