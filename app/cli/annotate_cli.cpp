@@ -22,6 +22,7 @@
 #include "pm6/design_file.h"
 #include "pm6/design_template.h"
 #include "pm6/document_file.h"
+#include "render/export_title.h"
 
 namespace glossa::cli {
 namespace fs = std::filesystem;
@@ -36,9 +37,10 @@ void Fail(const Environment& env, const std::string& message) {
 
 std::string Quote(const fs::path& p) { return PathForMessage(p); }
 
-// The title of the exports of `input`: its name without the extension.
-std::string ExportTitle(const fs::path& input) {
-  return input == "-" ? std::string("PMOUTPUT") : PathForMessage(input.stem());
+// The title of the exports of `input` (render/export_title.h): the first
+// line of its text, else its name without the extension.
+std::string ExportTitle(const fs::path& input, std::u16string_view text = {}) {
+  return render::ExportTitle(text, input == "-" ? std::string() : input.filename().string());
 }
 
 // What the command line says of the written exports.
@@ -231,8 +233,8 @@ int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
   }
 
   const job::JobReport report =
-      job::RunJob(session, {text->text, ExportTitle(job.input)}, {job.output, job.exports},
-                  AnnotateOptionsOf(options), nullptr, &taken);
+      job::RunJob(session, {text->text, ExportTitle(job.input, text->text)},
+                  {job.output, job.exports}, AnnotateOptionsOf(options), nullptr, &taken);
   if (!report.ok()) {
     // A text that placed nothing, or whose series cannot be written, is
     // named, so that the input of a batch that failed is known.
