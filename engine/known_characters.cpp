@@ -106,6 +106,11 @@ char32_t CharacterOf(std::u16string_view text, const Triple& t) {
 
 }  // namespace
 
+std::filesystem::path KnownCharactersFile(const DataLocations& locations) {
+  return locations.user_data.empty() ? std::filesystem::path()
+                                     : locations.user_data / kKnownCharactersFile;
+}
+
 Result<KnownCharacters> ParseKnownCharacters(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   KnownCharacters known;

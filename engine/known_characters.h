@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/data_location.h"
 #include "base/status.h"
 #include "engine/script.h"
 
@@ -36,6 +37,10 @@ inline constexpr std::size_t kMaxKnownCharactersBytes = std::size_t{1} << 20;
 struct KnownCharacters {
   std::set<char32_t> characters;
 };
+
+// Where the user's list is: kKnownCharactersFile in the user's data folder
+// (empty when there is none). The option is off unless a front end reads it.
+std::filesystem::path KnownCharactersFile(const DataLocations& locations);
 
 // The list in `bytes`. Fails with kInvalidData, "line N: ...", on bytes that
 // are no UTF-8 and on what is no Chinese character.
