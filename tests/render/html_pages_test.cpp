@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pm6/template_design.h"
 #include "render/export_title.h"
 
 #include <regex>
@@ -118,6 +119,34 @@ TEST(ExportTitle, TheFirstLineCutAtAClauseOrTheFileName) {
   for (const auto& c : cases) {
     EXPECT_EQ(ExportTitle(c.text, c.file_name), c.title) << c.title;
   }
+}
+
+}  // namespace
+}  // namespace glossa::render
+
+namespace glossa::render {
+namespace {
+
+// A design's grids reach the pages as rules, from the page's top-left corner,
+// and the HTML draws those of each page it shows.
+TEST(HtmlPages, DrawsTheGridsOfTheDocument) {
+  pm6::PageDesign design = pm6::LargePrintDesign();
+  design.cell_style = pm6::CellStyle::kTian;
+  design.pinyin_lines = true;
+  const std::string templ = pm6::BuildTemplate(design).value();
+  Result<pm6::Document> doc = pm6::ReadDocument(templ);
+  ASSERT_TRUE(doc.ok());
+  Result<CellPages> pages = ReadCellPages(templ, pm6::DesignLayout(design));
+  ASSERT_TRUE(pages.ok()) << pages.status().message();
+  ASSERT_EQ(pages->rules.size(), doc->rules.size());
+  const pm6::Box& first = doc->rules.front().ends;
+  EXPECT_EQ(pages->rules.front().ends.left, first.left + pages->page_width / 2);
+  EXPECT_EQ(pages->rules.front().ends.top, first.top + pages->page_height / 2);
+  // Of a template, every page shows (its placeholders are text).
+  const std::string html = PagesAsHtml({pages.value()}, "grid");
+  EXPECT_EQ(Count(html, "<svg class=\"rules\""), PagesWithText(pages.value()));
+  EXPECT_EQ(Count(html, "<line ") + Count(html, "<rect "), pages->rules.size());
+  EXPECT_NE(html.find("stroke-dasharray"), std::string::npos);
 }
 
 }  // namespace
