@@ -116,7 +116,8 @@ class Parser {
     out.design.page_height = static_cast<std::int16_t>(paper_.second);
     if (landscape_) std::swap(out.design.page_width, out.design.page_height);
     Result<DocumentSpec> fits = TemplateDesign(out.design);
-    if (!fits.ok()) return Status::InvalidData("the design does not work: " + fits.status().message());
+    if (!fits.ok())
+      return Status::InvalidData("the design does not work: " + fits.status().message());
     return out;
   }
 
@@ -293,7 +294,8 @@ Result<NamedDesign> LoadDesignFile(const fs::path& path) {
   Result<std::string> bytes = ReadFileBytes(path, kMaxDesignBytes);
   if (!bytes.ok()) return bytes.status();
   Result<NamedDesign> design = ParseDesign(bytes.value());
-  if (!design.ok()) return Status::InvalidData(PathForMessage(path) + ": " + design.status().message());
+  if (!design.ok())
+    return Status::InvalidData(PathForMessage(path) + ": " + design.status().message());
   return design;
 }
 

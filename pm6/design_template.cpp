@@ -57,9 +57,9 @@ ContentHash DesignHash(const PageDesign& design) {
 Result<fs::path> DesignTemplateFile(const PageDesign& design, const fs::path& cache) {
   const OpenedCacheFolder folder = OpenedCacheFolder::Open(cache);
   if (!folder.usable()) {
-    return Status::InvalidData("the template of the design cannot be kept: the cache folder " +
-                               (cache.empty() ? std::string("is not known")
-                                              : PathForMessage(cache) + " cannot be used"));
+    return Status::InvalidData(
+        "the template of the design cannot be kept: the cache folder " +
+        (cache.empty() ? std::string("is not known") : PathForMessage(cache) + " cannot be used"));
   }
   const std::string suffix = Suffix(design);
   const std::string name = std::string(kTemplatePrefix) + suffix + ".pm6";

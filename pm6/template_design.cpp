@@ -162,8 +162,7 @@ TemplateLayout DesignLayout(const PageDesign& design) {
 }
 
 Result<DocumentSpec> TemplateDesign(const PageDesign& given) {
-  if (given.character_size == 0 || given.pinyin_size == 0)
-    return Unfit("the design has no sizes");
+  if (given.character_size == 0 || given.pinyin_size == 0) return Unfit("the design has no sizes");
   if (given.pinyin_gap < 0 || given.pinyin_gap > 1440)
     return Unfit("the pinyin's gap is not between 0 and 1440 twips (an inch)");
   if (RoomWidth(given) <= 0 || RoomHeight(given) <= 0)

@@ -7,11 +7,10 @@
 //
 // Without options it writes data/RUBETA.PRO; --large-print starts from the
 // design of data/RUBETA-LARGE.PRO, --design the design of a design file
-// (pm6/design_file.h; data/designs/ holds the shipped ones). The other options change the design they
-// start from: cells a row, rows a page, the most pages (0: as many as the
-// filled ranges hold), the page in twips, the character face (with the
-// GB2312 character set) and its size, and the pinyin's size. OUTPUT is
-// replaced whole and atomically, so a failed run leaves the previous
+// (pm6/design_file.h; data/designs/ holds the shipped ones). The other options change the design
+// they start from: cells a row, rows a page, the most pages (0: as many as the filled ranges hold),
+// the page in twips, the character face (with the GB2312 character set) and its size, and the
+// pinyin's size. OUTPUT is replaced whole and atomically, so a failed run leaves the previous
 // template in place.
 #include <cstdio>
 #include <cstdlib>
