@@ -50,8 +50,12 @@ bool KeptTemplateHolds(const OpenedCacheFolder& folder, const std::string& name,
 }  // namespace
 
 ContentHash DesignHash(const PageDesign& design) {
+  // The file's text, and what a design made otherwise (make_pm6_template's
+  // options) may hold that no design file states: any page size, any face.
   NamedDesign unnamed{{}, {}, design};
-  return HashOf(DesignText(unnamed) + "generator " + std::to_string(kDesignTemplateVersion));
+  return HashOf(DesignText(unnamed) + "page " + std::to_string(design.page_width) + "x" +
+                std::to_string(design.page_height) + "\nfont " + design.character_font +
+                "\ngenerator " + std::to_string(kDesignTemplateVersion) + "\n");
 }
 
 Result<fs::path> DesignTemplateFile(const PageDesign& design, const fs::path& cache) {

@@ -3,7 +3,8 @@
 //
 // A design's template is named by the content hash of the design as a file
 // states it (DesignText, without its name and purpose) and of the
-// generator's version: design-<hash>-v<version>.pm6, with beside it
+// generator's version (and its page size and face, which a design made
+// otherwise need not state as a file does): design-<hash>-v<version>.pm6, with beside it
 // design-<hash>-v<version>.sum, the template's size and checksum. A kept
 // template is used only when the two agree with each other and the bytes
 // are a template (CheckTemplate); any other file is replaced by a new one.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "base/file_io.h"
@@ -200,6 +201,32 @@ TEST_F(DesignTemplateTest, MadeOnceAndReadBackAfter) {
   Result<fs::path> tian = pm6::DesignTemplateFile(other, cache_);
   ASSERT_TRUE(tian.ok());
   EXPECT_NE(tian.value(), made.value());
+}
+
+// Designs that differ in any one thing are kept apart, a page size or face
+// that no design file can state included.
+TEST_F(DesignTemplateTest, EachChangeOfTheDesignHasAHashOfItsOwn) {
+  void (*const changes[])(pm6::PageDesign&) = {
+      [](pm6::PageDesign& d) { d.page_width = 11000; },
+      [](pm6::PageDesign& d) { d.character_font = "FangSong"; },
+      [](pm6::PageDesign& d) { d.character_size = 210; },
+      [](pm6::PageDesign& d) { d.pinyin_size = 95; },
+      [](pm6::PageDesign& d) { d.pinyin_gap = 40; },
+      [](pm6::PageDesign& d) { d.columns = 10; },
+      [](pm6::PageDesign& d) { d.rows = 10; },
+      [](pm6::PageDesign& d) { d.pages = 2; },
+      [](pm6::PageDesign& d) {
+        d.margins = pm6::Margins{700, 700, 700, 700};
+      },
+      [](pm6::PageDesign& d) { d.cell_style = pm6::CellStyle::kMi; },
+      [](pm6::PageDesign& d) { d.pinyin_lines = true; },
+  };
+  std::set<std::string> hashes = {pm6::DesignHash(design_).Hex()};
+  for (const auto change : changes) {
+    pm6::PageDesign changed = design_;
+    change(changed);
+    EXPECT_TRUE(hashes.insert(pm6::DesignHash(changed).Hex()).second) << hashes.size();
+  }
 }
 
 TEST_F(DesignTemplateTest, AKeptTemplateThatDoesNotHoldIsMadeAgain) {
