@@ -7,6 +7,8 @@ include(GNUInstallDirs)
 set(GLOSSA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/glossa)
 
 install(TARGETS glossa-annotate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The template generator, for users who make templates of their own designs.
+install(TARGETS make_pm6_template RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The PDF export of the command line, loaded from here (render/pdf_module.h).
 install(TARGETS glossa-pdf LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/glossa)
 if(GLOSSA_BUILD_GUI)
@@ -27,6 +29,9 @@ install(FILES
           data/sysset.dat
           app/resources/face.gif
         DESTINATION ${GLOSSA_INSTALL_DATADIR})
+# The named page designs (pm6/design_file.h).
+install(DIRECTORY data/designs/ DESTINATION ${GLOSSA_INSTALL_DATADIR}/designs
+        FILES_MATCHING PATTERN "*.design")
 install(FILES data/fonts/GlossaPinyin.ttf data/fonts/LICENSE
         DESTINATION ${GLOSSA_INSTALL_DATADIR}/fonts)
 # The same font where fontconfig finds it, so that the desktop's programs
@@ -57,9 +62,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Chinese faces the preview, the PDF, printing and the exports set the
+# characters in (render/page_fonts.h): mainland forms, from Debian.
 if(GLOSSA_BUILD_GUI)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "qt6-qpa-plugins, fonts-noto-cjk | fonts-wqy-zenhei | fonts-arphic-uming")
+      "qt6-qpa-plugins, fonts-arphic-gbsn00lp, fonts-arphic-gkai00mp, fonts-lxgw-wenkai, fonts-wqy-microhei, fonts-arphic-uming")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
 endif()
 set(CPACK_GENERATOR DEB)

@@ -176,6 +176,9 @@ Result<AnnotatedDocuments> Annotate(const Script& script, std::string_view templ
   if (!pass.ok()) return pass.status();
   AnnotatedDocuments out{DocumentSeries(template_bytes, layout), std::move(pass).value()};
   AnnotateReport& report = out.report;
+  if (options.known) {
+    BlankKnownPinyin(report.marked_up, *options.known, PolyphonesAmong(script, *options.known));
+  }
   const std::u16string& marked_up = report.marked_up;
   if (!layout.rows_known())
     report.row_breaks_ignored = CountRowBreaks(marked_up, options.line_breaks);

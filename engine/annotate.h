@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "base/status.h"
 #include "engine/document_assembly.h"
 #include "engine/indexed_template.h"
+#include "engine/known_characters.h"
 #include "engine/progress.h"
 #include "engine/script.h"
 #include "engine/template_fill.h"
@@ -52,6 +54,10 @@ struct AnnotateOptions {
   // takes, up to `most_documents`: what the last has no cell for is left out.
   bool single_document = false;
   std::size_t most_documents = kMostDocuments;
+  // Characters the pupils know (engine/known_characters.h): their cells
+  // keep the character and leave the pinyin blank, but a polyphone's keep
+  // it. None: every cell has its pinyin.
+  std::shared_ptr<const KnownCharacters> known;
 };
 
 struct AnnotateReport {

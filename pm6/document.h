@@ -77,6 +77,16 @@ struct Frame {
   std::size_t story = 0;  // index into Document::stories
 };
 
+// A drawn line or box of a page: a line runs from (box.left, box.top) to
+// (box.right, box.bottom), a box is the rectangle.
+struct Rule {
+  std::size_t page = 0;  // 0-based
+  bool box = false;      // a box; else a line
+  Box ends;
+  int width = 1;  // fifths of a point
+  bool dashed = false;
+};
+
 struct Document {
   std::uint8_t version = 0;  // kVersion60, kVersion65
   int page_width = 0;        // twips
@@ -86,6 +96,7 @@ struct Document {
   std::vector<Font> fonts;
   std::vector<Story> stories;         // each read once, however many frames show it
   std::vector<Frame> frames;          // text frames, page by page
+  std::vector<Rule> rules;            // lines and boxes, page by page
   std::vector<std::string> warnings;  // parts of the file that were skipped
   // Where the stream lies in the file (compound_file.h, StreamInFile).
   std::size_t stream_piece_size = 0;
@@ -142,12 +153,32 @@ struct FrameSpec {
   std::vector<RunSpec> runs = {};
 };
 
+// The colour a document lists for its rules, after the four every document
+// has: the red of the grids of school exercise pages.
+inline constexpr std::string_view kRuleColourName = "Grid";
+struct Rgb {
+  std::uint8_t red, green, blue;
+};
+inline constexpr Rgb kRuleColour = {230, 80, 80};
+
+// A line or box to draw on a page (see Rule), in the colour kRuleColourName.
+struct RuleSpec {
+  int page = 0;  // 0-based
+  bool box = false;
+  std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a line's ends, or a box's corners
+  std::uint16_t width = 1;                      // fifths of a point
+  bool dashed = false;
+};
+
 struct DocumentSpec {
   std::int16_t page_width = 11906;   // twips
   std::int16_t page_height = 16838;  // twips
   int pages = 1;
   std::vector<FontSpec> fonts;
   std::vector<FrameSpec> frames;
+  // Drawn before the frames of their page, so that text stands over them. A
+  // document with rules lists one colour more, kRuleColourName.
+  std::vector<RuleSpec> rules;
   std::uint32_t free_from = 1024;  // see StreamBuilder
   std::uint8_t version = kVersion60;
 };

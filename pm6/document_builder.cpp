@@ -9,7 +9,8 @@
 namespace glossa::pm6 {
 namespace {
 
-constexpr std::uint16_t kTextColour = 2;  // [Black] in the colour list below
+constexpr std::uint16_t kTextColour = 2;       // [Black] in the colour list below
+constexpr std::uint16_t kRuleColourIndex = 4;  // kRuleColourName, listed only with rules
 
 void PutBox(std::string& r, std::size_t at, int left, int top, int right, int bottom) {
   PutS16(r, at, static_cast<std::int16_t>(left));
@@ -79,6 +80,32 @@ std::string TextShape(const FrameSpec& f, std::uint32_t text_block_id, std::uint
   return r;
 }
 
+std::string RuleShape(const RuleSpec& rule, std::uint32_t shape_id) {
+  using S = ShapeRecord;
+  std::string r(S::kSize, '\0');
+  const std::uint8_t stroke = rule.dashed ? S::kDashedStroke : S::kSolidStroke;
+  PutU8(r, S::kKindAt, rule.box ? S::kBoxKind : S::kLineKind);
+  PutBox(r, S::kBoxAt, rule.x1, rule.y1, rule.x2, rule.y2);
+  PutU32(r, S::kTransformAt, S::kNoTransform);
+  PutU32(r, S::kIdAt, shape_id);
+  if (!rule.box) {
+    PutU8(r, S::kLineColourAt, static_cast<std::uint8_t>(kRuleColourIndex));
+    PutU16(r, S::kLineMirroredAt, 0);
+    PutU8(r, S::kLineStrokeTypeAt, stroke);
+    PutU16(r, S::kLineStrokeWidthAt, rule.width);
+    PutU8(r, S::kLineStrokeTintAt, 100);
+    return r;
+  }
+  PutU16(r, S::kFillColourAt, 0);  // [None]
+  PutU8(r, S::kStrokeTypeAt, stroke);
+  PutU16(r, S::kStrokeWidthAt, rule.width);
+  PutU8(r, S::kFillTypeAt, 0);  // no fill
+  PutU16(r, S::kStrokeColourAt, kRuleColourIndex);
+  PutU16(r, S::kStrokeTintAt, 100);
+  PutU16(r, S::kFillTintAt, 100);
+  return r;
+}
+
 using StorySeqs = std::array<std::uint16_t, TextBlockRecord::kStorySeqs>;
 
 std::string TextBlock(const StorySeqs& story_seqs, std::uint32_t id) {
@@ -130,9 +157,12 @@ Result<std::string> BuildStream(const DocumentSpec& spec) {
   std::string fonts;
   for (const FontSpec& f : spec.fonts) fonts += FontElement(f);
   b.Add(FontRecord::kType, static_cast<std::uint16_t>(spec.fonts.size()), std::move(fonts));
-  b.Add(ColourRecord::kType, 4,
-        Colour("[None]", 255, 255, 255) + Colour("[Paper]", 255, 255, 255) +
-            Colour("[Black]", 0, 0, 0) + Colour("[Registration]", 0, 0, 0));
+  std::string colours = Colour("[None]", 255, 255, 255) + Colour("[Paper]", 255, 255, 255) +
+                        Colour("[Black]", 0, 0, 0) + Colour("[Registration]", 0, 0, 0);
+  if (!spec.rules.empty())
+    colours += Colour(kRuleColourName, kRuleColour.red, kRuleColour.green, kRuleColour.blue);
+  const auto colour_count = static_cast<std::uint16_t>(colours.size() / ColourRecord::kSize);
+  b.Add(ColourRecord::kType, colour_count, std::move(colours));
   {
     std::string layer(LayerRecord::kSize, '\0');
     PutBytes(layer, LayerRecord::kNameAt, "Default");
@@ -144,6 +174,14 @@ Result<std::string> BuildStream(const DocumentSpec& spec) {
   std::vector<std::string> shapes(static_cast<std::size_t>(spec.pages));
   std::vector<std::uint16_t> shape_counts(shapes.size(), 0);
   std::uint32_t id = 1;
+  for (const RuleSpec& rule : spec.rules) {
+    if (rule.page < 0 || rule.page >= spec.pages)
+      return Status::InvalidData("document: a rule names a page that does not exist");
+    auto page = static_cast<std::size_t>(rule.page);
+    shapes[page] += RuleShape(rule, id++);
+    if (++shape_counts[page] == 0)
+      return Status::InvalidData("document: too many shapes on a page");
+  }
   for (const FrameSpec& f : spec.frames) {
     if (f.page < 0 || f.page >= spec.pages)
       return Status::InvalidData("document: a frame names a page that does not exist");

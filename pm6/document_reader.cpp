@@ -95,7 +95,17 @@ Result<Document> DocumentReader::Read() {
         return NotPageMaker("its pages name the same shapes over and over");
       for (std::size_t i = 0; i < r->count; ++i) {
         std::string_view e = index_.Element(*r, i);
-        if (GetU8(e, ShapeRecord::kKindAt) != ShapeRecord::kTextKind) continue;
+        const std::uint8_t kind = GetU8(e, ShapeRecord::kKindAt);
+        if (kind == ShapeRecord::kLineKind || kind == ShapeRecord::kBoxKind) {
+          const bool box = kind == ShapeRecord::kBoxKind;
+          doc.rules.push_back(
+              {p, box, BoxAt(e, ShapeRecord::kBoxAt),
+               GetU16(e, box ? ShapeRecord::kStrokeWidthAt : ShapeRecord::kLineStrokeWidthAt),
+               GetU8(e, box ? ShapeRecord::kStrokeTypeAt : ShapeRecord::kLineStrokeTypeAt) !=
+                   ShapeRecord::kSolidStroke});
+          continue;
+        }
+        if (kind != ShapeRecord::kTextKind) continue;
         const std::uint32_t block_id = GetU32(e, ShapeRecord::kTextBlockAt);
         std::optional<std::size_t> story = StoryOf(block_id, doc);
         if (over_budget_)

@@ -76,7 +76,26 @@ struct ShapeRecord {
   static constexpr std::size_t kTextBlockAt = 0x20;  // u32 id of a TextBlockRecord element
   static constexpr std::size_t kIdAt = 0xfe;         // u32
   static constexpr std::uint8_t kTextKind = 1;
+  static constexpr std::uint8_t kLineKind = 3;
+  static constexpr std::uint8_t kBoxKind = 4;
   static constexpr std::uint32_t kNoTransform = 0xFFFFFFFF;
+  // Lines and boxes: their ends (a line) or corners (a box) are the box
+  // field; a box's stroke and fill as below.
+  static constexpr std::size_t kFillColourAt = 0x04;    // u16 index of a ColourRecord element
+  static constexpr std::size_t kStrokeTypeAt = 0x20;    // u8: 0 solid, 5 dashes
+  static constexpr std::size_t kStrokeWidthAt = 0x23;   // u16 fifths of a point
+  static constexpr std::size_t kFillTypeAt = 0x26;      // u8: 0 none
+  static constexpr std::size_t kStrokeColourAt = 0x28;  // u16 index of a ColourRecord element
+  static constexpr std::size_t kStrokeTintAt = 0x2c;    // u16 percent
+  static constexpr std::size_t kFillTintAt = 0x90;      // u16 percent
+  // A line's stroke lies elsewhere: its colour where a box has its fill's.
+  static constexpr std::size_t kLineColourAt = 0x04;       // u8 index of a ColourRecord element
+  static constexpr std::size_t kLineMirroredAt = 0x26;     // u16, 0: drawn from end to end
+  static constexpr std::size_t kLineStrokeTypeAt = 0x2e;   // u8
+  static constexpr std::size_t kLineStrokeWidthAt = 0x30;  // u16 fifths of a point
+  static constexpr std::size_t kLineStrokeTintAt = 0x33;   // u8 percent
+  static constexpr std::uint8_t kSolidStroke = 0;
+  static constexpr std::uint8_t kDashedStroke = 5;
 };
 
 // A story's records: six sequence numbers in this order.

@@ -44,8 +44,66 @@ Spacing SpacingOf(const PageDesign& d) {
 
 int PinyinLine(const PageDesign& d) { return d.pinyin_size * kPinyinLineTenths; }
 int CharacterLine(const PageDesign& d) { return d.character_size * kCharacterLineTenths / 2; }
+int RowGap(const PageDesign& d) { return d.character_size * kRowGapQuarters / 4; }
 int RowPitch(const PageDesign& d) {
-  return PinyinLine(d) + CharacterLine(d) + d.character_size * kRowGapQuarters / 4;
+  return PinyinLine(d) + d.pinyin_gap + CharacterLine(d) + RowGap(d);
+}
+
+// The room the cells may take: inside the margins, or a quarter inch in
+// from every edge.
+Margins RoomOf(const PageDesign& d) {
+  return d.margins.value_or(Margins{kLeastMargin, kLeastMargin, kLeastMargin, kLeastMargin});
+}
+int RoomWidth(const PageDesign& d) {
+  const Margins m = RoomOf(d);
+  return d.page_width - m.left - m.right;
+}
+int RoomHeight(const PageDesign& d) {
+  const Margins m = RoomOf(d);
+  return d.page_height - m.top - m.bottom;
+}
+
+// The lines drawn for the design's grids, in twips around the page centre:
+// for the cell whose character's line starts at `char_top` with its centre
+// at `centre`, and for the row whose pinyin line starts at `top`.
+// The sizes follow where the readers set a line's baseline (four fifths of
+// a line of 1.2 em) and the look of the faces: a character's ink is centred
+// about 0.42 em under its line's top, and a pinyin's x-height is 0.55 em.
+constexpr int kRuleWidth = 3;       // fifths of a point: 0.6 pt
+constexpr int kInnerRuleWidth = 2;  // 0.4 pt
+
+void AddCellGrid(const PageDesign& d, int page, int centre, int char_top, int pitch,
+                 std::vector<RuleSpec>& rules) {
+  if (d.cell_style == CellStyle::kPlain) return;
+  const int em = Em(d);
+  const int side = std::min(pitch, em * 23 / 20);
+  const int middle = char_top + em * 42 / 100;
+  const int left = centre - side / 2, right = left + side;
+  const int top = middle - side / 2, bottom = top + side;
+  auto add = [&](bool box, int x1, int y1, int x2, int y2, int width, bool dashed) {
+    rules.push_back({page, box, Twips(x1), Twips(y1), Twips(x2), Twips(y2),
+                     static_cast<std::uint16_t>(width), dashed});
+  };
+  add(true, left, top, right, bottom, kRuleWidth, false);
+  add(false, left, middle, right, middle, kInnerRuleWidth, true);
+  add(false, centre, top, centre, bottom, kInnerRuleWidth, true);
+  if (d.cell_style == CellStyle::kMi) {
+    add(false, left, top, right, bottom, kInnerRuleWidth, true);
+    add(false, right, top, left, bottom, kInnerRuleWidth, true);
+  }
+}
+
+void AddPinyinLines(const PageDesign& d, int page, int left, int right, int top,
+                    std::vector<RuleSpec>& rules) {
+  if (!d.pinyin_lines) return;
+  const int em = d.pinyin_size * 2;
+  const int baseline = top + em * 4 / 5;
+  const int band = em * 55 / 100;
+  for (int line = -2; line <= 1; ++line) {
+    const int y = baseline + line * band;
+    rules.push_back({page, false, Twips(left), Twips(y), Twips(right), Twips(y),
+                     static_cast<std::uint16_t>(kInnerRuleWidth), false});
+  }
 }
 
 CellGrid GridOf(const PageDesign& d) {
@@ -79,24 +137,42 @@ PageDesign LargePrintDesign() {
   return d;
 }
 
+PageDesign ResolvedDesign(const PageDesign& design) {
+  PageDesign d = design;
+  if (d.character_size == 0 || d.pinyin_size == 0) return d;
+  const int em = Em(d), pitch = CellPitch(d);
+  if (d.columns == 0) {
+    const int width = RoomWidth(d);
+    d.columns = width < em ? 1 : static_cast<std::size_t>((width - em) / pitch + 1);
+  }
+  if (d.rows == 0) {
+    const int height = RoomHeight(d) + RowGap(d);
+    d.rows = std::max<std::size_t>(1, static_cast<std::size_t>(std::max(0, height) / RowPitch(d)));
+  }
+  return d;
+}
+
 int CellPitch(const PageDesign& design) {
   const Spacing spacing = SpacingOf(design);
   return Em(design) + static_cast<int>(spacing.count) * spacing.size;
 }
 
-TemplateLayout DesignLayout(const PageDesign& design) { return GridLayout(GridOf(design)); }
+TemplateLayout DesignLayout(const PageDesign& design) {
+  return GridLayout(GridOf(ResolvedDesign(design)));
+}
 
-Result<DocumentSpec> TemplateDesign(const PageDesign& design) {
-  if (design.columns == 0 || design.rows == 0 || design.character_size == 0 ||
-      design.pinyin_size == 0)
-    return Unfit("the design has no cells, rows or sizes");
+Result<DocumentSpec> TemplateDesign(const PageDesign& given) {
+  if (given.character_size == 0 || given.pinyin_size == 0) return Unfit("the design has no sizes");
+  if (given.pinyin_gap < 0 || given.pinyin_gap > 1440)
+    return Unfit("the pinyin's gap is not between 0 and 1440 twips (an inch)");
+  if (RoomWidth(given) <= 0 || RoomHeight(given) <= 0)
+    return Unfit("the margins leave no room on the page");
+  const PageDesign design = ResolvedDesign(given);
   const int em = Em(design);
   const int pitch = CellPitch(design);
   const int row_width = static_cast<int>(design.columns) * pitch - (pitch - em);
-  const int block_height = static_cast<int>(design.rows) * RowPitch(design) -
-                           design.character_size * kRowGapQuarters / 4;
-  if (row_width > design.page_width - 2 * kLeastMargin ||
-      block_height > design.page_height - 2 * kLeastMargin)
+  const int block_height = static_cast<int>(design.rows) * RowPitch(design) - RowGap(design);
+  if (row_width > RoomWidth(design) || block_height > RoomHeight(design))
     return Unfit("the rows do not fit the page");
   const TemplateLayout layout = DesignLayout(design);
   if (layout.row_starts.empty()) return Unfit("not one row fits the filled ranges");
@@ -115,15 +191,25 @@ Result<DocumentSpec> TemplateDesign(const PageDesign& design) {
   spec.free_from = stream_offset(layout.MinimumTemplateSize());
 
   const Spacing spacing = SpacingOf(design);
-  const int row_left = -row_width / 2;
-  const int first_top = -block_height / 2;
+  // Centred on the page, or across the room inside the margins and from
+  // their top.
+  int row_left = -row_width / 2;
+  int first_top = -block_height / 2;
+  if (design.margins) {
+    const Margins m = *design.margins;
+    row_left = -design.page_width / 2 + m.left + (RoomWidth(design) - row_width) / 2;
+    first_top = -design.page_height / 2 + m.top;
+  }
   for (std::size_t r = 0; r < rows; ++r) {
     const std::size_t first = layout.row_starts[r];
     const std::size_t cells =
         (r + 1 < rows ? layout.row_starts[r + 1] : layout.character_cells.size()) - first;
     const int top = first_top + static_cast<int>(r % design.rows) * RowPitch(design);
-    const int char_top = top + PinyinLine(design);
+    const int char_top = top + PinyinLine(design) + design.pinyin_gap;
     const int page = static_cast<int>(r / design.rows);
+    AddPinyinLines(design, page, row_left - pitch / 4,
+                   row_left + static_cast<int>(cells - 1) * pitch + em + pitch / 4, top,
+                   spec.rules);
 
     FrameSpec row;
     row.page = page;
@@ -155,13 +241,14 @@ Result<DocumentSpec> TemplateDesign(const PageDesign& design) {
       pinyin.left = Twips(centre - 3 * pitch / 2);
       pinyin.top = Twips(top);
       pinyin.right = Twips(centre + 3 * pitch / 2);
-      pinyin.bottom = Twips(char_top);
+      pinyin.bottom = Twips(top + PinyinLine(design));
       pinyin.text = std::string(layout.pinyin_placeholder);
       pinyin.font = 1;
       pinyin.size = design.pinyin_size;
       pinyin.align = kAlignCentre;
       pinyin.text_offset = stream_offset(layout.pinyin_cells[first + c]);
       spec.frames.push_back(pinyin);
+      AddCellGrid(design, page, centre, char_top, pitch, spec.rules);
     }
   }
   return spec;

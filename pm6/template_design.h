@@ -16,10 +16,20 @@
 // than that, each cell's placeholder is followed by spaces in the character
 // face whose size makes up the difference (at most half an em each, so that
 // the line keeps the characters' height).
+//
+// A design may also give the page's margins (the cells then stand inside
+// them, centred across), the gap between a pinyin and its character, leave
+// the cells a row or the rows a page to be derived from the sizes (0), and
+// draw grids: a 田字格 or 米字格 square around every character and the four
+// lines of 四线三格 under every row's pinyin. The grids are line and box
+// records of the template's pages, listed before the text frames so that
+// the text stands over them; a design without grids has none, and its
+// template is what it was before grids existed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,16 +48,39 @@ inline constexpr int kPinyinUnitsPerEm = 2048;
 inline constexpr int kWidestPinyinUnits = 7575;
 inline constexpr int kPinyinSpaceUnits = 651;
 
+// The square drawn around each character.
+enum class CellStyle {
+  kPlain,  // none
+  kTian,   // 田字格: a box halved across and down by dashed lines
+  kMi,     // 米字格: 田字格 and its two diagonals
+};
+
+// Room left free at the page's edges, in twips.
+struct Margins {
+  int top = 0, bottom = 0, left = 0, right = 0;
+  bool operator==(const Margins&) const = default;
+};
+
 struct PageDesign {
   std::int16_t page_width = 11906;   // twips (A4 portrait)
   std::int16_t page_height = 16838;  // twips
-  std::size_t columns = 0;           // cells a row
-  std::size_t rows = 0;              // rows a page
+  std::size_t columns = 0;           // cells a row; 0: as many as the width takes
+  std::size_t rows = 0;              // rows a page; 0: as many as the height takes
   std::size_t pages = 0;             // the most pages; 0: as many as the filled ranges hold
   std::string character_font;        // a face with the GB2312 character set
   std::uint16_t character_size = 0;  // tenths of a point
   std::uint16_t pinyin_size = 0;     // tenths of a point
+  int pinyin_gap = 0;                // twips between a pinyin's line and its character's
+  // None: the cells are centred on the page, at least a quarter inch from
+  // every edge. Given: they stand inside these margins, centred across.
+  std::optional<Margins> margins;
+  CellStyle cell_style = CellStyle::kPlain;
+  bool pinyin_lines = false;  // 四线三格 under each row's pinyin
 };
+
+// The design with its derived counts worked out: the cells a row and the
+// rows a page that fit where the design leaves them 0 (at least one each).
+PageDesign ResolvedDesign(const PageDesign& design);
 
 // data/RUBETA.PRO: 16 pt SimSun, 5.5 pt pinyin, 21 cells a row, 22 rows a
 // page on A4, for texts of every kind.

@@ -56,7 +56,8 @@ Result<pm6::PageSetup> ReadPageSetup(std::string_view file_bytes) {
   return setup;
 }
 
-Result<CellPages> ReadCellPages(std::string_view file_bytes, const TemplateLayout& layout) {
+Result<CellPages> ReadCellPages(std::string_view file_bytes, const TemplateLayout& layout,
+                                const CellPagesOptions& options) {
   Result<pm6::Document> document = pm6::ReadDocument(file_bytes);
   if (!document.ok()) return document.status();
   Result<pm6::DocumentCells> laid = pm6::LayOutCells(document.value(), layout);
@@ -92,6 +93,12 @@ Result<CellPages> ReadCellPages(std::string_view file_bytes, const TemplateLayou
     return t;
   };
 
+  for (const pm6::Rule& rule : document->rules) {
+    if (rule.page >= out.page_count) continue;
+    out.rules.push_back(
+        {rule.page, rule.box, Moved(rule.ends, dx, dy), rule.width / 5.0, rule.dashed});
+  }
+
   const std::vector<pm6::Cell>& cells = laid->cells;
   out.cells.reserve(cells.size());
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -104,7 +111,7 @@ Result<CellPages> ReadCellPages(std::string_view file_bytes, const TemplateLayou
         c.state == pm6::CellState::kFilled || c.state == pm6::CellState::kPlaceholder;
     if (has_character) cell.character = ToUtf8(c.character);
     cell.pinyin_keys = c.pinyin;
-    cell.pinyin = ToneMarkedPinyin(c.pinyin);
+    cell.pinyin = PinyinInStyle(c.pinyin, options.tones);
     if (c.state != pm6::CellState::kNoCharacter) {
       cell.area = Moved(c.character_place.box, dx, dy);
       if (has_character && !cell.character.empty()) {

@@ -18,6 +18,7 @@
 #include "engine/template_layout.h"
 #include "pm6/cell_geometry.h"
 #include "render/page_fonts.h"
+#include "render/pinyin_marks.h"
 
 namespace glossa::render {
 
@@ -41,7 +42,7 @@ struct PageCell {
   pm6::CellState state = pm6::CellState::kEmpty;
   std::string character;    // UTF-8; empty for a blank cell and a pinyin over no character
   std::string pinyin_keys;  // the pinyin as the document stores it
-  std::string pinyin;       // with tone marks, UTF-8
+  std::string pinyin;       // in the tone style read with (tone marks by default), UTF-8
   std::optional<PageText> character_text;  // none for a blank cell
   std::optional<PageText> pinyin_text;     // none without pinyin letters
   pm6::Box area;  // the character's box and the pinyin's together: where a click finds the cell
@@ -54,6 +55,17 @@ struct CellRow {
   std::size_t end = 0;
 };
 
+// A line or box of a page, as the document draws it (pm6::Rule), in twips
+// from the page's top-left corner: a cell's grid or the lines under a row's
+// pinyin.
+struct PageRule {
+  std::size_t page = 0;
+  bool box = false;
+  pm6::Box ends;     // a line from (left, top) to (right, bottom); a box
+  double width = 0;  // points
+  bool dashed = false;
+};
+
 struct CellPages {
   int page_width = 0;   // twips
   int page_height = 0;  // twips
@@ -61,13 +73,20 @@ struct CellPages {
   std::vector<FaceChoice> faces;  // one for each of the document's fonts
   std::vector<PageCell> cells;    // in reading order
   std::vector<CellRow> rows;      // in reading order: the cells whose lines start at one height
+  std::vector<PageRule> rules;    // page by page, to be drawn under the texts
+};
+
+// How the pages are read: what the document leaves to the renderer.
+struct CellPagesOptions {
+  ToneStyle tones = ToneStyle::kMarks;  // the pinyin's tones: marks, numbers or none
 };
 
 // The pages of the document in `file_bytes`, a whole .pm6 file. Fails as
 // pm6::ReadDocument and pm6::LayOutCells do, and when the document has no
 // page or no page size.
 Result<CellPages> ReadCellPages(std::string_view file_bytes,
-                                const TemplateLayout& layout = ShippedLayout());
+                                const TemplateLayout& layout = ShippedLayout(),
+                                const CellPagesOptions& options = {});
 
 // How many pages the document in `file_bytes` has and their size, without
 // laying out its cells: what a view needs to number and size the pages of

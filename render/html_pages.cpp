@@ -101,6 +101,7 @@ body { background: #8a8a8a; padding: 12pt 0; }
 .cell { position: absolute; display: flex; flex-direction: column; justify-content: flex-end;
         align-items: center; white-space: nowrap; line-height: 1.2; }
 .cell.lone { justify-content: flex-start; }
+.rules { position: absolute; left: 0; top: 0; width: 100%; height: 100%; }
 ruby { ruby-position: over; line-height: 1.2; }
 rt { line-height: 1.2; text-align: center; }
 @media print {
@@ -109,6 +110,35 @@ rt { line-height: 1.2; text-align: center; }
   .page:last-child { break-after: auto; }
 }
 )";
+
+// The rules of page `page` as an SVG over the whole page, drawn under the
+// cells; empty when the page has none.
+std::string RulesOf(const CellPages& pages, std::size_t page) {
+  std::string shapes;
+  const pm6::Rgb rgb = pm6::kRuleColour;
+  const std::string colour = "rgb(" + std::to_string(rgb.red) + "," + std::to_string(rgb.green) +
+                             "," + std::to_string(rgb.blue) + ")";
+  for (const PageRule& r : pages.rules) {
+    if (r.page != page) continue;
+    const std::string stroke = "stroke=\"" + colour + "\" stroke-width=\"" +
+                               std::to_string(static_cast<int>(r.width * 20 + 0.5)) + "\"" +
+                               (r.dashed ? " stroke-dasharray=\"60 40\"" : "");
+    const pm6::Box& e = r.ends;
+    if (r.box) {
+      shapes += "<rect x=\"" + std::to_string(std::min(e.left, e.right)) + "\" y=\"" +
+                std::to_string(std::min(e.top, e.bottom)) + "\" width=\"" +
+                std::to_string(std::abs(e.width())) + "\" height=\"" +
+                std::to_string(std::abs(e.height())) + "\" fill=\"none\" " + stroke + "/>";
+    } else {
+      shapes += "<line x1=\"" + std::to_string(e.left) + "\" y1=\"" + std::to_string(e.top) +
+                "\" x2=\"" + std::to_string(e.right) + "\" y2=\"" + std::to_string(e.bottom) +
+                "\" " + stroke + "/>";
+    }
+  }
+  if (shapes.empty()) return shapes;
+  return "<svg class=\"rules\" viewBox=\"0 0 " + std::to_string(pages.page_width) + " " +
+         std::to_string(pages.page_height) + "\" aria-hidden=\"true\">" + shapes + "</svg>\n";
+}
 
 }  // namespace
 
@@ -121,7 +151,7 @@ std::string PagesAsHtml(const std::vector<CellPages>& documents, std::string_vie
     const std::string size_class = sizes.ClassOf(pages);
     std::size_t row = 0;
     for (std::size_t page = 0, n = PagesWithText(pages); page < n; ++page) {
-      body += "<section class=\"page " + size_class + "\">\n";
+      body += "<section class=\"page " + size_class + "\">\n" + RulesOf(pages, page);
       for (; row < pages.rows.size() && pages.rows[row].page <= page; ++row) {
         const CellRow& r = pages.rows[row];
         if (r.page != page) continue;

@@ -22,19 +22,20 @@ struct Look {
 const std::vector<Look>& ChineseLooks() {
   static const std::vector<Look> looks = {
       {{"kai", "楷"},
-       {"KaiTi", "楷体", "KaiTi_GB2312", "楷体_GB2312", "STKaiti", "Kaiti SC", "AR PL UKai CN",
-        "AR PL UMing CN", "Noto Serif CJK SC"},
+       {"KaiTi", "楷体", "KaiTi_GB2312", "楷体_GB2312", "STKaiti", "Kaiti SC", kDebianKai,
+        kDebianKaiGb2312, kDebianSong, "AR PL UMing CN", "Noto Serif CJK SC"},
        GenericFamily::kSerif},
       {{"hei", "黑", "雅黑"},
-       {"SimHei", "黑体", "Microsoft YaHei", "PingFang SC", "Heiti SC", "WenQuanYi Zen Hei",
-        "Noto Sans CJK SC", "AR PL UMing CN"},
+       {"SimHei", "黑体", "Microsoft YaHei", "PingFang SC", "Heiti SC", kDebianHei,
+        "WenQuanYi Zen Hei", "Noto Sans CJK SC", kDebianSong},
        GenericFamily::kSansSerif},
       {{"fang", "仿宋"},
-       {"FangSong", "仿宋", "FangSong_GB2312", "仿宋_GB2312", "STFangsong", "AR PL UMing CN",
-        "Noto Serif CJK SC"},
+       {"FangSong", "仿宋", "FangSong_GB2312", "仿宋_GB2312", "STFangsong", kDebianSong,
+        "AR PL UMing CN", "Noto Serif CJK SC"},
        GenericFamily::kSerif},
       {{},
-       {"SimSun", "宋体", "NSimSun", "STSong", "Songti SC", "AR PL UMing CN", "Noto Serif CJK SC"},
+       {"SimSun", "宋体", "NSimSun", "STSong", "Songti SC", kDebianSong, "AR PL UMing CN",
+        "Noto Serif CJK SC"},
        GenericFamily::kSerif},
   };
   return looks;

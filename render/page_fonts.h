@@ -7,11 +7,16 @@
 // when the name says so), then a generic family. Qt picks the first family
 // installed; a browser does the same with the list as a CSS font-family.
 //
-// On Debian the Chinese faces come from fonts-arphic-uming (AR PL UMing CN,
-// the Song face SimSun documents are set in) and fonts-arphic-ukai (AR PL
-// UKai CN, for Kai), both TrueType, which a PDF embeds with a correct map
-// back to the characters; Noto CJK comes last (a PDF maps some of its glyphs
-// back to radicals, not characters). Latin faces, the pinyin's, fall back to
+// On Debian the Chinese faces are mainland ones, drawing the forms of the
+// 通用规范汉字表 and setting punctuation as mainland books do (。 low at the
+// left): AR PL SungtiL GB (fonts-arphic-gbsn00lp) for Song, the SimSun of
+// the documents; LXGW WenKai (fonts-lxgw-wenkai), then AR PL KaitiM GB
+// (fonts-arphic-gkai00mp) for Kai; WenQuanYi Micro Hei (fonts-wqy-microhei)
+// for Hei. All are TrueType, which a PDF embeds with a correct map back to
+// the characters. The two AR PL GB faces hold GB2312's characters only; the
+// rarer characters of GBK come from AR PL UMing CN (fonts-arphic-uming),
+// whose forms are Taiwan's, and Noto CJK comes last (a PDF maps some of its
+// glyphs back to radicals, not characters: 月 to ⽉). Latin faces, the pinyin's, fall back to
 // DejaVu Sans, which has every toned vowel. The shipped Glossa Pinyin, made
 // from DejaVu Sans, is never used: it shares one glyph between a tone key
 // and its vowel, so toned text set in it reads back as keys.
@@ -23,6 +28,12 @@
 #include "pm6/document.h"
 
 namespace glossa::render {
+
+// The Debian faces named above, as fontconfig knows them.
+inline constexpr const char* kDebianSong = "AR PL SungtiL GB";
+inline constexpr const char* kDebianKai = "LXGW WenKai";
+inline constexpr const char* kDebianKaiGb2312 = "AR PL KaitiM GB";
+inline constexpr const char* kDebianHei = "WenQuanYi Micro Hei";
 
 enum class GenericFamily { kSerif, kSansSerif };
 

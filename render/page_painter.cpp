@@ -1,5 +1,7 @@
 #include "render/page_painter.h"
 
+#include <QPen>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFont>
@@ -82,6 +84,23 @@ void PaintPage(QPainter& painter, const CellPages& pages, std::size_t page, cons
   const QTransform to_target = PageToTarget(pages, target);
   FontCache fonts(pages, painter.device(), to_target.m11());
   painter.save();
+  // The rules first, under the texts, in the grid colour.
+  const pm6::Rgb rgb = pm6::kRuleColour;
+  for (const PageRule& rule : pages.rules) {
+    if (rule.page != page) continue;
+    QPen pen(QColor(rgb.red, rgb.green, rgb.blue));
+    pen.setWidthF(std::max(0.5, rule.width * 20 * to_target.m11()));
+    pen.setStyle(rule.dashed ? Qt::DashLine : Qt::SolidLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QPointF a = to_target.map(QPointF(rule.ends.left, rule.ends.top));
+    const QPointF b = to_target.map(QPointF(rule.ends.right, rule.ends.bottom));
+    if (rule.box) {
+      painter.drawRect(QRectF(a, b));
+    } else {
+      painter.drawLine(a, b);
+    }
+  }
   painter.setPen(Qt::black);
   // The cells are in page order: the page's cells follow each other.
   auto first = std::partition_point(pages.cells.begin(), pages.cells.end(),

@@ -19,7 +19,10 @@
 #include "engine/row_breaks.h"
 #include "job/job.h"
 #include "job/pdf_painter.h"
+#include "pm6/design_file.h"
+#include "pm6/design_template.h"
 #include "pm6/document_file.h"
+#include "render/export_title.h"
 
 namespace glossa::cli {
 namespace fs = std::filesystem;
@@ -34,9 +37,10 @@ void Fail(const Environment& env, const std::string& message) {
 
 std::string Quote(const fs::path& p) { return PathForMessage(p); }
 
-// The title of the exports of `input`: its name without the extension.
-std::string ExportTitle(const fs::path& input) {
-  return input == "-" ? std::string("PMOUTPUT") : PathForMessage(input.stem());
+// The title of the exports of `input` (render/export_title.h): the first
+// line of its text, else its name without the extension.
+std::string ExportTitle(const fs::path& input, std::u16string_view text = {}) {
+  return render::ExportTitle(text, input == "-" ? std::string() : input.filename().string());
 }
 
 // What the command line says of the written exports.
@@ -169,6 +173,7 @@ std::u16string FromUtf8(const std::string& mark) {
 
 AnnotateOptions AnnotateOptionsOf(const Options& options) {
   AnnotateOptions annotate;
+  annotate.known = options.known_characters;
   annotate.line_breaks = options.line_breaks;
   annotate.single_document = options.single_document;
   annotate.row_mark = FromUtf8(options.break_mark);
@@ -232,8 +237,8 @@ int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
   }
 
   const job::JobReport report =
-      job::RunJob(session, {text->text, ExportTitle(job.input)}, {job.output, job.exports},
-                  AnnotateOptionsOf(options), nullptr, &taken);
+      job::RunJob(session, {text->text, ExportTitle(job.input, text->text)},
+                  {job.output, job.exports}, AnnotateOptionsOf(options), nullptr, &taken);
   if (!report.ok()) {
     // A text that placed nothing, or whose series cannot be written, is
     // named, so that the input of a batch that failed is known.
@@ -324,7 +329,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     Fail(env, parsed.status().message());
     return 2;
   }
-  const Options& options = parsed.value();
+  Options options = std::move(parsed).value();
   switch (options.mode) {
     case Mode::kHelp:
       *env.out << UsageText();
@@ -352,7 +357,27 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     case Mode::kMarkup:
       break;
   }
-  const DataPaths paths = ResolveDataPaths(options, env);
+  DataPaths paths = ResolveDataPaths(options, env);
+  // --design: the design's template, made in the cache folder (or found
+  // there), stands for the template.
+  if (!options.design.empty()) {
+    Result<pm6::NamedDesign> design = pm6::FindDesign(FindDataDir(env), options.design);
+    Result<fs::path> made = design.ok() ? pm6::DesignTemplateFile(design->design, CacheFolder())
+                                        : Result<fs::path>(design.status());
+    if (!made.ok()) {
+      Fail(env, made.status().message());
+      return 1;
+    }
+    paths.template_path = made.value();
+  }
+  if (!options.known.empty()) {
+    Result<KnownCharacters> known = LoadKnownCharacters(options.known);
+    if (!known.ok()) {
+      Fail(env, known.status().message());
+      return 1;
+    }
+    options.known_characters = std::make_shared<const KnownCharacters>(std::move(known).value());
+  }
   Result<std::vector<Job>> jobs = PlanJobs(options, paths);
   if (!jobs.ok()) {
     Fail(env, jobs.status().message());

@@ -95,6 +95,13 @@ Options:
                        the template
       --script PATH    the replacement script (default: data/RUBETA.DAT)
       --template PATH  the template document (default: data/RUBETA.PRO)
+      --design NAME|FILE
+                       the template of a page design: a named one (标准,
+                       紧凑, 二年级, "一年级 大字") or a design file, made
+                       and kept in the cache folder
+      --known FILE     the characters the pupils know (UTF-8, one or more
+                       a line): their cells get no pinyin, but
+                       polyphones' keep theirs
       --encoding NAME  read the inputs as gbk, utf-8 or utf-16
       --no-template-check
                        take the template as it is: without it, a template
@@ -202,12 +209,19 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
         return Status::InvalidData("unknown encoding " + value.value() + " (gbk, utf-8 or utf-16)");
       }
       options.encoding = *choice;
+    } else if (a == "--design") {
+      Result<std::string> value = needs_value(i, a);
+      if (!value.ok()) return value.status();
+      if (!options.design.empty()) return Status::InvalidData("option --design was given twice");
+      options.design = value.value();
+      if (options.design.empty()) return Status::InvalidData("--design needs a name or a file");
     } else if (a == "-o" || a == "--output" || a == "--script" || a == "--template" ||
-               ExportIndex(a) < ExportCount()) {
+               a == "--known" || ExportIndex(a) < ExportCount()) {
       Result<std::string> value = needs_value(i, a);
       if (!value.ok()) return value.status();
       std::filesystem::path& target = (a == "--script")     ? options.script
                                       : (a == "--template") ? options.template_path
+                                      : (a == "--known")    ? options.known
                                       : ExportIndex(a) < ExportCount()
                                           ? options.exports[ExportIndex(a)]
                                           : options.output;
@@ -231,6 +245,9 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
   if (!options.write_document && !options.output.empty()) {
     return Status::InvalidData("--no-pm6 writes no document; it takes no -o");
   }
+  if (!options.design.empty() && !options.template_path.empty()) {
+    return Status::InvalidData("--design and --template exclude each other");
+  }
   const bool text_options = !options.line_breaks || options.single_document ||
                             !options.break_mark.empty() || !options.break_after.empty();
   if (text_options && (inspect || render)) {
@@ -244,8 +261,9 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       if (input == "-")
         return Status::InvalidData("--render reads documents from files, not \"-\"");
     }
-    if (!options.output.empty() || !options.script.empty() || !options.template_path.empty()) {
-      return Status::InvalidData("--render takes no -o, --script or --template");
+    if (!options.output.empty() || !options.script.empty() || !options.template_path.empty() ||
+        !options.design.empty() || !options.known.empty()) {
+      return Status::InvalidData("--render takes no -o, --script, --template, --design or --known");
     }
     options.mode = Mode::kRender;
     options.write_document = false;
@@ -256,9 +274,11 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
         return Status::InvalidData("--inspect reads documents from files, not \"-\"");
     }
     if (!options.output.empty() || !options.script.empty() || !options.template_path.empty() ||
-        options.encoding != EncodingChoice::kDetect || !options.template_check) {
+        options.encoding != EncodingChoice::kDetect || !options.template_check ||
+        !options.design.empty() || !options.known.empty()) {
       return Status::InvalidData(
-          "--inspect takes no -o, --script, --template, --encoding or --no-template-check");
+          "--inspect takes no -o, --script, --template, --design, --known, --encoding or "
+          "--no-template-check");
     }
     options.mode = Mode::kInspect;
   } else if (markup) {

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/status.h"
 #include "base/user_text.h"
+#include "engine/known_characters.h"
 
 namespace glossa::cli {
 
@@ -37,6 +39,14 @@ struct Options {
   std::string break_after;
   EncodingChoice encoding = EncodingChoice::kDetect;  // --encoding
   bool template_check = true;                         // false with --no-template-check
+  // --design: a named design (data/designs) or a design file, whose template
+  // is made in the cache folder (pm6/design_template.h); excludes --template.
+  std::string design;
+  // --known: the characters the pupils know, whose cells get no pinyin
+  // (engine/known_characters.h).
+  std::filesystem::path known;
+  // Its characters, read by the run before its jobs (not by ParseOptions).
+  std::shared_ptr<const KnownCharacters> known_characters;
 
   bool any_export() const;
 };

@@ -14,6 +14,8 @@
 
 #include "base/file_io.h"
 #include "engine/template_layout.h"
+#include "pm6/design_file.h"
+#include "pm6/document.h"
 #include "pm6/template_design.h"
 #include "tests/pm6/pm6_fixtures.h"
 
@@ -65,6 +67,7 @@ class Pmd2odg : public ::testing::Test {
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << "pmd2odg --stdout exit status " << rc;
     Result<std::string> text = ReadFileBytes(xml);
     if (!text.ok()) return {};
+    xml_ = text.value();
     std::vector<std::string> spans;
     static const std::regex span("<text:span[^>]*>([^<]*)</text:span>");
     for (auto it = std::sregex_iterator(text->begin(), text->end(), span);
@@ -75,7 +78,14 @@ class Pmd2odg : public ::testing::Test {
 
   std::string tool_;
   fs::path dir_;
+  std::string xml_;  // the last document's ODG XML
 };
+
+std::size_t CountOf(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
 
 TEST_F(Pmd2odg, ConvertsEachShippedTemplate) {
   for (const pm6::PageDesign& design : {pm6::StandardDesign(), pm6::LargePrintDesign()}) {
@@ -88,6 +98,38 @@ TEST_F(Pmd2odg, ConvertsEachShippedTemplate) {
     const std::vector<std::string> spans = Convert(bytes.value());
     EXPECT_EQ(static_cast<std::size_t>(std::count(spans.begin(), spans.end(), letters)),
               layout.pinyin_cells.size());
+  }
+}
+
+// Every named design, and a 米字格 one: the reader draws the grids' boxes
+// (as paths) and lines, in the grid colour.
+TEST_F(Pmd2odg, ConvertsTheNamedDesignsWithTheirGrids) {
+  std::vector<pm6::PageDesign> designs;
+  for (const char* file : {"standard.design", "grade2.design", "compact.design"}) {
+    Result<pm6::NamedDesign> named =
+        pm6::LoadDesignFile(fs::path(GLOSSA_SOURCE_DATA_DIR) / "designs" / file);
+    ASSERT_TRUE(named.ok()) << named.status().message();
+    designs.push_back(named->design);
+  }
+  designs.push_back(designs[1]);
+  designs.back().cell_style = pm6::CellStyle::kMi;
+  for (const pm6::PageDesign& design : designs) {
+    Result<std::string> bytes = pm6::BuildTemplate(design);
+    ASSERT_TRUE(bytes.ok()) << bytes.status().message();
+    Result<pm6::Document> doc = pm6::ReadDocument(bytes.value());
+    ASSERT_TRUE(doc.ok());
+    const std::vector<std::string> spans = Convert(bytes.value());
+    const TemplateLayout layout = pm6::DesignLayout(design);
+    const std::string letters(layout.pinyin_placeholder.substr(2));
+    EXPECT_EQ(static_cast<std::size_t>(std::count(spans.begin(), spans.end(), letters)),
+              layout.pinyin_cells.size());
+    const std::size_t boxes = static_cast<std::size_t>(std::count_if(
+        doc->rules.begin(), doc->rules.end(), [](const pm6::Rule& r) { return r.box; }));
+    EXPECT_EQ(CountOf(xml_, "<draw:line "), doc->rules.size() - boxes);
+    EXPECT_EQ(CountOf(xml_, "<draw:path "), boxes);
+    if (!doc->rules.empty()) {
+      EXPECT_NE(xml_.find("svg:stroke-color=\"#e65050\""), std::string::npos);
+    }
   }
 }
 

@@ -123,8 +123,18 @@ TEST(Template, RefusesDesignsItCannotSet) {
     const char* says;
   };
   const Case cases[] = {
-      {"no columns", [](pm6::PageDesign& d) { d.columns = 0; }, "no cells, rows or sizes"},
-      {"no size", [](pm6::PageDesign& d) { d.pinyin_size = 0; }, "no cells, rows or sizes"},
+      {"no size", [](pm6::PageDesign& d) { d.pinyin_size = 0; }, "no sizes"},
+      {"margins over the page",
+       [](pm6::PageDesign& d) {
+         d.margins = pm6::Margins{9000, 9000, 0, 0};
+       },
+       "no room"},
+      {"a gap over an inch", [](pm6::PageDesign& d) { d.pinyin_gap = 2000; }, "gap"},
+      {"margins too wide for the columns",
+       [](pm6::PageDesign& d) {
+         d.margins = pm6::Margins{720, 720, 3000, 3000};
+       },
+       "fit the page"},
       {"rows too wide", [](pm6::PageDesign& d) { d.columns = 30; }, "fit the page"},
       {"too many rows", [](pm6::PageDesign& d) { d.rows = 30; }, "fit the page"},
       {"a row longer than the range",

@@ -76,7 +76,7 @@ TEST(CellPages, AHandMadeDocumentAsItsFramesSetIt) {
   const FaceChoice& kai = pages.faces.at(zhong.face);
   EXPECT_TRUE(kai.chinese);
   EXPECT_EQ(kai.families.front(), "楷体_GB2312");
-  EXPECT_TRUE(Has(kai.families, "AR PL UKai CN"));
+  EXPECT_TRUE(Has(kai.families, kDebianKai));
   const FaceChoice& latin = pages.faces.at(pinyin.face);
   EXPECT_EQ(latin.name, "Glossa Pinyin");
   EXPECT_EQ(latin.families.front(), "DejaVu Sans");
@@ -115,7 +115,7 @@ TEST(CellPages, TheFilledTemplateInReadingOrder) {
   for (std::size_t r = 0; r < read->rows.size(); ++r) {
     EXPECT_EQ(read->rows[r].first, layout.row_starts[r]) << r;
   }
-  EXPECT_TRUE(Has(read->faces.at(read->cells[0].character_text->face).families, "AR PL UMing CN"));
+  EXPECT_TRUE(Has(read->faces.at(read->cells[0].character_text->face).families, kDebianSong));
 }
 
 // An export takes the pages up to the last one with a text: an empty page
@@ -158,11 +158,12 @@ TEST(PageFonts, ChineseFacesByTheirLookAndLatinFacesWithTonedVowels) {
     const char* debian_family;
     GenericFamily generic;
   } cases[] = {
-      {"SimSun", pm6::kCharsetGb2312, "AR PL UMing CN", GenericFamily::kSerif},
-      {"\xCB\xCE\xCC\xE5", pm6::kCharsetGb2312, "AR PL UMing CN", GenericFamily::kSerif},  // 宋体
-      {"Unknown CJK Face", pm6::kCharsetGb2312, "AR PL UMing CN", GenericFamily::kSerif},
-      {"KaiTi", pm6::kCharsetGb2312, "AR PL UKai CN", GenericFamily::kSerif},
-      {"SimHei", pm6::kCharsetGb2312, "Noto Sans CJK SC", GenericFamily::kSansSerif},
+      {"SimSun", pm6::kCharsetGb2312, kDebianSong, GenericFamily::kSerif},
+      {"\xCB\xCE\xCC\xE5", pm6::kCharsetGb2312, kDebianSong, GenericFamily::kSerif},  // 宋体
+      {"Unknown CJK Face", pm6::kCharsetGb2312, kDebianSong, GenericFamily::kSerif},
+      {"KaiTi", pm6::kCharsetGb2312, kDebianKai, GenericFamily::kSerif},
+      {"KaiTi", pm6::kCharsetGb2312, kDebianKaiGb2312, GenericFamily::kSerif},
+      {"SimHei", pm6::kCharsetGb2312, kDebianHei, GenericFamily::kSansSerif},
       {"Arial", pm6::kCharsetAnsi, "DejaVu Sans", GenericFamily::kSansSerif},
       {"Glossa Pinyin", pm6::kCharsetAnsi, "DejaVu Sans", GenericFamily::kSansSerif},
   };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "pm6/template_design.h"
+#include "render/export_title.h"
+
 #include <regex>
 
 #include "tests/render/render_fixtures.h"
@@ -48,7 +51,7 @@ TEST(HtmlPages, OneRubyForEachCharacterInTheDocumentsRows) {
   EXPECT_EQ(Count(html, "<div class=\"row\">"), 1u);    // 12 cells: one row of the template
   EXPECT_NE(html.find("<title>静夜思</title>"), std::string::npos);
   EXPECT_NE(html.find("size: 595.3pt 841.9pt"), std::string::npos);  // A4, from the document
-  EXPECT_NE(html.find("\"AR PL UMing CN\""), std::string::npos);
+  EXPECT_NE(html.find(std::string("\"") + kDebianSong + "\""), std::string::npos);
   EXPECT_NE(html.find("font-size: 16pt"), std::string::npos);
   EXPECT_NE(html.find("font-size: 5.5pt"), std::string::npos);
   // Self-contained: nothing is fetched.
@@ -76,6 +79,74 @@ TEST(HtmlPages, DocumentsOneAfterAnotherWithTheirOwnPageSizes) {
   EXPECT_EQ(small_only.find("data-cell=\"2\""), std::string::npos);
   // 中 stands at 5400 twips from the left, 3000 from the top.
   EXPECT_NE(html.find("data-cell=\"1\" style=\"left:270pt;"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glossa::render
+
+namespace glossa::render {
+namespace {
+
+// Read with tone numbers, the rubies carry them; the document is the same.
+TEST(HtmlPages, ToneNumbersWhenTheCellsAreReadSo) {
+  Result<CellPages> read = ReadCellPages(render_test::PoemDocument(), ShippedLayout(),
+                                         CellPagesOptions{ToneStyle::kNumbers});
+  ASSERT_TRUE(read.ok());
+  const auto rubies = Rubies(PagesAsHtml({read.value()}, "静夜思"));
+  ASSERT_EQ(rubies.size(), 12u);
+  EXPECT_EQ(rubies[0], (std::pair<std::string, std::string>{"床", "chuang2"}));
+  EXPECT_EQ(rubies[10], (std::pair<std::string, std::string>{"霜", "shuang1"}));
+  EXPECT_EQ(read->cells[0].pinyin_keys, "chu1ng");
+}
+
+TEST(ExportTitle, TheFirstLineCutAtAClauseOrTheFileName) {
+  const struct {
+    std::u16string_view text;
+    const char* file_name;
+    const char* title;
+  } cases[] = {
+      {u"静夜思\n床前明月光，疑是地上霜。", "poem.txt", "静夜思"},
+      {u"\r\n\u3000 静夜思  \r\n", "poem.txt", "静夜思"},
+      // Longer than 30 characters: after the last mark within them (a
+      // clause without its comma), else cut with an ellipsis.
+      {u"春天来了，小草从地下探出头来，柳树发芽了，桃花也开了，小燕子从南方飞回来了。", "",
+       "春天来了，小草从地下探出头来，柳树发芽了，桃花也开了"},
+      {u"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三", "",
+       "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十…"},
+      {u"", "poems/静夜思.txt", "静夜思"},
+      {u" \n\t\n", "-", "PMOUTPUT"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExportTitle(c.text, c.file_name), c.title) << c.title;
+  }
+}
+
+}  // namespace
+}  // namespace glossa::render
+
+namespace glossa::render {
+namespace {
+
+// A design's grids reach the pages as rules, from the page's top-left corner,
+// and the HTML draws those of each page it shows.
+TEST(HtmlPages, DrawsTheGridsOfTheDocument) {
+  pm6::PageDesign design = pm6::LargePrintDesign();
+  design.cell_style = pm6::CellStyle::kTian;
+  design.pinyin_lines = true;
+  const std::string templ = pm6::BuildTemplate(design).value();
+  Result<pm6::Document> doc = pm6::ReadDocument(templ);
+  ASSERT_TRUE(doc.ok());
+  Result<CellPages> pages = ReadCellPages(templ, pm6::DesignLayout(design));
+  ASSERT_TRUE(pages.ok()) << pages.status().message();
+  ASSERT_EQ(pages->rules.size(), doc->rules.size());
+  const pm6::Box& first = doc->rules.front().ends;
+  EXPECT_EQ(pages->rules.front().ends.left, first.left + pages->page_width / 2);
+  EXPECT_EQ(pages->rules.front().ends.top, first.top + pages->page_height / 2);
+  // Of a template, every page shows (its placeholders are text).
+  const std::string html = PagesAsHtml({pages.value()}, "grid");
+  EXPECT_EQ(Count(html, "<svg class=\"rules\""), PagesWithText(pages.value()));
+  EXPECT_EQ(Count(html, "<line ") + Count(html, "<rect "), pages->rules.size());
+  EXPECT_NE(html.find("stroke-dasharray"), std::string::npos);
 }
 
 }  // namespace

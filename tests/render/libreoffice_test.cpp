@@ -40,7 +40,7 @@ constexpr std::size_t kLongText = 6000;
 struct Case {
   std::string name;  // the files' stem
   std::string template_file;
-  const char* face;  // in the PDF's name of the characters' font
+  const char* face;  // in the PDF's name of the characters' font (AR PL SungtiL GB is BousungEG)
   bool long_text = false;
   std::vector<CellPages> pages;
 };
@@ -64,10 +64,10 @@ class LibreOfficeTest : public ::testing::Test {
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) return;
     soffice_ = true;
     dir_ = std::make_unique<glossa::testing::ScratchDir>();
-    cases_ = {{"sample-standard", render_test::kStandardTemplate, "UMing", false, {}},
-              {"sample-large", render_test::kLargePrintTemplate, "UKai", false, {}},
-              {"long-standard", render_test::kStandardTemplate, "UMing", true, {}},
-              {"long-large", render_test::kLargePrintTemplate, "UKai", true, {}}};
+    cases_ = {{"sample-standard", render_test::kStandardTemplate, "BousungEG", false, {}},
+              {"sample-large", render_test::kLargePrintTemplate, "WenKai", false, {}},
+              {"long-standard", render_test::kStandardTemplate, "BousungEG", true, {}},
+              {"long-large", render_test::kLargePrintTemplate, "WenKai", true, {}}};
     fs::create_directories(*dir_ / "in");
     QStringList inputs[std::size(kExports)];
     for (Case& c : cases_) {

@@ -10,8 +10,11 @@
 #include <sstream>
 
 #include "base/file_io.h"
+#include "engine/template_fill.h"
+#include "pm6/template_design.h"
 #include "render/cell_pages.h"
 #include "render/page_painter.h"
+#include "tests/pm6/pm6_fixtures.h"
 #include "tests/render/real_readers.h"
 #include "tests/render/render_fixtures.h"
 
@@ -94,7 +97,7 @@ TEST_F(PdfTest, PdffontsListsEveryFontEmbedded) {
     EXPECT_EQ(emb, "yes") << line;
   }
   EXPECT_EQ(fonts, 2) << run.out;  // the characters' face and the pinyin's
-  EXPECT_NE(run.out.find("UMing"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("BousungEG"), std::string::npos) << run.out;  // AR PL SungtiL GB
 }
 
 TEST_F(PdfTest, PdftoppmShowsInkInFilledCellsOnly) {
@@ -106,7 +109,8 @@ TEST_F(PdfTest, PdftoppmShowsInkInFilledCellsOnly) {
   for (const PageCell& c : pages_.cells) {
     if (c.page != 0) continue;
     if (c.character_text) {
-      EXPECT_LT(DarkestIn(first, c.character_text->box, kDpi), 128) << "cell " << c.number;
+      // At 72 dpi a full stop of the thin Song face is a dot of grey pixels.
+      EXPECT_LT(DarkestIn(first, c.character_text->box, kDpi), 160) << "cell " << c.number;
       ++inked;
     } else {
       EXPECT_EQ(DarkestIn(first, c.area, kDpi), 255) << "cell " << c.number;
@@ -118,6 +122,62 @@ TEST_F(PdfTest, PdftoppmShowsInkInFilledCellsOnly) {
   }
   EXPECT_EQ(inked, render_test::ThePoem().glyphs.size());
   EXPECT_GT(blank, 400u);  // of the 462 cells of the template's first page
+}
+
+// 静夜思 and the characters whose forms differ from Taiwan's (真直角骨写没
+// 值) or that some faces map back to radicals (月, 见), in a design of each
+// face: pdftotext gives back every character and its toned pinyin, row by
+// row, from the face the renderer chose; with tone numbers, the numbers.
+TEST(PdfFaces, EveryFaceGivesBackTheTextAndItsPinyin) {
+  const std::u16string text =
+      u"静夜思床前明月光，疑是地上霜。举头望明月，低头思故乡。真直角骨写没值见";
+  const std::vector<std::string> keys = {
+      "j*ng",  "y7",     "s%", "chu1ng", "qi1n", "m^ng", "yu7",  "gu`ng", "",    "y^",  "sh*", "d*",
+      "sh3ng", "shu`ng", "",   "j}",     "t9u",  "w3ng", "m^ng", "yu7",   "",    "d%",  "t9u", "s%",
+      "g]",    "xi`ng",  "",   "zh4n",   "zh^",  "ji2o", "g}",   "xi6",   "m5i", "zh^", "ji3n"};
+  const struct {
+    const char* font;
+    const char* embedded;  // the PostScript name pdffonts shows
+  } faces[] = {
+      {"SimSun", "BousungEG"},  // AR PL SungtiL GB
+      {"KaiTi", "LXGWWenKai"},
+      {"SimHei", "WenQuanYi"},
+  };
+  QTemporaryDir dir;
+  for (const auto& face : faces) {
+    for (const ToneStyle tones : {ToneStyle::kMarks, ToneStyle::kNumbers}) {
+      SCOPED_TRACE(std::string(face.font) + (tones == ToneStyle::kNumbers ? " numbers" : ""));
+      pm6::PageDesign design = pm6::StandardDesign();
+      design.columns = 0;
+      design.rows = 0;
+      design.pinyin_size = 90;
+      design.character_size = 200;
+      design.character_font = face.font;
+      const std::string templ = pm6::BuildTemplate(design).value();
+      const TemplateLayout layout = pm6::DesignLayout(design);
+      const std::string document = FillTemplate(pm6_test::MarkUp(text, keys), templ, layout,
+                                                FindPlaceholders(templ, layout), nullptr)
+                                       .document;
+      Result<CellPages> pages = ReadCellPages(document, layout, CellPagesOptions{tones});
+      ASSERT_TRUE(pages.ok()) << pages.status().message();
+      std::string want;
+      for (const CellRow& row : pages->rows) {
+        for (std::size_t i = row.first; i < row.end; ++i) want += pages->cells[i].pinyin;
+        for (std::size_t i = row.first; i < row.end; ++i) want += pages->cells[i].character;
+      }
+      EXPECT_NE(want.find("见"), std::string::npos);
+      EXPECT_NE(want.find(tones == ToneStyle::kNumbers ? "chuang2" : "chuáng"), std::string::npos);
+      Result<std::string> pdf = PagesAsPdf({pages.value()}, "静夜思");
+      ASSERT_TRUE(pdf.ok()) << pdf.status().message();
+      const QString file = dir.filePath(QStringLiteral("faces.pdf"));
+      ASSERT_TRUE(WriteFileAtomically(file.toStdString(), pdf.value()).ok());
+      const render_test::ProgramRun run = RunProgram(QStringLiteral("pdftotext"), {file, "-"});
+      if (!run.started) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+      EXPECT_EQ(WithoutSpace(run.out), want) << run.out;
+      const render_test::ProgramRun fonts = RunProgram(QStringLiteral("pdffonts"), {file});
+      EXPECT_NE(fonts.out.find(face.embedded), std::string::npos) << fonts.out;
+    }
+  }
 }
 
 TEST(PagePainter, PaintsAPageIntoAnImageAsIntoThePdf) {

@@ -52,5 +52,35 @@ TEST(PinyinMarks, EveryKeyBecomesItsTonedVowel) {
   }
 }
 
+// The tone styles: marks, numbers after the syllable, or none; the neutral
+// tone, ü and what is no key the same in all three.
+TEST(PinyinMarks, EachToneStyle) {
+  const struct {
+    const char* keys;
+    const char* marks;
+    const char* numbers;
+    const char* none;
+  } cases[] = {
+      {"chu1ng", "chuáng", "chuang2", "chuang"},
+      {"zhu`ng", "zhuāng", "zhuang1", "zhuang"},
+      {"h2o", "hǎo", "hao3", "hao"},
+      {"sh*", "shì", "shi4", "shi"},
+      {"n|", "nǚ", "nü3", "nü"},
+      {"l_e", "lüe", "lüe", "lüe"},
+      {"de", "de", "de", "de"},
+      {"", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(PinyinInStyle(c.keys, ToneStyle::kMarks), c.marks);
+    EXPECT_EQ(PinyinInStyle(c.keys, ToneStyle::kNumbers), c.numbers);
+    EXPECT_EQ(PinyinInStyle(c.keys, ToneStyle::kNone), c.none);
+  }
+  ToneStyle style = ToneStyle::kMarks;
+  EXPECT_TRUE(ParseToneStyle("numbers", &style));
+  EXPECT_EQ(style, ToneStyle::kNumbers);
+  EXPECT_FALSE(ParseToneStyle("digits", &style));
+}
+
 }  // namespace
 }  // namespace glossa::render

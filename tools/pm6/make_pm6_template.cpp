@@ -1,16 +1,16 @@
 // Writes a template document from a page design: the shipped ones, or one
 // of a user's own.
 //
-// Usage: make_pm6_template [--large-print] [--columns N] [--rows N]
+// Usage: make_pm6_template [--large-print | --design FILE] [--columns N] [--rows N]
 //                          [--pages N] [--page WIDTHxHEIGHT] [--font FACE]
 //                          [--size POINTS] [--pinyin-size POINTS] OUTPUT
 //
 // Without options it writes data/RUBETA.PRO; --large-print starts from the
-// design of data/RUBETA-LARGE.PRO. The other options change the design they
-// start from: cells a row, rows a page, the most pages (0: as many as the
-// filled ranges hold), the page in twips, the character face (with the
-// GB2312 character set) and its size, and the pinyin's size. OUTPUT is
-// replaced whole and atomically, so a failed run leaves the previous
+// design of data/RUBETA-LARGE.PRO, --design the design of a design file
+// (pm6/design_file.h; data/designs/ holds the shipped ones). The other options change the design
+// they start from: cells a row, rows a page, the most pages (0: as many as the filled ranges hold),
+// the page in twips, the character face (with the GB2312 character set) and its size, and the
+// pinyin's size. OUTPUT is replaced whole and atomically, so a failed run leaves the previous
 // template in place.
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +18,15 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "pm6/design_file.h"
 #include "pm6/template_design.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: make_pm6_template [--large-print] [--columns N] [--rows N] [--pages N]\n"
+               "usage: make_pm6_template [--large-print | --design FILE] [--columns N] [--rows N]\n"
+               "                         [--pages N]\n"
                "                         [--page WIDTHxHEIGHT] [--font FACE] [--size POINTS]\n"
                "                         [--pinyin-size POINTS] OUTPUT\n");
   return 2;
@@ -50,8 +52,17 @@ long Tenths(const std::string& text) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   glossa::pm6::PageDesign design = glossa::pm6::StandardDesign();
-  for (const std::string& a : args) {
-    if (a == "--large-print") design = glossa::pm6::LargePrintDesign();
+  // The design to start from comes first, whatever the order of the options.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--large-print") design = glossa::pm6::LargePrintDesign();
+    if (args[i] == "--design" && i + 1 < args.size()) {
+      glossa::Result<glossa::pm6::NamedDesign> named = glossa::pm6::LoadDesignFile(args[i + 1]);
+      if (!named.ok()) {
+        std::fprintf(stderr, "make_pm6_template: %s\n", named.status().message().c_str());
+        return 1;
+      }
+      design = named->design;
+    }
   }
   std::string output;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -65,7 +76,9 @@ int main(int argc, char** argv) {
     if (i + 1 >= args.size()) return Usage();
     const std::string& value = args[++i];
     long n = 0;
-    if (a == "--columns" && (n = Number(value, 999)) > 0) {
+    if (a == "--design") {
+      continue;  // read above
+    } else if (a == "--columns" && (n = Number(value, 999)) > 0) {
       design.columns = static_cast<std::size_t>(n);
     } else if (a == "--rows" && (n = Number(value, 999)) > 0) {
       design.rows = static_cast<std::size_t>(n);
