@@ -5,6 +5,8 @@
 #include "base/file_io.h"
 #include "engine/data_files.h"
 #include "job/series_files.h"
+#include "pm6/design_file.h"
+#include "pm6/design_template.h"
 #include "render/cell_pages.h"
 
 namespace glossa::job {
@@ -30,6 +32,13 @@ const std::optional<CacheRefusal>& JobSession::cache_refusal() {
     cache_refusal_.emplace(data_.cache.empty() ? std::nullopt : CheckCacheFolder(data_.cache));
   }
   return *cache_refusal_;
+}
+
+Result<fs::path> DesignTemplate(const DataLocations& data, std::string_view name_or_path,
+                                const fs::path& cache) {
+  Result<pm6::NamedDesign> design = pm6::FindDesign(data, name_or_path);
+  if (!design.ok()) return design.status();
+  return pm6::DesignTemplateFile(design->design, cache);
 }
 
 Status JobSession::NamingTheScript(Status status) const {
@@ -60,7 +69,8 @@ Result<std::vector<std::string>> RenderExports(const JobData& data,
   if (targets.empty()) return std::vector<std::string>();
   std::vector<render::CellPages> read;
   for (std::size_t i = 0; i < documents.size(); ++i) {
-    Result<render::CellPages> cells = render::ReadCellPages(documents[i]);
+    Result<render::CellPages> cells =
+        render::ReadCellPages(documents[i], ShippedLayout(), data.pages);
     if (!cells.ok()) {
       return Status::InvalidData("cannot render " + names.at(i) + ": " + cells.status().message());
     }

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/data_location.h"
 #include "base/status.h"
 #include "engine/annotate.h"
 #include "engine/cache_folder.h"
@@ -44,7 +45,17 @@ struct JobData {
   bool check_template = true;   // refuse a template that is no PageMaker template (CheckTemplate)
   std::filesystem::path cache;  // the cache folder (engine/cache_folder.h); empty: none
   PdfPainter pdf;               // paints the PDF export; empty: a PDF is refused
+  render::CellPagesOptions pages;  // how the exports show the pages (the tones' style)
 };
+
+// The template of the page design `name_or_path` (a named design of the data
+// folders `data`, or a design file), made in the cache folder `cache` the
+// first time and found there after (pm6/design_template.h): what a job's
+// JobData::template_path then names. Fails as pm6::FindDesign and
+// pm6::DesignTemplateFile do.
+Result<std::filesystem::path> DesignTemplate(const DataLocations& data,
+                                             std::string_view name_or_path,
+                                             const std::filesystem::path& cache);
 
 // The script and the template of the jobs of a batch or a window's run,
 // each loaded on first use and kept; a failure to load one stays and fails

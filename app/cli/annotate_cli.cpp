@@ -19,8 +19,6 @@
 #include "engine/row_breaks.h"
 #include "job/job.h"
 #include "job/pdf_painter.h"
-#include "pm6/design_file.h"
-#include "pm6/design_template.h"
 #include "pm6/document_file.h"
 #include "render/export_title.h"
 
@@ -313,6 +311,7 @@ int RunRender(const Options& options, const Environment& env) {
   const std::vector<std::string_view> views(bytes.begin(), bytes.end());
   job::JobData data;
   data.pdf = job::PdfPainterFromModule(env.program_dir);
+  data.pages.tones = options.tones;
   const job::JobReport report =
       job::ExportDocuments(data, views, names, targets, ExportTitle(first));
   if (!report.ok()) {
@@ -361,9 +360,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   // --design: the design's template, made in the cache folder (or found
   // there), stands for the template.
   if (!options.design.empty()) {
-    Result<pm6::NamedDesign> design = pm6::FindDesign(FindDataDir(env), options.design);
-    Result<fs::path> made = design.ok() ? pm6::DesignTemplateFile(design->design, CacheFolder())
-                                        : Result<fs::path>(design.status());
+    Result<fs::path> made = job::DesignTemplate(FindDataDir(env), options.design, CacheFolder());
     if (!made.ok()) {
       Fail(env, made.status().message());
       return 1;
@@ -389,6 +386,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   data.check_template = options.template_check;
   data.cache = CacheFolder();
   data.pdf = job::PdfPainterFromModule(env.program_dir);
+  data.pages.tones = options.tones;
   job::JobSession session(std::move(data));
   // Every file the run reads or plans to write, which no further document
   // of a job may replace.

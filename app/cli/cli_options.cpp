@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "job/exporters.h"
+#include "render/pinyin_marks.h"
 
 namespace glossa::cli {
 
@@ -102,6 +103,9 @@ Options:
       --known FILE     the characters the pupils know (UTF-8, one or more
                        a line): their cells get no pinyin, but
                        polyphones' keep theirs
+      --tones STYLE    how the exports show the tones: marks (zhōng, the
+                       default), numbers (zhong1) or none (zhong); the
+                       documents keep the keys of the pinyin font
       --encoding NAME  read the inputs as gbk, utf-8 or utf-16
       --no-template-check
                        take the template as it is: without it, a template
@@ -161,6 +165,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
     return args[++i];
   };
   bool only_inputs = false;
+  bool tones_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (only_inputs || a == "-" || a.empty() || a[0] != '-') {
@@ -209,6 +214,15 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
         return Status::InvalidData("unknown encoding " + value.value() + " (gbk, utf-8 or utf-16)");
       }
       options.encoding = *choice;
+    } else if (a == "--tones") {
+      Result<std::string> value = needs_value(i, a);
+      if (!value.ok()) return value.status();
+      if (tones_given) return Status::InvalidData("option --tones was given twice");
+      tones_given = true;
+      if (!render::ParseToneStyle(value.value(), &options.tones)) {
+        return Status::InvalidData("unknown tone style " + value.value() +
+                                   " (marks, numbers or none)");
+      }
     } else if (a == "--design") {
       Result<std::string> value = needs_value(i, a);
       if (!value.ok()) return value.status();
@@ -241,6 +255,10 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
   }
   if (!options.write_document && !exports) {
     return Status::InvalidData("--no-pm6 needs " + ExportOptionList());
+  }
+  if (tones_given && !exports) {
+    return Status::InvalidData("--tones sets how the exports show the tones: it needs " +
+                               ExportOptionList());
   }
   if (!options.write_document && !options.output.empty()) {
     return Status::InvalidData("--no-pm6 writes no document; it takes no -o");

@@ -9,6 +9,7 @@
 #include "base/status.h"
 #include "base/user_text.h"
 #include "engine/known_characters.h"
+#include "render/pinyin_marks.h"
 
 namespace glossa::cli {
 
@@ -42,6 +43,8 @@ struct Options {
   // --design: a named design (data/designs) or a design file, whose template
   // is made in the cache folder (pm6/design_template.h); excludes --template.
   std::string design;
+  // --tones: how the exports show the tones (render/pinyin_marks.h).
+  render::ToneStyle tones = render::ToneStyle::kMarks;
   // --known: the characters the pupils know, whose cells get no pinyin
   // (engine/known_characters.h).
   std::filesystem::path known;

@@ -77,6 +77,24 @@ TEST_F(ExportTest, PdfAndHtmlBesideTheDocument) {
   EXPECT_EQ(err_.str(), "");  // Qt's own notes stay off stderr
 }
 
+// --tones changes how the exports show the pinyin, not the document's keys.
+TEST_F(ExportTest, TonesAsNumbersOrNoneInTheExports) {
+  const struct {
+    const char* style;
+    const char* shown;
+  } cases[] = {{"numbers", ">中<rt class=\"t1\">zhong1</rt></ruby>"},
+               {"none", ">中<rt class=\"t1\">zhong</rt></ruby>"},
+               {"marks", ">中<rt class=\"t1\">zhōng</rt></ruby>"}};
+  ASSERT_EQ(Run({At("poem.txt"), "-o", At("marks.pm6")}), 0) << err_.str();
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run({At("poem.txt"), "--tones", c.style, "--html", At("poem.html")}), 0)
+        << err_.str();
+    EXPECT_NE(ReadBytes(dir_ / "poem.html").find(c.shown), std::string::npos) << c.style;
+    EXPECT_EQ(ReadBytes(dir_ / "poem.pm6"), ReadBytes(dir_ / "marks.pm6")) << c.style;
+  }
+  EXPECT_EQ(Run({At("poem.txt"), "--tones", "pitch", "--html", At("poem.html")}), 2);
+}
+
 TEST_F(ExportTest, NoPm6WritesTheExportsOnly) {
   fs::create_directory(dir_ / "out");
   ASSERT_EQ(Run({"--no-pm6", "--html", At("out"), At("poem.txt")}), 0) << err_.str();
