@@ -229,8 +229,10 @@ Result<AnnotatedDocuments> Annotate(const Script& script, DocumentSeries series,
   rules.line_breaks = options.line_breaks;
   rules.filled_ranges_only = true;  // the series keeps only the filled ranges
   // Without a single cell, a template could never take the next triple.
-  const bool can_fill_up = cells > 0;
-  rules.stop_when_full = !options.single_document && can_fill_up && options.most_documents > 1;
+  rules.stop_when_full = !options.single_document && cells > 0 && options.most_documents > 1;
+  // One document takes its whole text (at most kTextLimit units), and so
+  // does a template without a cell, which never fills up.
+  const bool passes_all = options.single_document || cells == 0;
   bool left_out = false;  // the last document filled up before the text was all passed
   std::size_t from = 0;   // where the triples of the next document begin
   std::size_t share = 0;  // the marked-up units the document before took
@@ -249,14 +251,14 @@ Result<AnnotatedDocuments> Annotate(const Script& script, DocumentSeries series,
     std::vector<std::size_t> breaks;
     FillResult fill;
     for (;;) {
-      while (!stream.done() && marked_up.size() < wanted) {
+      while (!stream.done() && (passes_all || marked_up.size() < wanted)) {
         if (Status passed = stream.PassNext(); !passed.ok()) return passed;
       }
       const std::u16string_view rest = std::u16string_view(marked_up).substr(from);
       breaks = RowEdgeBreaks(rest, 0, layout, cells, rules);
       FillRules trial = rules;
       trial.breaks_before = breaks;
-      if (!stream.done() && can_fill_up) trial.stop_when_full = true;
+      if (!stream.done()) trial.stop_when_full = true;
       // The fill's progress is its share of the marked-up text once the
       // whole text is passed (after the last of the script's progress).
       const bool passed = stream.done();
