@@ -3,14 +3,19 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
+#include <memory>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace glossa {
 namespace fs = std::filesystem;
@@ -104,29 +109,44 @@ Result<int> OpenForReading(const fs::path& path, StreamInput streams, std::size_
   return fd;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+// Writes `pieces` one after the other, at `offset` (pwritev) or, when it is
+// negative, where the file stands (writev), as many at a time as the system
+// takes; false with errno set when a write fails.
+bool WritePieces(int fd, std::span<const std::string_view> pieces, off_t offset = -1) {
+  std::vector<iovec> vectors;
+  vectors.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
+  std::size_t next = 0;  // the first piece not yet in `vectors`
+  while (next < pieces.size() || !vectors.empty()) {
+    while (vectors.size() < IOV_MAX && next < pieces.size()) {
+      const std::string_view piece = pieces[next++];
+      if (!piece.empty()) vectors.push_back({const_cast<char*>(piece.data()), piece.size()});
+    }
+    if (vectors.empty()) break;
+    const int count = static_cast<int>(vectors.size());
+    const ssize_t put = offset < 0 ? ::writev(fd, vectors.data(), count)
+                                   : ::pwritev(fd, vectors.data(), count, offset);
     if (put < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
+    if (offset >= 0) offset += put;
+    // Drops what was written whole; a piece written in part stays with its rest.
+    auto left = static_cast<std::size_t>(put);
+    std::size_t done = 0;
+    while (done < vectors.size() && left >= vectors[done].iov_len) left -= vectors[done++].iov_len;
+    vectors.erase(vectors.begin(), vectors.begin() + static_cast<std::ptrdiff_t>(done));
+    if (left > 0) {
+      vectors.front().iov_base = static_cast<char*>(vectors.front().iov_base) + left;
+      vectors.front().iov_len -= left;
+    }
   }
   return true;
 }
 
-bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-    offset += put;
-  }
-  return true;
+std::size_t SizeOf(std::span<const std::string_view> pieces) {
+  std::size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  return size;
 }
 
 // fsync, where a device or file system that cannot flush (EINVAL) is no error.
@@ -210,10 +230,11 @@ Result<int> CreateTemporary(const fs::path& folder, fs::path* name) {
 }
 
 // Writes a device or a pipe as it is.
-Status WriteStreamInPlace(const fs::path& target, const fs::path& path, std::string_view bytes) {
+Status WriteStreamInPlace(const fs::path& target, const fs::path& path,
+                          std::span<const std::string_view> pieces) {
   Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
   if (!fd.ok()) return Status::WriteFailed(path, errno);
-  if (!WriteAll(fd.get(), bytes)) return Status::WriteFailed(path, errno);
+  if (!WritePieces(fd.get(), pieces)) return Status::WriteFailed(path, errno);
   if (const int error = Flush(fd.get()); error != 0) return Status::WriteFailed(path, error);
   if (const int error = fd.Close(); error != 0) return Status::WriteFailed(path, error);
   return Status::Ok();
@@ -221,7 +242,8 @@ Status WriteStreamInPlace(const fs::path& target, const fs::path& path, std::str
 
 // Rewrites a regular file in place, so that its hard links, owner and every
 // other attribute stay; when the write fails, the old bytes are put back.
-Status RewriteInPlace(const fs::path& target, const fs::path& path, std::string_view bytes) {
+Status RewriteInPlace(const fs::path& target, const fs::path& path,
+                      std::span<const std::string_view> pieces) {
   Descriptor fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
   if (!fd.ok()) return Status::WriteFailed(path, errno);
   std::string old;
@@ -229,16 +251,17 @@ Status RewriteInPlace(const fs::path& target, const fs::path& path, std::string_
     return Status::WriteFailed(path, EFBIG);  // too large to be put back on failure
   }
   int error = 0;
-  if (!WriteAllAt(fd.get(), bytes, 0)) {
+  if (!WritePieces(fd.get(), pieces, 0)) {
     error = errno;
-  } else if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) {
+  } else if (::ftruncate(fd.get(), static_cast<off_t>(SizeOf(pieces))) != 0) {
     error = errno;
   } else {
     error = Flush(fd.get());
   }
   if (error != 0) {
     // The old bytes fit where they were.
-    WriteAllAt(fd.get(), old, 0);
+    const std::string_view was = old;
+    WritePieces(fd.get(), std::span(&was, 1), 0);
     if (::ftruncate(fd.get(), static_cast<off_t>(old.size())) == 0) Flush(fd.get());
     return Status::WriteFailed(path, error);
   }
@@ -246,7 +269,125 @@ Status RewriteInPlace(const fs::path& target, const fs::path& path, std::string_
   return Status::Ok();
 }
 
+// Creates a temporary file as CreateTemporary does; where the process has
+// run out of descriptors (a group holds one for each file it stages), its
+// limit is raised to the most the system allows, once, and the file is
+// created again.
+Result<int> CreateTemporaryFile(const fs::path& folder, fs::path* name) {
+  Result<int> created = CreateTemporary(folder, name);
+  if (created.ok() || created.status().system_error() != EMFILE) return created;
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return created;
+  limit.rlim_cur = limit.rlim_max;
+  if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return created;
+  return CreateTemporary(folder, name);
+}
+
 }  // namespace
+
+// One write as WriteFileAtomically makes it, in two steps: Stage writes the
+// bytes to a temporary file beside the target, or finds that the target is
+// written in place; Complete renames the temporary over the target, or
+// writes it in place. Until Complete, the target is as it was.
+struct AtomicWriteGroup::StagedWrite {
+  enum class Way { kReplace, kStream, kInPlace };
+  fs::path path;    // as the caller gave it
+  fs::path target;  // `path` with its links followed
+  fs::path folder;  // the target's
+  Way way = Way::kReplace;
+  fs::path temporary;  // kReplace: written, flushed and locked by `locked`
+  int locked = -1;
+
+  StagedWrite() = default;
+  StagedWrite(const StagedWrite&) = delete;
+  StagedWrite& operator=(const StagedWrite&) = delete;
+  ~StagedWrite() { Abandon(); }
+
+  // Removes the temporary file, if any.
+  void Abandon() {
+    if (locked < 0) return;
+    ::unlink(temporary.c_str());
+    ::close(locked);
+    locked = -1;
+  }
+
+  Status Stage(const fs::path& path_given, std::span<const std::string_view> pieces, bool flushed) {
+    path = path_given;
+    Result<fs::path> followed = FollowLinks(path);
+    if (!followed.ok()) return followed.status();
+    target = followed.value();
+    folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists) {
+      if (S_ISDIR(old.st_mode)) return Status::WriteFailed(path, EISDIR);
+      if (!S_ISREG(old.st_mode)) return InPlace(Way::kStream);
+      if (old.st_nlink > 1) return InPlace(Way::kInPlace);
+    }
+    RemoveStaleTemporaries(folder);
+    Result<int> created = CreateTemporaryFile(folder, &temporary);
+    if (!created.ok()) {
+      const int error = created.status().system_error();
+      // A folder that takes no new file may still hold a file that can be written.
+      if (exists && (error == EACCES || error == EPERM)) return InPlace(Way::kInPlace);
+      return Status::WriteFailed(path, error);
+    }
+    locked = created.value();
+    const auto give_up = [&](int error) {
+      Abandon();
+      return Status::WriteFailed(path, error);
+    };
+    if (exists) {
+      // The new file keeps the old one's owner and mode (the owner first: a
+      // change of owner clears the set-user-ID bits).
+      struct stat made {};
+      if (::fstat(locked, &made) != 0) return give_up(errno);
+      if (made.st_uid != old.st_uid || made.st_gid != old.st_gid) {
+        if (::fchown(locked, old.st_uid, old.st_gid) != 0) {
+          Abandon();
+          return InPlace(Way::kInPlace);
+        }
+      }
+      if (::fchmod(locked, old.st_mode & 07777) != 0) return give_up(errno);
+    }
+    if (!WritePieces(locked, pieces)) return give_up(errno);
+    if (const int error = flushed ? Flush(locked) : 0; error != 0) return give_up(error);
+    return Status::Ok();
+  }
+
+  // The rename, or the write in place of `pieces`; the folder is not flushed.
+  Status Complete(std::span<const std::string_view> pieces) {
+    switch (way) {
+      case Way::kStream:
+        return WriteStreamInPlace(target, path, pieces);
+      case Way::kInPlace:
+        return RewriteInPlace(target, path, pieces);
+      case Way::kReplace:
+        break;
+    }
+    // A file that cannot be closed may not hold its bytes: it replaces
+    // nothing.
+    if (::close(locked) != 0) {
+      const int error = errno;
+      locked = -1;
+      ::unlink(temporary.c_str());
+      return Status::WriteFailed(path, error);
+    }
+    locked = -1;
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+      const int error = errno;
+      ::unlink(temporary.c_str());
+      return Status::WriteFailed(path, error);
+    }
+    return Status::Ok();
+  }
+
+ private:
+  Status InPlace(Way in_place) {
+    way = in_place;
+    return Status::Ok();
+  }
+};
 
 Result<std::string> ReadFileBytes(const fs::path& path, std::size_t max_size, StreamInput streams) {
   std::size_t size = 0;
@@ -300,53 +441,60 @@ Status ReadFileInParts(const fs::path& path, std::size_t max_size,
 }
 
 Status WriteFileAtomically(const fs::path& path, std::string_view bytes, Durability durability) {
-  Result<fs::path> followed = FollowLinks(path);
-  if (!followed.ok()) return followed.status();
-  const fs::path& target = followed.value();
-  struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists) {
-    if (S_ISDIR(old.st_mode)) return Status::WriteFailed(path, EISDIR);
-    if (!S_ISREG(old.st_mode)) return WriteStreamInPlace(target, path, bytes);
-    if (old.st_nlink > 1) return RewriteInPlace(target, path, bytes);
-  }
+  return WriteFileAtomically(path, std::span(&bytes, 1), durability);
+}
 
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  RemoveStaleTemporaries(folder);
-  fs::path temporary;
-  Result<int> created = CreateTemporary(folder, &temporary);
-  if (!created.ok()) {
-    const int error = created.status().system_error();
-    // A folder that takes no new file may still hold a file that can be written.
-    if (exists && (error == EACCES || error == EPERM)) return RewriteInPlace(target, path, bytes);
-    return Status::WriteFailed(path, error);
-  }
-  Descriptor fd(created.value());
-  const auto give_up = [&](int error) {
-    ::unlink(temporary.c_str());
-    return Status::WriteFailed(path, error);
-  };
+Status WriteFileAtomically(const fs::path& path, std::span<const std::string_view> pieces,
+                           Durability durability) {
+  AtomicWriteGroup write(durability);
+  if (Status staged = write.Stage(path, pieces); !staged.ok()) return staged;
+  return write.Commit();
+}
 
-  if (exists) {
-    // The new file keeps the old one's owner and mode (the owner first: a
-    // change of owner clears the set-user-ID bits).
-    struct stat made {};
-    if (::fstat(fd.get(), &made) != 0) return give_up(errno);
-    if (made.st_uid != old.st_uid || made.st_gid != old.st_gid) {
-      if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-        ::unlink(temporary.c_str());
-        return RewriteInPlace(target, path, bytes);
-      }
-    }
-    if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return give_up(errno);
+AtomicWriteGroup::AtomicWriteGroup(Durability durability) : durability_(durability) {}
+AtomicWriteGroup::~AtomicWriteGroup() = default;
+
+Status AtomicWriteGroup::Stage(const fs::path& path, std::span<const std::string_view> pieces) {
+  auto write = std::make_unique<StagedWrite>();
+  if (Status staged = write->Stage(path, pieces, durability_ == Durability::kFlushed);
+      !staged.ok()) {
+    Abandon();
+    return staged;
   }
-  const bool flushed = durability == Durability::kFlushed;
-  if (!WriteAll(fd.get(), bytes)) return give_up(errno);
-  if (const int error = flushed ? Flush(fd.get()) : 0; error != 0) return give_up(error);
-  if (const int error = fd.Close(); error != 0) return give_up(error);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return give_up(errno);
-  if (flushed) FlushFolder(folder);
+  writes_.push_back(std::move(write));
+  pieces_.emplace_back(pieces.begin(), pieces.end());
   return Status::Ok();
+}
+
+Status AtomicWriteGroup::Commit() {
+  Status failed = Status::Ok();
+  std::vector<fs::path> folders;
+  for (std::size_t i = 0; i < writes_.size(); ++i) {
+    StagedWrite& write = *writes_[i];
+    if (write.way != StagedWrite::Way::kReplace) continue;
+    if (Status done = write.Complete(pieces_[i]); !done.ok()) {
+      failed = done;
+      break;
+    }
+    if (std::find(folders.begin(), folders.end(), write.folder) == folders.end()) {
+      folders.push_back(write.folder);
+    }
+  }
+  for (std::size_t i = 0; i < writes_.size() && failed.ok(); ++i) {
+    StagedWrite& write = *writes_[i];
+    if (write.way == StagedWrite::Way::kReplace) continue;
+    if (Status done = write.Complete(pieces_[i]); !done.ok()) failed = done;
+  }
+  if (durability_ == Durability::kFlushed) {
+    for (const fs::path& folder : folders) FlushFolder(folder);
+  }
+  Abandon();
+  return failed;
+}
+
+void AtomicWriteGroup::Abandon() {
+  writes_.clear();
+  pieces_.clear();
 }
 
 Status CheckWritable(const fs::path& path) {

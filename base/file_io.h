@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 
@@ -67,6 +70,67 @@ Status ReadFileInParts(const std::filesystem::path& path, std::size_t max_size,
 enum class Durability { kFlushed, kUnflushed };
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                            Durability durability = Durability::kFlushed);
+// The same for the bytes of `pieces`, one after the other, written as they
+// are (writev) without being joined first.
+Status WriteFileAtomically(const std::filesystem::path& path,
+                           std::span<const std::string_view> pieces,
+                           Durability durability = Durability::kFlushed);
+
+// A group of atomic writes made durable together, as a run writes its
+// documents and exports: the files are all written before any is replaced,
+// and each folder is flushed once, not once a file.
+//
+//   AtomicWriteGroup group;
+//   for (each file) if (Status s = group.Stage(path, pieces); !s.ok()) return s;
+//   return group.Commit();
+//
+// Stage(path, pieces) writes the file as WriteFileAtomically would, up to the
+// rename: the bytes of `pieces` go to a temporary file in the target's folder
+// (the target found and the temporary made, with the old file's mode and
+// owner, as there), which is written and flushed and stays locked. A target
+// that WriteFileAtomically writes in place (a device, a pipe, a file with
+// other hard links, whose owner a new file could not keep, or whose folder
+// takes no new file) is only noted: it is written at Commit, so its pieces
+// must stay valid until then. A failed Stage (kWriteFailed naming `path`)
+// removes every temporary file of the group, the ones staged before
+// included, and leaves every target as it was; the group is then empty.
+// Staging the same target twice writes it twice: the later bytes win.
+//
+// Commit() renames each temporary file over its target in the order staged,
+// then writes the in-place targets in that order, then flushes each folder a
+// temporary file was renamed in, once. It returns the first failure
+// (kWriteFailed naming the file), after which nothing further is renamed or
+// written and every temporary file left is removed: the files renamed or
+// written before it are the new ones, the rest as they were. The group is
+// empty afterwards and may be used again.
+//
+// A group destroyed, or Abandon()ed, before Commit removes every temporary
+// file and leaves every target as it was. Each staged temporary holds an
+// open descriptor until then; when the process runs out of them, its limit
+// is raised once to the most the system allows. With Durability::kUnflushed
+// neither the files nor the folders are flushed (see above).
+class AtomicWriteGroup {
+ public:
+  explicit AtomicWriteGroup(Durability durability = Durability::kFlushed);
+  ~AtomicWriteGroup();
+  AtomicWriteGroup(const AtomicWriteGroup&) = delete;
+  AtomicWriteGroup& operator=(const AtomicWriteGroup&) = delete;
+
+  Status Stage(const std::filesystem::path& path, std::span<const std::string_view> pieces);
+  Status Stage(const std::filesystem::path& path, std::string_view bytes) {
+    return Stage(path, std::span(&bytes, 1));
+  }
+  Status Commit();
+  void Abandon();
+
+  std::size_t size() const { return writes_.size(); }
+
+ private:
+  struct StagedWrite;
+  Durability durability_;
+  std::vector<std::unique_ptr<StagedWrite>> writes_;
+  std::vector<std::vector<std::string_view>> pieces_;  // each write's, for Commit
+};
 
 // Whether WriteFileAtomically could write `path` now, as far as can be told
 // before writing: the target (its links followed) is no folder, and either

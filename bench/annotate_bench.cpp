@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,10 @@ struct Setup {
   fs::path text_file;
   fs::path program;
   std::u16string text;
+  std::u16string prose;  // bench/prose.txt
   Script shipped;
   IndexedTemplate indexed;
+  std::shared_ptr<const IndexedTemplate> shared;  // the same, as a batch shares it
 };
 
 // The run's folder, made at the first call, with the run's own cache set for
@@ -86,6 +89,10 @@ Setup& TheSetup() {
                      : fs::read_symlink("/proc/self/exe").parent_path() / "glossa-annotate";
     s->shipped = LoadScript(s->script).value();
     s->indexed = IndexTemplate(ReadFileBytes(s->template_path).value(), ShippedLayout()).value();
+    s->shared = std::make_shared<const IndexedTemplate>(s->indexed);
+    s->prose = DecodeUserText(ReadFileBytes(fs::path(GLOSSA_BENCH_DIR) / "prose.txt").value())
+                   .value()
+                   .text;
     return s;
   }();
   return *setup;
@@ -192,18 +199,21 @@ class Launcher {
   int answers_ = -1;
 };
 
-std::vector<std::string> ProcessArgs(const fs::path& output) {
+// One document (--single; with `flow`, the text running on, as the plain
+// algorithm fills it), or with `single` false as many as the text takes.
+std::vector<std::string> ProcessArgs(const fs::path& output, bool flow = false,
+                                     const fs::path& text = {}, bool single = true) {
   const Setup& s = TheSetup();
-  return {s.program.string(),
-          "-q",
-          "--single",
-          "--script",
-          s.script.string(),
-          "--template",
-          s.template_path.string(),
-          s.text_file.string(),
-          "-o",
-          output.string()};
+  std::vector<std::string> args = {s.program.string(), "-q"};
+  if (single) args.push_back("--single");
+  if (flow) args.push_back("--flow");
+  for (const std::string& a :
+       {std::string("--script"), s.script.string(), std::string("--template"),
+        s.template_path.string(), (text.empty() ? s.text_file : text).string(), std::string("-o"),
+        output.string()}) {
+    args.push_back(a);
+  }
+  return args;
 }
 
 // The floor: read the template, copy it to a document. The durable floor
@@ -215,6 +225,19 @@ std::vector<std::string> FloorArgs(const fs::path& output, bool durable) {
           durable ? "cat \"$0\" > /dev/null; cp \"$0\" \"$1\"; sync \"$1\" \"$(dirname \"$1\")\""
                   : "cat \"$0\" > /dev/null; cp \"$0\" \"$1\"",
           s.template_path.string(), output.string()};
+}
+
+// The floor of a run that writes `count` documents: read the template, copy
+// it to that many files and sync them and their folder.
+std::vector<std::string> SeriesFloorArgs(const fs::path& folder, std::size_t count) {
+  const Setup& s = TheSetup();
+  return {"/bin/sh",
+          "-c",
+          "cat \"$0\" > /dev/null; i=0; while [ $i -lt $2 ]; do i=$((i+1)); "
+          "cp \"$0\" \"$1/$i.pm6\"; done; sync \"$1\"/*.pm6 \"$1\"",
+          s.template_path.string(),
+          folder.string(),
+          std::to_string(count)};
 }
 
 // --- in the process -----------------------------------------------------------
@@ -247,6 +270,70 @@ void BM_FillWarm(benchmark::State& state) {
         FillTemplate(marked, s.indexed.bytes, ShippedLayout(), s.indexed.placeholders, nullptr);
     benchmark::DoNotOptimize(fill.document.data());
   }
+}
+
+// The real prose of bench/prose.txt: the pass over the whole text, in its
+// pieces, and the whole call with its line breaks as rows, in as many
+// documents as it takes.
+void BM_PassProse(benchmark::State& state) {
+  const Setup& s = TheSetup();
+  for (auto _ : state) benchmark::DoNotOptimize(MarkUp(s.shipped, s.prose)->marked_up.size());
+}
+
+void BM_AnnotateDocumentsProse(benchmark::State& state) {
+  const Setup& s = TheSetup();
+  std::size_t documents = 0;
+  for (auto _ : state) {
+    Result<AnnotatedDocuments> run =
+        AnnotateDocuments(s.shipped, s.shared, ShippedLayout(), s.prose, {}, nullptr);
+    documents = run->documents.size();
+  }
+  state.counters["documents"] = static_cast<double>(documents);
+}
+
+// `length` units of the prose, again and again.
+std::u16string Repeated(std::u16string_view text, std::size_t length) {
+  std::u16string out;
+  out.reserve(length);
+  while (out.size() < length) out.append(text.substr(0, length - out.size()));
+  return out;
+}
+
+// A long text: the prose repeated to `length` units (kind 0), or lines of
+// ASCII prose (kind 1).
+std::u16string LongText(std::size_t length, int kind) {
+  static constexpr std::u16string_view kAscii =
+      u"The quick brown fox jumps over the lazy dog, again and again: 1, 2, 3.\n";
+  return Repeated(kind == 0 ? std::u16string_view(TheSetup().prose) : kAscii, length);
+}
+
+// A run over a long text, as many documents as it takes; the time per unit
+// shows whether the cost follows the text.
+void BM_AnnotateLong(benchmark::State& state) {
+  const Setup& s = TheSetup();
+  const std::u16string text =
+      LongText(static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
+  std::size_t documents = 0;
+  for (auto _ : state) {
+    Result<AnnotatedDocuments> run =
+        AnnotateDocuments(s.shipped, s.shared, ShippedLayout(), text, {}, nullptr);
+    documents = run->documents.size();
+  }
+  state.counters["documents"] = static_cast<double>(documents);
+  state.counters["us_per_unit"] = benchmark::Counter(
+      static_cast<double>(text.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The units of 1 MB of UTF-8: the prose's Chinese takes three bytes a
+// character, ASCII one.
+constexpr std::size_t kMegabyte = 1 << 20;
+constexpr long kLongTexts[][2] = {
+    {4700, 0}, {47000, 0}, {470000, 0}, {kMegabyte / 3, 0}, {kMegabyte, 1}};
+
+void LongArgs(benchmark::internal::Benchmark* b) {
+  for (const auto& args : kLongTexts) b->Args({args[0], args[1]});
+  b->ArgNames({"units", "ascii"});
 }
 
 // What a run pays to have its script: the file hashed, the image mapped and
@@ -343,6 +430,11 @@ BENCHMARK(glossa::bench::BM_AnnotateWarm)->Unit(benchmark::kMillisecond)->MinTim
 BENCHMARK(glossa::bench::BM_PassWarm)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(glossa::bench::BM_FillWarm)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(glossa::bench::BM_LoadScriptWarm)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(glossa::bench::BM_PassProse)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(glossa::bench::BM_AnnotateDocumentsProse)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(glossa::bench::BM_AnnotateLong)
+    ->Apply(glossa::bench::LongArgs)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(glossa::bench::BM_PassCurve)
     ->Apply(glossa::bench::CurveArgs)
     ->Unit(benchmark::kMillisecond);
@@ -371,7 +463,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   constexpr int kRounds = 31;
-  std::vector<double> floor, durable_floor, process;
+  std::vector<double> floor, durable_floor, process, flow_process;
   long rss_kb = 0;
   for (int i = 0; i < kRounds; ++i) {
     floor.push_back(launcher.Run(FloorArgs(s.dir / "floor.pm6", false)).seconds);
@@ -379,10 +471,49 @@ int main(int argc, char** argv) {
     process.push_back(run.seconds);
     rss_kb = std::max(rss_kb, run.max_rss_kb);
     durable_floor.push_back(launcher.Run(FloorArgs(s.dir / "floor.pm6", true)).seconds);
+    flow_process.push_back(launcher.Run(ProcessArgs(out, true)).seconds);
   }
   const double best_floor = *std::min_element(floor.begin(), floor.end());
   const double best_durable = *std::min_element(durable_floor.begin(), durable_floor.end());
   const double best_process = *std::min_element(process.begin(), process.end());
+  const double best_flow = *std::min_element(flow_process.begin(), flow_process.end());
+
+  // Long texts as processes, each alternated with the floor of writing as
+  // many documents: the prose to 470,000 units, and 1 MB of Chinese and of
+  // ASCII text.
+  struct LongRun {
+    const char* name;
+    std::size_t units;
+    int kind;
+    double best = 1e9, floor = 1e9;
+    long rss_kb = 0;
+    std::size_t documents = 0;
+  };
+  LongRun long_runs[] = {{"prose, 470,000 units", 470000, 0},
+                         {"1 MB of Chinese", kMegabyte / 3, 0},
+                         {"1 MB of ASCII", kMegabyte, 1}};
+  for (LongRun& r : long_runs) {
+    const fs::path text = s.dir / "long.txt";
+    const fs::path folder = s.dir / "long";
+    if (!WriteFileAtomically(text, ToUtf8(LongText(r.units, r.kind))).ok()) return 1;
+    r.documents = AnnotateDocuments(s.shipped, s.shared, ShippedLayout(),
+                                    DecodeUserText(ReadFileBytes(text).value())->text, {}, nullptr)
+                      ->documents.size();
+    for (int i = 0; i < 3; ++i) {
+      std::error_code ec;
+      fs::remove_all(folder, ec);
+      fs::create_directory(folder, ec);
+      const ProcessRun run = launcher.Run(ProcessArgs(folder / "out.pm6", false, text, false));
+      if (run.status != 0) return 1;
+      r.best = std::min(r.best, run.seconds);
+      r.rss_kb = std::max(r.rss_kb, run.max_rss_kb);
+      fs::remove_all(folder, ec);
+      fs::create_directory(folder, ec);
+      r.floor = std::min(r.floor, launcher.Run(SeriesFloorArgs(folder, r.documents)).seconds);
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
 
   // The plain algorithm on the same input, once: it takes many seconds.
   const Clock::time_point literal_start = Clock::now();
@@ -413,9 +544,9 @@ int main(int argc, char** argv) {
   std::printf("  first run after an edit (cache compiled): %.1f ms, peak memory %.1f MB\n",
               1000 * cold.seconds, static_cast<double>(cold.max_rss_kb) / 1024);
   std::printf(
-      "plain algorithm on the same input: %.1f s; process is %.0fx faster (target at "
-      "least 1000x)\n",
-      literal_seconds, literal_seconds / best_process);
+      "plain algorithm on the same input: %.1f s; a --single --flow process (%.2f ms, the "
+      "same work) is %.0fx faster (target at least 1000x)\n",
+      literal_seconds, 1000 * best_flow, literal_seconds / best_flow);
   std::printf("warm in-process annotate: %.3f ms (target at most 1 ms)\n", get("BM_AnnotateWarm"));
   std::printf(
       "  the pass alone: %.3f ms (target at most 0.5 ms), the fill %.3f ms, loading the "
@@ -423,6 +554,29 @@ int main(int argc, char** argv) {
       get("BM_PassWarm"), get("BM_FillWarm"), get("BM_LoadScriptWarm"));
   std::printf("peak memory of a warm run: %.1f MB (target at most 24 MB)\n",
               static_cast<double>(rss_kb) / 1024);
+  std::printf(
+      "\nreal prose (bench/prose.txt, %zu units): the pass %.3f ms (target at most 0.8 ms), "
+      "AnnotateDocuments %.3f ms (target at most 1.5 ms)\n",
+      s.prose.size(), get("BM_PassProse"), get("BM_AnnotateDocumentsProse"));
+  std::printf("\nlong texts in the process (AnnotateDocuments, every document):\n");
+  double per_unit_4700 = 0;
+  for (const auto& args : kLongTexts) {
+    const std::string name =
+        "BM_AnnotateLong/units:" + std::to_string(args[0]) + "/ascii:" + std::to_string(args[1]);
+    const double per_unit = 1000 * get(name) / static_cast<double>(args[0]);  // us
+    if (args[0] == 4700) per_unit_4700 = per_unit;
+    std::printf("  %7ld units%s: %9.3f ms, %.3f us a unit (%.2fx that at 4,700)\n", args[0],
+                args[1] != 0 ? " of ASCII" : "", get(name), per_unit, per_unit / per_unit_4700);
+  }
+  std::printf("  target: at 470,000 units within 1.3x the time a unit at 4,700\n");
+  std::printf("long texts as processes, every document written, best of 3 alternated:\n");
+  for (const LongRun& r : long_runs) {
+    std::printf(
+        "  %-22s %4zu documents: %.2f s, floor of writing them %.2f s (%.2fx), peak %.1f MB\n",
+        r.name, r.documents, r.best, r.floor, r.best / r.floor,
+        static_cast<double>(r.rss_kb) / 1024);
+  }
+  std::printf("  targets: 1 MB at most 1 s; peak at 470,000 units at most 64 MiB\n");
   for (int touching : {1, 0}) {
     std::printf(
         "\npass by script and text size, ms (sections visited), further sections %s the "

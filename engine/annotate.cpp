@@ -1,6 +1,7 @@
 #include "engine/annotate.h"
 
 #include <algorithm>
+#include <set>
 
 #include "base/utf16.h"
 #include "engine/row_breaks.h"
@@ -78,40 +79,125 @@ void AddCounts(const FillCounts& part, FillCounts& whole) {
   whole.unmarked += part.unmarked;
 }
 
-// The report of the pass over the text the options take, with the
-// marked-up text in it; the error of a pass that stopped at a section that
-// would have made the working text too long.
-Result<AnnotateReport> PassReport(const Script& script, std::u16string_view text,
-                                  const AnnotateOptions& options, Progress* progress) {
-  AnnotateReport report;
-  report.text_length = text.size();
-  report.script_damaged_line = script.damaged_line();
-  const std::u16string_view used = options.single_document ? text.substr(0, kTextLimit) : text;
-  report.text_used = used.size();
-  const std::u16string marked = ApplyRowMarks(used, options.row_mark, options.row_end_mark);
-  std::size_t done = 0;
-  for (std::u16string_view piece : PassPieces(marked)) {
-    PartProgress part(progress, Share(done, marked.size()), Share(piece.size(), marked.size()),
+// Where the first piece of `text` that PassPieces cuts ends.
+std::size_t FirstPieceEnd(std::u16string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  for (std::size_t i = limit; i > limit / 2; --i) {
+    // A CR whose LF lies beyond the room ends no line here.
+    if (IsRowBreak(text[i - 1]) && !(text[i - 1] == u'\r' && text[i] == u'\n')) return i;
+  }
+  for (std::size_t i = limit; i > limit / 2; --i) {
+    if (EndsAPhrase(text[i - 1])) return i;
+  }
+  const char16_t last = text[limit - 1];
+  if ((last >= 0xD800 && last <= 0xDBFF) || (last == u'\r' && text[limit] == u'\n')) {
+    return limit - 1;
+  }
+  return limit;
+}
+
+// The text the options take, passed through the script piece by piece as the
+// documents ask for it: PassPieces of the text with the marks applied
+// (ApplyRowMarks), each piece's result appended to the report's marked_up.
+// The marked text is made only a piece ahead, each unit with the offset in
+// the text it comes from, so that where the passing stopped is known in the
+// text's own units, and a text that the documents cannot hold is not passed
+// whole only to be left out.
+class PassStream {
+ public:
+  PassStream(const Script& script, std::u16string_view text, const AnnotateOptions& options,
+             AnnotateReport* report, Progress* progress)
+      : script_(script),
+        text_(text),
+        row_mark_(options.row_mark),
+        row_end_mark_(options.row_end_mark),
+        known_(options.known),
+        report_(report),
+        progress_(progress) {
+    if (known_) polyphones_ = PolyphonesAmong(script, *known_);
+  }
+
+  // Every piece passed.
+  bool done() const { return pending_.empty() && in_ == text_.size(); }
+  // The units of the text before the first that was not passed.
+  std::size_t text_passed() const { return pending_.empty() ? in_ : origins_.front(); }
+
+  // Passes the next piece (not done()); fails as RunScriptPass overflows.
+  Status PassNext() {
+    while (pending_.size() <= kTextLimit && in_ < text_.size()) MarkNext();
+    const std::size_t end = FirstPieceEnd(pending_, kTextLimit);
+    const std::size_t first = origins_.front();
+    const std::size_t next = end < pending_.size() ? origins_[end] : in_;
+    PartProgress part(progress_, Share(first, text_.size()), Share(next - first, text_.size()),
                       true);
-    ScriptPassResult pass = RunScriptPass(script, std::u16string(piece), &part);
+    ScriptPassResult pass = RunScriptPass(script_, pending_.substr(0, end), &part);
+    pending_.erase(0, end);
+    origins_.erase(origins_.begin(), origins_.begin() + static_cast<std::ptrdiff_t>(end));
     if (pass.overflow_section != 0) {
       ErrorFields fields;
       fields.count = pass.overflow_section;
-      fields.line = script.MarkerLine(pass.overflow_section - 1);
+      fields.line = script_.MarkerLine(pass.overflow_section - 1);
       fields.limit = kWorkingTextLimit;
       return Status::Of(kWorkingTextTooLong, std::move(fields)).As(FileRole::kScript);
     }
-    report.sections = std::max(report.sections, pass.sections);
-    report.script_incomplete = report.script_incomplete || pass.incomplete_section;
-    report.marked_up += pass.work_text;
-    done += piece.size();
+    report_->sections = std::max(report_->sections, pass.sections);
+    report_->script_incomplete = report_->script_incomplete || pass.incomplete_section;
+    // The characters the pupils know lose their pinyin piece by piece: a
+    // piece's result holds whole triples.
+    if (known_) BlankKnownPinyin(pass.work_text, *known_, polyphones_);
+    report_->marked_up += pass.work_text;
+    return Status::Ok();
   }
-  if (marked.empty()) {
-    ScriptPassResult pass = RunScriptPass(script, std::u16string(), progress);
-    report.sections = pass.sections;
-    report.script_incomplete = pass.incomplete_section;
+
+ private:
+  // Adds what the text's next unit or mark becomes, as ApplyRowMarks makes
+  // it: the control mark a kRowBreak, the auxiliary mark itself and a
+  // kRowBreak after it (from where the mark ends), any other unit itself.
+  void MarkNext() {
+    const std::u16string_view at = text_.substr(in_);
+    if (!row_mark_.empty() && at.starts_with(row_mark_)) {
+      Add(kRowBreak, in_);
+      in_ += row_mark_.size();
+    } else if (!row_end_mark_.empty() && at.starts_with(row_end_mark_)) {
+      for (char16_t c : row_end_mark_) Add(c, in_++);
+      Add(kRowBreak, in_);
+    } else {
+      Add(text_[in_], in_);
+      ++in_;
+    }
   }
+  void Add(char16_t c, std::size_t origin) {
+    pending_.push_back(c);
+    origins_.push_back(origin);
+  }
+
+  const Script& script_;
+  std::u16string_view text_;
+  std::u16string_view row_mark_, row_end_mark_;
+  std::shared_ptr<const KnownCharacters> known_;
+  std::set<char32_t> polyphones_;  // of known_, which keep their pinyin
+  AnnotateReport* report_;
+  Progress* progress_;
+  std::size_t in_ = 0;                // the text before this unit is marked
+  std::u16string pending_;            // marked, not yet passed
+  std::vector<std::size_t> origins_;  // where each unit of pending_ comes from in the text
+};
+
+// The report of the pass so far: the text the options take, its length.
+AnnotateReport ReportOf(const Script& script, std::u16string_view text,
+                        const AnnotateOptions& options) {
+  AnnotateReport report;
+  report.text_length = text.size();
+  report.script_damaged_line = script.damaged_line();
+  report.text_used = options.single_document ? std::min(text.size(), kTextLimit) : text.size();
   return report;
+}
+
+// Passes an empty text, for the sections a run of an empty text reports.
+void PassNothing(const Script& script, AnnotateReport* report, Progress* progress) {
+  ScriptPassResult pass = RunScriptPass(script, std::u16string(), progress);
+  report->sections = pass.sections;
+  report->script_incomplete = pass.incomplete_section;
 }
 
 // The error of a run that placed nothing: how many characters the text has
@@ -140,65 +226,97 @@ Status NothingPlacedOf(std::u16string_view text) {
 std::vector<std::u16string_view> PassPieces(std::u16string_view text, std::size_t limit) {
   std::vector<std::u16string_view> pieces;
   limit = std::max<std::size_t>(limit, 2);
-  while (text.size() > limit) {
-    std::size_t end = 0;
-    for (std::size_t i = limit; i > limit / 2 && end == 0; --i) {
-      // A CR whose LF lies beyond the room ends no line here.
-      if (IsRowBreak(text[i - 1]) && !(text[i - 1] == u'\r' && text[i] == u'\n')) end = i;
-    }
-    for (std::size_t i = limit; i > limit / 2 && end == 0; --i) {
-      if (EndsAPhrase(text[i - 1])) end = i;
-    }
-    if (end == 0) {
-      end = limit;
-      const char16_t last = text[end - 1];
-      if ((last >= 0xD800 && last <= 0xDBFF) || (last == u'\r' && text[end] == u'\n')) --end;
-    }
+  while (!text.empty()) {
+    const std::size_t end = FirstPieceEnd(text, limit);
     pieces.push_back(text.substr(0, end));
     text.remove_prefix(end);
   }
-  if (!text.empty()) pieces.push_back(text);
   return pieces;
 }
 
 Result<AnnotateReport> MarkUp(const Script& script, std::u16string_view text,
                               const AnnotateOptions& options) {
-  return PassReport(script, text, options, nullptr);
+  AnnotateReport report = ReportOf(script, text, options);
+  PassStream stream(script, text.substr(0, report.text_used), options, &report, nullptr);
+  if (stream.done()) PassNothing(script, &report, nullptr);
+  while (!stream.done()) {
+    if (Status passed = stream.PassNext(); !passed.ok()) return passed;
+  }
+  return report;
 }
 
 namespace {
 
-Result<AnnotatedDocuments> Annotate(const Script& script, std::string_view template_bytes,
+// The marked-up text a document's fill is first tried on, beyond where it
+// begins, when the document before took `share` units: a little more than
+// that, so that most documents are filled once.
+std::size_t FirstTry(std::size_t share) { return std::max(share + share / 4, kTextLimit); }
+
+Result<AnnotatedDocuments> Annotate(const Script& script, DocumentSeries series,
                                     const PlaceholderOffsets& placeholders,
                                     const TemplateLayout& layout, std::u16string_view text,
                                     const AnnotateOptions& options, Progress* progress) {
-  Result<AnnotateReport> pass = PassReport(script, text, options, progress);
-  if (!pass.ok()) return pass.status();
-  AnnotatedDocuments out{DocumentSeries(template_bytes, layout), std::move(pass).value()};
+  AnnotatedDocuments out{std::move(series), ReportOf(script, text, options)};
   AnnotateReport& report = out.report;
-  if (options.known) {
-    BlankKnownPinyin(report.marked_up, *options.known, PolyphonesAmong(script, *options.known));
-  }
+  const std::string_view template_bytes = out.documents.template_bytes();
+  PassStream stream(script, text.substr(0, report.text_used), options, &report, progress);
   const std::u16string& marked_up = report.marked_up;
-  if (!layout.rows_known())
-    report.row_breaks_ignored = CountRowBreaks(marked_up, options.line_breaks);
+  const std::size_t cells = placeholders.characters.size();
 
   FillRules rules;
   rules.line_breaks = options.line_breaks;
   rules.filled_ranges_only = true;  // the series keeps only the filled ranges
   // Without a single cell, a template could never take the next triple.
-  rules.stop_when_full =
-      !options.single_document && !placeholders.characters.empty() && options.most_documents > 1;
-  // The text as the documents take it: with the row breaks that keep
-  // punctuation off the rows' edges, put in document by document.
-  std::u16string filled_text = marked_up;
-  std::size_t from = 0;  // where the triples of the next document begin
+  rules.stop_when_full = !options.single_document && cells > 0 && options.most_documents > 1;
+  // One document takes its whole text (at most kTextLimit units), and so
+  // does a template without a cell, which never fills up.
+  const bool passes_all = options.single_document || cells == 0;
+  bool left_out = false;  // the last document filled up before the text was all passed
+  std::size_t from = 0;   // where the triples of the next document begin
+  std::size_t share = 0;  // the marked-up units the document before took
+  bool script_reported = false;
+  const auto script_done = [&] {
+    if (progress != nullptr && !script_reported) progress->Report(Phase::kScript, 1.0);
+    script_reported = true;
+  };
   for (;;) {
-    KeepPunctuationOffRowEdges(filled_text, from, layout, placeholders.characters.size(), rules);
-    const std::u16string_view rest = std::u16string_view(filled_text).substr(from);
-    PartProgress part(progress, Share(from, filled_text.size()),
-                      Share(rest.size(), filled_text.size()), !rules.stop_when_full);
-    FillResult fill = FillTemplate(rest, template_bytes, layout, placeholders, rules, &part);
+    // The document is known once its template fills up before the end of
+    // what is passed, or once the whole text is passed: the text is passed
+    // only so far, and a try that falls short is made again on twice as
+    // much. The row breaks that keep punctuation off the rows' edges are
+    // found for the document's own part and given to the fill.
+    std::size_t wanted = from + FirstTry(share);
+    std::vector<std::size_t> breaks;
+    FillResult fill;
+    for (;;) {
+      while (!stream.done() && (passes_all || marked_up.size() < wanted)) {
+        if (Status passed = stream.PassNext(); !passed.ok()) return passed;
+      }
+      const std::u16string_view rest = std::u16string_view(marked_up).substr(from);
+      breaks = RowEdgeBreaks(rest, 0, layout, cells, rules);
+      FillRules trial = rules;
+      trial.breaks_before = breaks;
+      if (!stream.done()) trial.stop_when_full = true;
+      // The fill's progress is its share of the marked-up text once the
+      // whole text is passed (after the last of the script's progress).
+      const bool passed = stream.done();
+      if (passed) script_done();
+      PartProgress part(passed ? progress : nullptr, Share(from, marked_up.size()),
+                        Share(rest.size(), marked_up.size()), !trial.stop_when_full);
+      fill = FillTemplate(rest, template_bytes, layout, placeholders, trial, &part);
+      if (passed || fill.rest != std::u16string_view::npos) break;
+      wanted = marked_up.size() + (marked_up.size() - from) + kTextLimit;
+    }
+    if (!rules.stop_when_full && fill.rest != std::u16string_view::npos) {
+      // The last document a run writes is full and the text goes on: it
+      // takes the rest of what is passed, which is counted as left out, and
+      // the text after that is not passed at all.
+      left_out = true;
+      FillRules last = rules;
+      last.breaks_before = breaks;
+      fill = FillTemplate(std::u16string_view(marked_up).substr(from), template_bytes, layout,
+                          placeholders, last, nullptr);
+    }
     AddCounts(fill.counts, report.counts);
     out.documents.Add(fill.document, fill.counts.characters_placed);
     if (fill.rest == std::u16string_view::npos) break;
@@ -209,19 +327,27 @@ Result<AnnotatedDocuments> Annotate(const Script& script, std::string_view templ
       return Status::InvalidData("the template takes no further character");
     }
     from += fill.rest;
+    share = fill.rest;
     rules.first_row = fill.next_first_row;
     // The last document a run writes takes what it can; the rest is left
     // out and reported, as with one document.
     if (out.documents.size() + 1 >= options.most_documents) rules.stop_when_full = false;
-    if (progress != nullptr) progress->Report(Phase::kFill, Share(from, filled_text.size()));
+    if (progress != nullptr && stream.done()) {
+      progress->Report(Phase::kFill, Share(from, marked_up.size()));
+    }
   }
+  script_done();
+  if (left_out) report.text_used = stream.text_passed();
   if (report.counts.characters_placed == 0) {
     return NothingPlacedOf(text.substr(0, report.text_used));
+  }
+  if (!layout.rows_known()) {
+    report.row_breaks_ignored = CountRowBreaks(marked_up, options.line_breaks);
   }
   report.documents = out.documents.size();
   report.document_limit_reached = !options.single_document &&
                                   out.documents.size() >= options.most_documents &&
-                                  report.counts.characters_dropped > 0;
+                                  (report.counts.characters_dropped > 0 || left_out);
   if (progress != nullptr) {
     progress->Report(Phase::kFill, 1.0);
     progress->Report(Phase::kAssemble, 1.0);
@@ -253,15 +379,27 @@ Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, std::string_v
         .As(FileRole::kTemplate);
   }
   if (Status forms = CheckPlaceholderForms(layout); !forms.ok()) return forms;
-  return Annotate(script, template_bytes, FindPlaceholders(template_bytes, layout), layout, text,
-                  options, progress);
+  return Annotate(script, DocumentSeries(template_bytes, layout),
+                  FindPlaceholders(template_bytes, layout), layout, text, options, progress);
 }
 
 Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, const IndexedTemplate& indexed,
                                              const TemplateLayout& layout, std::u16string_view text,
                                              const AnnotateOptions& options, Progress* progress) {
   if (text.empty()) return Status::NoText();
-  return Annotate(script, indexed.bytes, indexed.placeholders, layout, text, options, progress);
+  return Annotate(script, DocumentSeries(indexed.bytes, layout), indexed.placeholders, layout, text,
+                  options, progress);
+}
+
+Result<AnnotatedDocuments> AnnotateDocuments(const Script& script,
+                                             std::shared_ptr<const IndexedTemplate> indexed,
+                                             const TemplateLayout& layout, std::u16string_view text,
+                                             const AnnotateOptions& options, Progress* progress) {
+  if (text.empty()) return Status::NoText();
+  const PlaceholderOffsets& placeholders = indexed->placeholders;
+  std::shared_ptr<const std::string> bytes(indexed, &indexed->bytes);
+  return Annotate(script, DocumentSeries(std::move(bytes), layout), placeholders, layout, text,
+                  options, progress);
 }
 
 Result<AnnotatedDocument> AnnotateBytes(const Script& script, std::string_view template_bytes,

@@ -9,6 +9,11 @@
 //   with the filled cells written over them), one template after another
 //   until every triple has a cell -> the documents
 //
+// The pieces are passed as the documents need them, so the work and the
+// memory of a run follow the text its documents hold: a text longer than
+// the most documents a run writes is passed only a little beyond the last
+// document's end, and the rest is reported as not taken (text_used).
+//
 // Progress: Phase::kScript, then Phase::kFill, then Phase::kAssemble.
 #pragma once
 
@@ -62,8 +67,10 @@ struct AnnotateOptions {
 
 struct AnnotateReport {
   std::size_t text_length = 0;  // units of the text given
-  std::size_t text_used = 0;    // units the run took: all, or at most kTextLimit for one document
-  std::size_t sections = 0;     // script sections applied
+  // Units the run took: all, at most kTextLimit for one document, or, when
+  // the most documents a run writes are full, those passed up to there.
+  std::size_t text_used = 0;
+  std::size_t sections = 0;             // script sections applied
   bool script_incomplete = false;       // the script ended inside a section (not applied)
   std::size_t script_damaged_line = 0;  // the script's line of its first damaged byte, or 0
   FillCounts counts;         // what the fill placed, dropped and skipped, over all documents
@@ -97,8 +104,17 @@ Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, std::string_v
                                              const AnnotateOptions& options, Progress* progress);
 
 // The same with the template's placeholders already found (IndexTemplate), as
-// the runs of a batch or a session share them.
+// the runs of a batch or a session share them; the documents hold a copy of
+// its bytes.
 Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, const IndexedTemplate& indexed,
+                                             const TemplateLayout& layout, std::u16string_view text,
+                                             const AnnotateOptions& options, Progress* progress);
+
+// The same with the template held by the caller and the run's documents
+// alike, so that the runs of a batch or a session share its bytes: the series
+// holds `indexed` instead of a copy of its bytes.
+Result<AnnotatedDocuments> AnnotateDocuments(const Script& script,
+                                             std::shared_ptr<const IndexedTemplate> indexed,
                                              const TemplateLayout& layout, std::u16string_view text,
                                              const AnnotateOptions& options, Progress* progress);
 

@@ -1,27 +1,80 @@
 #include "engine/document_assembly.h"
 
+#include <cstring>
+
 #include "base/file_io.h"
 
 namespace glossa {
+namespace {
+
+// Equal bytes between two changes that still join them into one stretch: a
+// shorter gap costs more as a piece of its own than as bytes kept twice.
+constexpr std::size_t kJoinedGap = 16;
+
+// The first offset from `at` on, before `end`, where `a` and `b` differ, or
+// `end`.
+std::size_t FirstDifference(const char* a, const char* b, std::size_t at, std::size_t end) {
+  while (at + 8 <= end && std::memcmp(a + at, b + at, 8) == 0) at += 8;
+  while (at < end && a[at] == b[at]) ++at;
+  return at;
+}
+
+}  // namespace
+
+DocumentSeries::DocumentSeries(std::shared_ptr<const std::string> template_bytes,
+                               const TemplateLayout& layout)
+    : template_(std::move(template_bytes)), ranges_(layout.filled_ranges) {}
 
 DocumentSeries::DocumentSeries(std::string_view template_bytes, const TemplateLayout& layout)
-    : template_(std::make_shared<const std::string>(template_bytes)),
-      ranges_(layout.filled_ranges) {}
+    : DocumentSeries(std::make_shared<const std::string>(template_bytes), layout) {}
 
 void DocumentSeries::Add(std::string_view filled, std::size_t placed) {
-  std::string fill;
-  for (const ByteRange& range : ranges_) fill.append(filled.substr(range.first, range.size()));
-  fills_.push_back(std::move(fill));
-  placed_.push_back(placed);
+  Filled document;
+  document.placed = placed;
+  const char* const now = filled.data();
+  const char* const was = template_->data();
+  for (const ByteRange& range : ranges_) {
+    for (std::size_t at = FirstDifference(now, was, range.first, range.end); at < range.end;
+         at = FirstDifference(now, was, at, range.end)) {
+      std::size_t end = at + 1;
+      for (std::size_t same = 0, k = end; k < range.end && same < kJoinedGap; ++k) {
+        if (now[k] != was[k]) {
+          end = k + 1;
+          same = 0;
+        } else {
+          ++same;
+        }
+      }
+      document.changed.push_back({at, end});
+      document.bytes.append(now + at, end - at);
+      at = end;
+    }
+  }
+  documents_.push_back(std::move(document));
+}
+
+std::vector<std::string_view> DocumentSeries::Pieces(std::size_t i) const {
+  const Filled& document = documents_[i];
+  const std::string_view templ = *template_;
+  const std::string_view bytes = document.bytes;
+  std::vector<std::string_view> pieces;
+  pieces.reserve(2 * document.changed.size() + 1);
+  std::size_t at = 0;    // in the template
+  std::size_t from = 0;  // in the document's bytes
+  for (const ByteRange& changed : document.changed) {
+    if (changed.first > at) pieces.push_back(templ.substr(at, changed.first - at));
+    pieces.push_back(bytes.substr(from, changed.size()));
+    from += changed.size();
+    at = changed.end;
+  }
+  if (at < templ.size()) pieces.push_back(templ.substr(at));
+  return pieces;
 }
 
 std::string DocumentSeries::Document(std::size_t i) const {
-  std::string document = *template_;
-  std::size_t from = 0;
-  for (const ByteRange& range : ranges_) {
-    document.replace(range.first, range.size(), fills_[i], from, range.size());
-    from += range.size();
-  }
+  std::string document;
+  document.reserve(template_->size());
+  for (std::string_view piece : Pieces(i)) document.append(piece);
   return document;
 }
 
@@ -40,6 +93,11 @@ Status WriteDocument(std::string_view document_bytes, const std::filesystem::pat
     return Status::InvalidData("there is no document yet: annotate a text first");
   }
   return WriteFileAtomically(path, document_bytes).As(FileRole::kDocument);
+}
+
+Status WriteDocument(const DocumentSeries& series, std::size_t i,
+                     const std::filesystem::path& path) {
+  return WriteFileAtomically(path, series.Pieces(i)).As(FileRole::kDocument);
 }
 
 }  // namespace glossa

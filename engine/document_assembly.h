@@ -17,14 +17,21 @@
 namespace glossa {
 
 // The documents of one run, which share one template: each is the template's
-// bytes with the filled ranges taken from its own fill. Only the
-// filled ranges are kept for each (about 155 KB where the template is 2.4
-// MB), so that a long text's many documents take little memory.
+// bytes with the filled ranges taken from its own fill. Of each document only
+// the stretches of its filled ranges where it differs from the template are
+// kept (about 15 KB a document of the shipped template, whose filled ranges
+// are 155 KB and which is 1.7 MB), so that a long text's many documents take
+// little memory, and a document can be written from the template and those
+// stretches (Pieces) without being built.
 class DocumentSeries {
  public:
   DocumentSeries() = default;
   // A series of no documents yet over the template `template_bytes` (at
   // least layout.MinimumTemplateSize() bytes) and `layout`'s filled ranges.
+  // The series holds the template with whoever else does: copies of the
+  // series, and a caller that keeps it for the runs of a batch.
+  DocumentSeries(std::shared_ptr<const std::string> template_bytes, const TemplateLayout& layout);
+  // The same over a copy of `template_bytes`.
   DocumentSeries(std::string_view template_bytes, const TemplateLayout& layout);
 
   // Adds the document whose filled ranges `filled` holds at their offsets (a
@@ -32,18 +39,31 @@ class DocumentSeries {
   // characters.
   void Add(std::string_view filled, std::size_t placed);
 
-  std::size_t size() const { return fills_.size(); }
-  bool empty() const { return fills_.empty(); }
+  std::size_t size() const { return documents_.size(); }
+  bool empty() const { return documents_.empty(); }
   // Document `i` (< size()), as long as the template.
   std::string Document(std::size_t i) const;
+  // Document `i` (< size()) as pieces that together, in order, are its
+  // bytes: spans of the template and of the stretches that differ from it.
+  // They stay valid as long as the series does and no document is added.
+  std::vector<std::string_view> Pieces(std::size_t i) const;
   // The characters placed in document `i`.
-  std::size_t placed(std::size_t i) const { return placed_[i]; }
+  std::size_t placed(std::size_t i) const { return documents_[i].placed; }
+  // The template the documents are made of (empty for a series of none).
+  std::string_view template_bytes() const {
+    return template_ == nullptr ? std::string_view() : std::string_view(*template_);
+  }
 
  private:
+  struct Filled {
+    std::vector<ByteRange> changed;  // where the document differs from the template, ascending
+    std::string bytes;               // the document's bytes there, one stretch after the other
+    std::size_t placed = 0;
+  };
+
   std::shared_ptr<const std::string> template_;
   std::vector<ByteRange> ranges_;
-  std::vector<std::string> fills_;  // each the filled ranges' bytes, one after the other
-  std::vector<std::size_t> placed_;
+  std::vector<Filled> documents_;
 };
 
 // The name of document `i` of a series whose first is `first`: `first`
@@ -52,8 +72,11 @@ class DocumentSeries {
 std::filesystem::path SeriesDocumentPath(const std::filesystem::path& first, std::size_t i);
 
 // Writes the document to `path` as given (no extension added), replacing any
-// existing file whole and atomically. An empty document (there is none yet)
-// is refused (kInvalidData) and writes nothing.
+// existing file whole and atomically (WriteFileAtomically). An empty document
+// (there is none yet) is refused (kInvalidData) and writes nothing.
 Status WriteDocument(std::string_view document_bytes, const std::filesystem::path& path);
+// The same for document `i` of `series`, written from its pieces.
+Status WriteDocument(const DocumentSeries& series, std::size_t i,
+                     const std::filesystem::path& path);
 
 }  // namespace glossa

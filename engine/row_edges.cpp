@@ -135,25 +135,32 @@ bool IsOpeningPunctuation(char16_t c) {
   return !IsIdeograph(c) && kOpening.find(c) != std::u16string_view::npos;
 }
 
-void KeepPunctuationOffRowEdges(std::u16string& marked_up, std::size_t from,
-                                const TemplateLayout& layout, std::size_t cells,
-                                const FillRules& rules) {
-  if (!layout.rows_known() || cells == 0) return;
+std::vector<std::size_t> RowEdgeBreaks(std::u16string_view marked_up, std::size_t from,
+                                       const TemplateLayout& layout, std::size_t cells,
+                                       const FillRules& rules) {
+  std::vector<std::size_t> breaks;
+  if (!layout.rows_known() || cells == 0) return breaks;
   std::vector<std::size_t> row_cells;
   for (std::size_t start : layout.row_starts) {
     if (start >= cells) break;
     row_cells.push_back(start);
   }
-  if (row_cells.empty() || row_cells.front() != 0) return;
+  if (row_cells.empty() || row_cells.front() != 0) return breaks;
   // Each break moves a triple on by at least one cell, so there are no more
   // breaks than cells.
   CellWalk walk(from, row_cells, cells, rules);
-  std::vector<std::size_t> breaks;
   for (std::size_t n = 0; n < cells; ++n) {
     const std::size_t at = walk.Next(marked_up);
     if (at == kNone) break;
     breaks.push_back(at);
   }
+  return breaks;
+}
+
+void KeepPunctuationOffRowEdges(std::u16string& marked_up, std::size_t from,
+                                const TemplateLayout& layout, std::size_t cells,
+                                const FillRules& rules) {
+  const std::vector<std::size_t> breaks = RowEdgeBreaks(marked_up, from, layout, cells, rules);
   if (breaks.empty()) return;
   std::u16string with_breaks;
   with_breaks.reserve(marked_up.size() + breaks.size());

@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/template_fill.h"
 #include "engine/template_layout.h"
@@ -24,11 +26,18 @@ namespace glossa {
 bool IsClosingPunctuation(char16_t c);
 bool IsOpeningPunctuation(char16_t c);
 
-// Puts row breaks into `marked_up`, from `from` on, where the triples that
-// one template of `layout` with `cells` character cells takes, filled by
-// `rules`, would set a mark on the edge of a row. The rows are the layout's
-// (none known: nothing changes); the first row of a template is never
-// reached into from the one before.
+// Where row breaks go, from `from` on, so that the triples that one template
+// of `layout` with `cells` character cells takes, filled by `rules`
+// (its breaks_before aside), set no mark on the edge of a row: the offsets of
+// the "[F]" of the triples that move, ascending, as FillRules::breaks_before
+// takes them. The rows are the layout's (none known: no breaks); the first
+// row of a template is never reached into from the one before. The text is
+// read only as far as that template takes it.
+std::vector<std::size_t> RowEdgeBreaks(std::u16string_view marked_up, std::size_t from,
+                                       const TemplateLayout& layout, std::size_t cells,
+                                       const FillRules& rules);
+
+// The same breaks put into `marked_up` as kRowBreak, each before its triple.
 void KeepPunctuationOffRowEdges(std::u16string& marked_up, std::size_t from,
                                 const TemplateLayout& layout, std::size_t cells,
                                 const FillRules& rules);

@@ -20,15 +20,40 @@ constexpr std::u16string_view kSeparator = kTripleSeparator;
 constexpr std::u16string_view kClose = kTripleClose;
 constexpr std::size_t kNotFound = std::u16string_view::npos;
 
-// Where the markers of a marked-up text stand, each kind in ascending order,
-// found in one pass; the triples are then read by stepping through them. Every
-// marker begins with "[" and no two kinds begin at the same unit.
+// Where the markers of a marked-up text stand, each kind in ascending order;
+// the triples are then read by stepping through them. The text is scanned
+// only as far as the triples asked for reach, one block at a time, so a fill
+// that stops when its template is full looks at no more of a long text than
+// it takes. Every marker begins with "[" and no two kinds begin at the same
+// unit.
 class Markers {
  public:
-  explicit Markers(std::u16string_view text) {
-    const char16_t* data = text.data();
-    const std::size_t n = text.size();
-    std::size_t i = 0;
+  explicit Markers(std::u16string_view text) : text_(text) {}
+
+  // The first marker of `kind` at or after `from`, or kNotFound. The
+  // positions asked for of one kind never go back.
+  std::size_t First(std::size_t kind, std::size_t from) {
+    const std::vector<std::size_t>& at = at_[kind];
+    std::size_t& next = next_[kind];
+    for (;;) {
+      while (next < at.size() && at[next] < from) ++next;
+      if (next < at.size()) return at[next];
+      if (scanned_ == text_.size()) return kNotFound;
+      ScanBlock();
+    }
+  }
+
+  static constexpr std::size_t kOpenKind = 0, kSeparatorKind = 1, kCloseKind = 2;
+
+ private:
+  // Units scanned at a time: a few cells' triples.
+  static constexpr std::size_t kBlock = 1024;
+
+  // Notes the markers that begin in the next block of the text.
+  void ScanBlock() {
+    const char16_t* data = text_.data();
+    const std::size_t n = std::min(text_.size(), scanned_ + kBlock);
+    std::size_t i = scanned_;
 #if defined(__SSE2__)
     const __m128i bracket = _mm_set1_epi16(u'[');
     for (; i + 8 <= n; i += 8) {
@@ -37,31 +62,20 @@ class Markers {
       auto mask =
           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, bracket))) & 0x5555u;
       while (mask != 0) {
-        Note(text, i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2);
+        Note(i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2);
         mask &= mask - 1;
       }
     }
 #endif
     for (; i < n; ++i) {
-      if (data[i] == u'[') Note(text, i);
+      if (data[i] == u'[') Note(i);
     }
+    scanned_ = n;
   }
 
-  // The first marker of `kind` at or after `from`, or kNotFound. The
-  // positions asked for of one kind never go back.
-  std::size_t First(std::size_t kind, std::size_t from) {
-    const std::vector<std::size_t>& at = at_[kind];
-    std::size_t& next = next_[kind];
-    while (next < at.size() && at[next] < from) ++next;
-    return next < at.size() ? at[next] : kNotFound;
-  }
-
-  static constexpr std::size_t kOpenKind = 0, kSeparatorKind = 1, kCloseKind = 2;
-
- private:
   // Notes the marker that the "[" at `i` begins, if any.
-  void Note(std::u16string_view text, std::size_t i) {
-    const auto at = [&](std::size_t k) { return i + k < text.size() ? text[i + k] : u'\0'; };
+  void Note(std::size_t i) {
+    const auto at = [&](std::size_t k) { return i + k < text_.size() ? text_[i + k] : u'\0'; };
     switch (at(1)) {
       case u'F':
         if (at(2) == u']') at_[kOpenKind].push_back(i);
@@ -77,6 +91,8 @@ class Markers {
     }
   }
 
+  std::u16string_view text_;
+  std::size_t scanned_ = 0;  // the markers before this unit are noted
   std::vector<std::size_t> at_[3];
   std::size_t next_[3] = {0, 0, 0};
 };
@@ -301,6 +317,7 @@ FillResult FillTemplate(std::u16string_view marked_up, std::string_view template
   };
   if (with_rows && rules.first_row > 0) move_to_row(row);
 
+  std::size_t next_break = 0;  // the first of rules.breaks_before not yet taken
   std::size_t open = markers.First(Markers::kOpenKind, 0);
   std::size_t outside = 0;  // where the text after the triples so far begins
   while (open != kNotFound) {
@@ -315,9 +332,15 @@ FillResult FillTemplate(std::u16string_view marked_up, std::string_view template
       counts.malformed_end = true;
       break;
     }
-    if (with_rows && open > outside) {
-      const std::size_t breaks =
-          CountRowBreaks(marked_up.substr(outside, open - outside), rules.line_breaks);
+    if (with_rows) {
+      std::size_t breaks =
+          open > outside
+              ? CountRowBreaks(marked_up.substr(outside, open - outside), rules.line_breaks)
+              : 0;
+      for (; next_break < rules.breaks_before.size() && rules.breaks_before[next_break] <= open;
+           ++next_break) {
+        ++breaks;
+      }
       if (breaks > 0) {
         row += static_cast<long long>(breaks);
         move_to_row(row);

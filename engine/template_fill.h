@@ -39,6 +39,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,12 @@ struct FillRules {
   // document may end where the ranges end, when every placeholder lies
   // well before that, and the template's bytes after it are not copied.
   bool filled_ranges_only = false;
+  // Row breaks that the text does not hold: offsets in the marked-up text,
+  // ascending, each where a triple's "[F]" begins. Each counts as a row break
+  // between that triple and the one before it, as a kRowBreak put into the
+  // text before the "[F]" would (the breaks KeepPunctuationOffRowEdges finds,
+  // taken without rebuilding the text).
+  std::span<const std::size_t> breaks_before = {};
 };
 
 struct FillResult {

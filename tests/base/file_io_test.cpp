@@ -280,3 +280,119 @@ TEST(WriteFileAtomically, WritesInPlaceWhereTheFolderTakesNoNewFile) {
 
 }  // namespace
 }  // namespace glossa
+
+namespace glossa {
+namespace {
+
+// Pieces are written one after the other, more of them than one writev
+// takes and empty ones among them, as a new file, over an old one, in place
+// of a hard-linked one and to a pipe.
+TEST(WriteFileAtomically, WritesPiecesAsTheirBytesOneAfterTheOther) {
+  testing::ScratchDir dir;
+  std::vector<std::string> parts;
+  for (int i = 0; i < 3000; ++i) parts.push_back(i % 7 == 0 ? "" : std::to_string(i) + ",");
+  parts.push_back(std::string(200000, 'z'));
+  const std::vector<std::string_view> pieces(parts.begin(), parts.end());
+  std::string joined;
+  for (const std::string& part : parts) joined += part;
+
+  testing::WriteBytes(dir / "old.pm6", "old");
+  testing::WriteBytes(dir / "linked.pm6", std::string(300000, 'o'));
+  fs::create_hard_link(dir / "linked.pm6", dir / "other-name.pm6");
+  for (const char* name : {"new.pm6", "old.pm6", "linked.pm6"}) {
+    ASSERT_TRUE(WriteFileAtomically(dir / name, pieces).ok()) << name;
+    EXPECT_EQ(testing::ReadBytes(dir / name), joined) << name;
+  }
+  EXPECT_EQ(testing::ReadBytes(dir / "other-name.pm6"), joined);
+
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    const int fd = ::open((dir / "fifo").c_str(), O_RDONLY);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, n);
+    ::close(fd);
+  });
+  EXPECT_TRUE(WriteFileAtomically(dir / "fifo", pieces).ok());
+  reader.join();
+  EXPECT_EQ(received, joined);
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"fifo", "linked.pm6", "new.pm6",
+                                                           "old.pm6", "other-name.pm6"}));
+}
+
+// A group replaces nothing until Commit: staged files are written beside
+// their targets, and Commit renames them all (a link followed, a hard-linked
+// file written in place, mode kept); a failed Stage, or a group let go,
+// leaves every target as it was and no temporary file.
+TEST(AtomicWriteGroup, ReplacesEveryFileAtCommitOrNoneAtAll) {
+  testing::ScratchDir dir;
+  fs::create_directory(dir / "real");
+  testing::WriteBytes(dir / "a.pm6", "old a");
+  ::chmod((dir / "a.pm6").c_str(), 0640);
+  testing::WriteBytes(dir / "real" / "b.pm6", "old b");
+  fs::create_symlink("real/b.pm6", dir / "link.pm6");
+  testing::WriteBytes(dir / "hard.pm6", "old hard");
+  fs::create_hard_link(dir / "hard.pm6", dir / "real" / "hard-too.pm6");
+  const std::vector<std::string> before = Entries(dir.path());
+
+  {
+    AtomicWriteGroup group;
+    ASSERT_TRUE(group.Stage(dir / "a.pm6", "new a").ok());
+    ASSERT_TRUE(group.Stage(dir / "link.pm6", "new b").ok());
+    EXPECT_EQ(testing::ReadBytes(dir / "a.pm6"), "old a") << "not yet replaced";
+    EXPECT_EQ(Entries(dir.path()).size(), before.size() + 1) << "a temporary file beside a.pm6";
+  }  // let go without Commit
+  EXPECT_EQ(Entries(dir.path()), before);
+  EXPECT_EQ(Entries(dir / "real"), (std::vector<std::string>{"b.pm6", "hard-too.pm6"}));
+  EXPECT_EQ(testing::ReadBytes(dir / "a.pm6"), "old a");
+
+  AtomicWriteGroup group;
+  ASSERT_TRUE(group.Stage(dir / "a.pm6", "new a").ok());
+  const Status folder = group.Stage(dir / "real", "a folder is no file");
+  EXPECT_EQ(folder.code(), ErrorCode::kWriteFailed);
+  EXPECT_EQ(folder.path(), dir / "real");
+  EXPECT_EQ(group.size(), 0u) << "a failed Stage empties the group";
+  EXPECT_EQ(Entries(dir.path()), before);
+  EXPECT_EQ(testing::ReadBytes(dir / "a.pm6"), "old a");
+
+  const std::string_view pieces[] = {"new ", "", "b"};
+  ASSERT_TRUE(group.Stage(dir / "a.pm6", "new a").ok());
+  ASSERT_TRUE(group.Stage(dir / "link.pm6", pieces).ok());
+  ASSERT_TRUE(group.Stage(dir / "hard.pm6", "new hard").ok());
+  ASSERT_TRUE(group.Stage(dir / "c.pm6", "new c").ok());
+  EXPECT_EQ(testing::ReadBytes(dir / "hard.pm6"), "old hard") << "written in place at Commit";
+  ASSERT_TRUE(group.Commit().ok());
+  EXPECT_EQ(testing::ReadBytes(dir / "a.pm6"), "new a");
+  EXPECT_EQ(ModeOf(dir / "a.pm6") & 07777, 0640u);
+  EXPECT_EQ(testing::ReadBytes(dir / "real" / "b.pm6"), "new b");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.pm6"));
+  EXPECT_EQ(testing::ReadBytes(dir / "real" / "hard-too.pm6"), "new hard");
+  EXPECT_EQ(testing::ReadBytes(dir / "c.pm6"), "new c");
+  EXPECT_EQ(Entries(dir.path()),
+            (std::vector<std::string>{"a.pm6", "c.pm6", "hard.pm6", "link.pm6", "real"}));
+  EXPECT_EQ(group.size(), 0u);
+}
+
+// A rename that fails at Commit (a folder made where the file was to go
+// since the Stage) is named; the files renamed before it are the new ones,
+// the rest as they were, and no temporary file stays.
+TEST(AtomicWriteGroup, ACommitThatFailsNamesTheFileAndRemovesTheRest) {
+  testing::ScratchDir dir;
+  testing::WriteBytes(dir / "first.pm6", "old first");
+  testing::WriteBytes(dir / "last.pm6", "old last");
+  AtomicWriteGroup group;
+  ASSERT_TRUE(group.Stage(dir / "first.pm6", "new first").ok());
+  ASSERT_TRUE(group.Stage(dir / "x.pm6", "new x").ok());
+  ASSERT_TRUE(group.Stage(dir / "last.pm6", "new last").ok());
+  fs::create_directory(dir / "x.pm6");
+  testing::WriteBytes(dir / "x.pm6" / "inside", "");
+  const Status committed = group.Commit();
+  EXPECT_EQ(committed.code(), ErrorCode::kWriteFailed);
+  EXPECT_EQ(committed.path(), dir / "x.pm6");
+  EXPECT_EQ(testing::ReadBytes(dir / "first.pm6"), "new first");
+  EXPECT_EQ(testing::ReadBytes(dir / "last.pm6"), "old last");
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"first.pm6", "last.pm6", "x.pm6"}));
+}
+
+}  // namespace
+}  // namespace glossa

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <vector>
 
 #include "base/gbk_codec.h"
@@ -322,6 +323,53 @@ TEST_F(AnnotateDocumentsTest, StopsAtTheMostDocumentsARunWrites) {
   // Exactly as many as fit is no limit reached.
   EXPECT_EQ(Run(std::u16string(12, u'银'), options, &report).size(), 2u);
   EXPECT_FALSE(report.document_limit_reached);
+}
+
+// A text far longer than the most documents hold is passed only a little
+// beyond the last document: what was not passed is reported as not taken,
+// and the first characters left out are named.
+TEST_F(AnnotateDocumentsTest, PassesNoFurtherThanTheMostDocumentsNeed) {
+  AnnotateOptions options;
+  options.most_documents = 2;
+  AnnotateReport report;
+  const std::u16string text(100 * kTextLimit, u'银');
+  EXPECT_EQ(Run(text, options, &report),
+            (std::vector<std::string>{"银银银|银银银", "银银银|银银银"}));
+  EXPECT_TRUE(report.document_limit_reached);
+  EXPECT_EQ(report.text_length, text.size());
+  EXPECT_GT(report.text_used, 12u);
+  EXPECT_LE(report.text_used, 2 * kTextLimit);
+  EXPECT_EQ(report.counts.characters_dropped, report.text_used - 12);
+  const std::vector<Note> notes = NotesOf(report);
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0].kind, NoteKind::kTextCut);
+  EXPECT_EQ(notes[0].count, report.text_used);
+  EXPECT_EQ(notes[1].kind, NoteKind::kDocumentLimit);
+  EXPECT_EQ(notes[2].kind, NoteKind::kCharactersDropped);
+  EXPECT_EQ(notes[2].shown, std::u16string(kCharactersShown, u'银'));
+}
+
+// A run given the template to share holds it, not a copy, and makes the same
+// documents, which come out whole or as pieces alike.
+TEST_F(AnnotateDocumentsTest, DocumentsShareTheTemplateTheyAreGiven) {
+  const auto indexed =
+      std::make_shared<const IndexedTemplate>(IndexTemplate(templ_, layout_).value());
+  const std::u16string text = u"银行中，银行\n中银行中银行中银";
+  Result<AnnotatedDocuments> shared =
+      AnnotateDocuments(script_, indexed, layout_, text, {}, nullptr);
+  Result<AnnotatedDocuments> copied =
+      AnnotateDocuments(script_, templ_, layout_, text, {}, nullptr);
+  ASSERT_TRUE(shared.ok() && copied.ok());
+  EXPECT_EQ(shared->documents.template_bytes().data(), indexed->bytes.data());
+  ASSERT_EQ(shared->documents.size(), 3u);
+  ASSERT_EQ(copied->documents.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string document = shared->documents.Document(i);
+    EXPECT_EQ(document, copied->documents.Document(i));
+    std::string joined;
+    for (std::string_view piece : shared->documents.Pieces(i)) joined += piece;
+    EXPECT_EQ(joined, document);
+  }
 }
 
 // A template whose rows are not known runs the text on and says how many

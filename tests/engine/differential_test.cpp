@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "base/unit_search.h"
+#include "engine/annotate.h"
 #include "engine/row_breaks.h"
+#include "engine/row_edges.h"
 #include "engine/script_pass.h"
 #include "engine/section_keys.h"
 #include "engine/template_fill.h"
 #include "engine/working_text.h"
 #include "tests/engine/literal_algorithms.h"
+#include "tests/support/test_template.h"
 
 namespace glossa {
 namespace {
@@ -378,6 +381,121 @@ TEST(Differential, FillWithRowsMatchesThePlainAlgorithm) {
     ASSERT_EQ(got.counts.skipped, want.counts.skipped) << "seed " << seed;
     ASSERT_EQ(got.counts.pinyin_blanked, want.counts.pinyin_blanked) << "seed " << seed;
     ASSERT_EQ(got.counts.unmarked, want.counts.unmarked) << "seed " << seed;
+  }
+}
+
+// The run as it was written first: the whole text passed (the marks applied,
+// then PassPieces), then one document after another filled from the rest of
+// the marked-up text with the row-edge breaks put into it, each document the
+// template with its filled ranges taken from the fill.
+struct WholeTextRun {
+  std::u16string marked_up;
+  std::vector<std::string> documents;
+  FillCounts counts;
+};
+
+WholeTextRun RunOnTheWholeText(const Script& script, const std::string& template_bytes,
+                               const TemplateLayout& layout, std::u16string_view text,
+                               const AnnotateOptions& options) {
+  WholeTextRun run;
+  const std::u16string marked =
+      ApplyRowMarks(options.single_document ? text.substr(0, kTextLimit) : text, options.row_mark,
+                    options.row_end_mark);
+  for (std::u16string_view piece : PassPieces(marked)) {
+    run.marked_up += RunScriptPass(script, std::u16string(piece), nullptr).work_text;
+  }
+  const PlaceholderOffsets places = FindPlaceholders(template_bytes, layout);
+  FillRules rules;
+  rules.line_breaks = options.line_breaks;
+  rules.stop_when_full =
+      !options.single_document && !places.characters.empty() && options.most_documents > 1;
+  std::u16string filled_text = run.marked_up;
+  std::size_t from = 0;
+  for (;;) {
+    KeepPunctuationOffRowEdges(filled_text, from, layout, places.characters.size(), rules);
+    const FillResult fill = FillTemplate(std::u16string_view(filled_text).substr(from),
+                                         template_bytes, layout, places, rules, nullptr);
+    std::string document = template_bytes;
+    for (const ByteRange& range : layout.filled_ranges) {
+      document.replace(range.first, range.size(), fill.document, range.first, range.size());
+    }
+    run.documents.push_back(document);
+    run.counts.characters_placed += fill.counts.characters_placed;
+    run.counts.dropped += fill.counts.dropped;
+    run.counts.skipped += fill.counts.skipped;
+    run.counts.unmarked += fill.counts.unmarked;
+    if (fill.rest == std::u16string_view::npos) break;
+    from += fill.rest;
+    rules.first_row = fill.next_first_row;
+    if (run.documents.size() + 1 >= options.most_documents) rules.stop_when_full = false;
+  }
+  return run;
+}
+
+// A run passes its text piece by piece as its documents need it, and gives
+// the fill the row-edge breaks instead of putting them into the text: on
+// random texts of many pieces, with marks, line breaks and punctuation at the
+// rows' edges, into small templates, it makes the same documents as the run
+// on the whole text, and the same counts unless it stopped at the most
+// documents a run writes with text left over, which it then did not pass.
+TEST(Differential, ARunPieceByPieceMatchesTheRunOnTheWholeText) {
+  const Script script = Script::FromText(
+      u"[Found]\r\n银\r\n\r\n[F]银[C]yin[HK]\r\n[Found]\r\n行\r\n\r\n[F]行[C]xing[HK]\r\n"
+      u"[Found]\r\n，\r\n\r\n[F]，[C][HK]\r\n[Found]\r\n（\r\n\r\n[F]（[C][HK]\r\n"
+      u"[Found]\r\n。\r\n\r\n[F]。[C][HK]\r\n");
+  const std::vector<std::u16string> tokens = {u"银", u"行",   u"银行", u"，", u"。", u"（",
+                                              u"\n", u"\r\n", u"a",    u"#",  u"😀"};
+  for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+    Draw d(seed);
+    std::u16string text;
+    for (std::size_t n = 1 + d.Below(3 * kTextLimit); n > 0; --n) {
+      text += tokens[d.Below(tokens.size())];
+    }
+    TemplateLayout layout = ShippedLayout();
+    const std::size_t cells = 3 + d.Below(60);
+    const std::string template_bytes =
+        testing::MakeLaidOutTemplateBytes(layout.MinimumTemplateSize() + 100, cells, seed);
+    layout.row_starts.clear();
+    for (std::size_t start = 0; start < cells; start += 2 + d.Below(6)) {
+      layout.row_starts.push_back(start);
+    }
+    AnnotateOptions options;
+    options.line_breaks = d.Chance(70);
+    options.single_document = d.Chance(10);
+    options.most_documents = 1 + d.Below(d.Chance(50) ? 20 : 300);
+    if (d.Chance(30)) options.row_mark = u"#";
+    if (d.Chance(30)) options.row_end_mark = u"。";
+
+    const WholeTextRun want = RunOnTheWholeText(script, template_bytes, layout, text, options);
+    Result<AnnotatedDocuments> got =
+        AnnotateDocuments(script, template_bytes, layout, text, options, nullptr);
+    if (!got.ok()) {
+      ASSERT_EQ(want.counts.characters_placed, 0u) << "seed " << seed;
+      continue;
+    }
+    const AnnotateReport& report = got->report;
+    ASSERT_EQ(got->documents.size(), want.documents.size()) << "seed " << seed;
+    for (std::size_t i = 0; i < want.documents.size(); ++i) {
+      ASSERT_EQ(got->documents.Document(i), want.documents[i]) << "seed " << seed << " doc " << i;
+    }
+    const std::size_t whole =
+        options.single_document ? std::min(text.size(), kTextLimit) : text.size();
+    if (report.text_used == whole) {
+      ASSERT_EQ(report.marked_up, want.marked_up) << "seed " << seed;
+      ASSERT_EQ(report.counts.dropped, want.counts.dropped) << "seed " << seed;
+      ASSERT_EQ(report.counts.skipped, want.counts.skipped) << "seed " << seed;
+      ASSERT_EQ(report.counts.unmarked, want.counts.unmarked) << "seed " << seed;
+    } else {
+      // Left off at the last document: what was passed is the start of the
+      // whole, and what it names as dropped begins the whole run's list.
+      ASSERT_FALSE(options.single_document) << "seed " << seed;
+      ASSERT_TRUE(report.document_limit_reached) << "seed " << seed;
+      ASSERT_EQ(want.marked_up.substr(0, report.marked_up.size()), report.marked_up)
+          << "seed " << seed;
+      ASSERT_EQ(want.counts.dropped.substr(0, report.counts.dropped.size()), report.counts.dropped)
+          << "seed " << seed;
+    }
+    ASSERT_EQ(report.counts.characters_placed, want.counts.characters_placed) << "seed " << seed;
   }
 }
 
