@@ -20,11 +20,24 @@ Result<const Script*> JobSession::script() {
 
 Result<const pm6::LoadedTemplate*> JobSession::loaded_template() {
   if (!template_) {
-    template_.emplace(
-        pm6::LoadTemplateFile(data_.template_path, data_.check_template, data_.cache));
+    Result<pm6::LoadedTemplate> loaded =
+        pm6::LoadTemplateFile(data_.template_path, data_.check_template, data_.cache);
+    if (loaded.ok()) {
+      template_.emplace(std::make_shared<const pm6::LoadedTemplate>(std::move(loaded).value()));
+    } else {
+      template_.emplace(loaded.status());
+    }
   }
   if (!template_->ok()) return template_->status();
-  return &template_->value();
+  return template_->value().get();
+}
+
+Result<std::shared_ptr<const IndexedTemplate>> JobSession::indexed_template() {
+  if (Result<const pm6::LoadedTemplate*> loaded = loaded_template(); !loaded.ok()) {
+    return loaded.status();
+  }
+  const std::shared_ptr<const pm6::LoadedTemplate>& shared = template_->value();
+  return std::shared_ptr<const IndexedTemplate>(shared, &shared->indexed);
 }
 
 const std::optional<CacheRefusal>& JobSession::cache_refusal() {
@@ -112,19 +125,36 @@ JobReport WriteAll(JobReport report, const SeriesFiles& files, const TemplateLay
       return Failed(std::move(report), JobStage::kWrite, std::move(writable));
     }
   }
+  // Every file is written and flushed before any is renamed over its
+  // target, and each folder is flushed once (base/file_io.h): a failure
+  // before the renames leaves every target as it was. The documents are
+  // written from the template's bytes and their own filled ranges, never
+  // built whole.
+  AtomicWriteGroup group;
+  std::vector<std::vector<std::string_view>> pieces;
+  pieces.reserve(files.paths.size());
   for (std::size_t i = 0; i < files.paths.size(); ++i) {
-    if (Status written = WriteDocument(series.Document(i), files.paths[i]); !written.ok()) {
-      return Failed(std::move(report), JobStage::kWrite, std::move(written));
+    pieces.push_back(series.Pieces(i));
+    if (Status staged = group.Stage(files.paths[i], pieces.back()); !staged.ok()) {
+      return Failed(std::move(report), JobStage::kWrite, staged.As(FileRole::kDocument));
     }
-    report.documents.push_back({files.paths[i], series.placed(i), nullptr});
   }
   for (std::size_t i = 0; i < exports.size(); ++i) {
-    Status written = WriteFileAtomically(exports[i].path, export_bytes[i]);
-    if (!written.ok()) return Failed(std::move(report), JobStage::kWrite, std::move(written));
-    report.exports.push_back({exports[i].path, pages, exports[i].exporter});
+    if (Status staged = group.Stage(exports[i].path, export_bytes[i]); !staged.ok()) {
+      return Failed(std::move(report), JobStage::kWrite, std::move(staged));
+    }
+  }
+  if (Status committed = group.Commit(); !committed.ok()) {
+    return Failed(std::move(report), JobStage::kWrite, std::move(committed));
+  }
+  for (std::size_t i = 0; i < files.paths.size(); ++i) {
+    report.documents.push_back({files.paths[i], series.placed(i), nullptr});
+  }
+  for (const ExportTarget& target : exports) {
+    report.exports.push_back({target.path, pages, target.exporter});
   }
   if (!files.paths.empty()) {
-    OlderMembers older = OlderSeriesMembers(files, series.Document(0), layout);
+    OlderMembers older = OlderSeriesMembers(files, series.template_bytes(), layout);
     for (const fs::path& path : older.documents) {
       if (RemoveFileIfExists(path).ok()) report.removed.push_back(path);
     }
@@ -166,8 +196,9 @@ JobReport RunJob(JobSession& session, const JobInput& input, const JobTargets& t
   report.rows_unknown = templ.derived.rows_unknown;
   report.rows_unknown_detail = templ.derived.detail;
 
-  Result<AnnotatedDocuments> run = AnnotateDocuments(
-      *script.value(), templ.indexed, templ.derived.layout, input.text, options, progress);
+  Result<AnnotatedDocuments> run =
+      AnnotateDocuments(*script.value(), session.indexed_template().value(), templ.derived.layout,
+                        input.text, options, progress);
   if (!run.ok()) {
     return Failed(std::move(report), JobStage::kAnnotate, session.NamingTheScript(run.status()));
   }

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,9 @@ class JobSession {
   const JobData& data() const { return data_; }
   Result<const Script*> script();
   Result<const pm6::LoadedTemplate*> loaded_template();
+  // The same template's placeholders, shared: the documents of a run hold
+  // the template's bytes through it instead of a copy of them.
+  Result<std::shared_ptr<const IndexedTemplate>> indexed_template();
   // `status` with the script's path where it concerns the script (a
   // section that made the working text too long) and names no file.
   Status NamingTheScript(Status status) const;
@@ -79,7 +83,8 @@ class JobSession {
   JobData data_;
   std::optional<std::optional<CacheRefusal>> cache_refusal_;
   std::optional<Result<Script>> script_;
-  std::optional<Result<pm6::LoadedTemplate>> template_;
+  // Shared with the documents of its runs, which hold its bytes.
+  std::optional<Result<std::shared_ptr<const pm6::LoadedTemplate>>> template_;
 };
 
 // One export of a job: the format and its file.

@@ -41,7 +41,7 @@ namespace {
 // documents a run writes, no run of ours wrote them.
 constexpr std::size_t kMostSeriesMembers = kMostDocuments;
 
-// Whether `bytes` is a document of the template `document` was made from.
+// Whether `bytes` is a document of the template `document`.
 bool SameTemplate(std::string_view bytes, std::string_view document, const TemplateLayout& layout) {
   if (bytes.size() != document.size()) return false;
   std::size_t from = 0;
@@ -58,8 +58,9 @@ bool SameTemplate(std::string_view bytes, std::string_view document, const Templ
 
 }  // namespace
 
-OlderMembers OlderSeriesMembers(const SeriesFiles& files, std::string_view document,
+OlderMembers OlderSeriesMembers(const SeriesFiles& files, std::string_view template_bytes,
                                 const TemplateLayout& layout) {
+  const std::string_view document = template_bytes;
   const std::size_t count = files.paths.size() + files.left_out;
   if (files.left_out > 0 || document.empty()) return {};
   OlderMembers older;

@@ -36,13 +36,13 @@ struct OlderMembers {
 // The older members of the series of `files` that a run of files.paths.size()
 // documents leaves behind: the files named as members k > that count
 // (BASE-k.EXT beside files.base), from k = count + 1 up to the first name
-// that is free, as a run writes its series without gaps; each a regular file (not a link) that is
-// a document of the template `document` was made from: as long as
-// `document`, and equal to it in every byte outside `layout`'s filled
-// ranges: those are `documents`. A file so named that is none of them (a
+// that is free, as a run writes its series without gaps; each a regular file
+// (not a link) that is a document of the template `template_bytes`: as long
+// as it, and equal to it in every byte outside `layout`'s filled ranges:
+// those are `documents`. A file so named that is none of them (a
 // document of another template, any other file) is one of `others`; a file
 // named otherwise (BASE-notes.pm6) is never listed. Each in the order of k.
-OlderMembers OlderSeriesMembers(const SeriesFiles& files, std::string_view document,
+OlderMembers OlderSeriesMembers(const SeriesFiles& files, std::string_view template_bytes,
                                 const TemplateLayout& layout);
 
 }  // namespace glossa::job
