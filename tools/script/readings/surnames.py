@@ -1,0 +1,45 @@
+"""Surnames: the compound ones as words, and one-character surnames read
+otherwise than their character in the contexts that show them.
+"""
+
+from __future__ import annotations
+
+from pinyin import parse_marked
+
+# Titles after a surname: where one follows a character that is a surname with
+# a reading of its own (单 Shàn, 曾 Zēng, 肖 Xiāo, 翟 Zhái), the character is
+# the surname.
+TITLES = ["先生", "女士", "小姐", "老师", "教授", "同学", "医生", "大夫", "经理", "师傅",
+          "校长", "主任", "局长", "书记", "部长", "院长", "阿姨", "叔叔", "老板", "总理"]
+# Surnames left out of the title sections: they end common words that come
+# before a title (了解老师, 检查老师, 需要老师) or are common words themselves.
+SURNAMES_LEFT_OUT = set("解查要过行六句员钻撒召折")
+
+
+def surname_words(surnames: dict[str, str], words, defaults, chars: set[str]) -> int:
+    """Adds the compound surnames (欧阳, 尉迟, 万俟) and, for each one-character
+    surname whose reading differs from the character's default, the surname
+    after 姓 and before each title. Returns how many were added."""
+    added = 0
+
+    def add(w: str, syls) -> None:
+        nonlocal added
+        if w not in words and all(c in chars for c in w) and None not in syls:
+            words[w] = tuple(syls)
+            added += 1
+    for name, p in surnames.items():
+        syls = [parse_marked(x) for x in p.split()]
+        if len(name) > 1 and len(syls) == len(name):
+            add(name, syls)
+    xing = defaults["姓"]
+    for name, p in surnames.items():
+        syl = parse_marked(p)
+        if len(name) != 1 or syl is None or syl == defaults.get(name):
+            continue
+        add("姓" + name, [xing, syl])
+        if name in SURNAMES_LEFT_OUT:
+            continue
+        for t in TITLES:
+            title = words.get(t) or tuple(defaults[c] for c in t)
+            add(name + t, [syl, *title])
+    return added
