@@ -386,8 +386,10 @@ TEST_P(ShippedScriptFile, SectionsAreOrderedSoThatNoneUndoesAnEarlierOne) {
     stage = Stage::kWords;
     ASSERT_EQ(section.find.find(kProtect), std::u16string::npos) << "a find holds the word mark";
     // The guards come first; each writes a 一 or 为 of its own.
-    const bool guard = words == guards &&
-                       (found[0].head == u"一" || found[1].head == u"一" || found[0].head == u"为");
+    const bool guard =
+        words == guards &&
+        (std::any_of(found.begin(), found.end(), [](const Triple& t) { return t.head == u"一"; }) ||
+         found[0].head == u"为");
     std::u16string defaults_of_find;
     for (std::size_t i = 0; i < found.size(); ++i) {
       ASSERT_EQ(found[i].head.size(), 1u);
@@ -620,6 +622,76 @@ constexpr Reading kReadings[] = {
     {u"朝阳还在", u"cháo yáng hái zài"},
 };
 
+// 一 and 不 as school books print them (the tone changes as read; the citation
+// tone where 一 counts, orders, dates or scores; the neutral tone inside a
+// phrase and in the dictionary's words of a verb, 不 and a complement).
+constexpr Reading kToneChangeReadings[] = {
+    {u"一天", u"yì tiān"},
+    {u"一年", u"yì nián"},
+    {u"一起", u"yì qǐ"},
+    {u"一个", u"yí gè"},
+    {u"一样", u"yí yàng"},
+    {u"一次", u"yí cì"},
+    {u"一定", u"yí dìng"},
+    {u"一秒钟", u"yì miǎo zhōng"},
+    {u"一分钟", u"yì fēn zhōng"},
+    {u"一刻钟", u"yí kè zhōng"},
+    {u"一小时", u"yì xiǎo shí"},
+    {u"一周", u"yì zhōu"},
+    {u"一辈子", u"yí bèi zi"},
+    {u"第一", u"dì yī"},
+    {u"第一次", u"dì yī cì"},
+    {u"十一", u"shí yī"},
+    {u"十一个", u"shí yī gè"},
+    {u"一百一十一", u"yì bǎi yī shí yī"},
+    {u"一千零一", u"yì qiān líng yī"},
+    {u"一万一千", u"yí wàn yì qiān"},
+    {u"一九四九年", u"yī jiǔ sì jiǔ nián"},
+    {u"一月一日", u"yī yuè yī rì"},
+    {u"十月一日", u"shí yuè yī rì"},
+    {u"星期一", u"xīng qī yī"},
+    {u"统一", u"tǒng yī"},
+    {u"唯一", u"wéi yī"},
+    {u"万一", u"wàn yī"},
+    {u"原因之一", u"yuán yīn zhī yī"},
+    {u"三分之一", u"sān fēn zhī yī"},
+    {u"总之一句话", u"zǒng zhī yí jù huà"},
+    {u"一一", u"yī yī"},
+    {u"一二三", u"yī èr sān"},
+    {u"一年级", u"yī nián jí"},
+    {u"一号线", u"yī hào xiàn"},
+    {u"二比一", u"èr bǐ yī"},
+    {u"看一看", u"kàn yi kàn"},
+    {u"想一想", u"xiǎng yi xiǎng"},
+    {u"一模一样", u"yì mú yí yàng"},
+    {u"一心一意", u"yì xīn yí yì"},
+    {u"每一个", u"měi yí gè"},
+    {u"这一天", u"zhè yì tiān"},
+    {u"一边", u"yì biān"},
+    {u"不是", u"bú shì"},
+    {u"不去", u"bú qù"},
+    {u"不要", u"bú yào"},
+    {u"不对", u"bú duì"},
+    {u"不好", u"bù hǎo"},
+    {u"不行", u"bù xíng"},
+    {u"不来", u"bù lái"},
+    {u"不吃", u"bù chī"},
+    {u"好不好", u"hǎo bu hǎo"},
+    {u"对不起", u"duì bu qǐ"},
+    {u"差不多", u"chà bu duō"},
+    {u"了不起", u"liǎo bu qǐ"},
+    {u"不得不", u"bù dé bù"},
+    {u"不客气", u"bú kè qi"},
+    {u"不但", u"bú dàn"},
+    {u"从来不去", u"cóng lái bú qù"},
+    {u"并不是", u"bìng bú shì"},
+    {u"说不定", u"shuō bu dìng"},
+    {u"不知不觉", u"bù zhī bù jué"},
+    {u"不三不四", u"bù sān bú sì"},
+    {u"以三比一获胜", u"yǐ sān bǐ yī huò shèng"},
+    {u"零和一", u"líng hé yī"},
+};
+
 // The citation-tone script: 一 and 不 as the dictionary lists them.
 constexpr Reading kCitationReadings[] = {
     {u"不是不去一个一天", u"bù shì bù qù yī gè yī tiān"},
@@ -674,6 +746,10 @@ void ExpectReadings(const char* script, const Reading* table, std::size_t count)
 
 TEST(ShippedScriptReadings, PolyphonicCharactersInContext) {
   ExpectReadings(kDefaultScript, kReadings, std::size(kReadings));
+}
+
+TEST(ShippedScriptReadings, ToneChangesOfYiAndBuAsSchoolBooksPrintThem) {
+  ExpectReadings(kDefaultScript, kToneChangeReadings, std::size(kToneChangeReadings));
 }
 
 TEST(ShippedScriptReadings, CitationToneScript) {

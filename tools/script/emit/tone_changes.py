@@ -40,6 +40,24 @@ def yi_guards(han, defaults, style: Style, default) -> list[Section]:
         out.append(Section(default(c) + default(YI), f"{c}一: yī after {c}", default(c) + kept))
     for c in sorted(NUMERALS - {YI}):
         out.append(Section(default(YI) + default(c), f"一{c}: yī before {c}", kept + default(c)))
+    # The day of a date (十月一日, 五月一号): not 一日 yí rì "one day".
+    for day in "日号":
+        out.append(Section(default("月") + default(YI) + default(day), f"月一{day}: the first day",
+                           default("月") + kept + default(day)))
+    # A score counts (以三比一获胜, 一比零).
+    for c in sorted(NUMERALS - {YI}):
+        out.append(Section(default(c) + default("比") + default(YI), f"{c}比一: a score",
+                           default(c) + default("比") + kept))
+        out.append(Section(default(YI) + default("比") + default(c), f"一比{c}: a score",
+                           kept + default("比") + default(c)))
+    # Inside a number 一 takes its tone change before 千 and 百, whatever word
+    # would take it: 一万一千 yí wàn yì qiān, not the 万一 wànyī of "in case".
+    yi_changed = tagged_triple(YI, Syllable("yi", 4), style, protect=True)
+    for unit in "万亿":
+        for nxt in "千百":
+            out.append(Section(default(unit) + default(YI) + default(nxt),
+                               f"{unit}一{nxt}: yì inside a number",
+                               default(unit) + yi_changed + default(nxt)))
     return out
 
 
