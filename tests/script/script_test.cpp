@@ -580,6 +580,12 @@ constexpr Reading kReadings[] = {
     {u"翟先生和覃女士", u"zhái xiān sheng hé qín nǚ shì"},
     {u"隗", u"wěi"},
     {u"曾老师曾经说过", u"zēng lǎo shī céng jīng shuō guo"},
+    // before 总 and 家, after 名叫 and 我叫; not where the character is the
+    // adverb or the pronoun (曾总是, 那家).
+    {u"单总说曾家的人都来了", u"shàn zǒng shuō zēng jiā de rén dōu lái le"},
+    {u"一个名叫单雄信的人", u"yí gè míng jiào shàn xióng xìn de rén"},
+    {u"我叫曾华", u"wǒ jiào zēng huá"},
+    {u"曾总是这样，那家饭馆", u"céng zǒng shì zhè yàng - nà jiā fàn guǎn"},
     // Known neutral-tone words; 知道 keeps the tone the dictionary gives it.
     {u"东西的地方", u"dōng xi de dì fang"},
     {u"学生的故事", u"xué sheng de gù shi"},

@@ -14,12 +14,22 @@ TITLES = ["先生", "女士", "小姐", "老师", "教授", "同学", "医生", 
 # Surnames left out of the title sections: they end common words that come
 # before a title (了解老师, 检查老师, 需要老师) or are common words themselves.
 SURNAMES_LEFT_OUT = set("解查要过行六句员钻撒召折")
+# One-character words after a surname (王总 "Mr Wang, the head", 曾家 "the
+# Zeng family") and the words that introduce a name (名叫单田芳, 我叫曾华).
+# Being shorter than a title, they are left out for surnames that are as often
+# a pronoun, an adverb or a verb before them (那家, 都家, 能家, 任总, 干家务,
+# 我叫那个人); 叫做 is left out: it is as often followed by a common noun
+# (这叫做单位).
+SHORT_TITLES = ["总", "家"]
+NAME_INTRODUCERS = ["名叫", "我叫"]
+SHORT_LEFT_OUT = SURNAMES_LEFT_OUT | set("那都能任相干宁乐华燕")
 
 
 def surname_words(surnames: dict[str, str], words, defaults, chars: set[str]) -> int:
     """Adds the compound surnames (欧阳, 尉迟, 万俟) and, for each one-character
     surname whose reading differs from the character's default, the surname
-    after 姓 and before each title. Returns how many were added."""
+    after 姓, before each title and before 总 and 家, and after 名叫 and 我叫.
+    Returns how many were added."""
     added = 0
 
     def add(w: str, syls) -> None:
@@ -42,4 +52,11 @@ def surname_words(surnames: dict[str, str], words, defaults, chars: set[str]) ->
         for t in TITLES:
             title = words.get(t) or tuple(defaults[c] for c in t)
             add(name + t, [syl, *title])
+        if name in SHORT_LEFT_OUT:
+            continue
+        for t in SHORT_TITLES:
+            add(name + t, [syl, defaults[t]])
+        for t in NAME_INTRODUCERS:
+            intro = words.get(t) or tuple(defaults[c] for c in t)
+            add(t + name, [*intro, syl])
     return added
