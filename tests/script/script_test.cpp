@@ -586,6 +586,12 @@ constexpr Reading kReadings[] = {
     {u"一个名叫单雄信的人", u"yí gè míng jiào shàn xióng xìn de rén"},
     {u"我叫曾华", u"wǒ jiào zēng huá"},
     {u"曾总是这样，那家饭馆", u"céng zǒng shì zhè yàng - nà jiā fàn guǎn"},
+    // Divisions of China as their names read, and their names without the
+    // suffix, but for common words (六合 "the universe") and names with 都.
+    {u"山西洪洞县，洪洞的大槐树", u"shān xī hóng tóng xiàn - hóng tóng de dà huái shù"},
+    {u"南京六合区，六合之内", u"nán jīng lù hé qū - liù hé zhī nèi"},
+    {u"曲沃和阳曲", u"qǔ wò hé yáng qǔ"},
+    {u"上海闵行，花都开了", u"shàng hǎi mǐn háng - huā dōu kāi le"},
     // Known neutral-tone words; 知道 keeps the tone the dictionary gives it.
     {u"东西的地方", u"dōng xi de dì fang"},
     {u"学生的故事", u"xué sheng de gù shi"},
