@@ -625,6 +625,14 @@ constexpr Reading kReadings[] = {
     {u"太多了，得向脚夫行些小费", u"tài duō le - děi xiàng jiǎo fū xíng xiē xiǎo fèi"},
     {u"我们便同行", u"wǒ men biàn tóng xíng"},
     {u"结伴同行的同行", u"jié bàn tóng xíng de tóng háng"},
+    // Context patterns: a character no word wrote, by the characters beside it;
+    // 为 wéi after an adverb, even before 每.
+    {u"上海等地，立足之地，在地里", u"shàng hǎi děng dì - lì zú zhī dì - zài dì lǐ"},
+    {u"十三只羊，那只猫", u"shí sān zhī yáng - nà zhī māo"},
+    {u"孩子长高了，钱没还", u"hái zi zhǎng gāo le - qián méi huán"},
+    {u"医生为病人，约为每秒", u"yī shēng wèi bìng rén - yuē wéi měi miǎo"},
+    {u"电脑坏了，得拿去修", u"diàn nǎo huài le - děi ná qù xiū"},
+    {u"更多地关注，这只是开始", u"gèng duō de guān zhù - zhè zhǐ shì kāi shǐ"},
     // Lines of school poems that the classical script reads, read so here
     // too; elsewhere 朝 and 还 keep their modern readings.
     {u"朝辞白帝彩云间", u"zhāo cí bái dì cǎi yún jiān"},

@@ -13,7 +13,8 @@ of characters with the reading they have in the pattern:
   - measure words after a numeral: 一种 yì zhǒng, 两只 liǎng zhī, 一地 yí dì;
   - 过 after a verb as the aspect particle: 去过 qù guo;
   - adjectives doubled as AABB: 干干净净 gān gān jìng jìng;
-  - one-character verbs before 为 wéi: 选为 xuǎn wéi, 译为 yì wéi;
+  - one-character verbs and adverbs before 为 wéi: 选为 xuǎn wéi, 译为 yì wéi,
+    约为 yuē wéi;
   - 种 zhòng "plant" before an aspect particle or a complement: 种了, 种在;
   - 同行 tóng xíng "go together" after how or with whom: 结伴同行, 便同行 (the
     listed 同行 is tóng háng "of the same trade", 同行们, 他的同行).
@@ -171,6 +172,10 @@ WEI_VERBS = {
     "视": "shì", "誉": "yù", "奉": "fèng", "尊": "zūn", "拜": "bài", "立": "lì",
     "聘": "pìn", "升": "shēng", "降": "jiàng", "归": "guī", "编": "biān", "化": "huà",
 }
+# Adverbs before 为 wéi "to be" (约为三百万, 均为, 即为): 为 is no "for" there,
+# even before 每 or a pronoun (约为每秒三十万千米). Not 多 or 都: 多为别人着想.
+WEI_ADVERBS = {"约": "yuē", "均": "jūn", "仅": "jǐn", "即": "jí", "皆": "jiē", "实": "shí",
+               "乃": "nǎi", "亦": "yì", "则": "zé"}
 
 # Two-character adverbials before the particle 地 (认真地); doubled ones (慢慢地)
 # are found in the word lists.
@@ -244,7 +249,7 @@ def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
         head = words.get(before) or tuple(defaults.get(c) for c in before)
         if None not in head:
             add(before + "同行", [*head, syllable("tóng"), syllable("xíng")])
-    for v, p in WEI_VERBS.items():
+    for v, p in {**WEI_VERBS, **WEI_ADVERBS}.items():
         if v + "为" not in words:
             add(v + "为", [syllable(p), syllable("wéi")])
     doubled = [w for w, syls in words.items()

@@ -4,7 +4,7 @@ wrote.
 
 from __future__ import annotations
 
-
+from readings.context_patterns import PATTERNS, fires_inside
 
 # 得 that no word wrote reads děi "must" after a subject or an adverb (我得走了,
 # 大家都得去, 我们得), dé "obtain" before 了 (得了第一名, 得了重感冒);
@@ -36,4 +36,4 @@ def context_would_change(w: str) -> bool:
             return True
         if c == "还" and after == "了":
             return True
-    return False
+    return fires_inside(w, PATTERNS)
