@@ -585,6 +585,9 @@ constexpr Reading kReadings[] = {
     {u"单总说曾家的人都来了", u"shàn zǒng shuō zēng jiā de rén dōu lái le"},
     {u"一个名叫单雄信的人", u"yí gè míng jiào shàn xióng xìn de rén"},
     {u"我叫曾华", u"wǒ jiào zēng huá"},
+    // 解 and 查 before a title, but not where a word ends in them.
+    {u"解老师和查先生", u"xiè lǎo shī hé zhā xiān sheng"},
+    {u"我了解老师，检查先生的伤口", u"wǒ liǎo jiě lǎo shī - jiǎn chá xiān sheng de shāng kǒu"},
     {u"曾总是这样，那家饭馆", u"céng zǒng shì zhè yàng - nà jiā fàn guǎn"},
     // Divisions of China as their names read, and their names without the
     // suffix, but for common words (六合 "the universe") and names with 都.

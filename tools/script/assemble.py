@@ -58,7 +58,7 @@ def load_sources(node_modules: Path) -> Sources:
     words, word_report = word_readings(cedict, pp_words, modern, complete, set(han),
                                        neutral_words)
     surnames = surname_words(read_pinyin_pro_surnames(node_modules), words, chars.default,
-                             set(han))
+                             set(han), set(pp_words) | set(modern))
     word_report.append(f"surname sections: {surnames}")
     # Place names after the words of the sources, so that a division's reading
     # starts from theirs; a common word of the curated lists or of CC-CEDICT
