@@ -595,6 +595,8 @@ constexpr Reading kReadings[] = {
     {u"南京六合区，六合之内", u"nán jīng lù hé qū - liù hé zhī nèi"},
     {u"曲沃和阳曲", u"qǔ wò hé yáng qǔ"},
     {u"上海闵行，花都开了", u"shàng hǎi mǐn háng - huā dōu kāi le"},
+    // Historical places and people in their old readings.
+    {u"会稽阿房伯夷乐毅", u"kuài jī ē páng bó yí yuè yì"},
     // Known neutral-tone words; 知道 keeps the tone the dictionary gives it.
     {u"东西的地方", u"dōng xi de dì fang"},
     {u"学生的故事", u"xué sheng de gù shi"},

@@ -16,7 +16,7 @@ from emit.sections import Style
 from pinyin import from_keys, parse_marked
 from readings.characters import CharReadings, character_readings
 from readings.classical import classical_readings
-from readings.places import place_words
+from readings.places import historical_words, place_words
 from readings.sandhi import apply_sandhi
 from readings.surnames import surname_words
 from readings.words import word_readings
@@ -67,7 +67,8 @@ def load_sources(node_modules: Path) -> Sources:
         w for w, cands in cedict.items() if any(rank == 0 for rank, _ in cands)}
     full, bare = place_words(read_divisions(node_modules), words, common_words,
                              chars.default, set(han))
-    word_report.append(f"place names: {full} divisions, {bare} names without the suffix")
+    word_report.append(f"place names: {full} divisions, {bare} names without the suffix, "
+                       f"{historical_words(words, set(han))} historical names")
     patterns = {w: apply_sandhi(w, syls) for w, syls in
                 phrases.phrase_words(parse_marked, words, chars.default).items()}
     words.update(patterns)

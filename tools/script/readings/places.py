@@ -35,6 +35,43 @@ PLACE_READINGS = {
 }
 
 
+# Historical places, peoples and people whose names keep an old reading, as
+# history and school books read them; reviewed by hand (the word lists read
+# most of them by the characters' common readings, 会稽 huìjī).
+HISTORICAL_READINGS = {
+    "会稽": "kuài jī", "会稽山": "kuài jī shān", "阿房": "ē páng", "天姥山": "tiān mǔ shān",
+    "彭蠡": "péng lǐ", "大宛": "dà yuān", "月氏": "yuè zhī", "冒顿": "mò dú",
+    "阏氏": "yān zhī", "身毒": "juān dú", "高句丽": "gāo gōu lí", "句践": "gōu jiàn",
+    "皋陶": "gāo yáo", "吐谷浑": "tǔ yù hún", "龟兹": "qiū cí", "于阗": "yú tián",
+    "焉耆": "yān qí", "莎车": "shā chē", "鄯善": "shàn shàn", "契丹": "qì dān",
+    "单于": "chán yú", "可汗": "kè hán", "华佗": "huà tuó", "秦桧": "qín huì",
+    "尉迟恭": "yù chí gōng", "万俟卨": "mò qí xiè", "澹台灭明": "tán tái miè míng",
+    "长孙无忌": "zhǎng sūn wú jì", "令狐": "líng hú", "宓妃": "fú fēi",
+    "郦食其": "lì yì jī", "金日磾": "jīn mì dī", "乐毅": "yuè yì", "乐羊子": "yuè yáng zǐ",
+    "曾子": "zēng zǐ", "曾参": "zēng shēn", "曾巩": "zēng gǒng", "曾国藩": "zēng guó fān",
+    "召公": "shào gōng", "荆轲": "jīng kē", "妲己": "dá jǐ", "褒姒": "bāo sì",
+    "伯夷": "bó yí", "伯乐": "bó lè", "伯牙": "bó yá", "吕不韦": "lǚ bù wéi",
+    "句吴": "gōu wú", "燕赵": "yān zhào", "燕国": "yān guó", "燕山": "yān shān",
+    "涿鹿": "zhuō lù", "渑池": "miǎn chí", "瓜洲": "guā zhōu", "阆苑": "làng yuàn",
+    "番禺": "pān yú", "六安": "lù ān", "蚌埠": "bèng bù", "乐亭": "lào tíng",
+    "吐蕃": "tǔ bō", "阿房宫": "ē páng gōng", "朝歌": "zhāo gē", "丽水": "lí shuǐ",
+}
+
+
+def historical_words(words: dict[str, tuple], chars: set[str]) -> int:
+    """Adds HISTORICAL_READINGS as words, over any source's reading. Returns
+    how many were added or read anew."""
+    n = 0
+    for name, reading in HISTORICAL_READINGS.items():
+        syls = tuple(parse_marked(p) for p in reading.split())
+        if len(syls) != len(name) or None in syls:
+            raise SystemExit(f"HISTORICAL_READINGS: {name} {reading!r}")
+        if all(c in chars for c in name) and words.get(name) != syls:
+            words[name] = syls
+            n += 1
+    return n
+
+
 def split_suffix(name: str) -> tuple[str, str]:
     for suffix in SUFFIXES:
         if name.endswith(suffix) and len(name) - len(suffix) >= 2:
