@@ -87,15 +87,7 @@ def annotate(glossa: Path, script: Path, texts: list[str]) -> list[list[str]]:
     def flush():
         if not chunk:
             return
-        with tempfile.NamedTemporaryFile("w", suffix=".txt", encoding="utf-8",
-                                         delete=False) as f:
-            f.write("\n".join(chunk) + "\n")
-            name = f.name
-        try:
-            marked = subprocess.run([str(glossa), "--markup", "--script", str(script), name],
-                                    capture_output=True, text=True, check=True).stdout
-        finally:
-            Path(name).unlink()
+        marked = markup(glossa, script, chunk)
         got = iter([(c, p) for c, p in triples(marked) if is_han(c)])
         for text in chunk:
             row = []
@@ -117,6 +109,19 @@ def annotate(glossa: Path, script: Path, texts: list[str]) -> list[list[str]]:
         size += len(t) + 1
     flush()
     return out
+
+
+def markup(glossa: Path, script: Path, lines: list[str]) -> str:
+    """The marked-up text the pass makes of the lines (glossa-annotate
+    --markup), one line of triples for each."""
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", encoding="utf-8", delete=False) as f:
+        f.write("\n".join(lines) + "\n")
+        name = f.name
+    try:
+        return subprocess.run([str(glossa), "--markup", "--script", str(script), name],
+                              capture_output=True, text=True, check=True).stdout
+    finally:
+        Path(name).unlink()
 
 
 def triples(marked: str) -> list[tuple[str, str]]:

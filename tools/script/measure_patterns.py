@@ -21,14 +21,12 @@ choose.
 from __future__ import annotations
 
 import argparse
-import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from compare_scripts import read_lines  # noqa: E402
-from evaluate import CHUNK, read_cases  # noqa: E402
+from evaluate import CHUNK, markup, read_cases  # noqa: E402
 from pinyin import parse_marked  # noqa: E402
 from readings.context_patterns import CANDIDATES_DROPPED, PATTERNS, Pattern  # noqa: E402
 from sources.gbk import is_han  # noqa: E402
@@ -41,16 +39,7 @@ def marked_lines(glossa: Path, script: Path, texts: list[str]) -> list[list[tupl
     for start in range(0, len(texts), 200):
         chunk = texts[start:start + 200]
         assert sum(len(t) + 1 for t in chunk) < 4 * CHUNK
-        with tempfile.NamedTemporaryFile("w", suffix=".txt", encoding="utf-8",
-                                         delete=False) as f:
-            f.write("\n".join(chunk) + "\n")
-            name = f.name
-        try:
-            text = subprocess.run([str(glossa), "--markup", "--script", str(script), name],
-                                  capture_output=True, text=True, check=True).stdout
-        finally:
-            Path(name).unlink()
-        lines = [line for line in text.replace("\r", "").split("\n")]
+        lines = markup(glossa, script, chunk).replace("\r", "").split("\n")
         for i, t in enumerate(chunk):
             row = []
             pos = lines[i].find("[F]")
