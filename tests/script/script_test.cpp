@@ -609,6 +609,9 @@ constexpr Reading kReadings[] = {
     {u"记不住听不清楚", u"jì bu zhù tīng bu qīng chu"},
     {u"受不了睡不着", u"shòu bu liǎo shuì bu zháo"},
     {u"干干净净", u"gān gān jìng jìng"},
+    {u"你受得了吗，睡得着，走不了啦", u"nǐ shòu de liǎo ma - shuì de zháo - zǒu bu liǎo la"},
+    {u"我们一行五人，一行字", u"wǒ men yì xíng wǔ rén - yì háng zì"},
+    {u"迎着朝阳，朝阳区", u"yíng zhe zhāo yáng - cháo yáng qū"},
     {u"认真地上课", u"rèn zhēn de shàng kè"},
     // Measure words and the characters read by their neighbours.
     {u"每个人都会", u"měi gè rén dōu huì"},

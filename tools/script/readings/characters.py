@@ -31,6 +31,9 @@ STANDALONE_DEFAULTS = {
     # 为 wéi "to be, as" after a noun or a verb (面积为, 设置为, 标记为); wèi "for"
     # before the one it is for, see WEI_FOR_BEFORE.
     "为": "wéi",
+    # The particles 啦 la and 呗 bei, neutral, as they read wherever no word
+    # decides (走不了啦, 去就去呗; lā only in 啦啦队, bài only in 梵呗, words).
+    "啦": "la", "呗": "bei",
 }
 # Readings the current standard dictionary and school books give where the
 # sources keep an older one, in every word: 谁 shéi (谁知 shéi zhī), not shuí.
