@@ -30,6 +30,7 @@ from sources.pinyin_pro_data import read_word_list
 from sources.unihan import UNIHAN_READINGS, dictionary_readings, read_unihan
 from sources.versions import dpkg_version, package_version
 
+
 @dataclass
 class Sources:
     han: list[str]

@@ -51,7 +51,8 @@ parsed as text.
 
 The modules: pinyin (syllables and their key form); sources/ (one reader a
 source); readings/ (the choices and policies: characters, words, neutral
-tones, tone changes, surnames, context characters, classical readings);
+tones, tone changes, surnames, places, the context characters and patterns,
+classical readings);
 phrases and poems (the phrase patterns and the school poem lines); emit/ (the
 sections in the pass's order, and the file); assemble (the sources read and
 the readings chosen, as a script is built from them). This file only reads

@@ -12,6 +12,7 @@ from readings.context import (DEI_AFTER, DEI_AFTER_MODERN, DEI_CLAUSE_BEFORE, DE
                               WEI_FOR_BEFORE)
 from readings.context_patterns import PATTERNS, Pattern
 
+
 def context_sections(defaults, style: Style) -> list[Section]:
     """Sections after the words that read a character no word wrote by the
     triple before or after it, as a word wrote it or as the default."""

@@ -6,6 +6,7 @@ from __future__ import annotations
 
 from emit.sections import TAG_FOURTH, TAG_OTHER, Section, Style
 
+
 def header_lines(meta: dict, counts: dict, style: Style) -> list[str]:
     total = sum(counts.values())
     kind = meta["variant"] + (", classical poetry" if meta.get("classical") else "")

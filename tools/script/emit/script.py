@@ -8,6 +8,7 @@ from emit.sections import Section, Style, tagged_triple, triple
 from emit.tone_changes import open_end, yi_guards, sandhi_sections
 from emit.word_sections import select_words
 
+
 def build_sections(signs, han, defaults, words, mode: str, style: Style, common=None,
                    listed=None):
     """Returns (sections, counts by kind)."""

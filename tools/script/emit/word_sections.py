@@ -5,6 +5,7 @@ from __future__ import annotations
 
 from readings.context import context_would_change
 
+
 def default_keys(defaults, ch: str, toneless: bool) -> str:
     syl = defaults[ch]
     return syl.keys(toneless) if syl else ""

@@ -8,6 +8,7 @@ from pathlib import Path
 
 from pinyin import Syllable, parse_marked
 
+
 def read_pinyin_pro_chars(node_modules: Path) -> dict[str, str]:
     """pinyin-pro's first reading of each character (dict1)."""
     path = node_modules / "pinyin-pro/dist/esm/data/dict1.mjs"

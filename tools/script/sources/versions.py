@@ -6,6 +6,7 @@ from __future__ import annotations
 import json
 from pathlib import Path
 
+
 def package_version(node_modules: Path, name: str) -> str:
     return json.loads((node_modules / name / "package.json").read_text(encoding="utf-8"))["version"]
 
