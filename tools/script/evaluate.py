@@ -28,7 +28,9 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import make_script as ms  # noqa: E402
+from pinyin import Syllable, parse_marked  # noqa: E402
+from sources.gbk import is_han  # noqa: E402
+from sources.unihan import UNIHAN_READINGS  # noqa: E402
 
 CHUNK = 4000  # characters a call annotates at most (the command line stops at 4700)
 
@@ -47,14 +49,14 @@ def read_cases(path: Path, citation: bool = False) -> list[tuple[str, list[str |
         target = None
         if TARGET in text:
             parts = text.split(TARGET)
-            if len(parts) != 3 or len(parts[1]) != 1 or not ms.is_han(parts[1]):
+            if len(parts) != 3 or len(parts[1]) != 1 or not is_han(parts[1]):
                 raise SystemExit(f"{path}:{n}: mark one Han character as {TARGET}X{TARGET}")
-            target = sum(1 for c in parts[0] if ms.is_han(c))
+            target = sum(1 for c in parts[0] if is_han(c))
             text = "".join(parts)
-        han = [c for c in text if ms.is_han(c)]
+        han = [c for c in text if is_han(c)]
         readings = []
         for p in pinyin.split():
-            syl = ms.parse_marked(p)
+            syl = parse_marked(p)
             if syl is None:
                 raise SystemExit(f"{path}:{n}: not a syllable: {p!r}")
             readings.append(syl)
@@ -69,9 +71,9 @@ def read_cases(path: Path, citation: bool = False) -> list[tuple[str, list[str |
             if syl and citation and syl.tone:
                 # The tone changes of 一 and 不 taken back; neutral tones stay.
                 if c == "一":
-                    syl = ms.Syllable("yi", 1)
+                    syl = Syllable("yi", 1)
                 elif c == "不":
-                    syl = ms.Syllable("bu", 4)
+                    syl = Syllable("bu", 4)
             want.append(syl.keys() if syl else None)
         cases.append((text, want))
     return cases
@@ -85,20 +87,12 @@ def annotate(glossa: Path, script: Path, texts: list[str]) -> list[list[str]]:
     def flush():
         if not chunk:
             return
-        with tempfile.NamedTemporaryFile("w", suffix=".txt", encoding="utf-8",
-                                         delete=False) as f:
-            f.write("\n".join(chunk) + "\n")
-            name = f.name
-        try:
-            marked = subprocess.run([str(glossa), "--markup", "--script", str(script), name],
-                                    capture_output=True, text=True, check=True).stdout
-        finally:
-            Path(name).unlink()
-        got = iter([(c, p) for c, p in triples(marked) if ms.is_han(c)])
+        marked = markup(glossa, script, chunk)
+        got = iter([(c, p) for c, p in triples(marked) if is_han(c)])
         for text in chunk:
             row = []
             for c in text:
-                if ms.is_han(c):
+                if is_han(c):
                     gc, gp = next(got)
                     if gc != c:
                         raise SystemExit(f"pass output out of step at {c} ({gc})")
@@ -117,6 +111,19 @@ def annotate(glossa: Path, script: Path, texts: list[str]) -> list[list[str]]:
     return out
 
 
+def markup(glossa: Path, script: Path, lines: list[str]) -> str:
+    """The marked-up text the pass makes of the lines (glossa-annotate
+    --markup), one line of triples for each."""
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", encoding="utf-8", delete=False) as f:
+        f.write("\n".join(lines) + "\n")
+        name = f.name
+    try:
+        return subprocess.run([str(glossa), "--markup", "--script", str(script), name],
+                              capture_output=True, text=True, check=True).stdout
+    finally:
+        Path(name).unlink()
+
+
 def triples(marked: str) -> list[tuple[str, str]]:
     out, pos = [], marked.find("[F]")
     while pos >= 0:
@@ -130,7 +137,7 @@ def triples(marked: str) -> list[tuple[str, str]]:
 def polyphones() -> set[str]:
     """Characters with more than one toned reading in the dictionary fields."""
     readings: dict[str, set] = {}
-    with bz2.open(ms.UNIHAN_READINGS, "rt", encoding="utf-8") as f:
+    with bz2.open(UNIHAN_READINGS, "rt", encoding="utf-8") as f:
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
@@ -140,7 +147,7 @@ def polyphones() -> set[str]:
             ch = chr(int(cp[2:], 16))
             for part in value.split():
                 for p in part.split(":", 1)[-1].split(","):
-                    syl = ms.parse_marked(p)
+                    syl = parse_marked(p)
                     if syl and syl.tone:
                         readings.setdefault((ch, field), set()).add(syl)
     out = set()
@@ -168,7 +175,7 @@ def main(argv=None) -> int:
         counts = [0] * 6
         shown = 0
         for (text, want), have in zip(cases, got):
-            han = [c for c in text if ms.is_han(c)]
+            han = [c for c in text if is_han(c)]
             counted = [i for i in range(len(want)) if want[i] is not None]
             wrong = [i for i in counted if have[i] != want[i]]
             counts[0] += len(counted)

@@ -26,7 +26,12 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import make_script as ms  # noqa: E402
+from assemble import load_sources  # noqa: E402
+from emit.script import build_sections  # noqa: E402
+from emit.sections import Section, Style  # noqa: E402
+from emit.word_sections import default_keys, select_words  # noqa: E402
+from pinyin import KEYS, TONELESS_UE, Syllable, parse_marked  # noqa: E402
+from readings.sandhi import citation  # noqa: E402
 
 MODES = ["all", "listed", "covering", "changed"]
 
@@ -55,7 +60,7 @@ def simulate(runs: list[str], order: list[str], rank: dict[str, int], words, def
                 w = run[i:i + n]
                 if w in rank:
                     occ.setdefault(w, []).append((r, i))
-    out = [[ms.default_keys(defaults, c, False) for c in run] for run in runs]
+    out = [[default_keys(defaults, c, False) for c in run] for run in runs]
     taken = [[False] * len(run) for run in runs]
     for w in sorted(occ, key=rank.__getitem__):
         n = len(w)
@@ -70,7 +75,7 @@ def simulate(runs: list[str], order: list[str], rank: dict[str, int], words, def
     return out
 
 
-def literal_pass(sections: list[ms.Section], text: str) -> str:
+def literal_pass(sections: list[Section], text: str) -> str:
     for s in sections:
         if s.find:
             text = text.replace(s.find, s.replace)
@@ -104,22 +109,22 @@ def main(argv=None) -> int:
     ap.add_argument("corpus", nargs="*", type=Path)
     args = ap.parse_args(argv)
 
-    src = ms.load_sources(args.node_modules)
+    src = load_sources(args.node_modules)
     # The citation-tone script: its words are plain replacements, which the
     # simulation follows (the tone changes of 一 and 不 need the real pass).
     defaults = src.chars.default
-    words = {w: ms.citation(w, s) for w, s in src.words.items()}
-    style = ms.Style(sandhi=False)
+    words = {w: citation(w, s) for w, s in src.words.items()}
+    style = Style(sandhi=False)
     chars = set(src.han)
     max_len = max(map(len, words))
-    orders = {m: ms.select_words(words, defaults, m, False, src.common, src.listed)
+    orders = {m: select_words(words, defaults, m, False, src.common, src.listed)
               for m in MODES}
 
     if args.check:
         text = args.check.read_text(encoding="utf-8")
         runs = han_runs(text, chars)
         for m in MODES:
-            sections, _ = ms.build_sections(src.signs, src.han, defaults, words, m, style,
+            sections, _ = build_sections(src.signs, src.han, defaults, words, m, style,
                                             src.common, src.listed)
             got = [p for c, p in triples(literal_pass(sections, text)) if c in chars]
             order = orders[m]
@@ -152,9 +157,9 @@ def main(argv=None) -> int:
                       f"{m} {res[m][r][i]} all {res['all'][r][i]}")
         if args.reference:
             ref = reference(runs, args.node_modules)
-            ref_keys = [[(ms.parse_marked(p) or ms.Syllable("?", 0)).keys(False) for p in run]
+            ref_keys = [[(parse_marked(p) or Syllable("?", 0)).keys(False) for p in run]
                         for run in ref]
-            base = [[ms.default_keys(defaults, c, False) for c in run] for run in runs]
+            base = [[default_keys(defaults, c, False) for c in run] for run in runs]
             for name, got in [("defaults only", base)] + [(m, res[m]) for m in MODES]:
                 same = loose = 0
                 for r, run in enumerate(runs):
@@ -169,8 +174,8 @@ def main(argv=None) -> int:
 
 
 def strip_tone(keys: str) -> str:
-    table = {k: v for v, ks in ms.KEYS.items() for k in ks}
-    return "".join("v" if ch == ms.TONELESS_UE else table.get(ch, ch) for ch in keys)
+    table = {k: v for v, ks in KEYS.items() for k in ks}
+    return "".join("v" if ch == TONELESS_UE else table.get(ch, ch) for ch in keys)
 
 
 if __name__ == "__main__":

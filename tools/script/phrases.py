@@ -7,14 +7,18 @@ of characters with the reading they have in the pattern:
     syllable neutral), and with 一 between: 想一想 xiǎng yi xiǎng;
   - the question A不A: 行不行 xíng bu xíng, 喜不喜欢 xǐ bu xǐ huan;
   - the potential complement V不C: 记不住 jì bu zhù, 睡不着 shuì bu zháo,
-    受不了 shòu bu liǎo, 回不来 huí bu lái;
+    受不了 shòu bu liǎo, 回不来 huí bu lái, and V得了, V得着: 受得了 shòu de
+    liǎo, 睡得着 shuì de zháo;
   - an adverbial before the particle 地: 认真地 rèn zhēn de, 慢慢地 màn màn de,
     so that 地 is not taken by a word that starts with it (地上, 地点);
   - measure words after a numeral: 一种 yì zhǒng, 两只 liǎng zhī, 一地 yí dì;
   - 过 after a verb as the aspect particle: 去过 qù guo;
   - adjectives doubled as AABB: 干干净净 gān gān jìng jìng;
-  - one-character verbs before 为 wéi: 选为 xuǎn wéi, 译为 yì wéi;
+  - one-character verbs and adverbs before 为 wéi: 选为 xuǎn wéi, 译为 yì wéi,
+    约为 yuē wéi;
   - 种 zhòng "plant" before an aspect particle or a complement: 种了, 种在;
+  - 一行 yì xíng "a party" after 们 and 团 (我们一行), and 朝阳 zhāo yáng "the
+    morning sun" in four phrases (一轮朝阳, 迎着朝阳);
   - 同行 tóng xíng "go together" after how or with whom: 结伴同行, 便同行 (the
     listed 同行 is tóng háng "of the same trade", 同行们, 他的同行).
 
@@ -112,6 +116,15 @@ ONLY_COMPLEMENTS = {
     "起": set("来了"),
 }
 MOTION_COMPLEMENTS = set("来去走回进")  # only after the verbs of ONLY_COMPLEMENTS
+POSITIVE_LEFT_OUT = set("记认考")  # V得了 is also V得 + 了 (记得了 jìde le)
+
+# 一行 yì xíng "a party" after the people it is (我们一行, 代表团一行); the
+# listed 一行 is yì háng "a line" (一行字).
+PARTY_BEFORE = "们团"
+# 朝阳 zhāoyáng "the morning sun" where it is the sun (一轮朝阳, 迎着朝阳);
+# the listed 朝阳 is cháoyáng "facing the sun", and the places 朝阳区, 朝阳市.
+MORNING_SUN = {"一轮朝阳": "yì lún zhāo yáng", "迎着朝阳": "yíng zhe zhāo yáng",
+               "朝阳初升": "zhāo yáng chū shēng", "初升的朝阳": "chū shēng de zhāo yáng"}
 # Two-character complements: the whole word follows 不 (听不清楚, 看不起来), read
 # as the word list reads it.
 COMPLEMENT_WORDS = ["清楚", "明白", "起来", "出来", "出去", "下来", "下去", "上来", "上去",
@@ -171,6 +184,10 @@ WEI_VERBS = {
     "视": "shì", "誉": "yù", "奉": "fèng", "尊": "zūn", "拜": "bài", "立": "lì",
     "聘": "pìn", "升": "shēng", "降": "jiàng", "归": "guī", "编": "biān", "化": "huà",
 }
+# Adverbs before 为 wéi "to be" (约为三百万, 均为, 即为): 为 is no "for" there,
+# even before 每 or a pronoun (约为每秒三十万千米). Not 多 or 都: 多为别人着想.
+WEI_ADVERBS = {"约": "yuē", "均": "jūn", "仅": "jǐn", "即": "jí", "皆": "jiē", "实": "shí",
+               "乃": "nǎi", "亦": "yì", "则": "zé"}
 
 # Two-character adverbials before the particle 地 (认真地); doubled ones (慢慢地)
 # are found in the word lists.
@@ -229,6 +246,21 @@ def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
                 for cw in COMPLEMENT_WORDS:
                     if cw[0] == c and cw in words:
                         add(v + "不" + cw, [syllable(p), bu0, *words[cw]])
+    # The positive form of 了 liǎo and 着 zháo (受得了 shòu de liǎo, 睡得着,
+    # 算得了什么), but for the verbs that end a word in 得 (记得了 jìde le,
+    # 认得了, 考得了第一).
+    for v, p in POTENTIAL_VERBS.items():
+        if v in POSITIVE_LEFT_OUT:
+            continue
+        for c in "了着":
+            allowed = ONLY_COMPLEMENTS.get(v)
+            if c in allowed if allowed else True:
+                add(v + "得" + c, [syllable(p), de0, syllable(COMPLEMENTS[c])])
+    for c in PARTY_BEFORE:
+        if defaults.get(c):
+            add(c + "一行", [defaults[c], syllable("yī"), syllable("xíng")])
+    for w, p in MORNING_SUN.items():
+        add(w, list(map(syllable, p.split())))
     for m, p in MEASURES.items():
         for n in NUMERALS + MEASURE_DETERMINERS.get(m, ""):
             if defaults.get(n) and n not in MEASURE_NOT_AFTER.get(m, ""):
@@ -244,7 +276,7 @@ def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
         head = words.get(before) or tuple(defaults.get(c) for c in before)
         if None not in head:
             add(before + "同行", [*head, syllable("tóng"), syllable("xíng")])
-    for v, p in WEI_VERBS.items():
+    for v, p in {**WEI_VERBS, **WEI_ADVERBS}.items():
         if v + "为" not in words:
             add(v + "为", [syllable(p), syllable("wéi")])
     doubled = [w for w, syls in words.items()

@@ -386,8 +386,10 @@ TEST_P(ShippedScriptFile, SectionsAreOrderedSoThatNoneUndoesAnEarlierOne) {
     stage = Stage::kWords;
     ASSERT_EQ(section.find.find(kProtect), std::u16string::npos) << "a find holds the word mark";
     // The guards come first; each writes a 一 or 为 of its own.
-    const bool guard = words == guards &&
-                       (found[0].head == u"一" || found[1].head == u"一" || found[0].head == u"为");
+    const bool guard =
+        words == guards &&
+        (std::any_of(found.begin(), found.end(), [](const Triple& t) { return t.head == u"一"; }) ||
+         found[0].head == u"为");
     std::u16string defaults_of_find;
     for (std::size_t i = 0; i < found.size(); ++i) {
       ASSERT_EQ(found[i].head.size(), 1u);
@@ -578,6 +580,23 @@ constexpr Reading kReadings[] = {
     {u"翟先生和覃女士", u"zhái xiān sheng hé qín nǚ shì"},
     {u"隗", u"wěi"},
     {u"曾老师曾经说过", u"zēng lǎo shī céng jīng shuō guo"},
+    // before 总 and 家, after 名叫 and 我叫; not where the character is the
+    // adverb or the pronoun (曾总是, 那家).
+    {u"单总说曾家的人都来了", u"shàn zǒng shuō zēng jiā de rén dōu lái le"},
+    {u"一个名叫单雄信的人", u"yí gè míng jiào shàn xióng xìn de rén"},
+    {u"我叫曾华", u"wǒ jiào zēng huá"},
+    // 解 and 查 before a title, but not where a word ends in them.
+    {u"解老师和查先生", u"xiè lǎo shī hé zhā xiān sheng"},
+    {u"我了解老师，检查先生的伤口", u"wǒ liǎo jiě lǎo shī - jiǎn chá xiān sheng de shāng kǒu"},
+    {u"曾总是这样，那家饭馆", u"céng zǒng shì zhè yàng - nà jiā fàn guǎn"},
+    // Divisions of China as their names read, and their names without the
+    // suffix, but for common words (六合 "the universe") and names with 都.
+    {u"山西洪洞县，洪洞的大槐树", u"shān xī hóng tóng xiàn - hóng tóng de dà huái shù"},
+    {u"南京六合区，六合之内", u"nán jīng lù hé qū - liù hé zhī nèi"},
+    {u"曲沃和阳曲", u"qǔ wò hé yáng qǔ"},
+    {u"上海闵行，花都开了", u"shàng hǎi mǐn háng - huā dōu kāi le"},
+    // Historical places and people in their old readings.
+    {u"会稽阿房伯夷乐毅", u"kuài jī ē páng bó yí yuè yì"},
     // Known neutral-tone words; 知道 keeps the tone the dictionary gives it.
     {u"东西的地方", u"dōng xi de dì fang"},
     {u"学生的故事", u"xué sheng de gù shi"},
@@ -590,6 +609,9 @@ constexpr Reading kReadings[] = {
     {u"记不住听不清楚", u"jì bu zhù tīng bu qīng chu"},
     {u"受不了睡不着", u"shòu bu liǎo shuì bu zháo"},
     {u"干干净净", u"gān gān jìng jìng"},
+    {u"你受得了吗，睡得着，走不了啦", u"nǐ shòu de liǎo ma - shuì de zháo - zǒu bu liǎo la"},
+    {u"我们一行五人，一行字", u"wǒ men yì xíng wǔ rén - yì háng zì"},
+    {u"迎着朝阳，朝阳区", u"yíng zhe zhāo yáng - cháo yáng qū"},
     {u"认真地上课", u"rèn zhēn de shàng kè"},
     // Measure words and the characters read by their neighbours.
     {u"每个人都会", u"měi gè rén dōu huì"},
@@ -611,6 +633,14 @@ constexpr Reading kReadings[] = {
     {u"太多了，得向脚夫行些小费", u"tài duō le - děi xiàng jiǎo fū xíng xiē xiǎo fèi"},
     {u"我们便同行", u"wǒ men biàn tóng xíng"},
     {u"结伴同行的同行", u"jié bàn tóng xíng de tóng háng"},
+    // Context patterns: a character no word wrote, by the characters beside it;
+    // 为 wéi after an adverb, even before 每.
+    {u"上海等地，立足之地，在地里", u"shàng hǎi děng dì - lì zú zhī dì - zài dì lǐ"},
+    {u"十三只羊，那只猫", u"shí sān zhī yáng - nà zhī māo"},
+    {u"孩子长高了，钱没还", u"hái zi zhǎng gāo le - qián méi huán"},
+    {u"医生为病人，约为每秒", u"yī shēng wèi bìng rén - yuē wéi měi miǎo"},
+    {u"电脑坏了，得拿去修", u"diàn nǎo huài le - děi ná qù xiū"},
+    {u"更多地关注，这只是开始", u"gèng duō de guān zhù - zhè zhǐ shì kāi shǐ"},
     // Lines of school poems that the classical script reads, read so here
     // too; elsewhere 朝 and 还 keep their modern readings.
     {u"朝辞白帝彩云间", u"zhāo cí bái dì cǎi yún jiān"},
@@ -618,6 +648,76 @@ constexpr Reading kReadings[] = {
     {u"春去花还在", u"chūn qù huā hái zài"},
     {u"临行密密缝", u"lín xíng mì mì féng"},
     {u"朝阳还在", u"cháo yáng hái zài"},
+};
+
+// 一 and 不 as school books print them (the tone changes as read; the citation
+// tone where 一 counts, orders, dates or scores; the neutral tone inside a
+// phrase and in the dictionary's words of a verb, 不 and a complement).
+constexpr Reading kToneChangeReadings[] = {
+    {u"一天", u"yì tiān"},
+    {u"一年", u"yì nián"},
+    {u"一起", u"yì qǐ"},
+    {u"一个", u"yí gè"},
+    {u"一样", u"yí yàng"},
+    {u"一次", u"yí cì"},
+    {u"一定", u"yí dìng"},
+    {u"一秒钟", u"yì miǎo zhōng"},
+    {u"一分钟", u"yì fēn zhōng"},
+    {u"一刻钟", u"yí kè zhōng"},
+    {u"一小时", u"yì xiǎo shí"},
+    {u"一周", u"yì zhōu"},
+    {u"一辈子", u"yí bèi zi"},
+    {u"第一", u"dì yī"},
+    {u"第一次", u"dì yī cì"},
+    {u"十一", u"shí yī"},
+    {u"十一个", u"shí yī gè"},
+    {u"一百一十一", u"yì bǎi yī shí yī"},
+    {u"一千零一", u"yì qiān líng yī"},
+    {u"一万一千", u"yí wàn yì qiān"},
+    {u"一九四九年", u"yī jiǔ sì jiǔ nián"},
+    {u"一月一日", u"yī yuè yī rì"},
+    {u"十月一日", u"shí yuè yī rì"},
+    {u"星期一", u"xīng qī yī"},
+    {u"统一", u"tǒng yī"},
+    {u"唯一", u"wéi yī"},
+    {u"万一", u"wàn yī"},
+    {u"原因之一", u"yuán yīn zhī yī"},
+    {u"三分之一", u"sān fēn zhī yī"},
+    {u"总之一句话", u"zǒng zhī yí jù huà"},
+    {u"一一", u"yī yī"},
+    {u"一二三", u"yī èr sān"},
+    {u"一年级", u"yī nián jí"},
+    {u"一号线", u"yī hào xiàn"},
+    {u"二比一", u"èr bǐ yī"},
+    {u"看一看", u"kàn yi kàn"},
+    {u"想一想", u"xiǎng yi xiǎng"},
+    {u"一模一样", u"yì mú yí yàng"},
+    {u"一心一意", u"yì xīn yí yì"},
+    {u"每一个", u"měi yí gè"},
+    {u"这一天", u"zhè yì tiān"},
+    {u"一边", u"yì biān"},
+    {u"不是", u"bú shì"},
+    {u"不去", u"bú qù"},
+    {u"不要", u"bú yào"},
+    {u"不对", u"bú duì"},
+    {u"不好", u"bù hǎo"},
+    {u"不行", u"bù xíng"},
+    {u"不来", u"bù lái"},
+    {u"不吃", u"bù chī"},
+    {u"好不好", u"hǎo bu hǎo"},
+    {u"对不起", u"duì bu qǐ"},
+    {u"差不多", u"chà bu duō"},
+    {u"了不起", u"liǎo bu qǐ"},
+    {u"不得不", u"bù dé bù"},
+    {u"不客气", u"bú kè qi"},
+    {u"不但", u"bú dàn"},
+    {u"从来不去", u"cóng lái bú qù"},
+    {u"并不是", u"bìng bú shì"},
+    {u"说不定", u"shuō bu dìng"},
+    {u"不知不觉", u"bù zhī bù jué"},
+    {u"不三不四", u"bù sān bú sì"},
+    {u"以三比一获胜", u"yǐ sān bǐ yī huò shèng"},
+    {u"零和一", u"líng hé yī"},
 };
 
 // The citation-tone script: 一 and 不 as the dictionary lists them.
@@ -674,6 +774,10 @@ void ExpectReadings(const char* script, const Reading* table, std::size_t count)
 
 TEST(ShippedScriptReadings, PolyphonicCharactersInContext) {
   ExpectReadings(kDefaultScript, kReadings, std::size(kReadings));
+}
+
+TEST(ShippedScriptReadings, ToneChangesOfYiAndBuAsSchoolBooksPrintThem) {
+  ExpectReadings(kDefaultScript, kToneChangeReadings, std::size(kToneChangeReadings));
 }
 
 TEST(ShippedScriptReadings, CitationToneScript) {

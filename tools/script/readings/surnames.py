@@ -1,0 +1,78 @@
+"""Surnames: the compound ones as words, and one-character surnames read
+otherwise than their character in the contexts that show them.
+"""
+
+from __future__ import annotations
+
+from pinyin import parse_marked
+
+# Titles after a surname: where one follows a character that is a surname with
+# a reading of its own (单 Shàn, 曾 Zēng, 肖 Xiāo, 翟 Zhái), the character is
+# the surname.
+TITLES = ["先生", "女士", "小姐", "老师", "教授", "同学", "医生", "大夫", "经理", "师傅",
+          "校长", "主任", "局长", "书记", "部长", "院长", "阿姨", "叔叔", "老板", "总理"]
+# Surnames left out of the title sections: they end common words that come
+# before a title (了解老师, 检查老师, 需要老师) or are common words themselves.
+SURNAMES_LEFT_OUT = set("解查要过行六句员钻撒召折")
+# But 解 Xiè and 查 Zhā before the titles a surname most often takes, with
+# every word of the curated lists that ends in them written before a title
+# too, as itself (了解老师 liǎojiě lǎoshī, 检查先生): being longer, those come
+# first, so that 解老师 and 查先生 read the surname only where no word ends in
+# the character.
+SURNAMES_GUARDED = set("解查")
+GUARDED_TITLES = ["先生", "女士", "老师", "同学", "教授"]
+# One-character words after a surname (王总 "Mr Wang, the head", 曾家 "the
+# Zeng family") and the words that introduce a name (名叫单田芳, 我叫曾华).
+# Being shorter than a title, they are left out for surnames that are as often
+# a pronoun, an adverb or a verb before them (那家, 都家, 能家, 任总, 干家务,
+# 我叫那个人); 叫做 is left out: it is as often followed by a common noun
+# (这叫做单位).
+SHORT_TITLES = ["总", "家"]
+NAME_INTRODUCERS = ["名叫", "我叫"]
+SHORT_LEFT_OUT = SURNAMES_LEFT_OUT | set("那都能任相干宁乐华燕")
+
+
+def surname_words(surnames: dict[str, str], words, defaults, chars: set[str],
+                  frequent: set[str]) -> int:
+    """Adds the compound surnames (欧阳, 尉迟, 万俟) and, for each one-character
+    surname whose reading differs from the character's default, the surname
+    after 姓, before each title and before 总 and 家, and after 名叫 and 我叫;
+    for 解 and 查, the words of `frequent` (the curated lists) that end in
+    them before the titles too. Returns how many were added."""
+    added = 0
+
+    def add(w: str, syls) -> None:
+        nonlocal added
+        if w not in words and all(c in chars for c in w) and None not in syls:
+            words[w] = tuple(syls)
+            added += 1
+    for name, p in surnames.items():
+        syls = [parse_marked(x) for x in p.split()]
+        if len(name) > 1 and len(syls) == len(name):
+            add(name, syls)
+    xing = defaults["姓"]
+    for name, p in surnames.items():
+        syl = parse_marked(p)
+        if len(name) != 1 or syl is None or syl == defaults.get(name):
+            continue
+        add("姓" + name, [xing, syl])
+        if name in SURNAMES_GUARDED:
+            ending = [w for w in sorted(frequent) if len(w) >= 2 and w[-1] == name and w in words]
+            for t in GUARDED_TITLES:
+                title = words.get(t) or tuple(defaults[c] for c in t)
+                for w in ending:
+                    add(w + t, [*words[w], *title])
+                add(name + t, [syl, *title])
+        if name in SURNAMES_LEFT_OUT:
+            continue
+        for t in TITLES:
+            title = words.get(t) or tuple(defaults[c] for c in t)
+            add(name + t, [syl, *title])
+        if name in SHORT_LEFT_OUT:
+            continue
+        for t in SHORT_TITLES:
+            add(name + t, [syl, defaults[t]])
+        for t in NAME_INTRODUCERS:
+            intro = words.get(t) or tuple(defaults[c] for c in t)
+            add(t + name, [*intro, syl])
+    return added
