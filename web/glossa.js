@@ -121,8 +121,27 @@
   // Lets the page draw (a progress bar) before a long step in this thread.
   const nextFrame = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-  async function ensureScript(key, progress) {
-    if (session.hasScript(key)) return;
+  // One load of each file at a time: a run that asks for a file being loaded
+  // waits for that load.
+  const loading = new Map();
+  function once(key, work) {
+    if (!loading.has(key)) {
+      loading.set(key, work().finally(() => loading.delete(key)));
+    }
+    return loading.get(key);
+  }
+
+  function ensureScript(key, progress) {
+    if (session.hasScript(key)) return Promise.resolve();
+    return once('script:' + key, () => loadScript(key, progress));
+  }
+
+  function ensureTemplate(key, progress) {
+    if (session.hasTemplate(key)) return Promise.resolve();
+    return once('template:' + key, () => loadTemplate(key, progress));
+  }
+
+  async function loadScript(key, progress) {
     const name = SCRIPTS[key];
     const kept = await store.get(imageKey(name));
     if (kept) {
@@ -130,6 +149,7 @@
       if (loaded.ok) return;
       await store.remove(imageKey(name));
     }
+    progress('script', name, 0);
     const bytes = await fetchData(name, 'script', (n) => progress('script', name, n));
     progress('compile', name, 0);
     await nextFrame();
@@ -138,12 +158,14 @@
     await store.put(imageKey(name), session.scriptImage(key));
   }
 
-  async function ensureTemplate(key, progress) {
-    if (session.hasTemplate(key)) return;
+  async function loadTemplate(key, progress) {
     const name = TEMPLATES[key];
     let bytes = await store.get(fileKey(name));
     const kept = !!bytes;
-    if (!bytes) bytes = await fetchData(name, 'template', (n) => progress('template', name, n));
+    if (!bytes) {
+      progress('template', name, 0);
+      bytes = await fetchData(name, 'template', (n) => progress('template', name, n));
+    }
     const loaded = session.loadTemplate(key, bytes);
     if (!loaded.ok) {
       if (kept) await store.remove(fileKey(name));

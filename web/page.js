@@ -226,7 +226,9 @@
     return text;
   }
 
-  let title = DOCUMENT_NAME;
+  // The documents are named as the window names them: PMOUTPUT.pm6, then
+  // PMOUTPUT-2.pm6, ...; the exports take the same name.
+  const title = DOCUMENT_NAME;
   async function annotate() {
     const text = box.value;
     if (busy || text === '') return;
@@ -270,7 +272,6 @@
       const decoded = await glossa.decodeFile(bytes);
       box.value = decoded.text;
       keptText = decoded.text;
-      title = file.name.replace(/\.[^.]*$/, '') || DOCUMENT_NAME;
       keepText();
       const damaged = decodingText(decoded);
       if (damaged) await showMessage(damaged);
