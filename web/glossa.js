@@ -54,6 +54,7 @@
       moduleLoading = window.createGlossaModule({
         locateFile: (name) => new URL(name, document.baseURI).href,
       }).then((module) => {
+        performance.mark('glossa:module');
         session = new module.Session();
         return module;
       });
@@ -132,30 +133,42 @@
   }
 
   function ensureScript(key, progress) {
-    if (session.hasScript(key)) return Promise.resolve();
+    if (session && session.hasScript(key)) return Promise.resolve();
     return once('script:' + key, () => loadScript(key, progress));
   }
 
   function ensureTemplate(key, progress) {
-    if (session.hasTemplate(key)) return Promise.resolve();
+    if (session && session.hasTemplate(key)) return Promise.resolve();
     return once('template:' + key, () => loadTemplate(key, progress));
   }
 
+  // Keeps `value` under `key` without holding up the run that made it.
+  function keepLater(key, value) {
+    store.put(key, value).catch(() => {});
+  }
+
+  // The script from its compiled image where the store keeps one, else
+  // fetched and compiled (while the module may still be loading), and its
+  // image kept for the next visit.
   async function loadScript(key, progress) {
     const name = SCRIPTS[key];
     const kept = await store.get(imageKey(name));
     if (kept) {
+      await loadModule();
       const loaded = session.loadScriptImage(key, kept, manifest.files[name].size);
       if (loaded.ok) return;
       await store.remove(imageKey(name));
     }
     progress('script', name, 0);
     const bytes = await fetchData(name, 'script', (n) => progress('script', name, n));
+    performance.mark('glossa:script-fetched');
+    await loadModule();
     progress('compile', name, 0);
     await nextFrame();
     const loaded = session.loadScript(key, bytes);
+    performance.mark('glossa:script-compiled');
     if (!loaded.ok) throw new GlossaError(loaded.error);
-    await store.put(imageKey(name), session.scriptImage(key));
+    keepLater(imageKey(name), session.scriptImage(key));
   }
 
   async function loadTemplate(key, progress) {
@@ -166,12 +179,13 @@
       progress('template', name, 0);
       bytes = await fetchData(name, 'template', (n) => progress('template', name, n));
     }
+    await loadModule();
     const loaded = session.loadTemplate(key, bytes);
     if (!loaded.ok) {
       if (kept) await store.remove(fileKey(name));
       throw new GlossaError(loaded.error);
     }
-    if (!kept) await store.put(fileKey(name), bytes);
+    if (!kept) keepLater(fileKey(name), bytes);
   }
 
   // Removes what the store keeps that the current manifest names no more (an
@@ -213,12 +227,10 @@
       if (step === 'compile') scriptBytes = manifest.files[scriptName].packedSize;
       tell({step, file, fraction: Math.min(1, (scriptBytes + templateBytes) / total)});
     };
-    if (!session) {
-      tell({step: 'module', file: '', fraction: 0});
-      await loadModule();
-    }
-    await ensureTemplate(o.template, progress);
-    await ensureScript(o.script, progress);
+    if (!session) tell({step: 'module', file: '', fraction: 0});
+    // The module, the template and the script load side by side.
+    await Promise.all([loadModule(), ensureTemplate(o.template, progress),
+      ensureScript(o.script, progress)]);
     tell({step: 'ready', file: '', fraction: 1});
     if (!cleaned) {
       cleaned = true;
@@ -236,10 +248,12 @@
       if (error.role === 'script') error.file = SCRIPTS[o.script];
       throw new GlossaError(error);
     }
+    performance.mark('glossa:annotated');
     const documents = [];
     for (let i = 0; i < run.documents; i++) documents.push(session.document(i));
     const html = session.html(o.title, run.documents);
     if (!html.ok) throw new GlossaError(html.error);
+    performance.mark('glossa:exported');
     let preview = html.html;
     if (run.documents > PREVIEWED_DOCUMENTS) {
       const first = session.html(o.title, PREVIEWED_DOCUMENTS);
