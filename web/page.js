@@ -165,7 +165,9 @@
     },
   ];
 
-  function showDownloads(result) {
+  // Fills the list of downloads with the rows' captions for `result` (a
+  // run, or before the first one a stand-in of one document).
+  function listDownloads(result) {
     const choice = $('download-choice');
     choice.textContent = '';
     for (const row of DOWNLOADS) {
@@ -174,7 +176,11 @@
       option.textContent = row.caption(result);
       choice.appendChild(option);
     }
-    choice.disabled = $('download').disabled = $('print').disabled = false;
+  }
+
+  function showDownloads(result) {
+    listDownloads(result);
+    $('download-choice').disabled = $('download').disabled = $('print').disabled = false;
   }
 
   async function download() {
@@ -325,6 +331,7 @@
   }
 
   applyWords();
+  listDownloads({documents: [null]});
   restore();
   wire();
   // The first load starts at once, so that the first 注音 finds the data.

@@ -78,9 +78,11 @@ async function openPage(context) {
   return page;
 }
 
-// The text of the message box once it shows; answers it with `button`.
-async function messageBox(page, button = '#message-ok') {
+// The text of the message box once it shows; answers it with `button`,
+// after a screenshot named `shot` where one is given.
+async function messageBox(page, button = '#message-ok', shot = '') {
   await page.waitForSelector('#message[open]');
+  if (shot) await page.screenshot({path: path.join(shots, shot)});
   const text = await page.textContent('#message-text');
   const title = await page.textContent('#message-title');
   await page.click(button);
@@ -267,7 +269,10 @@ test('bad input gets the window\'s messages and nothing typed is lost', {skip: s
     const question = await messageBox(page, '#message-ok');
     assert.equal(question.title, '系统提示');
     assert.match(question.text, new RegExp(`打开“${file.name.replace('.', '\\.')}”会替换它们`));
-    if (file.message) assert.match((await messageBox(page)).text, file.message, file.name);
+    if (file.message) {
+      const shot = file.name === 'picture.txt' ? 'message.png' : '';
+      assert.match((await messageBox(page, '#message-ok', shot)).text, file.message, file.name);
+    }
     // The box changes once the file is decoded.
     if (file.box !== typed) {
       await page.waitForFunction((typed) => document.getElementById('text').value !== typed, typed);
@@ -310,6 +315,7 @@ test('an English browser gets the page and its messages in English', {skip: skip
   const context = await launch({locale: 'en-US'});
   const page = await openPage(context);
   assert.equal(await page.textContent('#annotate'), 'Annotate');
+  await page.screenshot({path: path.join(shots, 'english.png')});
   await page.fill('#text', '😀');
   await page.click('#annotate');
   const message = await messageBox(page);
