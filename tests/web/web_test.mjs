@@ -163,6 +163,40 @@ test('the page gives the native documents and HTML; the first visit loads under 
   assert.deepEqual(data, [], 'the second visit fetched data again');
 });
 
+test('each script, template and line-break setting gives the native document',
+     {skip: skipReason}, async () => {
+  const context = await launch();
+  const page = await openPage(context);
+  const text = longText(2000) + '\n一个不是，一起去。换行#标志。';
+  const cases = [
+    {options: {script: 'citation', template: 'large'},
+      flags: ['--script', 'data/RUBETA-CITATION.DAT', '--template', 'data/RUBETA-LARGE.PRO']},
+    {options: {script: 'classical', lineBreaks: false},
+      flags: ['--script', 'data/RUBETA-CLASSICAL.DAT', '--flow']},
+    {options: {rowMark: '#', rowEndMark: '。'}, flags: ['--break-mark', '#', '--break-after', '。']},
+  ];
+  for (const {options, flags} of cases) {
+    const input = path.join(scratch, 'settings.txt');
+    fs.writeFileSync(input, text);
+    execFileSync(annotateProgram, ['-q', ...flags, input, '-o', path.join(scratch, 'settings.pm6')],
+      {cwd: source});
+    const got = await page.evaluate(async ({text, options}) => {
+      const result = await glossa.annotate(text, options);
+      return Promise.all(result.documents.map(async (d) => Array.from(
+        new Uint8Array(await crypto.subtle.digest('SHA-256', d)),
+        (b) => b.toString(16).padStart(2, '0')).join('')));
+    }, {text, options});
+    const expected = got.map((_, i) => sha256(fs.readFileSync(path.join(scratch,
+      i === 0 ? 'settings.pm6' : `settings-${i + 1}.pm6`))));
+    assert.deepEqual(got, expected, flags.join(' '));
+    assert.ok(!fs.existsSync(path.join(scratch, `settings-${got.length + 1}.pm6`)),
+      `${flags.join(' ')}: the native run has more documents`);
+    for (const f of fs.readdirSync(scratch)) {
+      if (/^settings.*\.pm6$/.test(f)) fs.rmSync(path.join(scratch, f));
+    }
+  }
+});
+
 test('typing, 注音, the preview, the downloads and printing', {skip: skipReason}, async () => {
   const context = await launch();
   const page = await context.newPage();
