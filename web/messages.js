@@ -57,7 +57,7 @@
     placedLine: '%1 个字连同拼音排入了文档。',
     emptyBox: '文本框是空的，没有可保存的文档。请先输入或打开要注音的文字。',
     notStored: '浏览器无法保存文本框里的文字（存储空间已满）；关闭网页前请先把文字另存。',
-    downloadFailed: '无法下载%1：%2，请检查网络后重试。',
+    downloadFailed: '无法下载%1：%2（%3），请检查网络后重试。',
     noBrowserSupport: '这个浏览器不支持本网页需要的功能（WebAssembly、DecompressionStream）。请换用新版的浏览器。',
     roles: {script: '替换脚本', template: '模板文件', text: '文本文件', document: '文档',
       settings: '设置文件', help: '帮助文件', '': '文件'},
@@ -152,7 +152,7 @@
     placedLine: '%1 characters reached the documents with their pinyin.',
     emptyBox: 'The text box is empty: there is no document to save. Type or open the text to annotate first.',
     notStored: 'The browser cannot keep the text of the box (its storage is full); save the text elsewhere before closing the page.',
-    downloadFailed: 'Could not download the %1: %2. Check the network and try again.',
+    downloadFailed: 'Could not download the %1: %2 (%3). Check the network and try again.',
     noBrowserSupport: 'This browser lacks what the page needs (WebAssembly, DecompressionStream). Please use a recent browser.',
     roles: {script: 'replacement script', template: 'template', text: 'text file', document: 'document',
       settings: 'settings file', help: 'help file', '': 'file'},
@@ -225,7 +225,7 @@
     if (error.code === 'nothingPlaced') {
       text = error.count === 0 ? words.errors.nothingPlacedBreaks : words.errors.nothingPlaced;
     } else if (error.code === 'downloadFailed') {
-      return format(words.downloadFailed, role, error.reason || words.networkError);
+      return format(words.downloadFailed, role, path, error.reason || words.networkError);
     } else {
       text = words.errors[error.code] || words.errors.other;
     }

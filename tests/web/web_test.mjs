@@ -344,6 +344,19 @@ test('bad input gets the window\'s messages and nothing typed is lost', {skip: s
   assert.equal(await page.inputValue('#text'), huge);
 });
 
+test('a script that cannot be downloaded is named, and the next 注音 loads it',
+     {skip: skipReason}, async () => {
+  const context = await launch();
+  const page = await context.newPage();
+  await page.route('**/data/RUBETA.*.DAT.gz', (route) => route.abort('connectionreset'));
+  await page.goto(server.url);
+  assert.equal((await messageBox(page)).text, '无法下载替换脚本：RUBETA.DAT（网络错误），请检查网络后重试。');
+  await page.unroute('**/data/RUBETA.*.DAT.gz');
+  await page.fill('#text', '我们去银行取钱。');
+  await page.click('#annotate');
+  await page.waitForFunction(() => /^注音完成/.test(document.getElementById('summary').textContent));
+});
+
 test('an English browser gets the page and its messages in English', {skip: skipReason},
      async () => {
   const context = await launch({locale: 'en-US'});
