@@ -251,19 +251,29 @@
     performance.mark('glossa:annotated');
     const documents = [];
     for (let i = 0; i < run.documents; i++) documents.push(session.document(i));
-    const html = session.html(o.title, run.documents);
-    if (!html.ok) throw new GlossaError(html.error);
-    performance.mark('glossa:exported');
-    let preview = html.html;
-    if (run.documents > PREVIEWED_DOCUMENTS) {
-      const first = session.html(o.title, PREVIEWED_DOCUMENTS);
-      if (!first.ok) throw new GlossaError(first.error);
-      preview = first.html;
-    }
     delete run.ok;
-    // DOCX and ODT (render/document_exports.h) join html here, one field
-    // each, made from the same documents.
-    return {documents, exports: {html: html.html}, report: run, preview};
+    const made = (html) => {
+      if (!html.ok) throw new GlossaError(html.error);
+      return html.html;
+    };
+    // The preview is the HTML export of the first PREVIEWED_DOCUMENTS
+    // documents: for a text of no more, the export itself. A longer text's
+    // export (which takes seconds) is made from the documents' bytes when
+    // first asked for, and kept. DOCX and ODT (render/document_exports.h)
+    // join html here, one field each.
+    const preview = made(session.html(o.title, PREVIEWED_DOCUMENTS));
+    const exports = {};
+    if (documents.length <= PREVIEWED_DOCUMENTS) {
+      exports.html = preview;
+    } else {
+      let html = null;
+      Object.defineProperty(exports, 'html', {enumerable: true, get: () => {
+        if (html === null) html = made(session.htmlOfDocuments(o.title, documents));
+        return html;
+      }});
+    }
+    performance.mark('glossa:exported');
+    return {documents, exports, report: run, preview};
   }
 
   async function decodeFile(bytes) {

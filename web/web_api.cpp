@@ -171,6 +171,16 @@ val BytesOf(std::string_view bytes) {
                                           reinterpret_cast<const unsigned char*>(bytes.data())));
 }
 
+// The bytes of a Uint8Array, copied into the module's memory in one
+// TypedArray.set (embind's own conversion to std::string copies byte by byte).
+std::string BytesFrom(const val& array) {
+  std::string bytes(array["length"].as<std::size_t>(), '\0');
+  val view(
+      emscripten::typed_memory_view(bytes.size(), reinterpret_cast<unsigned char*>(bytes.data())));
+  view.call<void>("set", array);
+  return bytes;
+}
+
 std::u16string TextOf(const std::string& utf8) {
   Result<DecodedText> decoded = DecodeUserText(utf8, EncodingChoice::kUtf8);
   return decoded.ok() ? std::move(decoded->text) : std::u16string();
@@ -187,6 +197,21 @@ struct WebTemplate {
   pm6::DerivedLayout derived;
 };
 
+// The HTML export of `count` documents, document `i` of which is
+// `document(i)`.
+template <typename DocumentAt>
+val HtmlOf(const std::string& title, std::size_t count, DocumentAt document) {
+  std::vector<render::CellPages> pages;
+  for (std::size_t i = 0; i < count; ++i) {
+    Result<render::CellPages> read = render::ReadCellPages(document(i));
+    if (!read.ok()) return Failure(read.status().As(FileRole::kDocument), "");
+    pages.push_back(std::move(read).value());
+  }
+  val out = Success();
+  out.set("html", render::PagesAsHtml(pages, title));
+  return out;
+}
+
 }  // namespace
 
 // The scripts and templates the page has loaded, by the names it gives them,
@@ -194,8 +219,8 @@ struct WebTemplate {
 class Session {
  public:
   // Compiles the script in `bytes` (a file's bytes, GBK) under `name`.
-  val LoadScript(const std::string& name, const std::string& bytes) {
-    Script script = Script::FromBytes(bytes);
+  val LoadScript(const std::string& name, const val& bytes) {
+    Script script = Script::FromBytes(BytesFrom(bytes));
     if (script.size() == 0) return Failure(Status::NoSections().As(FileRole::kScript), name);
     scripts_[name] = LoadedScript{std::move(script), nullptr};
     return Success();
@@ -205,8 +230,8 @@ class Session {
   // earlier visit), which must be the compilation of a file of `source_size`
   // bytes: anything else fails with kInvalidData and the page fetches the
   // script again.
-  val LoadScriptImage(const std::string& name, std::string image, double source_size) {
-    auto owner = std::make_shared<const std::string>(std::move(image));
+  val LoadScriptImage(const std::string& name, const val& image, double source_size) {
+    auto owner = std::make_shared<const std::string>(BytesFrom(image));
     Result<Script> script = Script::FromImage(*owner, owner);
     if (!script.ok()) return Failure(script.status().As(FileRole::kScript), name);
     if (static_cast<double>(script->source_size()) != source_size || script->size() == 0) {
@@ -229,7 +254,8 @@ class Session {
 
   // Checks the template in `bytes` as the window does, finds its
   // placeholders and reads its layout from its frames, under `name`.
-  val LoadTemplate(const std::string& name, const std::string& bytes) {
+  val LoadTemplate(const std::string& name, const val& array) {
+    const std::string bytes = BytesFrom(array);
     if (Status checked = pm6::CheckTemplate(bytes, SpliceLayout()); !checked.ok()) {
       return Failure(checked.As(FileRole::kTemplate), name);
     }
@@ -243,10 +269,12 @@ class Session {
   // The text of a file's bytes as the window's Open reads it: {ok, text,
   // encoding, badBytes, firstBadByte}, or kNotText for a file that is no
   // text.
-  val DecodeText(const std::string& bytes) const {
-    if (bytes.size() > kMaxUserTextBytes) {
-      return Failure(Status::TooLarge(bytes.size(), kMaxUserTextBytes).As(FileRole::kText), "");
+  val DecodeText(const val& array) const {
+    const std::size_t size = array["length"].as<std::size_t>();
+    if (size > kMaxUserTextBytes) {
+      return Failure(Status::TooLarge(size, kMaxUserTextBytes).As(FileRole::kText), "");
     }
+    const std::string bytes = BytesFrom(array);
     Result<DecodedText> decoded = DecodeUserText(bytes);
     if (!decoded.ok()) return Failure(decoded.status().As(FileRole::kText), "");
     val out = Success();
@@ -259,7 +287,7 @@ class Session {
 
   // Annotates `text` (UTF-8) with the script and template of those names.
   // `options`: {lineBreaks, rowMark, rowEndMark}. On success the documents
-  // stay for Document() and Html(), and the result holds the report.
+  // stay for Document(), and the result holds the report.
   val Annotate(const std::string& text, const std::string& script_name,
                const std::string& template_name, val options) {
     auto script = scripts_.find(script_name);
@@ -323,15 +351,15 @@ class Session {
   // `title`, read back from the documents' bytes as the command line's
   // export is.
   val Html(const std::string& title, std::size_t most) const {
-    std::vector<render::CellPages> pages;
-    for (std::size_t i = 0; i < std::min(most, documents_.size()); ++i) {
-      Result<render::CellPages> read = render::ReadCellPages(documents_.Document(i));
-      if (!read.ok()) return Failure(read.status().As(FileRole::kDocument), "");
-      pages.push_back(std::move(read).value());
-    }
-    val out = Success();
-    out.set("html", render::PagesAsHtml(pages, title));
-    return out;
+    return HtmlOf(title, std::min(most, documents_.size()),
+                  [this](std::size_t i) { return documents_.Document(i); });
+  }
+
+  // The same of `documents`, an array of Uint8Array (the documents of an
+  // earlier run).
+  val HtmlOfDocuments(const std::string& title, val documents) const {
+    return HtmlOf(title, documents["length"].as<std::size_t>(),
+                  [&documents](std::size_t i) { return BytesFrom(documents[i]); });
   }
 
  private:
@@ -352,7 +380,8 @@ EMSCRIPTEN_BINDINGS(glossa) {
       .function("decodeText", &Session::DecodeText)
       .function("annotate", &Session::Annotate)
       .function("document", &Session::Document)
-      .function("html", &Session::Html);
+      .function("html", &Session::Html)
+      .function("htmlOfDocuments", &Session::HtmlOfDocuments);
 }
 
 }  // namespace glossa::web

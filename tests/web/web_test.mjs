@@ -327,15 +327,27 @@ test('bad input gets the window\'s messages and nothing typed is lost', {skip: s
     assert.match((await messageBox(page)).text, message);
     assert.equal(await page.inputValue('#text'), text);
   }
+  // A file dropped on the box opens as one chosen does.
+  await page.fill('#text', '');
+  await page.evaluate((bytes) => {
+    const files = new DataTransfer();
+    files.items.add(new File([new Uint8Array(bytes)], 'dropped.txt'));
+    document.getElementById('text').dispatchEvent(
+      new DragEvent('drop', {dataTransfer: files, bubbles: true, cancelable: true}));
+  }, Array.from(gbk));
+  await page.waitForFunction(() => document.getElementById('text').value === '你好');
+
   const huge = longText(300000);
   await page.evaluate((text) => {
     const box = document.getElementById('text');
     box.value = text;
     box.dispatchEvent(new Event('input'));
   }, huge);
+  const started = Date.now();
   await page.click('#annotate');
   await page.waitForFunction(() => /文字排成/.test(document.getElementById('summary').textContent),
     null, {timeout: 120000});
+  console.log(`300,000 characters: annotated, exported and previewed in ${Date.now() - started} ms`);
   const summary = await page.textContent('#summary');
   assert.match(summary, /^注音完成。文字排成 \d+ 个文档：\nPMOUTPUT\.pm6（\d+ 字）/);
   assert.match(summary, /\n预览显示前 50 个文档。$/);
