@@ -133,12 +133,12 @@
   }
 
   function ensureScript(key, progress) {
-    if (session && session.hasScript(key)) return Promise.resolve();
+    if (session && session.hasScript(SCRIPTS[key])) return Promise.resolve();
     return once('script:' + key, () => loadScript(key, progress));
   }
 
   function ensureTemplate(key, progress) {
-    if (session && session.hasTemplate(key)) return Promise.resolve();
+    if (session && session.hasTemplate(TEMPLATES[key])) return Promise.resolve();
     return once('template:' + key, () => loadTemplate(key, progress));
   }
 
@@ -155,7 +155,7 @@
     const kept = await store.get(imageKey(name));
     if (kept) {
       await loadModule();
-      const loaded = session.loadScriptImage(key, kept, manifest.files[name].size);
+      const loaded = session.loadScriptImage(name, kept, manifest.files[name].size);
       if (loaded.ok) return;
       await store.remove(imageKey(name));
     }
@@ -165,10 +165,10 @@
     await loadModule();
     progress('compile', name, 0);
     await nextFrame();
-    const loaded = session.loadScript(key, bytes);
+    const loaded = session.loadScript(name, bytes);
     performance.mark('glossa:script-compiled');
     if (!loaded.ok) throw new GlossaError(loaded.error);
-    keepLater(imageKey(name), session.scriptImage(key));
+    keepLater(imageKey(name), session.scriptImage(name));
   }
 
   async function loadTemplate(key, progress) {
@@ -180,7 +180,7 @@
       bytes = await fetchData(name, 'template', (n) => progress('template', name, n));
     }
     await loadModule();
-    const loaded = session.loadTemplate(key, bytes);
+    const loaded = session.loadTemplate(name, bytes);
     if (!loaded.ok) {
       if (kept) await store.remove(fileKey(name));
       throw new GlossaError(loaded.error);
@@ -241,13 +241,11 @@
   async function annotate(text, options, onProgress) {
     const o = settingsOf(options);
     await load(o, onProgress);
-    const run = session.annotate(String(text), o.script, o.template,
+    // The module knows the scripts and templates by their files' names, which
+    // its errors name.
+    const run = session.annotate(String(text), SCRIPTS[o.script], TEMPLATES[o.template],
       {lineBreaks: !!o.lineBreaks, rowMark: String(o.rowMark), rowEndMark: String(o.rowEndMark)});
-    if (!run.ok) {
-      const error = run.error;
-      if (error.role === 'script') error.file = SCRIPTS[o.script];
-      throw new GlossaError(error);
-    }
+    if (!run.ok) throw new GlossaError(run.error);
     performance.mark('glossa:annotated');
     const documents = [];
     for (let i = 0; i < run.documents; i++) documents.push(session.document(i));

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,12 +185,6 @@ std::u16string TextOf(const std::string& utf8) {
   return decoded.ok() ? std::move(decoded->text) : std::u16string();
 }
 
-struct LoadedScript {
-  Script script;
-  // The bytes of an image the script reads in place.
-  std::shared_ptr<const std::string> image;
-};
-
 struct WebTemplate {
   IndexedTemplate indexed;
   pm6::DerivedLayout derived;
@@ -222,14 +215,14 @@ class Session {
   val LoadScript(const std::string& name, const val& bytes) {
     Script script = Script::FromBytes(BytesFrom(bytes));
     if (script.size() == 0) return Failure(Status::NoSections().As(FileRole::kScript), name);
-    scripts_[name] = LoadedScript{std::move(script), nullptr};
+    scripts_[name] = std::move(script);
     return Success();
   }
 
   // The script of a compiled image kept by the page (ScriptImage of an
   // earlier visit), which must be the compilation of a file of `source_size`
   // bytes: anything else fails with kInvalidData and the page fetches the
-  // script again.
+  // script again. The script reads the image in place and keeps it alive.
   val LoadScriptImage(const std::string& name, const val& image, double source_size) {
     auto owner = std::make_shared<const std::string>(BytesFrom(image));
     Result<Script> script = Script::FromImage(*owner, owner);
@@ -238,7 +231,7 @@ class Session {
       return Failure(Status::InvalidData("the image is of another script").As(FileRole::kScript),
                      name);
     }
-    scripts_[name] = LoadedScript{std::move(script).value(), owner};
+    scripts_[name] = std::move(script).value();
     return Success();
   }
 
@@ -246,7 +239,7 @@ class Session {
   val ScriptImage(const std::string& name) const {
     auto found = scripts_.find(name);
     if (found == scripts_.end()) return val::null();
-    return BytesOf(found->second.script.image());
+    return BytesOf(found->second.image());
   }
 
   bool HasScript(const std::string& name) const { return scripts_.count(name) != 0; }
@@ -303,12 +296,13 @@ class Session {
     annotate.row_mark = TextOf(options["rowMark"].as<std::string>());
     annotate.row_end_mark = TextOf(options["rowEndMark"].as<std::string>());
     const pm6::DerivedLayout& derived = templ->second.derived;
-    Result<AnnotatedDocuments> run =
-        AnnotateDocuments(script->second.script, templ->second.indexed, derived.layout,
-                          TextOf(text), annotate, nullptr);
-    if (!run.ok())
+    Result<AnnotatedDocuments> run = AnnotateDocuments(
+        script->second, templ->second.indexed, derived.layout, TextOf(text), annotate, nullptr);
+    if (!run.ok()) {
+      // A section that made the text too long is the script's: name it.
       return Failure(run.status(),
                      run.status().role() == FileRole::kScript ? script_name : std::string());
+    }
     documents_ = std::move(run->documents);
     const AnnotateReport& report = run->report;
     val counts = val::object();
@@ -363,7 +357,7 @@ class Session {
   }
 
  private:
-  std::map<std::string, LoadedScript> scripts_;
+  std::map<std::string, Script> scripts_;
   std::map<std::string, WebTemplate> templates_;
   DocumentSeries documents_;
 };
