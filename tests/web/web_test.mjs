@@ -369,6 +369,24 @@ test('a script that cannot be downloaded is named, and the next 注音 loads it'
   await page.waitForFunction(() => /^注音完成/.test(document.getElementById('summary').textContent));
 });
 
+test('a damaged script image in the browser\'s store is fetched and compiled again',
+     {skip: skipReason}, async () => {
+  const context = await launch();
+  let page = await openPage(context);
+  await page.evaluate(async () => {
+    for (const key of await glossaStore.keys()) {
+      if (key.startsWith('script:')) await glossaStore.put(key, new Uint8Array(4096).fill(7));
+    }
+  });
+  await page.close();
+  server.log.length = 0;
+  page = await openPage(context);
+  const placed = await page.evaluate(async () =>
+    (await glossa.annotate('我们去银行取钱。')).report.counts.placed);
+  assert.equal(placed, 8);
+  assert.equal(server.log.filter((r) => /\/data\/RUBETA\.\w+\.DAT\.gz$/.test(r.path)).length, 1);
+});
+
 test('an English browser gets the page and its messages in English', {skip: skipReason},
      async () => {
   const context = await launch({locale: 'en-US'});
