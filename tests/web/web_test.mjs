@@ -112,6 +112,12 @@ test('the page gives the native documents and HTML; the first visit loads under 
      'the second fetches no data', {skip: skipReason}, async () => {
   const context = await launch();
   const page = await context.newPage();
+  const elsewhere = [];
+  page.on('request', (request) => {
+    if (!request.url().startsWith(server.url) && !/^(blob|data):/.test(request.url())) {
+      elsewhere.push(request.url());
+    }
+  });
   server.log.length = 0;
   // The sample goes in as the file's bytes (GBK), decoded by the page.
   const sampleBytes = Array.from(fs.readFileSync(path.join(source, 'data/sample.txt')));
@@ -147,6 +153,7 @@ test('the page gives the native documents and HTML; the first visit loads under 
     `${later[0].toFixed(1)}-${later[later.length - 1].toFixed(1)} ms (median ` +
     `${later[2].toFixed(1)} ms)`);
   assert.ok(firstVisitBytes <= 4 * MB, `first visit transferred ${firstVisitBytes} bytes`);
+  assert.deepEqual(elsewhere, [], 'requests to other hosts');
   await page.close();
 
   server.log.length = 0;
