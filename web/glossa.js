@@ -221,11 +221,16 @@
     const total = manifest.files[scriptName].packedSize + manifest.files[templateName].packedSize;
     let scriptBytes = 0;
     let templateBytes = 0;
+    let scriptFetching = false;
     const progress = (step, file, n) => {
       if (step === 'script') scriptBytes = n;
       if (step === 'template') templateBytes = n;
+      scriptFetching = step === 'script' || (scriptFetching && step === 'template');
       if (step === 'compile') scriptBytes = manifest.files[scriptName].packedSize;
-      tell({step, file, fraction: Math.min(1, (scriptBytes + templateBytes) / total)});
+      // While the script arrives, the status names it, the template beside
+      // it being the smaller part.
+      const shown = scriptFetching ? {step: 'script', file: scriptName} : {step, file};
+      tell(Object.assign(shown, {fraction: Math.min(1, (scriptBytes + templateBytes) / total)}));
     };
     if (!session) tell({step: 'module', file: '', fraction: 0});
     // The module, the template and the script load side by side.
