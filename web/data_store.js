@@ -1,7 +1,7 @@
-// The page's store in the browser's IndexedDB: the data it has fetched and
-// the compiled scripts, each under a key that names its content (the SHA-256
-// of the file, and for a compiled script the module's hash too), and the
-// text of the box. Where IndexedDB cannot be opened (a private window of
+// The store in the browser's IndexedDB of the data the page's worker has
+// fetched and of the compiled scripts, each under a key that names its
+// content (the SHA-256 of the file, and for a compiled script the module's
+// hash too). Where IndexedDB cannot be opened (a private window of
 // some browsers) every read finds nothing and every write is dropped: the
 // page then fetches again on each visit and still works.
 'use strict';
@@ -14,7 +14,7 @@
   function open() {
     if (!opened) {
       opened = new Promise((resolve) => {
-        if (!window.indexedDB) { resolve(null); return; }
+        if (!self.indexedDB) { resolve(null); return; }
         let request;
         try {
           request = indexedDB.open(DB_NAME, 1);
@@ -49,7 +49,7 @@
     });
   }
 
-  window.glossaStore = {
+  self.glossaStore = {
     get: (key) => transact('readonly', (s) => s.get(key), undefined),
     // Resolves true when the value was kept.
     put: async (key, value) =>

@@ -21,8 +21,8 @@ import json
 import shutil
 from pathlib import Path
 
-PAGE_FILES = ["licence.html", "page.css", "page.js", "glossa.js", "data_store.js",
-              "messages.js", "zip.js"]
+PAGE_FILES = ["licence.html", "page.css", "page.js", "glossa.js", "loader_worker.js",
+              "choices.js", "data_store.js", "messages.js", "zip.js"]
 MANIFEST_MARK = "<!--GLOSSA_MANIFEST-->"
 
 

@@ -225,7 +225,11 @@
     if (error.code === 'nothingPlaced') {
       text = error.count === 0 ? words.errors.nothingPlacedBreaks : words.errors.nothingPlaced;
     } else if (error.code === 'downloadFailed') {
-      return format(words.downloadFailed, role, path, error.reason || words.networkError);
+      const reason = error.reason === 'http' ? format(words.httpError, error.status)
+        : error.reason === 'damaged' ? words.damagedDownload : words.networkError;
+      return format(words.downloadFailed, role, path, reason);
+    } else if (error.code === 'noBrowserSupport') {
+      return words.noBrowserSupport;
     } else {
       text = words.errors[error.code] || words.errors.other;
     }

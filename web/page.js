@@ -244,9 +244,6 @@
     try {
       await ready;
       setStatus(words.annotating);
-      // The run takes this thread (seconds for a long text): the status is
-      // drawn first.
-      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
       const result = await glossa.annotate(text, Object.assign(settings(), {title}), onProgress);
       last = {result, title};
       keptText = text;

@@ -190,21 +190,6 @@ struct WebTemplate {
   pm6::DerivedLayout derived;
 };
 
-// The HTML export of `count` documents, document `i` of which is
-// `document(i)`.
-template <typename DocumentAt>
-val HtmlOf(const std::string& title, std::size_t count, DocumentAt document) {
-  std::vector<render::CellPages> pages;
-  for (std::size_t i = 0; i < count; ++i) {
-    Result<render::CellPages> read = render::ReadCellPages(document(i));
-    if (!read.ok()) return Failure(read.status().As(FileRole::kDocument), "");
-    pages.push_back(std::move(read).value());
-  }
-  val out = Success();
-  out.set("html", render::PagesAsHtml(pages, title));
-  return out;
-}
-
 }  // namespace
 
 // The scripts and templates the page has loaded, by the names it gives them,
@@ -345,15 +330,15 @@ class Session {
   // `title`, read back from the documents' bytes as the command line's
   // export is.
   val Html(const std::string& title, std::size_t most) const {
-    return HtmlOf(title, std::min(most, documents_.size()),
-                  [this](std::size_t i) { return documents_.Document(i); });
-  }
-
-  // The same of `documents`, an array of Uint8Array (the documents of an
-  // earlier run).
-  val HtmlOfDocuments(const std::string& title, val documents) const {
-    return HtmlOf(title, documents["length"].as<std::size_t>(),
-                  [&documents](std::size_t i) { return BytesFrom(documents[i]); });
+    std::vector<render::CellPages> pages;
+    for (std::size_t i = 0; i < std::min(most, documents_.size()); ++i) {
+      Result<render::CellPages> read = render::ReadCellPages(documents_.Document(i));
+      if (!read.ok()) return Failure(read.status().As(FileRole::kDocument), "");
+      pages.push_back(std::move(read).value());
+    }
+    val out = Success();
+    out.set("html", render::PagesAsHtml(pages, title));
+    return out;
   }
 
  private:
@@ -374,8 +359,7 @@ EMSCRIPTEN_BINDINGS(glossa) {
       .function("decodeText", &Session::DecodeText)
       .function("annotate", &Session::Annotate)
       .function("document", &Session::Document)
-      .function("html", &Session::Html)
-      .function("htmlOfDocuments", &Session::HtmlOfDocuments);
+      .function("html", &Session::Html);
 }
 
 }  // namespace glossa::web

@@ -380,11 +380,22 @@ test('a damaged script image in the browser\'s store is fetched and compiled aga
      {skip: skipReason}, async () => {
   const context = await launch();
   let page = await openPage(context);
-  await page.evaluate(async () => {
-    for (const key of await glossaStore.keys()) {
-      if (key.startsWith('script:')) await glossaStore.put(key, new Uint8Array(4096).fill(7));
-    }
-  });
+  // The worker's store (data_store.js), written over from the page.
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('glossa', 1);
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const tx = request.result.transaction('files', 'readwrite');
+      const files = tx.objectStore('files');
+      files.getAllKeys().onsuccess = (event) => {
+        for (const key of event.target.result) {
+          if (key.startsWith('script:')) files.put(new Uint8Array(4096).fill(7), key);
+        }
+      };
+      tx.oncomplete = () => resolve();
+      tx.onerror = () => reject(tx.error);
+    };
+  }));
   await page.close();
   server.log.length = 0;
   page = await openPage(context);
