@@ -7,7 +7,8 @@
 //   options: {script: 'modern' | 'citation' | 'classical',
 //             template: 'standard' | 'large', lineBreaks: true,
 //             rowMark: '', rowEndMark: '', title: 'PMOUTPUT'}
-//   await glossa.decodeFile(bytes) -> {text, encoding, badBytes, firstBadByte}
+//   await glossa.decodeFile(file) -> {text, encoding, badBytes, firstBadByte}
+//     (file: a File or Blob, or a Uint8Array of its bytes)
 //   await glossa.load(options, onProgress) loads what a run of `options` needs
 //
 // onProgress({step, file, fraction}) is told of the first load: step
@@ -69,7 +70,7 @@
   const load = (options, onProgress) => call('load', {options}, onProgress);
   const annotate = (text, options, onProgress) =>
     call('annotate', {text: String(text), options: options || {}}, onProgress);
-  const decodeFile = (bytes) => call('decodeFile', {bytes});
+  const decodeFile = (file) => call('decodeFile', {file});
 
   const {SCRIPTS, TEMPLATES, PREVIEWED_DOCUMENTS} = window.glossaChoices;
   window.glossa = {annotate, decodeFile, load, GlossaError, SCRIPTS, TEMPLATES,

@@ -255,9 +255,17 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
     return {documents, exports, report: run, preview};
   }
 
-  async function decodeFile(bytes) {
-    await loadModule();
-    const decoded = session.decodeText(bytes);
+  // The text of `file` (a Blob, or its bytes), refused by its size before
+  // it is read when it is larger than the module reads.
+  async function decodeFile(file) {
+    const module = await loadModule();
+    if (file instanceof Blob) {
+      if (file.size > module.kMaxUserTextBytes) {
+        throw failure('tooLarge', 'text', '', {count: file.size, limit: module.kMaxUserTextBytes});
+      }
+      file = new Uint8Array(await file.arrayBuffer());
+    }
+    const decoded = session.decodeText(file);
     if (!decoded.ok) throw new Failure(decoded.error);
     delete decoded.ok;
     return decoded;
@@ -278,7 +286,7 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
         result = await annotate(args.text, args.options, progress);
         transfer = result.documents.map((d) => d.buffer);
       } else if (op === 'decodeFile') {
-        result = await decodeFile(args.bytes);
+        result = await decodeFile(args.file);
       }
       self.postMessage({id, result}, transfer);
     } catch (e) {

@@ -10,7 +10,6 @@
   const TEXT_KEY = 'glossa.text';
   const SETTINGS_KEY = 'glossa.settings';
   const DOCUMENT_NAME = 'PMOUTPUT';
-  const MAX_TEXT_BYTES = 64 * 1024 * 1024;  // base/user_text.h's kMaxUserTextBytes
 
   const box = $('text');
   let keptText = null;   // the box's text when it was last opened or annotated
@@ -270,12 +269,7 @@
       return;
     }
     try {
-      if (file.size > MAX_TEXT_BYTES) {
-        throw new glossa.GlossaError({code: 'tooLarge', role: 'text', file: file.name,
-          count: file.size, limit: MAX_TEXT_BYTES, line: 0, character: 0});
-      }
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      const decoded = await glossa.decodeFile(bytes);
+      const decoded = await glossa.decodeFile(file);
       box.value = decoded.text;
       keptText = decoded.text;
       keepText();

@@ -348,6 +348,8 @@ class Session {
 };
 
 EMSCRIPTEN_BINDINGS(glossa) {
+  // The largest text file read, for the page to refuse a larger one unread.
+  emscripten::constant("kMaxUserTextBytes", static_cast<double>(kMaxUserTextBytes));
   emscripten::class_<Session>("Session")
       .constructor<>()
       .function("loadScript", &Session::LoadScript)

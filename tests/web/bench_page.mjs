@@ -30,7 +30,7 @@ while (text.length < 4700) text += sample;
 text = text.slice(0, 4700);
 
 const server = await startServer(site);
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'glossa-bench-'));
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'glossa-web-bench-'));
 const figures = {firstVisit: [], secondVisit: [], later: [], firstBytes: [], secondData: []};
 
 async function visit(context) {

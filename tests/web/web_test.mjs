@@ -334,6 +334,14 @@ test('bad input gets the window\'s messages and nothing typed is lost', {skip: s
     assert.match((await messageBox(page)).text, message);
     assert.equal(await page.inputValue('#text'), text);
   }
+  // A file larger than the module reads is refused unread.
+  await page.fill('#text', '');
+  await page.evaluate(() => {
+    window.glossaPage.openFile(new File([new Uint8Array(64 * 1024 * 1024 + 1)], 'big.txt'));
+  });
+  assert.equal((await messageBox(page)).text,
+    '打开文件失败：文本文件太大：big.txt 超过了允许的 67108864 字节');
+
   // A file dropped on the box opens as one chosen does.
   await page.fill('#text', '');
   await page.evaluate((bytes) => {
