@@ -94,6 +94,9 @@ if (!fs.existsSync(path.join(site, 'index.html'))) skip.push(`no site at ${site}
 if (!fs.existsSync(chromiumPath)) skip.push(`no chromium at ${chromiumPath}`);
 if (!fs.existsSync(annotateProgram)) skip.push(`no command line at ${annotateProgram}`);
 const skipReason = skip.length ? skip.join('; ') : false;
+// Each test is skipped with the reason, or given three minutes: a page that
+// hangs fails its test rather than the whole run.
+const options = {skip: skipReason, timeout: 3 * 60 * 1000};
 
 before(async () => {
   if (skipReason) return;
@@ -109,7 +112,7 @@ after(async () => {
 });
 
 test('the page gives the native documents and HTML; the first visit loads under 4 MB, ' +
-     'the second fetches no data', {skip: skipReason}, async () => {
+     'the second fetches no data', options, async () => {
   const context = await launch();
   const page = await context.newPage();
   const elsewhere = [];
@@ -171,7 +174,7 @@ test('the page gives the native documents and HTML; the first visit loads under 
 });
 
 test('each script, template and line-break setting gives the native document',
-     {skip: skipReason}, async () => {
+     options, async () => {
   const context = await launch();
   const page = await openPage(context);
   const text = longText(2000) + '\n一个不是，一起去。换行#标志。';
@@ -204,7 +207,7 @@ test('each script, template and line-break setting gives the native document',
   }
 });
 
-test('typing, 注音, the preview, the downloads and printing', {skip: skipReason}, async () => {
+test('typing, 注音, the preview, the downloads and printing', options, async () => {
   const context = await launch();
   const page = await context.newPage();
   // The first load held back, to show its progress.
@@ -286,7 +289,7 @@ with zipfile.ZipFile(sys.argv[1]) as z:
   }
 });
 
-test('bad input gets the window\'s messages and nothing typed is lost', {skip: skipReason},
+test('bad input gets the window\'s messages and nothing typed is lost', options,
      async () => {
   const context = await launch();
   const page = await openPage(context);
@@ -372,7 +375,7 @@ test('bad input gets the window\'s messages and nothing typed is lost', {skip: s
 });
 
 test('a script that cannot be downloaded is named, and the next 注音 loads it',
-     {skip: skipReason}, async () => {
+     options, async () => {
   const context = await launch();
   const page = await context.newPage();
   await page.route('**/data/RUBETA.*.DAT.gz', (route) => route.abort('connectionreset'));
@@ -385,7 +388,7 @@ test('a script that cannot be downloaded is named, and the next 注音 loads it'
 });
 
 test('a damaged script image in the browser\'s store is fetched and compiled again',
-     {skip: skipReason}, async () => {
+     options, async () => {
   const context = await launch();
   let page = await openPage(context);
   // The worker's store (data_store.js), written over from the page.
@@ -413,7 +416,7 @@ test('a damaged script image in the browser\'s store is fetched and compiled aga
   assert.equal(server.log.filter((r) => /\/data\/RUBETA\.\w+\.DAT\.gz$/.test(r.path)).length, 1);
 });
 
-test('an English browser gets the page and its messages in English', {skip: skipReason},
+test('an English browser gets the page and its messages in English', options,
      async () => {
   const context = await launch({locale: 'en-US'});
   const page = await openPage(context);
