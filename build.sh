@@ -10,6 +10,9 @@
 #   ./build.sh build  install what is missing and build only
 #   ./build.sh layers check that every include points down the layers
 #                     (tools/check_layers.py), naming each one that does not
+#   ./build.sh web    install what is missing, build the web page into
+#                     build-web/, a static site (serve it with
+#                     node tests/web/serve.mjs build-web 8000)
 #   ./build.sh fuzz [NAME [CORPUS]]
 #                     run the fuzz targets whose name contains NAME (all by
 #                     default) for GLOSSA_FUZZ_SECONDS each (20), keeping new
@@ -40,6 +43,15 @@ install_deps() {
 build_default() {
   cmake --preset default >/dev/null
   cmake --build --preset default -j "$JOBS"
+}
+
+# The web page: the module (emscripten) and the static site in build-web/.
+# em++ runs its helpers with the node on PATH, which finds Debian's node
+# modules (acorn) only through NODE_PATH when it is not Debian's own node.
+build_web() {
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j "$JOBS"
 }
 
 PASSED=0
@@ -120,11 +132,44 @@ run_fuzz() {
   done
 }
 
+# The web page in headless chromium (tests/web/), held to the command line
+# just built. Skipped with a message where emscripten or chromium is
+# missing. playwright-core comes from npm as tests/web/package-lock.json pins
+# it, without its install scripts (no browser is downloaded).
+run_web_tests() {
+  echo "== the web page in headless chromium"
+  if ! command -v em++ >/dev/null; then
+    echo "SKIPPED the web page's tests: no emscripten (em++)"
+    return 0
+  fi
+  if [ ! -x /usr/bin/chromium ]; then
+    echo "SKIPPED the web page's tests: no /usr/bin/chromium"
+    return 0
+  fi
+  # Debian's node comes without npm; a node that brings its own conflicts
+  # with Debian's npm package, so npm is installed only where none is on PATH.
+  if ! command -v npm >/dev/null; then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm
+  fi
+  build_web
+  (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  local log
+  log=$(mktemp)
+  node --test --test-reporter=spec tests/web/web_test.mjs | tee "$log"
+  local passed
+  passed=$(sed -n 's/^ℹ pass \([0-9]*\)$/\1/p' "$log")
+  rm -f "$log"
+  PASSED=$((PASSED + ${passed:-0}))
+}
+
 run_tests() {
   check_layers
   check_format
   build_default
   run_ctest --preset default
+  run_web_tests
 
   echo "== engine and command line under ASan and UBSan"
   cmake --preset sanitize >/dev/null
@@ -155,6 +200,10 @@ case "${1:-}" in
   run) run_main ;;
   test) run_tests ;;
   build) build_default ;;
+  web)
+    build_web
+    echo "The site is in build-web/; serve it with: node tests/web/serve.mjs build-web 8000"
+    ;;
   fuzz) run_fuzz "${2:-}" "${3:-}" ;;
   *) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 2 ;;
 esac

@@ -1,0 +1,94 @@
+// The web page's costs in headless chromium, served from build-web/ over
+// loopback (not run by the tests):
+//  - a first visit (a new browser profile): bytes transferred, and the time
+//    from navigation start to the end of the first annotate of 4,700
+//    characters (the module, the data fetched, decompressed, checked and
+//    compiled, the run, its documents and its HTML export);
+//  - a second visit (the same profile): the same time with the data from
+//    IndexedDB, and the data files fetched (none expected);
+//  - a later annotate in a loaded page.
+// The two visits alternate, ROUNDS times (default 7), since the machine is
+// shared; the figures are the median and the range.
+//
+//   node tests/web/bench_page.mjs [ROUNDS]
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+import {startServer} from './serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const source = path.resolve(here, '../..');
+const site = process.env.GLOSSA_SITE || path.join(source, 'build-web');
+const rounds = Number(process.argv[2] || 7);
+
+const sample = new TextDecoder('gbk').decode(fs.readFileSync(path.join(source, 'data/sample.txt')))
+  .replace(/\r/g, '');
+let text = '';
+while (text.length < 4700) text += sample;
+text = text.slice(0, 4700);
+
+const server = await startServer(site);
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'glossa-web-bench-'));
+const figures = {firstVisit: [], secondVisit: [], later: [], firstBytes: [], secondData: []};
+
+async function visit(context) {
+  server.log.length = 0;
+  const page = await context.newPage();
+  await page.goto(server.url);
+  const done = await page.evaluate(async (t) => {
+    await glossa.annotate(t);
+    const done = performance.now();
+    const marks = {};
+    for (const mark of performance.getEntriesByType('mark')) {
+      if (!(mark.name in marks)) marks[mark.name] = mark.startTime;
+    }
+    return {done, marks};
+  }, text);
+  const bytes = server.log.reduce((n, r) => n + r.bytes, 0);
+  const data = server.log.filter((r) => r.path.startsWith('/data/')).length;
+  return {page, done: done.done, marks: done.marks, bytes, data};
+}
+
+for (let round = 0; round < rounds; round++) {
+  const context = await chromium.launchPersistentContext(fs.mkdtempSync(path.join(scratch, 'p-')),
+    {executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox']});
+  const first = await visit(context);
+  figures.firstVisit.push(first.done);
+  if (process.env.GLOSSA_BENCH_MARKS) console.log(JSON.stringify(first.marks));
+  figures.firstBytes.push(first.bytes);
+  // Later annotates, each timed inside the page.
+  const later = await first.page.evaluate(async (t) => {
+    const times = [];
+    for (let i = 0; i < 5; i++) {
+      const start = performance.now();
+      await glossa.annotate(t);
+      times.push(performance.now() - start);
+    }
+    return times;
+  }, text);
+  figures.later.push(...later);
+  await first.page.close();
+  const second = await visit(context);
+  figures.secondVisit.push(second.done);
+  figures.secondData.push(second.data);
+  await context.close();
+}
+await server.close();
+fs.rmSync(scratch, {recursive: true, force: true});
+
+const summary = (values, unit, digits = 0) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return `median ${at(0.5).toFixed(digits)} ${unit} (${sorted[0].toFixed(digits)}-` +
+    `${sorted[sorted.length - 1].toFixed(digits)})`;
+};
+console.log(`rounds: ${rounds}, text: ${text.length} characters`);
+console.log(`first visit, transfer: ${summary(figures.firstBytes.map((b) => b / 1048576), 'MB', 2)}` +
+  ' (target at most 4 MB)');
+console.log(`first visit, navigation start to first annotate done: ${summary(figures.firstVisit, 'ms')}` +
+  ' (target at most 1500 ms)');
+console.log(`later annotate: ${summary(figures.later, 'ms', 1)} (target at most 150 ms)`);
+console.log(`second visit, navigation start to first annotate done: ` +
+  `${summary(figures.secondVisit, 'ms')}; data files fetched: ${Math.max(...figures.secondData)}`);

@@ -1,0 +1,78 @@
+// The page's JavaScript API over the module, which runs in a worker
+// (loader_worker.js) so that the page stays responsive while the data load
+// and while a long text is annotated:
+//
+//   await glossa.annotate(text, options, onProgress)
+//     -> {documents: [Uint8Array], exports: {html}, report, preview}
+//   options: {script: 'modern' | 'citation' | 'classical',
+//             template: 'standard' | 'large', lineBreaks: true,
+//             rowMark: '', rowEndMark: '', title: 'PMOUTPUT'}
+//   await glossa.decodeFile(file) -> {text, encoding, badBytes, firstBadByte}
+//     (file: a File or Blob, or a Uint8Array of its bytes)
+//   await glossa.load(options, onProgress) loads what a run of `options` needs
+//
+// onProgress({step, file, fraction}) is told of the first load: step
+// 'module', 'script', 'compile', 'template' or 'ready', fraction of the bytes
+// to fetch. A failure rejects with a GlossaError: its message in the page's
+// language, as the window words it, and `error` the module's fields (code,
+// role, file, count, ...).
+'use strict';
+
+(function () {
+  const messages = window.glossaMessages;
+
+  class GlossaError extends Error {
+    constructor(error) {
+      super(messages.errorText(error));
+      this.name = 'GlossaError';
+      this.error = error;
+    }
+  }
+
+  let worker = null;
+  let nextId = 1;
+  const pending = new Map();
+
+  // Sends `op` to the worker; resolves with its result, calling `onProgress`
+  // with each progress it reports meanwhile.
+  function call(op, args, onProgress, transfer) {
+    if (!worker) {
+      worker = new Worker('loader_worker.js');
+      worker.onmessage = (event) => {
+        const {id, progress, result, error} = event.data;
+        const request = pending.get(id);
+        if (!request) return;
+        if (progress) {
+          request.onProgress(progress);
+          return;
+        }
+        pending.delete(id);
+        if (error) request.reject(new GlossaError(error));
+        else request.resolve(result);
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        for (const request of pending.values()) {
+          request.reject(new GlossaError({code: 'noBrowserSupport', role: '', file: ''}));
+        }
+        pending.clear();
+      };
+      pending.set(0, {onProgress() {}, resolve() {}, reject() {}});
+      worker.postMessage({id: 0, op: 'init', args: {manifest: window.GLOSSA_MANIFEST}});
+    }
+    const id = nextId++;
+    return new Promise((resolve, reject) => {
+      pending.set(id, {resolve, reject, onProgress: onProgress || (() => {})});
+      worker.postMessage({id, op, args}, transfer || []);
+    });
+  }
+
+  const load = (options, onProgress) => call('load', {options}, onProgress);
+  const annotate = (text, options, onProgress) =>
+    call('annotate', {text: String(text), options: options || {}}, onProgress);
+  const decodeFile = (file) => call('decodeFile', {file});
+
+  const {SCRIPTS, TEMPLATES, PREVIEWED_DOCUMENTS} = window.glossaChoices;
+  window.glossa = {annotate, decodeFile, load, GlossaError, SCRIPTS, TEMPLATES,
+    PREVIEWED_DOCUMENTS};
+})();

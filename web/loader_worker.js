@@ -1,0 +1,297 @@
+// The worker that runs the module (web_api.cpp) for the page, so that
+// loading the data, compiling a script and a long run never hold up the page.
+// glossa.js speaks to it in messages: {id, op, args} in, {id, progress} while
+// it works, then {id, result} or {id, error} (the module's error fields).
+//
+// The data are fetched once: each file gzip-compressed under a name with its
+// hash (the manifest the page passes), decompressed by the browser, checked
+// against its SHA-256 and kept in IndexedDB (data_store.js). A script is
+// kept as its compiled image, so that a later visit neither fetches nor
+// compiles it.
+'use strict';
+
+importScripts('choices.js', 'data_store.js', 'glossa-web.js');
+
+(function () {
+  let manifest = null;
+  const store = self.glossaStore;
+
+  const {SCRIPTS, TEMPLATES, DEFAULTS, PREVIEWED_DOCUMENTS} = self.glossaChoices;
+
+  // A failure with the fields of the module's errors (web_api.cpp's
+  // Failure), which the page words.
+  class Failure extends Error {
+    constructor(error) {
+      super(error.code);
+      this.error = error;
+    }
+  }
+  function failure(code, role, file, extra) {
+    return new Failure(Object.assign({code, role, file, count: 0, limit: 0, line: 0,
+      character: 0}, extra || {}));
+  }
+
+  let session = null;
+  let moduleLoading = null;
+
+  function loadModule() {
+    if (!moduleLoading) {
+      if (typeof WebAssembly !== 'object' || typeof DecompressionStream !== 'function') {
+        return Promise.reject(failure('noBrowserSupport', '', ''));
+      }
+      moduleLoading = self.createGlossaModule({
+        locateFile: (name) => new URL(name, self.location.href).href,
+      }).then((module) => {
+        performance.mark('glossa:module');
+        session = new module.Session();
+        return module;
+      });
+    }
+    return moduleLoading;
+  }
+
+  function hex(buffer) {
+    return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
+  }
+
+  // The bytes of the data file `name` (a manifest entry), fetched and
+  // decompressed, `onBytes(received)` told as they arrive.
+  async function fetchData(name, role, onBytes) {
+    const entry = manifest.files[name];
+    let response;
+    try {
+      response = await fetch(entry.url);
+    } catch (e) {
+      throw failure('downloadFailed', role, name, {reason: 'network'});
+    }
+    if (!response.ok) {
+      throw failure('downloadFailed', role, name,
+        {reason: 'http', status: response.status});
+    }
+    const chunks = [];
+    let received = 0;
+    const reader = response.body.getReader();
+    try {
+      for (;;) {
+        const {done, value} = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        received += value.length;
+        onBytes(received);
+      }
+    } catch (e) {
+      throw failure('downloadFailed', role, name, {reason: 'network'});
+    }
+    let bytes;
+    try {
+      const stream = new Blob(chunks).stream().pipeThrough(new DecompressionStream('gzip'));
+      bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+    } catch (e) {
+      throw failure('downloadFailed', role, name, {reason: 'damaged'});
+    }
+    // crypto.subtle exists only in secure contexts (https, localhost); the
+    // gzip trailer's CRC has checked the bytes on the way in any case.
+    if (self.crypto && crypto.subtle) {
+      const digest = hex(await crypto.subtle.digest('SHA-256', bytes));
+      if (digest !== entry.sha256 || bytes.length !== entry.size) {
+        throw failure('downloadFailed', role, name, {reason: 'damaged'});
+      }
+    }
+    return bytes;
+  }
+
+  function imageKey(name) {
+    return 'script:' + manifest.files[name].sha256 + ':' + manifest.module;
+  }
+  function fileKey(name) {
+    return 'file:' + manifest.files[name].sha256;
+  }
+
+
+  // One load of each file at a time: a run that asks for a file being loaded
+  // waits for that load.
+  const loading = new Map();
+  function once(key, work) {
+    if (!loading.has(key)) {
+      loading.set(key, work().finally(() => loading.delete(key)));
+    }
+    return loading.get(key);
+  }
+
+  function ensureScript(key, progress) {
+    if (session && session.hasScript(SCRIPTS[key])) return Promise.resolve();
+    return once('script:' + key, () => loadScript(key, progress));
+  }
+
+  function ensureTemplate(key, progress) {
+    if (session && session.hasTemplate(TEMPLATES[key])) return Promise.resolve();
+    return once('template:' + key, () => loadTemplate(key, progress));
+  }
+
+  // Keeps `value` under `key` without holding up the run that made it.
+  function keepLater(key, value) {
+    store.put(key, value).catch(() => {});
+  }
+
+  // The script from its compiled image where the store keeps one, else
+  // fetched and compiled (while the module may still be loading), and its
+  // image kept for the next visit.
+  async function loadScript(key, progress) {
+    const name = SCRIPTS[key];
+    const kept = await store.get(imageKey(name));
+    if (kept) {
+      await loadModule();
+      const loaded = session.loadScriptImage(name, kept, manifest.files[name].size);
+      if (loaded.ok) return;
+      await store.remove(imageKey(name));
+    }
+    progress('script', name, 0);
+    const bytes = await fetchData(name, 'script', (n) => progress('script', name, n));
+    performance.mark('glossa:script-fetched');
+    await loadModule();
+    progress('compile', name, 0);
+    const loaded = session.loadScript(name, bytes);
+    performance.mark('glossa:script-compiled');
+    if (!loaded.ok) throw new Failure(loaded.error);
+    keepLater(imageKey(name), session.scriptImage(name));
+  }
+
+  async function loadTemplate(key, progress) {
+    const name = TEMPLATES[key];
+    let bytes = await store.get(fileKey(name));
+    const kept = !!bytes;
+    if (!bytes) {
+      progress('template', name, 0);
+      bytes = await fetchData(name, 'template', (n) => progress('template', name, n));
+    }
+    await loadModule();
+    const loaded = session.loadTemplate(name, bytes);
+    if (!loaded.ok) {
+      if (kept) await store.remove(fileKey(name));
+      throw new Failure(loaded.error);
+    }
+    if (!kept) keepLater(fileKey(name), bytes);
+  }
+
+  // Removes what the store keeps that the current manifest names no more (an
+  // older script, a compiled image of an older module).
+  async function forgetOldData() {
+    const wanted = new Set();
+    for (const name of Object.values(SCRIPTS)) wanted.add(imageKey(name));
+    for (const name of Object.values(TEMPLATES)) wanted.add(fileKey(name));
+    for (const key of await store.keys()) {
+      if (typeof key === 'string' && /^(script|file):/.test(key) && !wanted.has(key)) {
+        await store.remove(key);
+      }
+    }
+  }
+
+  function settingsOf(options) {
+    const o = Object.assign({}, DEFAULTS, options || {});
+    if (!(o.script in SCRIPTS)) o.script = DEFAULTS.script;
+    if (!(o.template in TEMPLATES)) o.template = DEFAULTS.template;
+    return o;
+  }
+
+  // Loads the module, the script and the template that `options` name.
+  // `onProgress({step, file, fraction})` is told of the first load: step
+  // 'module', 'script', 'compile', 'template' or 'ready'; fraction of all the
+  // bytes to fetch.
+  let cleaned = false;
+  async function load(options, onProgress) {
+    const o = settingsOf(options);
+    const tell = onProgress || (() => {});
+    const scriptName = SCRIPTS[o.script];
+    const templateName = TEMPLATES[o.template];
+    const total = manifest.files[scriptName].packedSize + manifest.files[templateName].packedSize;
+    let scriptBytes = 0;
+    let templateBytes = 0;
+    let scriptFetching = false;
+    const progress = (step, file, n) => {
+      if (step === 'script') scriptBytes = n;
+      if (step === 'template') templateBytes = n;
+      scriptFetching = step === 'script' || (scriptFetching && step === 'template');
+      if (step === 'compile') scriptBytes = manifest.files[scriptName].packedSize;
+      // While the script arrives, the status names it, the template beside
+      // it being the smaller part.
+      const shown = scriptFetching ? {step: 'script', file: scriptName} : {step, file};
+      tell(Object.assign(shown, {fraction: Math.min(1, (scriptBytes + templateBytes) / total)}));
+    };
+    if (!session) tell({step: 'module', file: '', fraction: 0});
+    // The module, the template and the script load side by side.
+    await Promise.all([loadModule(), ensureTemplate(o.template, progress),
+      ensureScript(o.script, progress)]);
+    tell({step: 'ready', file: '', fraction: 1});
+    if (!cleaned) {
+      cleaned = true;
+      forgetOldData();
+    }
+  }
+
+  async function annotate(text, options, onProgress) {
+    const o = settingsOf(options);
+    await load(o, onProgress);
+    // The module knows the scripts and templates by their files' names, which
+    // its errors name.
+    const run = session.annotate(String(text), SCRIPTS[o.script], TEMPLATES[o.template],
+      {lineBreaks: !!o.lineBreaks, rowMark: String(o.rowMark), rowEndMark: String(o.rowEndMark)});
+    if (!run.ok) throw new Failure(run.error);
+    performance.mark('glossa:annotated');
+    const documents = [];
+    for (let i = 0; i < run.documents; i++) documents.push(session.document(i));
+    delete run.ok;
+    const made = (html) => {
+      if (!html.ok) throw new Failure(html.error);
+      return html.html;
+    };
+    // The preview is the HTML export of the first PREVIEWED_DOCUMENTS
+    // documents: for a text of no more, the export itself. DOCX and ODT
+    // (render/document_exports.h) join html here, one field each.
+    const preview = made(session.html(o.title, PREVIEWED_DOCUMENTS));
+    const html = documents.length <= PREVIEWED_DOCUMENTS ? preview
+      : made(session.html(o.title, documents.length));
+    const exports = {html};
+    performance.mark('glossa:exported');
+    return {documents, exports, report: run, preview};
+  }
+
+  // The text of `file` (a Blob, or its bytes), refused by its size before
+  // it is read when it is larger than the module reads.
+  async function decodeFile(file) {
+    const module = await loadModule();
+    if (file instanceof Blob) {
+      if (file.size > module.kMaxUserTextBytes) {
+        throw failure('tooLarge', 'text', '', {count: file.size, limit: module.kMaxUserTextBytes});
+      }
+      file = new Uint8Array(await file.arrayBuffer());
+    }
+    const decoded = session.decodeText(file);
+    if (!decoded.ok) throw new Failure(decoded.error);
+    delete decoded.ok;
+    return decoded;
+  }
+
+  self.onmessage = async (event) => {
+    const {id, op, args} = event.data;
+    const progress = (p) => self.postMessage({id, progress: p});
+    try {
+      let result;
+      let transfer = [];
+      if (op === 'init') {
+        manifest = args.manifest;
+        result = null;
+      } else if (op === 'load') {
+        result = await load(args.options, progress);
+      } else if (op === 'annotate') {
+        result = await annotate(args.text, args.options, progress);
+        transfer = result.documents.map((d) => d.buffer);
+      } else if (op === 'decodeFile') {
+        result = await decodeFile(args.file);
+      }
+      self.postMessage({id, result}, transfer);
+    } catch (e) {
+      self.postMessage({id, error: e.error || {code: 'invalidData', role: '', file: '',
+        message: String(e)}});
+    }
+  };
+})();
