@@ -22,6 +22,7 @@
 #include "base/user_text.h"
 #include "engine/annotate.h"
 #include "engine/annotate_notes.h"
+#include "engine/data_files.h"
 #include "engine/indexed_template.h"
 #include "engine/script.h"
 #include "pm6/derived_layout.h"
@@ -58,18 +59,25 @@ const char* CodeName(ErrorCode code) {
       return "tooLarge";
     case ErrorCode::kNotText:
       return "notText";
-    case ErrorCode::kNoSections:
-      return "noSections";
-    case ErrorCode::kNotPageMaker:
-      return "notPageMaker";
-    case ErrorCode::kNoCharacterCells:
-      return "noCharacterCells";
-    case ErrorCode::kNoPinyinCells:
-      return "noPinyinCells";
-    case ErrorCode::kWorkingTextTooLong:
-      return "workingTextTooLong";
-    case ErrorCode::kNothingPlaced:
-      return "nothingPlaced";
+    case ErrorCode::kOfLayer:
+      break;  // KindName
+  }
+  return "invalidData";
+}
+
+// The page's name of an error of a layer above the base (its ErrorKind).
+const char* KindName(const Status& status) {
+  const struct {
+    const ErrorKind* kind;
+    const char* name;
+  } kinds[] = {{&kNoSections, "noSections"},
+               {&pm6::kNotPageMaker, "notPageMaker"},
+               {&kNoCharacterCells, "noCharacterCells"},
+               {&kNoPinyinCells, "noPinyinCells"},
+               {&kWorkingTextTooLong, "workingTextTooLong"},
+               {&kNothingPlaced, "nothingPlaced"}};
+  for (const auto& k : kinds) {
+    if (status.Is(*k.kind)) return k.name;
   }
   return "invalidData";
 }
@@ -114,6 +122,8 @@ const char* NoteName(NoteKind kind) {
       return "malformedEnd";
     case NoteKind::kRowBreaksIgnored:
       return "rowBreaksIgnored";
+    case NoteKind::kScriptDamaged:
+      return "scriptDamaged";
   }
   return "";
 }
@@ -142,7 +152,8 @@ double Number(std::size_t n) { return static_cast<double>(n); }
 
 val Failure(const Status& status, const std::string& file) {
   val error = val::object();
-  error.set("code", CodeName(status.code()));
+  error.set("code",
+            status.code() == ErrorCode::kOfLayer ? KindName(status) : CodeName(status.code()));
   error.set("role", RoleName(status.role()));
   error.set("file", file);
   error.set("count", Number(status.count()));
@@ -199,7 +210,7 @@ class Session {
   // Compiles the script in `bytes` (a file's bytes, GBK) under `name`.
   val LoadScript(const std::string& name, const val& bytes) {
     Script script = Script::FromBytes(BytesFrom(bytes));
-    if (script.size() == 0) return Failure(Status::NoSections().As(FileRole::kScript), name);
+    if (script.size() == 0) return Failure(Status::Of(kNoSections).As(FileRole::kScript), name);
     scripts_[name] = std::move(script);
     return Success();
   }
