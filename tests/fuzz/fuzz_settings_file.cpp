@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   // No value taken holds NUL or another control character but the tab.
-  for (const QString* value : {&start.saveDir, &start.scriptPath, &start.enterFlag, &start.lineFlag,
-                               &start.templatePath}) {
+  const QString saveDir = glossa::fromFsPath(start.saveDir);
+  for (const QString* value :
+       {&saveDir, &start.scriptPath, &start.enterFlag, &start.lineFlag, &start.templatePath}) {
     for (const QChar c : *value) {
       if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F) std::abort();
     }
