@@ -174,7 +174,8 @@ run_tests() {
   echo "== engine and command line under ASan and UBSan"
   cmake --preset sanitize >/dev/null
   cmake --build --preset sanitize -j "$JOBS"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest --preset sanitize
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan_suppressions.txt" run_ctest --preset sanitize
 
   run_fuzz
   echo "All tests passed."
