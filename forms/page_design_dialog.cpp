@@ -28,8 +28,11 @@ constexpr char16_t kSampleText[] = u"静夜思\n床前明月光，疑是地上�
 constexpr char kFirstDesign[] = "标准";
 // How long the preview waits for the typing to stop.
 constexpr int kPreviewDelayMs = 150;
-// The preview's page at this zoom fits the dialog.
-constexpr double kPreviewZoom = 0.45;
+// The preview's page is this wide (pixels), whatever the paper; its scroll
+// area leaves room for the desk around it and a scroll bar.
+constexpr int kPreviewWidth = 360;
+constexpr int kPreviewRoom = 64;
+constexpr int kPreviewHeight = 520;
 // The word the boxes show for a value the sizes decide ("auto" in the file).
 const char* const kAutoWord = QT_TRANSLATE_NOOP("glossa::PageDesignDialog", "自动");
 
@@ -189,7 +192,7 @@ PageDesignDialog::PageDesignDialog(AppState& state, QWidget* parent)
   auto* scroll = new QScrollArea(this);
   scroll->setWidget(preview_);
   scroll->setAlignment(Qt::AlignCenter);
-  scroll->setMinimumSize(300, 400);
+  scroll->setMinimumSize(kPreviewWidth + kPreviewRoom, kPreviewHeight);
   auto* previewColumn = new QVBoxLayout;
   previewColumn->addWidget(scroll, 1);
   previewColumn->addWidget(previewStatus_);
@@ -240,7 +243,6 @@ PageDesignDialog::PageDesignDialog(AppState& state, QWidget* parent)
                                     : state_.tones == render::ToneStyle::kNone  ? u"none"
                                                                                 : u"marks"));
   showDesign(*first);
-  preview_->setZoom(kPreviewZoom);
   updatePreview();
   resize(sizeHint());
   centreOnScreen(this);
@@ -362,6 +364,7 @@ void PageDesignDialog::updatePreview() {
     previewStatus_->setText(tr("无法预览：") + errorText(shown));
     return;
   }
+  preview_->setZoom(preview_->zoomForWidth(kPreviewWidth));
   const pm6::PageDesign resolved = pm6::ResolvedDesign(design->design);
   QString sample;
   if (const render::CellPages* pages = preview_->document(0)) {
