@@ -112,6 +112,13 @@ Result<AnnotateOptions> annotateOptions(const AppState& state) {
   return options;
 }
 
+// What is wrong with a design or a list of known characters: the line and
+// the value the file's reader names, or what failed on which file.
+QString problemText(const Status& status) {
+  if (status.code() == ErrorCode::kInvalidData) return QString::fromStdString(status.message());
+  return errorText(status);
+}
+
 // The documents a job wrote, as a closing message lists them: each with the
 // characters it holds, the first ten and the last where there are more.
 QString documentList(const std::vector<job::WrittenFile>& documents) {
@@ -599,11 +606,24 @@ bool MainWindow::runIsCurrent() const {
 }
 
 bool MainWindow::runJob(const QString& text, const QString& document, job::JobReport* out) {
+  // A design or a list of known characters edited by hand may no longer
+  // work: the message says where to set it again, with what is wrong.
   Result<job::JobData> files = jobData(state_);
-  Result<AnnotateOptions> options =
-      files.ok() ? annotateOptions(state_) : Result<AnnotateOptions>(files.status());
+  if (!files.ok()) {
+    showMessage(this,
+                tr("注音失败：版式的模板无法生成。请在“文件 → 版式...”里重新设定版式，"
+                   "或者选“不用版式，按模板排”。\n") +
+                    problemText(files.status()),
+                MessageIcon::kWarning);
+    return false;
+  }
+  Result<AnnotateOptions> options = annotateOptions(state_);
   if (!options.ok()) {
-    showMessage(this, tr("注音失败：") + errorText(options.status()), MessageIcon::kWarning);
+    showMessage(
+        this,
+        tr("注音失败：熟字表有误。请在“设置 → 熟字表...”里改正，或者关掉“只给生字注音”。\n") +
+            problemText(options.status()),
+        MessageIcon::kWarning);
     return false;
   }
   QtProgressBar bar(progressBar_);

@@ -340,6 +340,18 @@ Further documents left by an earlier run, removed: %1 (%2, ...).</translation>
         <source>版式...</source>
         <translation>Page design...</translation>
     </message>
+    <message>
+        <source>注音失败：版式的模板无法生成。请在“文件 → 版式...”里重新设定版式，或者选“不用版式，按模板排”。
+</source>
+        <translation>Annotating failed: the page design’s template cannot be made. Set the design again in File → Page design..., or choose “No design: use the template”.
+</translation>
+    </message>
+    <message>
+        <source>注音失败：熟字表有误。请在“设置 → 熟字表...”里改正，或者关掉“只给生字注音”。
+</source>
+        <translation>Annotating failed: the list of known characters has an error. Correct it in Settings → Known characters..., or turn off “Pinyin only on new characters”.
+</translation>
+    </message>
 </context>
 <context>
     <name>glossa::MessageBox</name>

@@ -189,6 +189,36 @@ TEST_F(PageSettingsTest, KnownCharactersLeaveTheirCellsWithoutPinyin) {
   EXPECT_EQ(pinyin[4], "guāng");
 }
 
+// A design or a list edited by hand after it was kept stops the run before it
+// writes anything, and the message says what is wrong where.
+TEST_F(PageSettingsTest, HandEditedDesignOrListThatDoesNotReadStopsTheRun) {
+  QDir().mkpath(fromFsPath(state_.data.user_data));
+  const std::filesystem::path design = state_.data.user_data / "page.design";
+  testing::writeBytes(fromFsPath(design), "colums = 12\n");
+  testing::writeBytes(fromFsPath(KnownCharactersFile(state_.data)), "床前\n明a\n");
+  const struct {
+    std::filesystem::path design;
+    bool knownOnly;
+    QString said;
+  } cases[] = {
+      {design, false, QStringLiteral("版式的模板无法生成")},
+      {{}, true, QStringLiteral("熟字表有误")},
+  };
+  for (const auto& c : cases) {
+    messages_.shown.clear();
+    state_.designPath = c.design;
+    state_.knownOnly = c.knownOnly;
+    annotate(QStringLiteral("床前明月光"));
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_TRUE(messages_.shown[0].text.startsWith(QStringLiteral("注音失败：") + c.said))
+        << messages_.shown[0].text.toStdString();
+    EXPECT_TRUE(messages_.shown[0].text.contains(c.knownOnly ? QStringLiteral("line 2")
+                                                             : QStringLiteral("colums")))
+        << messages_.shown[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder_.saveDir() + QStringLiteral("/PMOUTPUT.pm6")));
+  }
+}
+
 TEST_F(PageSettingsTest, ToneNumbersReachTheDialogsPreviewThePreviewAndTheExport) {
   QString status;
   inPageDesign([&](QWidget* dialog) {
