@@ -126,17 +126,17 @@ PageDesignDialog::PageDesignDialog(AppState& state, QWidget* parent)
                          {tr("楷体"), QStringLiteral("kai")},
                          {tr("黑体"), QStringLiteral("hei")}},
                         this)),
-      toneList_(newList("toneList",
-                        {{tr("标调号（zhōng）"), QStringLiteral("marks")},
-                         {tr("标数字（zhong1）"), QStringLiteral("numbers")},
-                         {tr("不标声调（zhong）"), QStringLiteral("none")}},
-                        this)),
+      toneList_(new QComboBox(this)),
       preview_(new PageView(this)),
       previewStatus_(new QLabel(this)),
       okButton_(new QPushButton(tr("确 定(&Y)"), this)),
       noDesignButton_(new QPushButton(tr("不用版式，按模板排"), this)),
       cancelButton_(new QPushButton(tr("取 消(&C)"), this)) {
   setWindowTitle(tr("版式"));
+  toneList_->setObjectName(QStringLiteral("toneList"));
+  toneList_->addItem(tr("标调号（zhōng）"), static_cast<int>(render::ToneStyle::kMarks));
+  toneList_->addItem(tr("标数字（zhong1）"), static_cast<int>(render::ToneStyle::kNumbers));
+  toneList_->addItem(tr("不标声调（zhong）"), static_cast<int>(render::ToneStyle::kNone));
   pinyinLinesBox_->setObjectName(QStringLiteral("pinyinLinesCheckBox"));
   preview_->setObjectName(QStringLiteral("designPreview"));
   previewStatus_->setObjectName(QStringLiteral("previewStatusLabel"));
@@ -238,10 +238,7 @@ PageDesignDialog::PageDesignDialog(AppState& state, QWidget* parent)
     if (!first && design.name == kFirstDesign) first = design;
   }
   if (!first) first = pm6::ParseDesign("").value();
-  setList(toneList_,
-          QString::fromStdU16String(state_.tones == render::ToneStyle::kNumbers ? u"numbers"
-                                    : state_.tones == render::ToneStyle::kNone  ? u"none"
-                                                                                : u"marks"));
+  toneList_->setCurrentIndex(toneList_->findData(static_cast<int>(state_.tones)));
   showDesign(*first);
   updatePreview();
   resize(sizeHint());
@@ -286,9 +283,7 @@ void PageDesignDialog::designChanged() {
 }
 
 render::ToneStyle PageDesignDialog::chosenTones() const {
-  render::ToneStyle tones = render::ToneStyle::kMarks;
-  render::ParseToneStyle(listValue(toneList_).toStdString(), &tones);
-  return tones;
+  return static_cast<render::ToneStyle>(toneList_->currentData().toInt());
 }
 
 Result<pm6::NamedDesign> PageDesignDialog::typedDesign(QString* problem) const {

@@ -77,11 +77,6 @@ void chooseNamedDesign(QWidget* dialog, const QString& name) {
   ADD_FAILURE() << "no named design " << name.toStdString();
 }
 
-void chooseEntry(QWidget* dialog, const char* list, const QString& value) {
-  auto* box = child<QComboBox>(dialog, list);
-  box->setCurrentIndex(box->findData(value));
-}
-
 void click(QWidget* dialog, const char* button) {
   QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
 }
@@ -222,7 +217,8 @@ TEST_F(PageSettingsTest, HandEditedDesignOrListThatDoesNotReadStopsTheRun) {
 TEST_F(PageSettingsTest, ToneNumbersReachTheDialogsPreviewThePreviewAndTheExport) {
   QString status;
   inPageDesign([&](QWidget* dialog) {
-    chooseEntry(dialog, "toneList", QStringLiteral("numbers"));
+    auto* tones = child<QComboBox>(dialog, "toneList");
+    tones->setCurrentIndex(tones->findData(static_cast<int>(render::ToneStyle::kNumbers)));
     QTest::qWait(400);  // the preview follows the choice
     status = child<QLabel>(dialog, "previewStatusLabel")->text();
     click(dialog, "okButton");
