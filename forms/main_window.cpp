@@ -541,15 +541,21 @@ void MainWindow::saveAs() {
   showMessage(this, message + seriesNote(saved) + summary, MessageIcon::kInformation);
 }
 
+// The settings and the page design change what a run makes of the box: the
+// last run's documents no longer count as the box's, so that Save As and the
+// exports annotate it again by the settings now in force.
 void MainWindow::openSettings() {
   SettingsDialog dialog(state_, this);
-  dialog.exec();
+  if (dialog.exec() != QDialog::Accepted) return;
+  documentText_.clear();
   preview_->setToneStyle(state_.tones);
 }
 
 void MainWindow::openPageDesign() {
   PageDesignDialog dialog(state_, this);
-  if (dialog.exec() == QDialog::Accepted) preview_->setToneStyle(state_.tones);
+  if (dialog.exec() != QDialog::Accepted) return;
+  documentText_.clear();
+  preview_->setToneStyle(state_.tones);
 }
 
 void MainWindow::chooseFont() {

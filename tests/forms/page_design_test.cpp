@@ -82,6 +82,10 @@ void click(QWidget* dialog, const char* button) {
 }
 
 TEST_F(PageSettingsTest, NamedDesignKeptByOkSetsTheNextRunAndTheNextStart) {
+  const QString poem = QStringLiteral("床前明月光，疑是地上霜。举头望明月，低头思故乡。");
+  annotate(poem);  // in the template of the settings, 21 cells a row
+  ASSERT_EQ(shownCells().rows[0].end - shownCells().rows[0].first, 21u);
+  messages_.shown.clear();
   QString status;
   inPageDesign([&](QWidget* dialog) {
     chooseNamedDesign(dialog, QStringLiteral("一年级 大字"));
@@ -96,8 +100,12 @@ TEST_F(PageSettingsTest, NamedDesignKeptByOkSetsTheNextRunAndTheNextStart) {
   EXPECT_TRUE(QFileInfo::exists(fromFsPath(design)));
   EXPECT_TRUE(settingsText().contains(QStringLiteral("\r\ndesign=") + fromFsPath(design)));
 
-  // The run sets its rows in the design's template: twelve cells a row.
-  annotate(QStringLiteral("床前明月光，疑是地上霜。举头望明月，低头思故乡。"));
+  // The box's text is annotated again before it goes out, and the run sets
+  // its rows in the design's template: twelve cells a row.
+  const QString exported = folder_.file(QStringLiteral("poem.html"));
+  dialogs_.files = {exported};
+  child<QAction>(preview(), "exportHtmlAction")->trigger();
+  EXPECT_TRUE(QFileInfo::exists(exported));
   const render::CellPages& cells = shownCells();
   ASSERT_FALSE(cells.rows.empty());
   EXPECT_EQ(cells.rows[0].end - cells.rows[0].first, 12u);
