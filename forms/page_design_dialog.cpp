@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "base/file_io.h"

@@ -13,7 +13,7 @@
 // user's own copies of the data are ("locationsLabel"); the object names are
 // what tests find them by. It opens with the values of the settings file in
 // force; OK ("okButton") refuses a save folder that does not exist or in
-// which no file can be made, else writes all five lines, gives the values to
+// which no file can be made, else writes the settings file, gives the values to
 // the application state and closes; 取消 ("cancelButton"), Esc and the close
 // box close without writing or applying anything, the folder chosen in the
 // folder chooser included.
