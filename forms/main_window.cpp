@@ -22,6 +22,7 @@
 #include "engine/cache_folder.h"
 #include "forms/about_window.h"
 #include "forms/help_window.h"
+#include "forms/page_design_dialog.h"
 #include "forms/settings_dialog.h"
 #include "forms/user_messages.h"
 #include "job/series_files.h"
@@ -75,22 +76,47 @@ QString withDocumentExtension(const QString& name) {
 }
 
 // The files of a run's job by the settings of `state`: its script and
-// template, the cache folder, and the PDF painted in this process.
-job::JobData jobData(const AppState& state) {
+// template (the page design's, made in the cache folder, when one is in
+// force), the cache folder, the PDF painted in this process and the tones.
+// Fails as job::DesignTemplate does.
+Result<job::JobData> jobData(const AppState& state) {
   job::JobData data;
   data.script = state.scriptPath;
   data.template_path = state.templatePath;
   data.cache = CacheFolder();
   data.pdf = &render::PagesAsPdf;
+  data.pages.tones = state.tones;
+  if (!state.designPath.empty()) {
+    Result<std::filesystem::path> made =
+        job::DesignTemplate(state.data, state.designPath.string(), data.cache);
+    if (!made.ok()) return made.status();
+    data.template_path = made.value();
+  }
   return data;
 }
 
-AnnotateOptions annotateOptions(const AppState& state) {
+// Fails as LoadKnownCharacters does when the known characters are on and
+// their list cannot be read; a list not yet made knows none.
+Result<AnnotateOptions> annotateOptions(const AppState& state) {
   AnnotateOptions options;
   options.line_breaks = !state.flow;
   options.row_mark = state.enterFlag.toStdU16String();
   options.row_end_mark = state.lineFlag.toStdU16String();
+  if (state.knownOnly) {
+    const std::filesystem::path list = KnownCharactersFile(state.data);
+    Result<KnownCharacters> known = LoadKnownCharacters(list);
+    if (!known.ok() && known.status().code() != ErrorCode::kNotFound) return known.status();
+    options.known = std::make_shared<const KnownCharacters>(known.ok() ? std::move(known).value()
+                                                                       : KnownCharacters());
+  }
   return options;
+}
+
+// What is wrong with a design or a list of known characters: the line and
+// the value the file's reader names, or what failed on which file.
+QString problemText(const Status& status) {
+  if (status.code() == ErrorCode::kInvalidData) return QString::fromStdString(status.message());
+  return errorText(status);
 }
 
 // The documents a job wrote, as a closing message lists them: each with the
@@ -179,6 +205,8 @@ void MainWindow::createActions() {
   settingsAct_ =
       createAction("settingsAction", tr("设置..."), {QKeySequence(Qt::CTRL | Qt::Key_P)});
   connect(settingsAct_, &QAction::triggered, this, &MainWindow::openSettings);
+  pageDesignAct_ = createAction("pageDesignAction", tr("版式..."));
+  connect(pageDesignAct_, &QAction::triggered, this, &MainWindow::openPageDesign);
   exitAct_ = createAction("exitAction", tr("退出"), {QKeySequence(Qt::CTRL | Qt::Key_E)});
   connect(exitAct_, &QAction::triggered, this, &QWidget::close);
   // 文件(&F) has F; the font command takes O (as the Format menu of Chinese
@@ -228,6 +256,7 @@ void MainWindow::createMenus() {
   fileMenu_->addAction(saveAsAct_);
   for (QAction* action : preview_->exportActions()) fileMenu_->addAction(action);
   fileMenu_->addAction(preview_->printAction());
+  fileMenu_->addAction(pageDesignAct_);
   fileMenu_->addAction(settingsAct_);
   fileMenu_->addSeparator();
   fileMenu_->addAction(exitAct_);
@@ -493,7 +522,12 @@ void MainWindow::saveAs() {
     }
   }
   commonDialog_.fileName.clear();
-  job::JobSession session(jobData(state_));
+  Result<job::JobData> files = jobData(state_);
+  if (!files.ok()) {
+    showMessage(this, tr("另存为失败：") + errorText(files.status()), MessageIcon::kWarning);
+    return;
+  }
+  job::JobSession session(std::move(files).value());
   const job::JobReport saved = job::SaveSeries(session, documents_, toFsPath(chosen));
   if (!saved.ok()) {
     showMessage(this, jobFailure(tr("另存为失败："), saved), MessageIcon::kWarning);
@@ -507,9 +541,21 @@ void MainWindow::saveAs() {
   showMessage(this, message + seriesNote(saved) + summary, MessageIcon::kInformation);
 }
 
+// The settings and the page design change what a run makes of the box: the
+// last run's documents no longer count as the box's, so that Save As and the
+// exports annotate it again by the settings now in force.
 void MainWindow::openSettings() {
   SettingsDialog dialog(state_, this);
-  dialog.exec();
+  if (dialog.exec() != QDialog::Accepted) return;
+  documentText_.clear();
+  preview_->setToneStyle(state_.tones);
+}
+
+void MainWindow::openPageDesign() {
+  PageDesignDialog dialog(state_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  documentText_.clear();
+  preview_->setToneStyle(state_.tones);
 }
 
 void MainWindow::chooseFont() {
@@ -566,12 +612,32 @@ bool MainWindow::runIsCurrent() const {
 }
 
 bool MainWindow::runJob(const QString& text, const QString& document, job::JobReport* out) {
+  // A design or a list of known characters edited by hand may no longer
+  // work: the message says where to set it again, with what is wrong.
+  Result<job::JobData> files = jobData(state_);
+  if (!files.ok()) {
+    showMessage(this,
+                tr("注音失败：版式的模板无法生成。请在“文件 → 版式...”里重新设定版式，"
+                   "或者选“不用版式，按模板排”。\n") +
+                    problemText(files.status()),
+                MessageIcon::kWarning);
+    return false;
+  }
+  Result<AnnotateOptions> options = annotateOptions(state_);
+  if (!options.ok()) {
+    showMessage(
+        this,
+        tr("注音失败：熟字表有误。请在“设置 → 熟字表...”里改正，或者关掉“只给生字注音”。\n") +
+            problemText(options.status()),
+        MessageIcon::kWarning);
+    return false;
+  }
   QtProgressBar bar(progressBar_);
-  job::JobSession session(jobData(state_));
+  job::JobSession session(std::move(files).value());
   const std::u16string units = text.toStdU16String();
   job::JobTargets targets;
   targets.document = toFsPath(document);
-  *out = job::RunJob(session, {units, "PMOUTPUT"}, targets, annotateOptions(state_), &bar);
+  *out = job::RunJob(session, {units, "PMOUTPUT"}, targets, options.value(), &bar);
   cacheRefusal_ = session.cache_refusal();
   if (!out->ok()) {
     progressBar_->setValue(0);
@@ -590,6 +656,7 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
   for (std::size_t i = 0; i < std::min(documents_.size(), kPreviewedDocuments); ++i)
     pages.push_back(documents_.Document(i));
   const QString shownPath = document.isEmpty() ? documentPath() : document;
+  preview_->setToneStyle(state_.tones);
   preview_->showDocuments(std::move(pages), shownPath);
   if (document.isEmpty()) progressBar_->setValue(0);
   return true;

@@ -22,7 +22,7 @@
 // the picture panel "picturePanel" with its picture "pictureLabel", the
 // product link "productLink", the pop-up menu "popupMenu", the menus
 // "fileMenu" and "helpMenu", and the actions "openAction", "saveAsAction",
-// "settingsAction", "exitAction", "fontAction", "annotateAction",
+// "settingsAction", "pageDesignAction", "exitAction", "fontAction", "annotateAction",
 // "helpAction", "aboutAction", "selectAllAction", "copyAction", "cutAction",
 // "pasteAction".
 #pragma once
@@ -75,6 +75,7 @@ class MainWindow : public QMainWindow {
   void openDroppedFile(const QString& path);
   void saveAs();
   void openSettings();
+  void openPageDesign();
   void chooseFont();
   void annotate();
   void showHelp();
@@ -156,6 +157,7 @@ class MainWindow : public QMainWindow {
   QAction* openAct_ = nullptr;
   QAction* saveAsAct_ = nullptr;
   QAction* settingsAct_ = nullptr;
+  QAction* pageDesignAct_ = nullptr;
   QAction* exitAct_ = nullptr;
   QAction* fontAct_ = nullptr;
   QAction* annotateAct_ = nullptr;

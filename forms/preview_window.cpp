@@ -155,6 +155,12 @@ void PreviewWindow::showDocuments(std::vector<std::string> documents, const QStr
   raise();
 }
 
+void PreviewWindow::setToneStyle(render::ToneStyle tones) {
+  render::CellPagesOptions options;
+  options.tones = tones;
+  pageView_->setPagesOptions(options);
+}
+
 QWidget* PreviewWindow::dialogParent() {
   return isVisible() || !parentWidget() ? static_cast<QWidget*>(this) : parentWidget();
 }
@@ -203,6 +209,7 @@ void PreviewWindow::exportPages(const job::Exporter& exporter) {
   }
   job::JobData painting;
   painting.pdf = &render::PagesAsPdf;
+  painting.pages = pageView_->pagesOptions();
   const job::JobReport report =
       job::ExportPages(painting, pages.value(), {{&exporter, toFsPath(name)}},
                        QFileInfo(path_).completeBaseName().toStdString());

@@ -47,6 +47,10 @@ class PreviewWindow : public QMainWindow {
   // read, is reported in the status line.
   void showDocuments(std::vector<std::string> documents, const QString& path);
 
+  // The tone style the pages are shown and exported in; the cells shown are
+  // read again in it.
+  void setToneStyle(render::ToneStyle tones);
+
   // The export commands, one for each row of the exporter table
   // (job/exporters.h), in its order; the first is the PDF's.
   const QList<QAction*>& exportActions() const { return exportActs_; }

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "forms/folder_chooser.h"
+#include "forms/known_characters_dialog.h"
+#include "forms/page_design_dialog.h"
 #include "forms/user_messages.h"
 #include "platform/qt/file_tests.h"
 #include "platform/qt/fs_path.h"
@@ -67,6 +69,7 @@ SettingsDialog::SettingsDialog(AppState& state, QWidget* parent)
       lineRowsBox_(new QCheckBox(tr("文中每一行另起一行排（否则正文接排）"), this)),
       enterFlagEdit_(newBox("rowMarkEdit", kMarkBoxLetters, this)),
       lineFlagEdit_(newBox("rowEndMarkEdit", kMarkBoxLetters, this)),
+      knownOnlyBox_(new QCheckBox(tr("只给生字注音"), this)),
       chooseSaveFolderButton_(newFolderButton(tr("选择保存目录"), this)),
       okButton_(new QPushButton(tr("确 定(&Y)"), this)),
       cancelButton_(new QPushButton(tr("取 消(&C)"), this)) {
@@ -78,6 +81,7 @@ SettingsDialog::SettingsDialog(AppState& state, QWidget* parent)
   scriptChooser_->setMinimumWidth(latinTextWidth(this, kPathBoxLetters));
   templateChooser_->setMinimumWidth(latinTextWidth(this, kPathBoxLetters));
   lineRowsBox_->setObjectName(QStringLiteral("lineRowsCheckBox"));
+  knownOnlyBox_->setObjectName(QStringLiteral("knownOnlyCheckBox"));
 
   // Frame1: the files.
   auto* pathFrame = new QGroupBox(tr("路径设置"), this);
@@ -104,6 +108,21 @@ SettingsDialog::SettingsDialog(AppState& state, QWidget* parent)
   marksHint->setWordWrap(true);
   marks->addWidget(marksHint, 3, 0, 1, 2);
 
+  // The page: its design, and pinyin only where the pupils need it.
+  auto* pageFrame = new QGroupBox(tr("版式和注音"), this);
+  auto* pageRow = new QHBoxLayout(pageFrame);
+  auto* designButton = new QPushButton(tr("版式..."), pageFrame);
+  designButton->setObjectName(QStringLiteral("pageDesignButton"));
+  auto* knownButton = new QPushButton(tr("熟字表..."), pageFrame);
+  knownButton->setObjectName(QStringLiteral("knownCharactersButton"));
+  pageRow->addWidget(designButton);
+  pageRow->addSpacing(latinTextWidth(this, 4));
+  pageRow->addWidget(knownOnlyBox_);
+  pageRow->addWidget(knownButton);
+  pageRow->addStretch();
+  connect(designButton, &QPushButton::clicked, this, &SettingsDialog::openPageDesign);
+  connect(knownButton, &QPushButton::clicked, this, &SettingsDialog::openKnownCharacters);
+
   auto* locations = new QLabel(locationsText(state_), this);
   locations->setObjectName(QStringLiteral("locationsLabel"));
   locations->setWordWrap(true);
@@ -116,6 +135,7 @@ SettingsDialog::SettingsDialog(AppState& state, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pathFrame);
   layout->addWidget(markFrame);
+  layout->addWidget(pageFrame);
   layout->addWidget(locations);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -136,13 +156,27 @@ void SettingsDialog::loadSettings() {
                 MessageIcon::kWarning);
   }
   const DialogSettings settings = loaded.ok() ? loaded.value() : DialogSettings();
-  reserved_ = settings.reserved;
+  read_ = settings;
   scriptChooser_->setSetting(settings.scriptPath);
   templateChooser_->setSetting(settings.templatePath);
   saveDirEdit_->setText(settings.saveDir);
   lineRowsBox_->setChecked(!settings.flow);
   enterFlagEdit_->setText(settings.enterFlag);
   lineFlagEdit_->setText(settings.lineFlag);
+  knownOnlyBox_->setChecked(settings.knownOnly);
+}
+
+void SettingsDialog::openPageDesign() {
+  PageDesignDialog dialog(state_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  // The design dialog wrote these to the file already; OK writes them again.
+  read_.designPath = fromFsPath(state_.designPath);
+  read_.tones = state_.tones;
+}
+
+void SettingsDialog::openKnownCharacters() {
+  KnownCharactersDialog dialog(state_, this);
+  dialog.exec();
 }
 
 void SettingsDialog::chooseSaveFolder() {
@@ -153,14 +187,14 @@ void SettingsDialog::chooseSaveFolder() {
 }
 
 void SettingsDialog::saveSettings() {
-  DialogSettings settings;
-  settings.reserved = reserved_;
+  DialogSettings settings = read_;
   settings.scriptPath = scriptChooser_->setting();
   settings.templatePath = templateChooser_->setting();
   settings.saveDir = saveDirEdit_->text();
   settings.flow = !lineRowsBox_->isChecked();
   settings.enterFlag = enterFlagEdit_->text();
   settings.lineFlag = lineFlagEdit_->text();
+  settings.knownOnly = knownOnlyBox_->isChecked();
   const QString saveDir = trimSetting(settings.saveDir);
   if (!saveDir.isEmpty() && !QFileInfo(saveDir).isDir()) {
     showMessage(this,

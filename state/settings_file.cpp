@@ -25,9 +25,32 @@ constexpr int kEnterPosition = 11;
 constexpr int kLinePosition = 10;
 constexpr int kTemplatePosition = 10;
 constexpr int kFlowPosition = 6;
+constexpr int kDesignPosition = 8;
+constexpr int kKnownPosition = 7;
+constexpr int kTonesPosition = 7;
 constexpr char16_t kFlowOn[] = u"1";
 // The lines of the dialog's form that are read; any after them are not.
-constexpr std::size_t kLinesRead = 7;
+constexpr std::size_t kLinesRead = 10;
+
+// The tones as line 10 holds them: the names render::ParseToneStyle reads,
+// and nothing for the default, tone marks.
+std::u16string toneSetting(render::ToneStyle tones) {
+  switch (tones) {
+    case render::ToneStyle::kNumbers:
+      return u"numbers";
+    case render::ToneStyle::kNone:
+      return u"none";
+    case render::ToneStyle::kMarks:
+      break;
+  }
+  return {};
+}
+
+render::ToneStyle tonesFromSetting(const QString& value) {
+  render::ToneStyle tones = render::ToneStyle::kMarks;
+  if (!render::ParseToneStyle(value.toStdString(), &tones)) return render::ToneStyle::kMarks;
+  return tones;
+}
 
 bool isSeparator(QChar c) {
 #ifdef _WIN32
@@ -164,8 +187,7 @@ StartupSettings readStartupSettings(const SettingsPlace& place,
   }
   const std::vector<std::u16string>& lines = read.value();
   if (lines.size() < 2) {
-    settings.problem =
-        Status::InvalidData("fewer than two lines").About(FileRole::kSettings, file);
+    settings.problem = Status::InvalidData("fewer than two lines").About(FileRole::kSettings, file);
     return settings;
   }
 
@@ -182,6 +204,9 @@ StartupSettings readStartupSettings(const SettingsPlace& place,
     settings.lineFlag = lines.size() > 4 ? rest.lineFlag : QString();
     settings.templatePath = rest.templatePath;
     settings.flow = rest.flow;
+    settings.designPath = rest.designPath;
+    settings.knownOnly = rest.knownOnly;
+    settings.tones = rest.tones;
   } else {
     settings.saveDir = startupFolder(valueFrom(line2, kSavePosition), defaultSaveFolder);
   }
@@ -205,11 +230,14 @@ DialogSettings parseDialogSettings(const std::vector<std::u16string>& lines) {
       {3, kEnterPosition, &settings.enterFlag},
       {4, kLinePosition, &settings.lineFlag},
       {5, kTemplatePosition, &settings.templatePath},
+      {7, kDesignPosition, &settings.designPath},
   };
   for (const auto& b : boxes) {
     if (b.box != nullptr && !line(b.index).empty()) *b.box = valueFrom(line(b.index), b.position);
   }
   settings.flow = valueFrom(line(6), kFlowPosition) == QString::fromUtf16(kFlowOn);
+  settings.knownOnly = valueFrom(line(8), kKnownPosition) == QString::fromUtf16(kFlowOn);
+  settings.tones = tonesFromSetting(valueFrom(line(9), kTonesPosition));
   return settings;
 }
 
@@ -224,9 +252,17 @@ std::vector<std::u16string> dialogSettingsLines(const DialogSettings& settings) 
       u"lineflag=" + settings.lineFlag.toStdU16String(),
   };
   const QString templ = trimSetting(settings.templatePath);
-  if (!templ.isEmpty() || settings.flow) {
+  const QString design = trimSetting(settings.designPath);
+  const bool pageSettings =
+      !design.isEmpty() || settings.knownOnly || settings.tones != render::ToneStyle::kMarks;
+  if (!templ.isEmpty() || settings.flow || pageSettings) {
     lines.push_back(u"template=" + templ.toStdU16String());
     lines.push_back(std::u16string(u"flow=") + (settings.flow ? kFlowOn : u""));
+  }
+  if (pageSettings) {
+    lines.push_back(u"design=" + design.toStdU16String());
+    lines.push_back(std::u16string(u"known=") + (settings.knownOnly ? kFlowOn : u""));
+    lines.push_back(u"tones=" + toneSetting(settings.tones));
   }
   return lines;
 }
@@ -255,6 +291,9 @@ void applyDialogSettings(const DialogSettings& settings, AppState& state) {
   state.enterFlag = settings.enterFlag;
   state.lineFlag = settings.lineFlag;
   state.flow = settings.flow;
+  state.designPath = toFsPath(trimSetting(settings.designPath));
+  state.knownOnly = settings.knownOnly;
+  state.tones = settings.tones;
 }
 
 }  // namespace glossa

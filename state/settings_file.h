@@ -9,10 +9,17 @@
 //   6  "template="  the template document         (value from the 10th character)
 //   7  "flow="      "1" when the text runs on, its line breaks starting no row
 //                   (value from the 6th character)
+//   8  "design="    the page design file in force, whose template the runs
+//                   use in place of the template (value from the 8th character)
+//   9  "known="     "1" when only the characters not in the user's known list
+//                   get their pinyin (value from the 7th character)
+//  10  "tones="     the tone style of the preview and the exports: "numbers"
+//                   or "none"; anything else is tone marks (value from the 7th)
 //
 // The first five lines are those of the original five-line file, which a
 // reader of five lines still reads; a file that ends after them has the
-// defaults for lines 6 and 7 (the shipped template, one line a row).
+// defaults for lines 6 to 10 (the shipped template, one line a row, no
+// design, every character with its pinyin, tone marks).
 //
 // Values are taken by position, not by key: a line shorter than its key gives
 // the empty value. Lines are read up to CR LF, a lone CR or a lone LF (a file
@@ -73,13 +80,16 @@ struct StartupSettings {
   QString lineFlag;
   QString templatePath;  // the template setting as written; non-empty: it names the template
   bool flow = false;
+  QString designPath;  // the design setting as written; non-empty: it names the design file
+  bool knownOnly = false;
+  render::ToneStyle tones = render::ToneStyle::kMarks;
 };
 
 // Reads the settings file in force at `place`. Two forms are understood:
 //  - the dialog's form, whose line 2 begins with "dictpath=": the save folder
 //    is line 3 from its 10th character and the script path line 2 from its
-//    10th character, and lines 4 to 7 give the marks, the template and the
-//    flow;
+//    10th character, and lines 4 to 10 give the marks, the template, the
+//    flow, the design, the known option and the tones;
 //  - the older form: the save folder is line 2 from its 10th character, and
 //    no script path is read.
 // The save folder then follows the start-up's value rules: a non-empty value
@@ -91,7 +101,7 @@ struct StartupSettings {
 // (kInvalidData). A file is damaged when one of lines 2 to 7, whose values
 // the start-up or the dialog reads, holds NUL or another control character
 // but the tab: a file of random bytes is such a file, and none of its values
-// is taken.
+// is taken. (Lines 8 to 10 are checked the same way.)
 StartupSettings readStartupSettings(const SettingsPlace& place,
                                     const std::filesystem::path& defaultSaveFolder);
 
@@ -105,12 +115,16 @@ struct DialogSettings {
   QString lineFlag = QStringLiteral("Text4");  // box of the auxiliary mark
   QString templatePath;                        // box of the template
   bool flow = false;                           // line breaks start no new row
+  QString designPath;                          // the page design file; empty: none
+  bool knownOnly = false;                      // pinyin only over characters not known
+  render::ToneStyle tones = render::ToneStyle::kMarks;
 };
 
 // The dialog's reading of the lines of a settings file: line 1 is the reserved
 // line; each of lines 2 to 6 that is not empty sets its box to the line from
 // its value position; an empty or missing line leaves the box at its default;
-// line 7 sets flow when its value is "1".
+// line 7 sets flow when its value is "1"; line 8 gives the design, line 9
+// sets knownOnly when its value is "1", line 10 gives the tones.
 // A file in the older form (line 2 does not begin with "dictpath=") is read
 // the way the start-up reads it: line 2 gives the save folder, the script box
 // stays empty and line 3 is not read, so that OK turns it into the dialog's
@@ -121,9 +135,12 @@ DialogSettings parseDialogSettings(const std::vector<std::u16string>& lines);
 // the trimmed script path, "savepath=" and the trimmed save folder,
 // "enterflag=" and "lineflag=" with their marks exactly as typed; then, when
 // a template is set or the text runs on, "template=" and the trimmed template
-// and "flow=" and "1" or nothing. With the defaults the file keeps its five
-// lines. Trimming removes white space (blanks, tabs, the ideographic space)
-// at both ends.
+// and "flow=" and "1" or nothing; then, when a design is set, the known
+// option is on or the tones are not marks, "design=" and the trimmed design,
+// "known=" and "1" or nothing, and "tones=" and "numbers", "none" or nothing
+// (lines 6 and 7 are then written too, since values are taken by position).
+// With the defaults the file keeps its five lines. Trimming removes white space (blanks, tabs, the
+// ideographic space) at both ends.
 std::vector<std::u16string> dialogSettingsLines(const DialogSettings& settings);
 
 // Reads the settings file in force at `place` for the dialog. No file at all
@@ -141,7 +158,8 @@ Status saveDialogSettings(const SettingsPlace& place, const DialogSettings& sett
 // Gives the dialog's values to the application state: scriptPath the script
 // the trimmed setting names (resolveScript), templatePath the template it
 // names (resolveTemplate), saveDir the trimmed save folder, enterFlag and
-// lineFlag the marks as typed, and flow. An empty save folder gives
+// lineFlag the marks as typed, flow, designPath the trimmed design, knownOnly
+// and the tones. An empty save folder gives
 // state.defaultSaveDir, the same meaning the next start gives the file just
 // written.
 void applyDialogSettings(const DialogSettings& settings, AppState& state);

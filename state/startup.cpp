@@ -45,6 +45,9 @@ bool startUp(AppState& state, const QString& programFolder, const DataLocations&
   state.enterFlag = settings.enterFlag;
   state.lineFlag = settings.lineFlag;
   state.flow = settings.flow;
+  state.designPath = toFsPath(trimSetting(settings.designPath));
+  state.knownOnly = settings.knownOnly;
+  state.tones = settings.tones;
   if (problem != nullptr) *problem = settings.problem;
   return settings.found;
 }

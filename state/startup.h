@@ -39,8 +39,9 @@ std::filesystem::path defaultSaveFolder(const DataLocations& data, const QString
 // saveDir as the settings file in force gives it (readStartupSettings), the
 // user's home folder without a usable file; scriptPath the script the file
 // names, or else RUBETA.DAT; templatePath the template it names, or else
-// RUBETA.PRO (both found the user's copy first); the two line-break marks and
-// flow as the file has them (empty and off without it). Returns false when
+// RUBETA.PRO (both found the user's copy first); the two line-break marks,
+// flow, the design, the known option and the tones as the file has them
+// (empty, off and tone marks without it). Returns false when
 // there is no usable settings file: the start-up warning is then due, and
 // `problem`, when given, is set to why (readStartupSettings' problem, naming
 // the file).

@@ -102,6 +102,53 @@
     </message>
 </context>
 <context>
+    <name>glossa::KnownCharactersDialog</name>
+    <message>
+        <source>确 定(&amp;Y)</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>取 消(&amp;C)</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>熟字表</source>
+        <translation>Known characters</translation>
+    </message>
+    <message>
+        <source>学生已经认识的字：打开“只给生字注音”后，这些字只排字、不注拼音（多音字照样注音）。每行写一个或几个汉字，可用空格、顿号或逗号隔开，“#”后面是注释。</source>
+        <translation>The characters the pupils know: with “Pinyin only on new characters” on, they are set without their pinyin (polyphones keep it). Write one or more Chinese characters a line, apart or separated by spaces, 、 or commas; “#” starts a comment.</translation>
+    </message>
+    <message>
+        <source>保存在：</source>
+        <translation>Saved in: </translation>
+    </message>
+    <message>
+        <source>熟字表无法读取：</source>
+        <translation>The list of known characters cannot be read: </translation>
+    </message>
+    <message>
+        <source>熟字表第 %1 行有汉字以外的字符，没有保存。</source>
+        <translation>Line %1 of the list holds something that is no Chinese character; the list was not saved.</translation>
+    </message>
+    <message>
+        <source>熟字表有误，没有保存。</source>
+        <translation>The list has an error; it was not saved.</translation>
+    </message>
+    <message>
+        <source>熟字表太长，没有保存。</source>
+        <translation>The list is too long; it was not saved.</translation>
+    </message>
+    <message>
+        <source>找不到保存熟字表的用户数据文件夹（没有主目录），熟字表没有保存。</source>
+        <translation>There is no user data folder to keep the list in (no home folder); the list was not saved.</translation>
+    </message>
+    <message>
+        <source>熟字表无法保存：</source>
+        <translation>The list cannot be saved: </translation>
+    </message>
+</context>
+<context>
     <name>glossa::MainWindow</name>
     <message>
         <source>
@@ -289,12 +336,255 @@ The preview shows the first %1 documents.</translation>
         <translation>
 Further documents left by an earlier run, removed: %1 (%2, ...).</translation>
     </message>
+    <message>
+        <source>版式...</source>
+        <translation>Page design...</translation>
+    </message>
+    <message>
+        <source>注音失败：版式的模板无法生成。请在“文件 → 版式...”里重新设定版式，或者选“不用版式，按模板排”。
+</source>
+        <translation>Annotating failed: the page design’s template cannot be made. Set the design again in File → Page design..., or choose “No design: use the template”.
+</translation>
+    </message>
+    <message>
+        <source>注音失败：熟字表有误。请在“设置 → 熟字表...”里改正，或者关掉“只给生字注音”。
+</source>
+        <translation>Annotating failed: the list of known characters has an error. Correct it in Settings → Known characters..., or turn off “Pinyin only on new characters”.
+</translation>
+    </message>
 </context>
 <context>
     <name>glossa::MessageBox</name>
     <message>
         <source>系统提示</source>
         <translation>System Message</translation>
+    </message>
+</context>
+<context>
+    <name>glossa::PageDesignDialog</name>
+    <message>
+        <source>自动</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <source>纵向</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>横向</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>无格子</source>
+        <translation>No grid</translation>
+    </message>
+    <message>
+        <source>田字格</source>
+        <translation>Tian grid (田字格)</translation>
+    </message>
+    <message>
+        <source>米字格</source>
+        <translation>Mi grid (米字格)</translation>
+    </message>
+    <message>
+        <source>拼音写在四线三格上</source>
+        <translation>Pinyin on four lines (四线三格)</translation>
+    </message>
+    <message>
+        <source>宋体</source>
+        <translation>Song</translation>
+    </message>
+    <message>
+        <source>楷体</source>
+        <translation>Kai</translation>
+    </message>
+    <message>
+        <source>黑体</source>
+        <translation>Hei</translation>
+    </message>
+    <message>
+        <source>标调号（zhōng）</source>
+        <translation>Tone marks (zhōng)</translation>
+    </message>
+    <message>
+        <source>标数字（zhong1）</source>
+        <translation>Tone numbers (zhong1)</translation>
+    </message>
+    <message>
+        <source>不标声调（zhong）</source>
+        <translation>No tones (zhong)</translation>
+    </message>
+    <message>
+        <source>确 定(&amp;Y)</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>不用版式，按模板排</source>
+        <translation>No design: use the template</translation>
+    </message>
+    <message>
+        <source>取 消(&amp;C)</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>版式</source>
+        <translation>Page design</translation>
+    </message>
+    <message>
+        <source>（自定）</source>
+        <translation>(your own)</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>纸张</source>
+        <translation>Paper</translation>
+    </message>
+    <message>
+        <source>纸张大小：</source>
+        <translation>Paper size:</translation>
+    </message>
+    <message>
+        <source>方向：</source>
+        <translation>Orientation:</translation>
+    </message>
+    <message>
+        <source>页边距（毫米）：</source>
+        <translation>Margins (mm):</translation>
+    </message>
+    <message>
+        <source>字和拼音</source>
+        <translation>Characters and pinyin</translation>
+    </message>
+    <message>
+        <source>字号（磅）：</source>
+        <translation>Character size (pt):</translation>
+    </message>
+    <message>
+        <source>拼音字号（磅）：</source>
+        <translation>Pinyin size (pt):</translation>
+    </message>
+    <message>
+        <source>拼音和字的间距（磅）：</source>
+        <translation>Gap above the character (pt):</translation>
+    </message>
+    <message>
+        <source>每行字数：</source>
+        <translation>Characters a row:</translation>
+    </message>
+    <message>
+        <source>每页行数：</source>
+        <translation>Rows a page:</translation>
+    </message>
+    <message>
+        <source>格子：</source>
+        <translation>Cells:</translation>
+    </message>
+    <message>
+        <source>字体：</source>
+        <translation>Face:</translation>
+    </message>
+    <message>
+        <source>声调：</source>
+        <translation>Tones:</translation>
+    </message>
+    <message>
+        <source>页边距、每行字数和每页行数填“自动”或留空，按纸张和字号排满；页边距可填一个数，或上 右 下 左四个数。</source>
+        <translation>Margins, characters a row and rows a page: “auto” or empty fills the paper at the sizes chosen; the margins may be one number, or four: top right bottom left.</translation>
+    </message>
+    <message>
+        <source>从这个版式开始：</source>
+        <translation>Start from:</translation>
+    </message>
+    <message>
+        <source>纸张大小</source>
+        <translation>Paper size</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Orientation</translation>
+    </message>
+    <message>
+        <source>页边距</source>
+        <translation>Margins</translation>
+    </message>
+    <message>
+        <source>字号</source>
+        <translation>Character size</translation>
+    </message>
+    <message>
+        <source>拼音字号</source>
+        <translation>Pinyin size</translation>
+    </message>
+    <message>
+        <source>拼音和字的间距</source>
+        <translation>Gap above the character</translation>
+    </message>
+    <message>
+        <source>每行字数</source>
+        <translation>Characters a row</translation>
+    </message>
+    <message>
+        <source>每页行数</source>
+        <translation>Rows a page</translation>
+    </message>
+    <message>
+        <source>格子</source>
+        <translation>Cells</translation>
+    </message>
+    <message>
+        <source>四线三格</source>
+        <translation>Four lines</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Face</translation>
+    </message>
+    <message>
+        <source>“%1”填的“%2”不能用。</source>
+        <translation>“%2” cannot be used as the %1.</translation>
+    </message>
+    <message>
+        <source>这个版式排不成页面：纸张上放不下这样的字和格子。请调小字号或拼音字号，减少每行字数或每页行数，缩小页边距，或换大一些的纸张。
+（%1）</source>
+        <translation>This design makes no page: such characters and cells do not fit the paper. Choose smaller sizes, fewer characters a row or rows a page, smaller margins, or larger paper.
+(%1)</translation>
+    </message>
+    <message>
+        <source>无法预览：</source>
+        <translation>No preview: </translation>
+    </message>
+    <message>
+        <source>每行 %1 字，每页 %2 行。示例：%3</source>
+        <translation>%1 characters a row, %2 rows a page. Sample: %3</translation>
+    </message>
+    <message>
+        <source>设置文件无法保存，版式未改变：
+</source>
+        <translation>The settings file cannot be saved; the design is unchanged:
+</translation>
+    </message>
+    <message>
+        <source>版式有误，没有保存：</source>
+        <translation>The design has an error and was not saved: </translation>
+    </message>
+    <message>
+        <source>版式的模板无法生成，版式没有保存：
+</source>
+        <translation>The design’s template cannot be made; the design was not saved:
+</translation>
+    </message>
+    <message>
+        <source>找不到保存版式的用户数据文件夹（没有主目录），版式没有保存。</source>
+        <translation>There is no user data folder to keep the design in (no home folder); the design was not saved.</translation>
+    </message>
+    <message>
+        <source>版式文件无法保存：
+</source>
+        <translation>The design file cannot be saved:
+</translation>
     </message>
 </context>
 <context>
@@ -564,6 +854,22 @@ Choose a folder that can be written, or leave it empty (to save in %2).</transla
 </source>
         <translation>The settings file cannot be saved; the settings are unchanged:
 </translation>
+    </message>
+    <message>
+        <source>只给生字注音</source>
+        <translation>Pinyin only on new characters</translation>
+    </message>
+    <message>
+        <source>版式和注音</source>
+        <translation>Page and pinyin</translation>
+    </message>
+    <message>
+        <source>版式...</source>
+        <translation>Page design...</translation>
+    </message>
+    <message>
+        <source>熟字表...</source>
+        <translation>Known characters...</translation>
     </message>
 </context>
 <context>

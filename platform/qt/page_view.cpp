@@ -51,10 +51,17 @@ Status PageView::setDocuments(std::vector<std::string> files) {
   return failed;
 }
 
+void PageView::setPagesOptions(const render::CellPagesOptions& options) {
+  if (options.tones == options_.tones) return;
+  options_ = options;
+  read_.assign(files_.size(), std::nullopt);
+  update();
+}
+
 const render::CellPages* PageView::document(std::size_t index) const {
   if (index >= files_.size()) return nullptr;
   if (!read_[index]) {
-    read_[index].emplace(render::ReadCellPages(files_[index]));
+    read_[index].emplace(render::ReadCellPages(files_[index], ShippedLayout(), options_));
     if (!read_[index]->ok()) emit documentUnreadable(index, read_[index]->status());
   }
   return read_[index]->ok() ? &read_[index]->value() : nullptr;

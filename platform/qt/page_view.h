@@ -44,6 +44,11 @@ class PageView : public QWidget {
   // that cannot be read.
   Result<std::vector<render::CellPages>> allDocuments() const;
 
+  // How the documents' cells are read (the pinyin's tone style); a change
+  // reads them again when they are next shown.
+  void setPagesOptions(const render::CellPagesOptions& options);
+  const render::CellPagesOptions& pagesOptions() const { return options_; }
+
   // Pages of all the documents; the current one, 0-based.
   int pageCount() const { return static_cast<int>(pages_.size()); }
   int currentPage() const { return currentPage_; }
@@ -88,6 +93,7 @@ class PageView : public QWidget {
   // The current page's document's page size, known without reading its cells.
   const pm6::PageSetup* currentSetup() const;
 
+  render::CellPagesOptions options_;
   std::vector<std::string> files_;
   std::vector<pm6::PageSetup> setups_;                                  // by document
   mutable std::vector<std::optional<Result<render::CellPages>>> read_;  // by document

@@ -201,6 +201,24 @@ INSTANTIATE_TEST_SUITE_P(
                       u"template= RUBETA-LARGE.PRO \r\nflow=1\r\n",
                       u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"
                       u"template=RUBETA-LARGE.PRO\r\nflow=1\r\n"},
+        // The design, the known option and the tones follow lines 6 and 7
+        // (written too, since values go by position), only where set; a
+        // tone style that is not known is tone marks.
+        RoundTripCase{
+            "DesignKnownAndTonesComeBack",
+            u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"
+            u"template=\r\nflow=\r\ndesign= /u/page.design \r\nknown=1\r\ntones=numbers\r\n",
+            u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"
+            u"template=\r\nflow=\r\ndesign=/u/page.design\r\nknown=1\r\ntones=numbers\r\n"},
+        RoundTripCase{"TonesAloneWriteTenLines",
+                      u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"
+                      u"template=\r\nflow=1\r\ndesign=\r\nknown=\r\ntones=none\r\n",
+                      u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"
+                      u"template=\r\nflow=1\r\ndesign=\r\nknown=\r\ntones=none\r\n"},
+        RoundTripCase{"DefaultPageSettingsKeepFiveLines",
+                      u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"
+                      u"template=\r\nflow=\r\ndesign=\r\nknown=0\r\ntones=pinyin\r\n",
+                      u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"},
         RoundTripCase{"DefaultTemplateAndRowsKeepFiveLines",
                       u"\r\ndictpath=\r\nsavepath=\r\nenterflag=\r\nlineflag=\r\n"
                       u"template=\r\nflow=0\r\n",
@@ -236,8 +254,7 @@ TEST(DialogSettings, DamagedFileIsAnErrorUntilOkReplacesIt) {
   EXPECT_EQ(loaded.status().code(), ErrorCode::kInvalidData);
   EXPECT_EQ(loaded.status().role(), FileRole::kSettings);
   EXPECT_EQ(loaded.status().path(), app.data(u"sysset.dat"_qs).toStdString());
-  EXPECT_EQ(readStartupSettings(app.settings(), "/app").problem.code(),
-            ErrorCode::kInvalidData);
+  EXPECT_EQ(readStartupSettings(app.settings(), "/app").problem.code(), ErrorCode::kInvalidData);
 
   ASSERT_TRUE(saveDialogSettings(app.settings(), DialogSettings()).ok());
   EXPECT_TRUE(loadDialogSettings(app.settings()).ok());
@@ -321,6 +338,16 @@ TEST(DialogSettings, NextStartReadsWhatOkWrote) {
   EXPECT_TRUE(start.found);
   EXPECT_EQ(start.saveDir, std::filesystem::path(u"/home/u/输出"));
   EXPECT_EQ(start.scriptPath, u"/home/u/词典.dat"_qs);
+  EXPECT_TRUE(start.designPath.isEmpty());
+
+  s.designPath = u"/home/u/版式.design"_qs;
+  s.knownOnly = true;
+  s.tones = render::ToneStyle::kNone;
+  ASSERT_TRUE(saveDialogSettings(app.settings(), s).ok());
+  const StartupSettings again = readStartupSettings(app.settings(), "/app");
+  EXPECT_EQ(again.designPath, u"/home/u/版式.design"_qs);
+  EXPECT_TRUE(again.knownOnly);
+  EXPECT_EQ(again.tones, render::ToneStyle::kNone);
 }
 
 // The settings file shipped in data/ starts without the warning, saves into

@@ -55,9 +55,9 @@ TEST(StartUpTest, SetsTheStateFromTheSettingsFileOrWarns) {
       {"a control character in the older form's save folder", u"\r\nsavepath=/srv\x7F\r\n", false,
        "<home>", "<default>"},
       // A tab is no damage, nor is anything after the lines that are read.
-      {"a tab in a mark, a NUL after line 7",
+      {"a tab in a mark, a NUL after line 10",
        u"\r\ndictpath=\r\nsavepath=/srv\r\nenterflag=\t\r\nlineflag=\r\ntemplate=\r\nflow=\r\n"
-       u"\0\r\n"sv,
+       u"design=\r\nknown=\r\ntones=\r\n\0\r\n"sv,
        true, "/srv", "<default>", "\t"},
       {"older form", u"[Glossa]\r\nsavepath=/srv/out/\r\n", true, "/srv/out", "<default>"},
       {"dialog form", u"[Glossa]\r\ndictpath=/srv/my.dat\r\nsavepath=/srv/out\r\n", true,
@@ -86,10 +86,10 @@ TEST(StartUpTest, SetsTheStateFromTheSettingsFileOrWarns) {
     EXPECT_EQ(startUp(state, program, data), c.found) << c.name;
     EXPECT_EQ(fromFsPath(state.appDir), appDir) << c.name;
     const QString saveDir = QString::fromLatin1(c.saveDir);
-    EXPECT_EQ(fromFsPath(state.saveDir),
-              saveDir == u"<program>" ? program
-              : saveDir == u"<home>"  ? QDir::toNativeSeparators(QDir::homePath())
-                                      : saveDir)
+    EXPECT_EQ(fromFsPath(state.saveDir), saveDir == u"<program>" ? program
+                                         : saveDir == u"<home>"
+                                             ? QDir::toNativeSeparators(QDir::homePath())
+                                             : saveDir)
         << c.name;
     const QString script = QString::fromLatin1(c.scriptPath);
     EXPECT_EQ(fromFsPath(state.scriptPath),

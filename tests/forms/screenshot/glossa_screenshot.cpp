@@ -2,13 +2,17 @@
 // window, the main window (with a short Chinese text in the box and the
 // progress bar part way), its File menu, the settings dialog, the folder
 // chooser, the help window, the About window, the preview of the text's
-// document (zoomed, a cell clicked) and the print dialog, in the language of
-// the locale (app/window_program.h). glossa_screenshot OUT_DIR writes
-// OUT_DIR/splash.png, main.png, menu.png, settings.png, chooser.png,
-// help.png, about.png, preview.png and print.png. The windows run in the
+// document (zoomed, a cell clicked), the print dialog, the page design
+// dialog with each cell style and the known characters' list, in the
+// language of the locale (app/window_program.h). glossa_screenshot OUT_DIR
+// writes OUT_DIR/splash.png, main.png, menu.png, settings.png, chooser.png,
+// help.png, about.png, preview.png, print.png, design-plain.png,
+// design-tian.png, design-mi.png and known.png. The windows run in the
 // program's own folder, so face.gif, the settings file and the help document
 // are found there.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
@@ -22,13 +26,13 @@
 #include <vector>
 
 #include "app/window_program.h"
-#include "state/app_state.h"
-#include "state/startup.h"
 #include "engine/glossa_engine.h"
 #include "forms/about_window.h"
 #include "forms/folder_chooser.h"
 #include "forms/help_window.h"
+#include "forms/known_characters_dialog.h"
 #include "forms/main_window.h"
+#include "forms/page_design_dialog.h"
 #include "forms/preview_window.h"
 #include "forms/settings_dialog.h"
 #include "forms/splash_window.h"
@@ -72,6 +76,22 @@ int main(int argc, char** argv) {
   };
   std::unique_ptr<QWidget> secondary;
   QPrinter printer;
+  // The page design dialog on the named design `design`, with the cells
+  // `cells` and 四线三格 as `lines`; its preview follows the choice.
+  const auto designDialog = [&](const QString& design, const QString& cells, bool lines) {
+    auto dialog = std::make_unique<glossa::PageDesignDialog>(state, &window);
+    auto* list = dialog->findChild<QComboBox*>(QStringLiteral("designList"));
+    for (int i = 0; i < list->count(); ++i) {
+      if (!list->itemText(i).startsWith(design)) continue;
+      list->setCurrentIndex(i);
+      emit list->activated(i);
+    }
+    auto* cellList = dialog->findChild<QComboBox*>(QStringLiteral("cellStyleList"));
+    cellList->setCurrentIndex(cellList->findData(cells));
+    dialog->findChild<QCheckBox*>(QStringLiteral("pinyinLinesCheckBox"))->setChecked(lines);
+    secondary = std::move(dialog);
+    return secondary.get();
+  };
   const std::vector<Shot> shots = {
       {"splash.png", [&]() -> QWidget* { return splash; }},
       {"main.png", [&]() -> QWidget* { return &window; }},
@@ -131,6 +151,17 @@ int main(int argc, char** argv) {
       {"print.png",
        [&] {
          secondary = std::make_unique<QPrintDialog>(&printer, &window);
+         return secondary.get();
+       }},
+      {"design-plain.png",
+       [&] { return designDialog(QStringLiteral("标准"), QStringLiteral("plain"), false); }},
+      {"design-tian.png",
+       [&] { return designDialog(QStringLiteral("二年级"), QStringLiteral("田字格"), true); }},
+      {"design-mi.png",
+       [&] { return designDialog(QStringLiteral("一年级"), QStringLiteral("米字格"), false); }},
+      {"known.png",
+       [&] {
+         secondary = std::make_unique<glossa::KnownCharactersDialog>(state, &window);
          return secondary.get();
        }},
   };
