@@ -15,6 +15,7 @@
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/print_dialog.h"
+#include "render/cell_pages.h"
 #include "render/page_painter.h"
 
 namespace glossa {
@@ -141,6 +142,8 @@ QAction* PreviewWindow::createAction(const char* name, const QString& caption,
 void PreviewWindow::showDocuments(std::vector<std::string> documents, const QString& path) {
   path_ = path;
   setWindowTitle(tr("预览 — ") + QFileInfo(path).fileName());
+  // Before the documents: reading the first may say it cannot be shown.
+  cellInfo_->setText(tr("点一格，看它的字、拼音和格号。"));
   const Status shown = pageView_->setDocuments(std::move(documents));
   if (!shown.ok()) {
     cellInfo_->setText(tr("无法显示预览：") +
@@ -148,7 +151,6 @@ void PreviewWindow::showDocuments(std::vector<std::string> documents, const QStr
     show();
     return;
   }
-  cellInfo_->setText(tr("点一格，看它的字、拼音和格号。"));
   scrollArea_->ensureVisible(0, 0);
   if (!isVisible()) sizeToPages();  // opened on its first pages
   show();
@@ -233,11 +235,22 @@ void PreviewWindow::print() {
   // The whole sheet is the page, as in the document and its PDF.
   printer.setFullPage(true);
   printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  if (!askToPrint(printer, pageView_->pageCount(), dialogParent())) return;
-  std::size_t from = 0, to = static_cast<std::size_t>(pageView_->pageCount() - 1);
+  // The dialog numbers the pages with text, as the preview shows them;
+  // PaintPages counts every page of the documents.
+  std::vector<std::size_t> shown;
+  std::size_t counted = 0;
+  for (const render::CellPages& document : pages.value()) {
+    for (std::size_t p = 0, n = render::PagesWithText(document); p < n; ++p)
+      shown.push_back(counted + p);
+    counted += document.page_count;
+  }
+  if (!askToPrint(printer, static_cast<int>(shown.size()), dialogParent())) return;
+  std::size_t from = shown.front(), to = shown.back();
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    from = static_cast<std::size_t>(printer.fromPage() - 1);
-    to = static_cast<std::size_t>(std::max(printer.toPage(), printer.fromPage()) - 1);
+    const auto last = static_cast<int>(shown.size());
+    from = shown[static_cast<std::size_t>(std::min(printer.fromPage(), last) - 1)];
+    to =
+        shown[static_cast<std::size_t>(std::clamp(printer.toPage(), printer.fromPage(), last) - 1)];
   }
   const Status status = render::PaintPages(pages.value(), printer, false, from, to);
   if (status.code() == ErrorCode::kNoText) {

@@ -1,5 +1,7 @@
 // The preview window: the pages of the document a run just wrote, read back
-// from its bytes and painted as the PDF export and printing paint them. It
+// from its bytes and painted as the PDF export and printing paint them: of
+// each document, the pages up to the last one with text, as the exports and
+// printing take them (the print dialog numbers the same pages). It
 // opens on page 1 after each run; its toolbar turns the pages, zooms and
 // fits the page's width; a click on a cell shows its character, its pinyin
 // and its cell number in the window's status line, and marks the cell. It
