@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMoveEvent>
 #include <QPageSize>
 #include <QPrinter>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/print_dialog.h"
+#include "platform/qt/window_placement.h"
 #include "render/cell_pages.h"
 #include "render/page_painter.h"
 
@@ -127,6 +129,24 @@ void PreviewWindow::sizeToPages() {
   resize(std::min(width, screen.width() * 9 / 10), std::min(900, screen.height() * 9 / 10));
 }
 
+void PreviewWindow::placeBesideMainWindow() {
+  if (movedByUser_ || !parentWidget()) return;
+  const QWidget* main = parentWidget()->window();
+  const QScreen* screen = main->screen();
+  if (!screen) return;
+  // A window never shown has no frame yet: it will get one as wide as the
+  // main window's.
+  const QSize frame = main->frameGeometry().size() - main->size();
+  placed_ = placeBeside(main->frameGeometry(), size() + frame, screen->availableGeometry());
+  move(placed_);
+}
+
+void PreviewWindow::moveEvent(QMoveEvent* event) {
+  // Any place but the one given it was the user's choice, kept from then on.
+  if (isVisible() && pos() != placed_) movedByUser_ = true;
+  QMainWindow::moveEvent(event);
+}
+
 QAction* PreviewWindow::createAction(const char* name, const QString& caption,
                                      const QList<QKeySequence>& shortcuts) {
   auto* action = new QAction(caption, this);
@@ -152,7 +172,10 @@ void PreviewWindow::showDocuments(std::vector<std::string> documents, const QStr
     return;
   }
   scrollArea_->ensureVisible(0, 0);
-  if (!isVisible()) sizeToPages();  // opened on its first pages
+  if (!isVisible()) {  // opened on its first pages
+    sizeToPages();
+    placeBesideMainWindow();
+  }
   show();
   raise();
 }

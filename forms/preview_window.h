@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QScrollArea>
 #include <QString>
 #include <functional>
@@ -39,7 +40,10 @@ class PreviewWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // A window of its own beside `parent`, hidden until the first run.
+  // A window of its own beside `parent`'s window, hidden until the first run.
+  // Each time it is shown from hidden it stands beside that window (to its
+  // right where the screen has room, else to its left, else where it fits
+  // best), until the user moves it: from then on it keeps its place.
   explicit PreviewWindow(QWidget* parent = nullptr);
 
   // Shows the pages of `documents` (whole .pm6 files, as written) from page
@@ -59,6 +63,9 @@ class PreviewWindow : public QMainWindow {
   // stops that command: the main window annotates the box there when it no
   // longer holds the text of the pages shown.
   void setBeforeOutput(std::function<bool()> beforeOutput);
+
+ protected:
+  void moveEvent(QMoveEvent* event) override;
 
  private slots:
   void print();
@@ -83,8 +90,12 @@ class PreviewWindow : public QMainWindow {
   bool havePages(const QString& command);
   // Sizes the window to its tool bar and to the width of a page as shown.
   void sizeToPages();
+  // Beside the main window, unless the user has placed the window.
+  void placeBesideMainWindow();
 
-  QString path_;  // where the shown document was written
+  QString path_;   // where the shown document was written
+  QPoint placed_;  // where placeBesideMainWindow put the window
+  bool movedByUser_ = false;
   CommonDialog commonDialog_;
   PageView* pageView_ = nullptr;
   QScrollArea* scrollArea_ = nullptr;

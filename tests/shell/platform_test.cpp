@@ -1,4 +1,5 @@
-// The platform layers: rich text box, common dialog, progress bar.
+// The platform layers: rich text box, common dialog, progress bar, window
+// placement.
 #include <gtest/gtest.h>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -8,6 +9,7 @@
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/progress_bar.h"
 #include "platform/qt/rich_text_box.h"
+#include "platform/qt/window_placement.h"
 #include "tests/support/qt/window_test_support.h"
 
 namespace glossa {
@@ -16,6 +18,30 @@ namespace {
 using testing::gbk;
 using testing::ScriptedDialogs;
 using testing::writeBytes;
+
+// A window of 300 × 200 beside a main window of 400 × 300 on a screen of
+// 1000 × 700 whose available area starts at (0, 30); frames 8 pixels apart.
+TEST(WindowPlacementTest, BesideTheAnchorToTheRightElseLeftElseWhereItFitsBest) {
+  const QRect screen(0, 30, 1000, 700);
+  const QSize size(300, 200);
+  const struct {
+    QPoint anchor;  // the main window's top-left corner
+    QPoint placed;
+  } cases[] = {
+      {{100, 100}, {508, 100}},  // room on the right
+      {{650, 100}, {342, 100}},  // not on the right, on the left
+      {{295, 100}, {700, 100}},  // neither: the right has more room, moved onto the screen
+      {{305, 100}, {0, 100}},    // neither: the left has more room
+      {{100, 600}, {508, 530}},  // level with the anchor as far as the screen allows
+      {{100, 10}, {508, 30}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(placeBeside(QRect(c.anchor, QSize(400, 300)), size, screen), c.placed)
+        << c.anchor.x() << "," << c.anchor.y();
+  }
+  // Larger than the screen: its top-left corner stays on it.
+  EXPECT_EQ(placeBeside(QRect(100, 100, 400, 300), QSize(1200, 900), screen), QPoint(0, 30));
+}
 
 TEST(RichTextBoxTest, LoadFileReadsGbkUtf8AndRtfAndKeepsTheTextOnFailure) {
   QTemporaryDir dir;

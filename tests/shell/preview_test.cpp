@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include "forms/preview_window.h"
 #include "platform/qt/page_view.h"
 #include "platform/qt/print_dialog.h"
+#include "platform/qt/window_placement.h"
 #include "pm6/derived_layout.h"
 #include "pm6/template_design.h"
 #include "tests/shell/main_window_fixture.h"
@@ -246,6 +248,31 @@ TEST_F(PreviewTest, ThePrintRangeCountsThePagesThePreviewShows) {
     EXPECT_EQ(user.offeredTo, 3);
   }
   EXPECT_EQ(count(testing::readBytes(printed), "/Count 2"), 1u);
+}
+
+// The preview opens beside the main window where the screen has room (the
+// offscreen screen has none on either side: it stands where it covers the
+// least), follows it while the user has not moved it, and keeps the place
+// the user gave it.
+TEST_F(PreviewTest, OpensBesideTheMainWindowAndKeepsThePlaceTheUserGaveIt) {
+  const QRect screen = window_->screen()->availableGeometry();
+  auto besideMainWindow = [&] {
+    return placeBeside(window_->frameGeometry(), preview()->frameGeometry().size(), screen);
+  };
+  window_->move(screen.topLeft());
+  annotate(QStringLiteral("汉字"));
+  EXPECT_EQ(preview()->pos(), besideMainWindow());
+  preview()->close();
+  window_->move(screen.topLeft() + QPoint(40, 30));
+  annotate(QStringLiteral("字"));
+  EXPECT_EQ(preview()->pos(), besideMainWindow());
+
+  const QPoint chosen = screen.topLeft() + QPoint(10, 20);
+  preview()->move(chosen);
+  preview()->close();
+  annotate(QStringLiteral("汉"));
+  EXPECT_TRUE(preview()->isVisible());
+  EXPECT_EQ(preview()->pos(), chosen);
 }
 
 // An existing PDF is replaced only when the user says so; the status line
