@@ -68,10 +68,10 @@ void installSongtiSubstitutes() {
   QFont::insertSubstitutions(QStringLiteral("宋体"), substitutes);
 }
 
-// `name` with ".pm6" when it has no extension of its own.
-QString withDocumentExtension(const QString& name) {
+// `name` with `extension` ("pm6") when it has no extension of its own.
+QString withExtension(const QString& name, const QString& extension) {
   if (!QFileInfo(name).suffix().isEmpty()) return name;
-  return name.endsWith(u'.') ? name + QStringLiteral("pm6") : name + QStringLiteral(".pm6");
+  return name.endsWith(u'.') ? name + extension : name + u'.' + extension;
 }
 
 // The files of a run's job by the settings of `state`: its script and
@@ -449,6 +449,7 @@ void MainWindow::openPath(const QString& path) {
     showMessage(this, damaged, MessageIcon::kInformation);
   }
   keptText_ = textEdit_->text();
+  showTextFile(path);
   lastFolder_ = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
   WindowMemory memory;
   memory.lastFolder = lastFolder_;
@@ -480,7 +481,7 @@ void MainWindow::saveAs() {
     commonDialog_.showSave();
     chosen = commonDialog_.fileName;
     if (chosen.isEmpty()) return;
-    chosen = withDocumentExtension(chosen);
+    chosen = withExtension(chosen, QStringLiteral("pm6"));
     // A text of several documents is saved as name, name-2, ...
     QStringList existing;
     for (const std::filesystem::path& name :
@@ -500,11 +501,17 @@ void MainWindow::saveAs() {
     return;
   }
   keptText_ = text;
+  showTextFile(fromFsPath(saved.documents.front().path));
   const QString message = saved.documents.size() == 1
                               ? tr("文档已另存为") + fromFsPath(saved.documents.front().path)
                               : tr("文档已另存为 %1 个文档：").arg(saved.documents.size()) +
                                     documentList(saved.documents);
   showMessage(this, message + seriesNote(saved) + summary, MessageIcon::kInformation);
+}
+
+void MainWindow::showTextFile(const QString& path) {
+  textFile_ = path;
+  setWindowTitle(tr("%1 — Glossa").arg(QFileInfo(path).fileName()));
 }
 
 void MainWindow::openSettings() {

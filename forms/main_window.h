@@ -17,6 +17,12 @@
 // (取消 goes back to the file dialog), and saves the document of what the box
 // shows.
 //
+// The window's title is the program's full title (mainWindowTitle()) while
+// the box holds a typed text; once a text file is opened, or the box is
+// saved (Save As), it names that file: "静夜思.txt — Glossa"
+// (Save As: the first document written). It keeps that name while the text
+// is edited, until another file is opened or the box saved elsewhere.
+//
 // Its controls and actions carry object names, by which tests find them: the
 // text box "textEdit", the progress bar "progressBar", the toolbar "toolBar",
 // the picture panel "picturePanel" with its picture "pictureLabel", the
@@ -104,6 +110,8 @@ class MainWindow : public QMainWindow {
   // Loads `path` into the box after asking, when the box holds a text that
   // would be lost; reports a file that cannot be opened.
   void openPath(const QString& path);
+  // Names `path` as the file of the box's text, in the title too.
+  void showTextFile(const QString& path);
   // PMOUTPUT.pm6 in the save folder (in the root folder when the save folder
   // is empty: no settings file was found).
   QString documentPath() const;
@@ -139,6 +147,9 @@ class MainWindow : public QMainWindow {
   pm6::RowsUnknown rowsUnknown_ = pm6::RowsUnknown::kKnown;
   QString keptText_;    // the text of the box when it was last opened, annotated or saved
   QString lastFolder_;  // the folder of the last text opened
+  // The file the box's text was opened from or last saved to; empty for a
+  // typed text.
+  QString textFile_;
   CommonDialog commonDialog_;
   // The pages of the last document written; its export and print commands
   // stand in the File menu.

@@ -289,6 +289,10 @@ The preview shows the first %1 documents.</translation>
         <translation>
 Further documents left by an earlier run, removed: %1 (%2, ...).</translation>
     </message>
+    <message>
+        <source>%1 — Glossa</source>
+        <translation>%1 — Glossa</translation>
+    </message>
 </context>
 <context>
     <name>glossa::MessageBox</name>

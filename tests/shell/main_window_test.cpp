@@ -165,6 +165,34 @@ TEST_F(MainWindowTest, OpenReplacesTheWholeTextAndCancelOrAnUnreadableFileKeepsI
   }
 }
 
+// The title names the file of the box's text once one is opened or saved,
+// and stays the program's own for a typed text and after a failed Open.
+TEST_F(MainWindowTest, TheTitleNamesTheFileOfTheText) {
+  EXPECT_EQ(window_->windowTitle(), mainWindowTitle());
+  textEdit()->setPlainText(QStringLiteral("汉字"));
+  action("annotateAction")->trigger();
+  EXPECT_EQ(window_->windowTitle(), mainWindowTitle()) << "a typed text";
+
+  const QString poem = folder_.file(QStringLiteral("静夜思.txt"));
+  writeBytes(poem, "汉字汉");
+  const struct {
+    const char* action;
+    QString file;   // the dialog's answer
+    QString title;  // the title after it
+  } steps[] = {
+      {"openAction", poem, QStringLiteral("静夜思.txt — Glossa")},
+      {"openAction", folder_.file(QStringLiteral("missing.txt")),
+       QStringLiteral("静夜思.txt — Glossa")},
+      {"saveAsAction", folder_.file(QStringLiteral("poem.pm6")),
+       QStringLiteral("poem.pm6 — Glossa")},
+  };
+  for (const auto& step : steps) {
+    dialogs_.files = {step.file};
+    action(step.action)->trigger();
+    EXPECT_EQ(window_->windowTitle(), step.title) << step.action;
+  }
+}
+
 TEST_F(MainWindowTest, SaveAsBeforeAnyRunWritesNothingAndSaysSo) {
   const QString target = folder_.file(QStringLiteral("out.pm6"));
   dialogs_.files = {target};
