@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include "base/file_io.h"
 #include "base/paths.h"
 #include "base/version.h"
 #include "engine/annotate_notes.h"
@@ -176,6 +177,8 @@ void MainWindow::createActions() {
   connect(openAct_, &QAction::triggered, this, &MainWindow::openFile);
   saveAsAct_ = createAction("saveAsAction", tr("另存为..."), {QKeySequence(Qt::CTRL | Qt::Key_S)});
   connect(saveAsAct_, &QAction::triggered, this, &MainWindow::saveAs);
+  saveTextAct_ = createAction("saveTextAction", tr("保存文本..."));
+  connect(saveTextAct_, &QAction::triggered, this, &MainWindow::saveText);
   settingsAct_ =
       createAction("settingsAction", tr("设置..."), {QKeySequence(Qt::CTRL | Qt::Key_P)});
   connect(settingsAct_, &QAction::triggered, this, &MainWindow::openSettings);
@@ -226,6 +229,7 @@ void MainWindow::createMenus() {
   fileMenu_->setObjectName(QStringLiteral("fileMenu"));
   fileMenu_->addAction(openAct_);
   fileMenu_->addAction(saveAsAct_);
+  fileMenu_->addAction(saveTextAct_);
   for (QAction* action : preview_->exportActions()) fileMenu_->addAction(action);
   fileMenu_->addAction(preview_->printAction());
   fileMenu_->addAction(settingsAct_);
@@ -507,6 +511,50 @@ void MainWindow::saveAs() {
                               : tr("文档已另存为 %1 个文档：").arg(saved.documents.size()) +
                                     documentList(saved.documents);
   showMessage(this, message + seriesNote(saved) + summary, MessageIcon::kInformation);
+}
+
+void MainWindow::saveText() {
+  const QString text = textEdit_->text();
+  if (text.isEmpty()) {
+    showMessage(this, tr("文本框是空的，没有可保存的文字。"), MessageIcon::kInformation);
+    return;
+  }
+  // Offered: the name of the file the text came from or went to, as a .txt
+  // beside it; for a typed text, the folder of the last text opened.
+  QString chosen;
+  if (!textFile_.isEmpty()) {
+    const QFileInfo file(textFile_);
+    chosen = file.dir().filePath(file.completeBaseName() + QStringLiteral(".txt"));
+  }
+  for (;;) {
+    commonDialog_.filter = tr("文本文件(*.txt)|*.txt");
+    commonDialog_.initDir = lastFolder_;
+    commonDialog_.fileName = chosen;
+    commonDialog_.dialogTitle = tr("保存文本");
+    commonDialog_.showSave();
+    commonDialog_.dialogTitle.clear();
+    chosen = commonDialog_.fileName;
+    if (chosen.isEmpty()) return;
+    chosen = withExtension(chosen, QStringLiteral("txt"));
+    if (!QFileInfo::exists(chosen) ||
+        askQuestion(this, replaceQuestion({chosen}), tr("替换"), tr("取消"))) {
+      break;
+    }
+  }
+  commonDialog_.fileName.clear();
+  const QByteArray bytes = text.toUtf8();
+  const Status status = WriteFileAtomically(
+      toFsPath(chosen),
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!status.ok()) {
+    showMessage(this,
+                tr("保存文本失败：") + errorText(status.About(FileRole::kText, toFsPath(chosen))),
+                MessageIcon::kWarning);
+    return;
+  }
+  keptText_ = text;
+  showTextFile(chosen);
+  showMessage(this, tr("文本已保存为 UTF-8 文本文件：") + chosen, MessageIcon::kInformation);
 }
 
 void MainWindow::showTextFile(const QString& path) {

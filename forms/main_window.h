@@ -13,24 +13,26 @@
 //
 // No work is lost without a question: Exit, the close box, Open and a drop
 // ask before they throw away a text that was typed or changed since it was
-// last opened, annotated or saved; Save As asks before it replaces a file
-// (取消 goes back to the file dialog), and saves the document of what the box
-// shows.
+// last opened, annotated or saved (Save As, 保存文本); Save As and 保存文本
+// ask before they replace a file (取消 goes back to the file dialog), and
+// Save As saves the document of what the box shows.
 //
 // The window's title is the program's full title (mainWindowTitle()) while
 // the box holds a typed text; once a text file is opened, or the box is
-// saved (Save As), it names that file: "静夜思.txt — Glossa"
+// saved (Save As, 保存文本), it names that file: "静夜思.txt — Glossa"
 // (Save As: the first document written). It keeps that name while the text
 // is edited, until another file is opened or the box saved elsewhere.
+// 保存文本 writes the box as a UTF-8 text file (atomically; .txt added to a
+// name without an extension; asked before a file is replaced).
 //
 // Its controls and actions carry object names, by which tests find them: the
 // text box "textEdit", the progress bar "progressBar", the toolbar "toolBar",
 // the picture panel "picturePanel" with its picture "pictureLabel", the
 // product link "productLink", the pop-up menu "popupMenu", the menus
 // "fileMenu" and "helpMenu", and the actions "openAction", "saveAsAction",
-// "settingsAction", "exitAction", "fontAction", "annotateAction",
-// "helpAction", "aboutAction", "selectAllAction", "copyAction", "cutAction",
-// "pasteAction".
+// "saveTextAction", "settingsAction", "exitAction", "fontAction",
+// "annotateAction", "helpAction", "aboutAction", "selectAllAction",
+// "copyAction", "cutAction", "pasteAction".
 #pragma once
 
 #include <QAction>
@@ -80,6 +82,7 @@ class MainWindow : public QMainWindow {
   void openFile();
   void openDroppedFile(const QString& path);
   void saveAs();
+  void saveText();
   void openSettings();
   void chooseFont();
   void annotate();
@@ -166,6 +169,7 @@ class MainWindow : public QMainWindow {
 
   QAction* openAct_ = nullptr;
   QAction* saveAsAct_ = nullptr;
+  QAction* saveTextAct_ = nullptr;
   QAction* settingsAct_ = nullptr;
   QAction* exitAct_ = nullptr;
   QAction* fontAct_ = nullptr;

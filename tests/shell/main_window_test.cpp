@@ -56,8 +56,8 @@ TEST_F(MainWindowTest, MenuBarFollowsTheTable) {
     QStringList captions;  // "-" for a separator
   } menus[] = {
       {bar[0]->menu(),
-       {"打开文件...", "另存为...", "导出 PDF...", "导出 HTML...", "导出 Word...", "导出 ODT...",
-        "打印...", "设置...", "-", "退出"}},
+       {"打开文件...", "另存为...", "保存文本...", "导出 PDF...", "导出 HTML...", "导出 Word...",
+        "导出 ODT...", "打印...", "设置...", "-", "退出"}},
       {bar[3]->menu(), {"帮助", "-", "关于"}},
       {popup, {"全选", "-", "复制", "剪切", "-", "粘贴"}},
   };
@@ -183,6 +183,7 @@ TEST_F(MainWindowTest, TheTitleNamesTheFileOfTheText) {
       {"openAction", poem, QStringLiteral("静夜思.txt — Glossa")},
       {"openAction", folder_.file(QStringLiteral("missing.txt")),
        QStringLiteral("静夜思.txt — Glossa")},
+      {"saveTextAction", folder_.file(QStringLiteral("copy")), QStringLiteral("copy.txt — Glossa")},
       {"saveAsAction", folder_.file(QStringLiteral("poem.pm6")),
        QStringLiteral("poem.pm6 — Glossa")},
   };
