@@ -162,8 +162,6 @@ QAction* PreviewWindow::createAction(const char* name, const QString& caption,
 void PreviewWindow::showDocuments(std::vector<std::string> documents, const QString& path) {
   path_ = path;
   setWindowTitle(tr("预览 — ") + QFileInfo(path).fileName());
-  // Before the documents: reading the first may say it cannot be shown.
-  cellInfo_->setText(tr("点一格，看它的字、拼音和格号。"));
   const Status shown = pageView_->setDocuments(std::move(documents));
   if (!shown.ok()) {
     cellInfo_->setText(tr("无法显示预览：") +
@@ -171,6 +169,7 @@ void PreviewWindow::showDocuments(std::vector<std::string> documents, const QStr
     show();
     return;
   }
+  cellInfo_->setText(tr("点一格，看它的字、拼音和格号。"));
   scrollArea_->ensureVisible(0, 0);
   if (!isVisible()) {  // opened on its first pages
     sizeToPages();

@@ -43,15 +43,16 @@ Status PageView::setDocuments(std::vector<std::string> files) {
   }
   currentPage_ = 0;
   chosen_.reset();
-  // Page 1 is shown at once, so the first document is read now: a run of one
-  // document is counted by the pages that have text from the start. The last
-  // document of a longer run, the one that holds the end of the text, is
-  // read as soon as the window is idle.
-  if (!files_.empty()) document(0);
   countPages();
-  if (files_.size() > 1) {
+  // The first document (page 1 shows it) and the last (it holds the end of
+  // the text, and of a run the only one that may end short) are read as
+  // soon as the view is idle, after the command that showed them; the pages
+  // shown are counted again as each is read.
+  if (!files_.empty()) {
     QTimer::singleShot(0, this, [this, generation = ++generation_] {
-      if (generation == generation_) document(files_.size() - 1);
+      if (generation != generation_) return;
+      document(0);
+      document(files_.size() - 1);
     });
   }
   return failed;

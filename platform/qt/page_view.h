@@ -34,8 +34,9 @@ class PageView : public QWidget {
   // the pages up to the last one with text (render::PagesWithText), as the
   // exports and printing take them: a short text in a template of four
   // pages shows one. A document shows all its pages until its cells are
-  // read: the first at once, the last when the view is next idle, any other
-  // when one of its pages is shown. Fails, showing no page, when a file is
+  // read: the first and the last when the view is next idle (or the
+  // first when its page is painted), any other when one of its pages is
+  // shown. Fails, showing no page, when a file is
   // no document with pages. A document whose cells cannot be read shows
   // empty pages, and documentUnreadable tells why.
   Status setDocuments(std::vector<std::string> files);

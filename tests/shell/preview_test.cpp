@@ -65,9 +65,11 @@ class PreviewTest : public testing::MainWindowTest {
                                      u"[Found]\r\n字\r\n-\r\n[F]字[C]z*[HK]\r\n"));
   }
 
+  // The preview counts its pages once the window is idle after the run.
   void annotate(const QString& text) {
     textEdit()->setPlainText(text);
     action("annotateAction")->trigger();
+    QTest::qWait(1);
   }
   PreviewWindow* preview() const {
     return testing::child<PreviewWindow>(window_.get(), "previewWindow");
@@ -122,9 +124,9 @@ TEST_F(PreviewTest, EachRunShowsItsDocumentFromPageOne) {
   EXPECT_EQ(label("pageLabel").trimmed(), QStringLiteral("第 1 页，共 1 页"));
 }
 
-// The pages of several documents follow each other. The first document is
-// read at once, the last when the view is idle, any other when one of its
-// pages is shown; until then it shows all its pages. A file that is no
+// The pages of several documents follow each other. The first and the last
+// document are read when the view is idle, any other when one of its pages
+// is shown; until then each shows all its pages. A file that is no
 // document shows none.
 TEST(PageViewTest, ShowsTheDocumentsOfARunOneAfterAnother) {
   Result<std::string> templ = pm6::BuildTemplate();
@@ -141,7 +143,7 @@ TEST(PageViewTest, ShowsTheDocumentsOfARunOneAfterAnother) {
   PageView view;
   ASSERT_TRUE(view.setDocuments(documents).ok());
   EXPECT_EQ(view.documentCount(), 3u);
-  EXPECT_EQ(view.pageCount(), 1 + 4 + 4);
+  EXPECT_EQ(view.pageCount(), 4 + 4 + 4);
   QTest::qWait(1);
   EXPECT_EQ(view.pageCount(), 1 + 4 + 1);
   view.setCurrentPage(1);  // the second document's first page, which reads it
