@@ -14,23 +14,23 @@ void centreOnScreen(QWidget* window) {
   window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
-QPoint placeBeside(const QRect& anchor, const QSize& size, const QRect& screen) {
+QRect placeBeside(const QRect& anchor, const QSize& size, const QRect& screen, int narrowestWidth) {
   constexpr int kGap = 8;  // pixels between the two frames
-  const int right = anchor.right() + 1 + kGap;
-  const int left = anchor.left() - kGap - size.width();
-  int x;
-  if (right + size.width() <= screen.right() + 1) {
-    x = right;
-  } else if (left >= screen.left()) {
-    x = left;
-  } else {
-    const bool moreRoomRight = screen.right() - anchor.right() >= anchor.left() - screen.left();
-    x = moreRoomRight ? right : left;
+  const int roomRight = screen.right() - anchor.right() - kGap;
+  const int roomLeft = anchor.left() - screen.left() - kGap;
+  int width = size.width();
+  bool right = true;
+  if (roomRight < width) {
+    right = roomLeft < width ? roomRight >= roomLeft : false;
+    if (roomLeft < width && roomRight < width) {
+      width = std::max(std::min(std::max(roomRight, roomLeft), width), narrowestWidth);
+    }
   }
+  int x = right ? anchor.right() + 1 + kGap : anchor.left() - kGap - width;
   // A window larger than the screen keeps its top-left corner on it.
-  x = std::max(std::min(x, screen.right() + 1 - size.width()), screen.left());
+  x = std::max(std::min(x, screen.right() + 1 - width), screen.left());
   const int y = std::max(std::min(anchor.top(), screen.bottom() + 1 - size.height()), screen.top());
-  return QPoint(x, y);
+  return QRect(x, y, width, size.height());
 }
 
 }  // namespace glossa

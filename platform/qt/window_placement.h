@@ -13,12 +13,12 @@ namespace glossa {
 
 void centreOnScreen(QWidget* window);
 
-// The top-left corner of a window of `size` (its frame included) beside the
-// window whose frame is `anchor`, on a screen whose available area is
-// `screen`: to the anchor's right where the screen has room for it, else to
-// its left, else on the side with more room, moved onto the screen as far
-// as it takes (over the anchor). Level with the anchor's top, as far as the
-// screen allows.
-QPoint placeBeside(const QRect& anchor, const QSize& size, const QRect& screen);
+// Where a window of `size` (its frame included) stands beside the window
+// whose frame is `anchor`, on a screen whose available area is `screen`: to
+// the anchor's right where the screen has room for it, else to its left,
+// else on the side with more room, narrowed to that room but not below
+// `narrowestWidth`, and moved onto the screen as far as it takes (over the
+// anchor). Level with the anchor's top, as far as the screen allows.
+QRect placeBeside(const QRect& anchor, const QSize& size, const QRect& screen, int narrowestWidth);
 
 }  // namespace glossa

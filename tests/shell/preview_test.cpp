@@ -259,7 +259,8 @@ TEST_F(PreviewTest, ThePrintRangeCountsThePagesThePreviewShows) {
 TEST_F(PreviewTest, OpensBesideTheMainWindowAndKeepsThePlaceTheUserGaveIt) {
   const QRect screen = window_->screen()->availableGeometry();
   auto besideMainWindow = [&] {
-    return placeBeside(window_->frameGeometry(), preview()->frameGeometry().size(), screen);
+    const QSize size = preview()->frameGeometry().size();
+    return placeBeside(window_->frameGeometry(), size, screen, size.width()).topLeft();
   };
   window_->move(screen.topLeft());
   annotate(QStringLiteral("汉字"));
