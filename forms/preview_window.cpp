@@ -135,10 +135,9 @@ void PreviewWindow::placeBesideMainWindow() {
   const QScreen* screen = main->screen();
   if (!screen) return;
   // A window never shown has no frame yet: it will get one as wide as the
-  // main window's.
-  // Where neither side has room for it, the window is narrowed to the wider
-  // side's room, down to half its width, so as to cover little of the main
-  // window.
+  // main window's. Where neither side has room for it, the window is
+  // narrowed to the wider side's room, down to half its width, so as to
+  // cover little of the main window.
   const QSize frame = main->frameGeometry().size() - main->size();
   const QRect place = placeBeside(main->frameGeometry(), size() + frame,
                                   screen->availableGeometry(), (width() + frame.width()) / 2);

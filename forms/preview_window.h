@@ -42,8 +42,9 @@ class PreviewWindow : public QMainWindow {
  public:
   // A window of its own beside `parent`'s window, hidden until the first run.
   // Each time it is shown from hidden it stands beside that window (to its
-  // right where the screen has room, else to its left, else where it fits
-  // best), until the user moves it: from then on it keeps its place.
+  // right where the screen has room, else to its left, else on the side
+  // with more room, narrowed to it), until the user moves it: from then on
+  // it keeps its place.
   explicit PreviewWindow(QWidget* parent = nullptr);
 
   // Shows the pages of `documents` (whole .pm6 files, as written) from page

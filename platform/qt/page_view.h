@@ -34,11 +34,11 @@ class PageView : public QWidget {
   // the pages up to the last one with text (render::PagesWithText), as the
   // exports and printing take them: a short text in a template of four
   // pages shows one. A document shows all its pages until its cells are
-  // read: the first and the last when the view is next idle (or the
-  // first when its page is painted), any other when one of its pages is
-  // shown. Fails, showing no page, when a file is
-  // no document with pages. A document whose cells cannot be read shows
-  // empty pages, and documentUnreadable tells why.
+  // read: the first and the last when the view is next idle (the first
+  // sooner when its page is painted), any other when one of its pages is
+  // shown. Fails, showing no page, when a file is no document with pages. A
+  // document whose cells cannot be read shows empty pages, and
+  // documentUnreadable tells why.
   Status setDocuments(std::vector<std::string> files);
   std::size_t documentCount() const { return files_.size(); }
   // Document `index`'s cells, read now if they have not been; null when they
@@ -100,8 +100,8 @@ class PageView : public QWidget {
   std::vector<pm6::PageSetup> setups_;                          // by document
   std::vector<std::optional<Result<render::CellPages>>> read_;  // by document
   std::vector<std::pair<std::size_t, std::size_t>> pages_;      // (document, page) shown, in order
-  // Counts the calls of setDocuments, so that a late read of the last
-  // document is of the documents still shown.
+  // Counts the calls of setDocuments, so that the reads when idle are of
+  // the documents still shown.
   unsigned generation_ = 0;
   int currentPage_ = 0;
   double zoom_ = 1.0;

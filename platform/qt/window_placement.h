@@ -3,7 +3,6 @@
 // the window has its size.
 #pragma once
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
 
