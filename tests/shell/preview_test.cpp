@@ -81,8 +81,8 @@ class PreviewTest : public testing::MainWindowTest {
   }
 };
 
-// The lines of `count` empty lines between 汉 and 字: 22 rows a page of the
-// template, 73 rows a document.
+// 汉, `count` line breaks and 字, a row for each line (the template has 22
+// rows a page, 73 a document).
 QString withEmptyLines(int count) {
   return QStringLiteral("汉") + QString(count, u'\n') + QStringLiteral("字");
 }
@@ -252,10 +252,9 @@ TEST_F(PreviewTest, ThePrintRangeCountsThePagesThePreviewShows) {
   EXPECT_EQ(count(testing::readBytes(printed), "/Count 2"), 1u);
 }
 
-// The preview opens beside the main window where the screen has room (the
-// offscreen screen has none on either side: it stands where it covers the
-// least), follows it while the user has not moved it, and keeps the place
-// the user gave it.
+// The preview opens beside the main window (the offscreen screen has room on
+// neither side: it is narrowed to the room on the right), follows it while
+// the user has not moved it, and keeps the place the user gave it.
 TEST_F(PreviewTest, OpensBesideTheMainWindowAndKeepsThePlaceTheUserGaveIt) {
   const QRect screen = window_->screen()->availableGeometry();
   auto besideMainWindow = [&] {
