@@ -252,9 +252,10 @@ TEST_F(PreviewTest, ThePrintRangeCountsThePagesThePreviewShows) {
   EXPECT_EQ(count(testing::readBytes(printed), "/Count 2"), 1u);
 }
 
-// The preview opens beside the main window (the offscreen screen has room on
-// neither side: it is narrowed to the room on the right), follows it while
-// the user has not moved it, and keeps the place the user gave it.
+// The preview opens beside the main window (the offscreen screen, 800 pixels
+// wide, has room on neither side: it is narrowed to half its width at the
+// right edge), follows it while the user has not moved it, and keeps the
+// place the user gave it.
 TEST_F(PreviewTest, OpensBesideTheMainWindowAndKeepsThePlaceTheUserGaveIt) {
   const QRect screen = window_->screen()->availableGeometry();
   auto besideMainWindow = [&] {
