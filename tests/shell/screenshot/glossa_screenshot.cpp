@@ -22,8 +22,6 @@
 #include <vector>
 
 #include "app/window_program.h"
-#include "state/app_state.h"
-#include "state/startup.h"
 #include "engine/glossa_engine.h"
 #include "forms/about_window.h"
 #include "forms/folder_chooser.h"
