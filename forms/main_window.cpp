@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include "base/file_io.h"
 #include "base/paths.h"
 #include "base/version.h"
 #include "engine/annotate_notes.h"
@@ -69,10 +70,10 @@ void installSongtiSubstitutes() {
   QFont::insertSubstitutions(QStringLiteral("宋体"), substitutes);
 }
 
-// `name` with ".pm6" when it has no extension of its own.
-QString withDocumentExtension(const QString& name) {
+// `name` with `extension` ("pm6") when it has no extension of its own.
+QString withExtension(const QString& name, const QString& extension) {
   if (!QFileInfo(name).suffix().isEmpty()) return name;
-  return name.endsWith(u'.') ? name + QStringLiteral("pm6") : name + QStringLiteral(".pm6");
+  return name.endsWith(u'.') ? name + extension : name + u'.' + extension;
 }
 
 // The files of a run's job by the settings of `state`: its script and
@@ -202,6 +203,8 @@ void MainWindow::createActions() {
   connect(openAct_, &QAction::triggered, this, &MainWindow::openFile);
   saveAsAct_ = createAction("saveAsAction", tr("另存为..."), {QKeySequence(Qt::CTRL | Qt::Key_S)});
   connect(saveAsAct_, &QAction::triggered, this, &MainWindow::saveAs);
+  saveTextAct_ = createAction("saveTextAction", tr("保存文本..."));
+  connect(saveTextAct_, &QAction::triggered, this, &MainWindow::saveText);
   settingsAct_ =
       createAction("settingsAction", tr("设置..."), {QKeySequence(Qt::CTRL | Qt::Key_P)});
   connect(settingsAct_, &QAction::triggered, this, &MainWindow::openSettings);
@@ -254,6 +257,7 @@ void MainWindow::createMenus() {
   fileMenu_->setObjectName(QStringLiteral("fileMenu"));
   fileMenu_->addAction(openAct_);
   fileMenu_->addAction(saveAsAct_);
+  fileMenu_->addAction(saveTextAct_);
   for (QAction* action : preview_->exportActions()) fileMenu_->addAction(action);
   fileMenu_->addAction(preview_->printAction());
   fileMenu_->addAction(pageDesignAct_);
@@ -478,6 +482,7 @@ void MainWindow::openPath(const QString& path) {
     showMessage(this, damaged, MessageIcon::kInformation);
   }
   keptText_ = textEdit_->text();
+  showTextFile(path);
   lastFolder_ = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
   WindowMemory memory;
   memory.lastFolder = lastFolder_;
@@ -509,7 +514,7 @@ void MainWindow::saveAs() {
     commonDialog_.showSave();
     chosen = commonDialog_.fileName;
     if (chosen.isEmpty()) return;
-    chosen = withDocumentExtension(chosen);
+    chosen = withExtension(chosen, QStringLiteral("pm6"));
     // A text of several documents is saved as name, name-2, ...
     QStringList existing;
     for (const std::filesystem::path& name :
@@ -534,11 +539,61 @@ void MainWindow::saveAs() {
     return;
   }
   keptText_ = text;
+  showTextFile(fromFsPath(saved.documents.front().path));
   const QString message = saved.documents.size() == 1
                               ? tr("文档已另存为") + fromFsPath(saved.documents.front().path)
                               : tr("文档已另存为 %1 个文档：").arg(saved.documents.size()) +
                                     documentList(saved.documents);
   showMessage(this, message + seriesNote(saved) + summary, MessageIcon::kInformation);
+}
+
+void MainWindow::saveText() {
+  const QString text = textEdit_->text();
+  if (text.isEmpty()) {
+    showMessage(this, tr("文本框是空的，没有可保存的文字。"), MessageIcon::kInformation);
+    return;
+  }
+  // Offered: the name of the file the text came from or went to, as a .txt
+  // beside it; for a typed text, the folder of the last text opened.
+  QString chosen;
+  if (!textFile_.isEmpty()) {
+    const QFileInfo file(textFile_);
+    chosen = file.dir().filePath(file.completeBaseName() + QStringLiteral(".txt"));
+  }
+  for (;;) {
+    commonDialog_.filter = tr("文本文件(*.txt)|*.txt");
+    commonDialog_.initDir = lastFolder_;
+    commonDialog_.fileName = chosen;
+    commonDialog_.dialogTitle = tr("保存文本");
+    commonDialog_.showSave();
+    commonDialog_.dialogTitle.clear();
+    chosen = commonDialog_.fileName;
+    if (chosen.isEmpty()) return;
+    chosen = withExtension(chosen, QStringLiteral("txt"));
+    if (!QFileInfo::exists(chosen) ||
+        askQuestion(this, replaceQuestion({chosen}), tr("替换"), tr("取消"))) {
+      break;
+    }
+  }
+  commonDialog_.fileName.clear();
+  const QByteArray bytes = text.toUtf8();
+  const Status status = WriteFileAtomically(
+      toFsPath(chosen),
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!status.ok()) {
+    showMessage(this,
+                tr("保存文本失败：") + errorText(status.About(FileRole::kText, toFsPath(chosen))),
+                MessageIcon::kWarning);
+    return;
+  }
+  keptText_ = text;
+  showTextFile(chosen);
+  showMessage(this, tr("文本已保存为 UTF-8 文本文件：") + chosen, MessageIcon::kInformation);
+}
+
+void MainWindow::showTextFile(const QString& path) {
+  textFile_ = path;
+  setWindowTitle(tr("%1 — Glossa").arg(QFileInfo(path).fileName()));
 }
 
 // The settings and the page design change what a run makes of the box: the

@@ -13,18 +13,26 @@
 //
 // No work is lost without a question: Exit, the close box, Open and a drop
 // ask before they throw away a text that was typed or changed since it was
-// last opened, annotated or saved; Save As asks before it replaces a file
-// (取消 goes back to the file dialog), and saves the document of what the box
-// shows.
+// last opened, annotated or saved (Save As, 保存文本); Save As and 保存文本
+// ask before they replace a file (取消 goes back to the file dialog), and
+// Save As saves the document of what the box shows.
+//
+// The window's title is the program's full title (mainWindowTitle()) while
+// the box holds a typed text; once a text file is opened, or the box is
+// saved (Save As, 保存文本), it names that file: "静夜思.txt — Glossa"
+// (Save As: the first document written). It keeps that name while the text
+// is edited, until another file is opened or the box saved elsewhere.
+// 保存文本 writes the box as a UTF-8 text file (atomically; .txt added to a
+// name without an extension; asked before a file is replaced).
 //
 // Its controls and actions carry object names, by which tests find them: the
 // text box "textEdit", the progress bar "progressBar", the toolbar "toolBar",
 // the picture panel "picturePanel" with its picture "pictureLabel", the
 // product link "productLink", the pop-up menu "popupMenu", the menus
 // "fileMenu" and "helpMenu", and the actions "openAction", "saveAsAction",
-// "settingsAction", "pageDesignAction", "exitAction", "fontAction", "annotateAction",
-// "helpAction", "aboutAction", "selectAllAction", "copyAction", "cutAction",
-// "pasteAction".
+// "saveTextAction", "settingsAction", "pageDesignAction", "exitAction",
+// "fontAction", "annotateAction", "helpAction", "aboutAction",
+// "selectAllAction", "copyAction", "cutAction", "pasteAction".
 #pragma once
 
 #include <QAction>
@@ -74,6 +82,7 @@ class MainWindow : public QMainWindow {
   void openFile();
   void openDroppedFile(const QString& path);
   void saveAs();
+  void saveText();
   void openSettings();
   void openPageDesign();
   void chooseFont();
@@ -105,6 +114,8 @@ class MainWindow : public QMainWindow {
   // Loads `path` into the box after asking, when the box holds a text that
   // would be lost; reports a file that cannot be opened.
   void openPath(const QString& path);
+  // Names `path` as the file of the box's text, in the title too.
+  void showTextFile(const QString& path);
   // PMOUTPUT.pm6 in the save folder (in the root folder when the save folder
   // is empty: no settings file was found).
   QString documentPath() const;
@@ -140,6 +151,9 @@ class MainWindow : public QMainWindow {
   pm6::RowsUnknown rowsUnknown_ = pm6::RowsUnknown::kKnown;
   QString keptText_;    // the text of the box when it was last opened, annotated or saved
   QString lastFolder_;  // the folder of the last text opened
+  // The file the box's text was opened from or last saved to; empty for a
+  // typed text.
+  QString textFile_;
   CommonDialog commonDialog_;
   // The pages of the last document written; its export and print commands
   // stand in the File menu.
@@ -156,6 +170,7 @@ class MainWindow : public QMainWindow {
 
   QAction* openAct_ = nullptr;
   QAction* saveAsAct_ = nullptr;
+  QAction* saveTextAct_ = nullptr;
   QAction* settingsAct_ = nullptr;
   QAction* pageDesignAct_ = nullptr;
   QAction* exitAct_ = nullptr;

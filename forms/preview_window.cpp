@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMoveEvent>
 #include <QPageSize>
 #include <QPrinter>
 #include <QScreen>
@@ -15,6 +16,8 @@
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/print_dialog.h"
+#include "platform/qt/window_placement.h"
+#include "render/cell_pages.h"
 #include "render/page_painter.h"
 
 namespace glossa {
@@ -126,6 +129,29 @@ void PreviewWindow::sizeToPages() {
   resize(std::min(width, screen.width() * 9 / 10), std::min(900, screen.height() * 9 / 10));
 }
 
+void PreviewWindow::placeBesideMainWindow() {
+  if (movedByUser_ || !parentWidget()) return;
+  const QWidget* main = parentWidget()->window();
+  const QScreen* screen = main->screen();
+  if (!screen) return;
+  // A window never shown has no frame yet: it will get one as wide as the
+  // main window's. Where neither side has room for it, the window is
+  // narrowed to the wider side's room, down to half its width, so as to
+  // cover little of the main window.
+  const QSize frame = main->frameGeometry().size() - main->size();
+  const QRect place = placeBeside(main->frameGeometry(), size() + frame,
+                                  screen->availableGeometry(), (width() + frame.width()) / 2);
+  resize(place.width() - frame.width(), height());
+  placed_ = place.topLeft();
+  move(placed_);
+}
+
+void PreviewWindow::moveEvent(QMoveEvent* event) {
+  // Any place but the one given it was the user's choice, kept from then on.
+  if (isVisible() && pos() != placed_) movedByUser_ = true;
+  QMainWindow::moveEvent(event);
+}
+
 QAction* PreviewWindow::createAction(const char* name, const QString& caption,
                                      const QList<QKeySequence>& shortcuts) {
   auto* action = new QAction(caption, this);
@@ -150,7 +176,10 @@ void PreviewWindow::showDocuments(std::vector<std::string> documents, const QStr
   }
   cellInfo_->setText(tr("点一格，看它的字、拼音和格号。"));
   scrollArea_->ensureVisible(0, 0);
-  if (!isVisible()) sizeToPages();  // opened on its first pages
+  if (!isVisible()) {  // opened on its first pages
+    sizeToPages();
+    placeBesideMainWindow();
+  }
   show();
   raise();
 }
@@ -240,11 +269,22 @@ void PreviewWindow::print() {
   // The whole sheet is the page, as in the document and its PDF.
   printer.setFullPage(true);
   printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  if (!askToPrint(printer, pageView_->pageCount(), dialogParent())) return;
-  std::size_t from = 0, to = static_cast<std::size_t>(pageView_->pageCount() - 1);
+  // The dialog numbers the pages with text, as the preview shows them;
+  // PaintPages counts every page of the documents.
+  std::vector<std::size_t> shown;
+  std::size_t counted = 0;
+  for (const render::CellPages& document : pages.value()) {
+    for (std::size_t p = 0, n = render::PagesWithText(document); p < n; ++p)
+      shown.push_back(counted + p);
+    counted += document.page_count;
+  }
+  if (!askToPrint(printer, static_cast<int>(shown.size()), dialogParent())) return;
+  std::size_t from = shown.front(), to = shown.back();
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    from = static_cast<std::size_t>(printer.fromPage() - 1);
-    to = static_cast<std::size_t>(std::max(printer.toPage(), printer.fromPage()) - 1);
+    const auto last = static_cast<int>(shown.size());
+    from = shown[static_cast<std::size_t>(std::min(printer.fromPage(), last) - 1)];
+    to =
+        shown[static_cast<std::size_t>(std::clamp(printer.toPage(), printer.fromPage(), last) - 1)];
   }
   const Status status = render::PaintPages(pages.value(), printer, false, from, to);
   if (status.code() == ErrorCode::kNoText) {

@@ -1,5 +1,7 @@
 // The preview window: the pages of the document a run just wrote, read back
-// from its bytes and painted as the PDF export and printing paint them. It
+// from its bytes and painted as the PDF export and printing paint them: of
+// each document, the pages up to the last one with text, as the exports and
+// printing take them (the print dialog numbers the same pages). It
 // opens on page 1 after each run; its toolbar turns the pages, zooms and
 // fits the page's width; a click on a cell shows its character, its pinyin
 // and its cell number in the window's status line, and marks the cell. It
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QScrollArea>
 #include <QString>
 #include <functional>
@@ -37,7 +40,11 @@ class PreviewWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // A window of its own beside `parent`, hidden until the first run.
+  // A window of its own beside `parent`'s window, hidden until the first run.
+  // Each time it is shown from hidden it stands beside that window (to its
+  // right where the screen has room, else to its left, else on the side
+  // with more room, narrowed to it), until the user moves it: from then on
+  // it keeps its place.
   explicit PreviewWindow(QWidget* parent = nullptr);
 
   // Shows the pages of `documents` (whole .pm6 files, as written) from page
@@ -62,6 +69,9 @@ class PreviewWindow : public QMainWindow {
   // longer holds the text of the pages shown.
   void setBeforeOutput(std::function<bool()> beforeOutput);
 
+ protected:
+  void moveEvent(QMoveEvent* event) override;
+
  private slots:
   void print();
   void previousPage();
@@ -85,8 +95,12 @@ class PreviewWindow : public QMainWindow {
   bool havePages(const QString& command);
   // Sizes the window to its tool bar and to the width of a page as shown.
   void sizeToPages();
+  // Beside the main window, unless the user has placed the window.
+  void placeBesideMainWindow();
 
-  QString path_;  // where the shown document was written
+  QString path_;   // where the shown document was written
+  QPoint placed_;  // where placeBesideMainWindow put the window
+  bool movedByUser_ = false;
   CommonDialog commonDialog_;
   PageView* pageView_ = nullptr;
   QScrollArea* scrollArea_ = nullptr;

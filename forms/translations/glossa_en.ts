@@ -352,6 +352,34 @@ Further documents left by an earlier run, removed: %1 (%2, ...).</translation>
         <translation>Annotating failed: the list of known characters has an error. Correct it in Settings → Known characters..., or turn off “Pinyin only on new characters”.
 </translation>
     </message>
+    <message>
+        <source>保存文本...</source>
+        <translation>Save Text...</translation>
+    </message>
+    <message>
+        <source>文本框是空的，没有可保存的文字。</source>
+        <translation>The box is empty: there is no text to save.</translation>
+    </message>
+    <message>
+        <source>文本文件(*.txt)|*.txt</source>
+        <translation>Text files(*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>保存文本</source>
+        <translation>Save Text</translation>
+    </message>
+    <message>
+        <source>保存文本失败：</source>
+        <translation>Saving the text failed: </translation>
+    </message>
+    <message>
+        <source>文本已保存为 UTF-8 文本文件：</source>
+        <translation>The text was saved as a UTF-8 text file: </translation>
+    </message>
+    <message>
+        <source>%1 — Glossa</source>
+        <translation>%1 — Glossa</translation>
+    </message>
 </context>
 <context>
     <name>glossa::MessageBox</name>

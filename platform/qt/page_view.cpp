@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -27,28 +28,56 @@ Status PageView::setDocuments(std::vector<std::string> files) {
   setups_.clear();
   pages_.clear();
   Status failed;
-  for (std::size_t d = 0; d < files_.size(); ++d) {
-    const Result<pm6::PageSetup> setup = render::ReadPageSetup(files_[d]);
+  for (const std::string& file : files_) {
+    const Result<pm6::PageSetup> setup = render::ReadPageSetup(file);
     if (!setup.ok()) {
       failed = setup.status();
       break;
     }
     setups_.push_back(setup.value());
-    for (std::size_t p = 0; p < setup->page_count; ++p) pages_.emplace_back(d, p);
   }
   if (!failed.ok()) {
     files_.clear();
     read_.clear();
     setups_.clear();
-    pages_.clear();
   }
   currentPage_ = 0;
   chosen_.reset();
+  countPages();
+  // The first document (page 1 shows it) and the last (it holds the end of
+  // the text, and of a run the only one that may end short) are read as
+  // soon as the view is idle, after the command that showed them; the pages
+  // shown are counted again as each is read.
+  if (!files_.empty()) {
+    QTimer::singleShot(0, this, [this, generation = ++generation_] {
+      if (generation != generation_) return;
+      document(0);
+      document(files_.size() - 1);
+    });
+  }
+  return failed;
+}
+
+void PageView::countPages() {
+  // The page shown stays the same page of the same document.
+  std::pair<std::size_t, std::size_t> shown{0, 0};
+  if (!pages_.empty()) shown = pages_[static_cast<std::size_t>(currentPage_)];
+  pages_.clear();
+  for (std::size_t d = 0; d < setups_.size(); ++d) {
+    // Until its cells are read (or when they cannot be), a document shows
+    // every page it has.
+    const bool read = read_[d] && read_[d]->ok();
+    const std::size_t count =
+        read ? render::PagesWithText(read_[d]->value()) : setups_[d].page_count;
+    for (std::size_t p = 0; p < count; ++p) pages_.emplace_back(d, p);
+  }
+  const auto at = std::find(pages_.begin(), pages_.end(), shown);
+  currentPage_ = at == pages_.end() ? std::min(currentPage_, std::max(0, pageCount() - 1))
+                                    : static_cast<int>(at - pages_.begin());
   updateGeometry();
   adjustSize();
   update();
   emit pageChanged(currentPage_, pageCount());
-  return failed;
 }
 
 void PageView::setPagesOptions(const render::CellPagesOptions& options) {
@@ -58,22 +87,26 @@ void PageView::setPagesOptions(const render::CellPagesOptions& options) {
   update();
 }
 
-const render::CellPages* PageView::document(std::size_t index) const {
+const render::CellPages* PageView::document(std::size_t index) {
   if (index >= files_.size()) return nullptr;
   if (!read_[index]) {
     read_[index].emplace(render::ReadCellPages(files_[index], ShippedLayout(), options_));
-    if (!read_[index]->ok()) emit documentUnreadable(index, read_[index]->status());
+    if (!read_[index]->ok()) {
+      emit documentUnreadable(index, read_[index]->status());
+    } else if (!pages_.empty()) {
+      countPages();  // its empty last pages are no longer shown
+    }
   }
   return read_[index]->ok() ? &read_[index]->value() : nullptr;
 }
 
-Status PageView::documentStatus(std::size_t index) const {
+Status PageView::documentStatus(std::size_t index) {
   if (index >= files_.size()) return Status::InvalidData("no such document");
   document(index);
   return read_[index]->status();
 }
 
-Result<std::vector<render::CellPages>> PageView::allDocuments() const {
+Result<std::vector<render::CellPages>> PageView::allDocuments() {
   std::vector<render::CellPages> all;
   for (std::size_t d = 0; d < files_.size(); ++d) {
     const render::CellPages* pages = document(d);
@@ -87,6 +120,9 @@ void PageView::setCurrentPage(int page) {
   page = std::clamp(page, 0, std::max(0, pageCount() - 1));
   if (page == currentPage_) return;
   currentPage_ = page;
+  // Its document is read before the page is sized and painted, which may
+  // leave out that document's empty last pages.
+  document(pages_[static_cast<std::size_t>(page)].first);
   updateGeometry();
   adjustSize();
   update();
@@ -115,7 +151,7 @@ const pm6::PageSetup* PageView::currentSetup() const {
   return &setups_[pages_[static_cast<std::size_t>(currentPage_)].first];
 }
 
-const render::CellPages* PageView::currentDocument() const {
+const render::CellPages* PageView::currentDocument() {
   if (pages_.empty()) return nullptr;
   return document(pages_[static_cast<std::size_t>(currentPage_)].first);
 }
@@ -140,7 +176,7 @@ QSize PageView::sizeHint() const {
                static_cast<int>(std::ceil(setup->page_height * scale)) + 2 * kDeskMargin);
 }
 
-QRect PageView::cellRect(std::size_t document, std::size_t index) const {
+QRect PageView::cellRect(std::size_t document, std::size_t index) {
   const render::CellPages* read = this->document(document);
   if (!read || index >= read->cells.size()) return {};
   const render::CellPages& pages = *read;

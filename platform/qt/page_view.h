@@ -1,8 +1,8 @@
 // A widget that shows one page of documents' cells at a zoom, as paper on a
 // grey desk, and reports the cell a click lands on. It holds the documents'
-// bytes and reads a document's cells only when one of its pages is first
-// shown, so that the preview of a run of many documents costs what its first
-// page costs. It paints through
+// bytes and reads a document's cells only when it needs them (setDocuments
+// says when), so that the preview of a run of many documents costs what its
+// first and last documents cost. It paints through
 // render::PaintPage, as the PDF export and printing do. Its size is the
 // page's at the zoom plus the desk's margin, so that a scroll area around it
 // scrolls the page.
@@ -30,26 +30,31 @@ class PageView : public QWidget {
   explicit PageView(QWidget* parent = nullptr);
 
   // Shows the pages of the documents in `files` (whole .pm6 files), one after
-  // another, from the first page; the zoom stays. Fails, showing no page,
-  // when a file is no document with pages. A document whose cells cannot be
-  // read when its page is shown shows an empty page, and documentUnreadable
-  // tells why.
+  // another, from the first page; the zoom stays. Of each document it shows
+  // the pages up to the last one with text (render::PagesWithText), as the
+  // exports and printing take them: a short text in a template of four
+  // pages shows one. A document shows all its pages until its cells are
+  // read: the first and the last when the view is next idle (the first
+  // sooner when its page is painted), any other when one of its pages is
+  // shown. Fails, showing no page, when a file is no document with pages. A
+  // document whose cells cannot be read shows empty pages, and
+  // documentUnreadable tells why.
   Status setDocuments(std::vector<std::string> files);
   std::size_t documentCount() const { return files_.size(); }
   // Document `index`'s cells, read now if they have not been; null when they
   // cannot be read (see documentStatus).
-  const render::CellPages* document(std::size_t index) const;
-  Status documentStatus(std::size_t index) const;
+  const render::CellPages* document(std::size_t index);
+  Status documentStatus(std::size_t index);
   // Every document's cells, reading those not yet read; fails at the first
   // that cannot be read.
-  Result<std::vector<render::CellPages>> allDocuments() const;
+  Result<std::vector<render::CellPages>> allDocuments();
 
   // How the documents' cells are read (the pinyin's tone style); a change
   // reads them again when they are next shown.
   void setPagesOptions(const render::CellPagesOptions& options);
   const render::CellPagesOptions& pagesOptions() const { return options_; }
 
-  // Pages of all the documents; the current one, 0-based.
+  // The pages shown, of all the documents; the current one, 0-based.
   int pageCount() const { return static_cast<int>(pages_.size()); }
   int currentPage() const { return currentPage_; }
   // Clamped to the pages there are.
@@ -66,7 +71,7 @@ class PageView : public QWidget {
   std::optional<std::pair<std::size_t, std::size_t>> chosenCell() const { return chosen_; }
   // Where cell `index` of document `document` stands on the widget, for the
   // tests and for scrolling to it.
-  QRect cellRect(std::size_t document, std::size_t index) const;
+  QRect cellRect(std::size_t document, std::size_t index);
 
   QSize sizeHint() const override;
 
@@ -77,7 +82,7 @@ class PageView : public QWidget {
   // A click landed on cell `index` of document `document`.
   void cellClicked(std::size_t document, std::size_t index);
   // The cells of document `document` could not be read, for `why`.
-  void documentUnreadable(std::size_t document, const Status& why) const;
+  void documentUnreadable(std::size_t document, const Status& why);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -86,7 +91,10 @@ class PageView : public QWidget {
 
  private:
   // The current page: its document and its page there.
-  const render::CellPages* currentDocument() const;
+  const render::CellPages* currentDocument();
+  // The pages shown, from the documents' page counts and, of those read,
+  // their pages with text; the current page stays where it is.
+  void countPages();
   QRectF paperRect() const;
   double pixelsPerTwip() const;
 
@@ -95,9 +103,12 @@ class PageView : public QWidget {
 
   render::CellPagesOptions options_;
   std::vector<std::string> files_;
-  std::vector<pm6::PageSetup> setups_;                                  // by document
-  mutable std::vector<std::optional<Result<render::CellPages>>> read_;  // by document
-  std::vector<std::pair<std::size_t, std::size_t>> pages_;              // (document, page) in order
+  std::vector<pm6::PageSetup> setups_;                          // by document
+  std::vector<std::optional<Result<render::CellPages>>> read_;  // by document
+  std::vector<std::pair<std::size_t, std::size_t>> pages_;      // (document, page) shown, in order
+  // Counts the calls of setDocuments, so that the reads when idle are of
+  // the documents still shown.
+  unsigned generation_ = 0;
   int currentPage_ = 0;
   double zoom_ = 1.0;
   std::optional<std::pair<std::size_t, std::size_t>> chosen_;

@@ -56,8 +56,8 @@ TEST_F(MainWindowTest, MenuBarFollowsTheTable) {
     QStringList captions;  // "-" for a separator
   } menus[] = {
       {bar[0]->menu(),
-       {"打开文件...", "另存为...", "导出 PDF...", "导出 HTML...", "导出 Word...", "导出 ODT...",
-        "打印...", "版式...", "设置...", "-", "退出"}},
+       {"打开文件...", "另存为...", "保存文本...", "导出 PDF...", "导出 HTML...", "导出 Word...",
+        "导出 ODT...", "打印...", "版式...", "设置...", "-", "退出"}},
       {bar[3]->menu(), {"帮助", "-", "关于"}},
       {popup, {"全选", "-", "复制", "剪切", "-", "粘贴"}},
   };
@@ -162,6 +162,35 @@ TEST_F(MainWindowTest, OpenReplacesTheWholeTextAndCancelOrAnUnreadableFileKeepsI
   ASSERT_EQ(dialogs_.fileRequests.size(), 4u);
   for (const FileDialogRequest& request : dialogs_.fileRequests) {
     EXPECT_TRUE(request.fileName.isEmpty()) << request.fileName.toStdString();
+  }
+}
+
+// The title names the file of the box's text once one is opened or saved,
+// and stays the program's own for a typed text and after a failed Open.
+TEST_F(MainWindowTest, TheTitleNamesTheFileOfTheText) {
+  EXPECT_EQ(window_->windowTitle(), mainWindowTitle());
+  textEdit()->setPlainText(QStringLiteral("汉字"));
+  action("annotateAction")->trigger();
+  EXPECT_EQ(window_->windowTitle(), mainWindowTitle()) << "a typed text";
+
+  const QString poem = folder_.file(QStringLiteral("静夜思.txt"));
+  writeBytes(poem, "汉字汉");
+  const struct {
+    const char* action;
+    QString file;   // the dialog's answer
+    QString title;  // the title after it
+  } steps[] = {
+      {"openAction", poem, QStringLiteral("静夜思.txt — Glossa")},
+      {"openAction", folder_.file(QStringLiteral("missing.txt")),
+       QStringLiteral("静夜思.txt — Glossa")},
+      {"saveTextAction", folder_.file(QStringLiteral("copy")), QStringLiteral("copy.txt — Glossa")},
+      {"saveAsAction", folder_.file(QStringLiteral("poem.pm6")),
+       QStringLiteral("poem.pm6 — Glossa")},
+  };
+  for (const auto& step : steps) {
+    dialogs_.files = {step.file};
+    action(step.action)->trigger();
+    EXPECT_EQ(window_->windowTitle(), step.title) << step.action;
   }
 }
 

@@ -1,10 +1,12 @@
 // No work lost: Save As asks before it replaces a file, adds the extension,
-// starts in the save folder and saves what the box shows; Exit, the close
+// starts in the save folder and saves what the box shows; 保存文本 writes
+// the box as a UTF-8 text file, asking the same; Exit, the close
 // box, Open and a drop ask before a text that was never annotated or saved is
 // thrown away; a dropped file is opened, not typed in as its address.
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -118,6 +120,51 @@ TEST_F(NoLostWorkTest, SaveAsAfterTheTextChangedSavesTheDocumentOfTheNewText) {
   action("saveAsAction")->trigger();
   EXPECT_EQ(readBytes(saved).substr(firstCell, 2), gbk(u"汉"));
   EXPECT_EQ(readBytes(saved).substr(firstCell + 64, 2), gbk(u"字")) << "the next cell";
+}
+
+// 保存文本: the box as UTF-8, .txt added, a file replaced only after a
+// question (取消 goes back to the dialog), the text saved so that Exit asks
+// nothing; a file that cannot be written is reported and nothing is made.
+TEST_F(NoLostWorkTest, SaveTextWritesTheBoxAsUtf8AndAsksBeforeReplacingAFile) {
+  action("saveTextAction")->trigger();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text, QStringLiteral("文本框是空的，没有可保存的文字。"));
+  EXPECT_TRUE(dialogs_.fileRequests.empty());
+
+  textEdit()->setPlainText(QStringLiteral("床前明月光\n疑是地上霜"));
+  const QString saved = folder_.file(QStringLiteral("静夜思.txt"));
+  writeBytes(saved, "kept");
+  messages_.answers = {false};
+  dialogs_.files = {folder_.file(QStringLiteral("静夜思")), saved};
+  action("saveTextAction")->trigger();
+  ASSERT_EQ(dialogs_.fileRequests.size(), 2u) << "the file dialog again after 取消";
+  EXPECT_EQ(dialogs_.fileRequests[0].kind, FileDialogRequest::Kind::kSave);
+  EXPECT_EQ(dialogs_.fileRequests[0].qtFilter, QStringLiteral("文本文件(*.txt)"));
+  EXPECT_EQ(dialogs_.fileRequests[1].fileName, saved);
+  ASSERT_EQ(messages_.asked.size(), 2u);
+  EXPECT_EQ(messages_.asked[0].text, QStringLiteral("“%1”已经存在。\n要替换它吗？").arg(saved));
+  EXPECT_EQ(readBytes(saved), "床前明月光\n疑是地上霜");
+  ASSERT_EQ(messages_.shown.size(), 2u);
+  EXPECT_EQ(messages_.shown[1].text, QStringLiteral("文本已保存为 UTF-8 文本文件：") + saved);
+  EXPECT_TRUE(closes()) << "the text is saved: nothing to ask";
+  EXPECT_EQ(messages_.asked.size(), 2u);
+  EXPECT_TRUE(
+      QDir(folder_.path()).entryList({QStringLiteral(".glossa-*")}, QDir::Hidden).isEmpty());
+
+  // The next save offers the file the text went to.
+  textEdit()->setPlainText(QStringLiteral("床前明月光。"));
+  const QString unwritable = folder_.file(QStringLiteral("no-such-folder/poem.txt"));
+  dialogs_.files = {unwritable};
+  action("saveTextAction")->trigger();
+  EXPECT_EQ(dialogs_.fileRequests[2].fileName, saved);
+  ASSERT_EQ(messages_.shown.size(), 3u);
+  EXPECT_EQ(messages_.shown[2].icon, MessageIcon::kWarning);
+  EXPECT_TRUE(messages_.shown[2].text.startsWith(QStringLiteral("保存文本失败：")));
+  EXPECT_TRUE(messages_.shown[2].text.contains(unwritable))
+      << messages_.shown[2].text.toStdString();
+  EXPECT_FALSE(QFile::exists(unwritable));
+  messages_.answers = {false};
+  EXPECT_FALSE(closes()) << "the text changed after it was saved";
 }
 
 TEST_F(NoLostWorkTest, ExitAndTheCloseBoxAskBeforeAnUnsavedTextIsLost) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include "forms/preview_window.h"
 #include "platform/qt/page_view.h"
 #include "platform/qt/print_dialog.h"
+#include "platform/qt/window_placement.h"
 #include "pm6/derived_layout.h"
 #include "pm6/template_design.h"
 #include "tests/forms/main_window_fixture.h"
@@ -63,9 +65,11 @@ class PreviewTest : public testing::MainWindowTest {
                                      u"[Found]\r\n字\r\n-\r\n[F]字[C]z*[HK]\r\n"));
   }
 
+  // The preview counts its pages once the window is idle after the run.
   void annotate(const QString& text) {
     textEdit()->setPlainText(text);
     action("annotateAction")->trigger();
+    QTest::qWait(1);
   }
   PreviewWindow* preview() const {
     return testing::child<PreviewWindow>(window_.get(), "previewWindow");
@@ -77,13 +81,22 @@ class PreviewTest : public testing::MainWindowTest {
   }
 };
 
+// 汉, `count` line breaks and 字, a row for each line (the template has 22
+// rows a page, 73 a document).
+QString withEmptyLines(int count) {
+  return QStringLiteral("汉") + QString(count, u'\n') + QStringLiteral("字");
+}
+
+// The preview counts the pages up to the last one with text, as the exports
+// and printing do: the template's four pages are one for a short text.
 TEST_F(PreviewTest, EachRunShowsItsDocumentFromPageOne) {
   EXPECT_FALSE(preview()->isVisible());
   annotate(QStringLiteral("汉字"));
   ASSERT_TRUE(preview()->isVisible());
-  EXPECT_EQ(pageView()->pageCount(), 4);
-  EXPECT_EQ(label("pageLabel").trimmed(), QStringLiteral("第 1 页，共 4 页"));
+  EXPECT_EQ(pageView()->pageCount(), 1);
+  EXPECT_EQ(label("pageLabel").trimmed(), QStringLiteral("第 1 页，共 1 页"));
   EXPECT_FALSE(previewAction("previousPageAction")->isEnabled());
+  EXPECT_FALSE(previewAction("nextPageAction")->isEnabled());
 
   // The page as painted: ink in the two filled cells, none in the third.
   const QImage shown = pageView()->grab().toImage();
@@ -98,25 +111,30 @@ TEST_F(PreviewTest, EachRunShowsItsDocumentFromPageOne) {
   EXPECT_LT(darkest(1), 128);
   EXPECT_EQ(darkest(2), 255);
 
+  // 字 on page 3: the empty page 2 before it is shown, page 4 is not.
+  annotate(withEmptyLines(44));
+  ASSERT_EQ(pageView()->document(0)->cells[924].character, "字");
+  EXPECT_EQ(label("pageLabel").trimmed(), QStringLiteral("第 1 页，共 3 页"));
   previewAction("nextPageAction")->trigger();
   previewAction("nextPageAction")->trigger();
-  EXPECT_EQ(label("pageLabel").trimmed(), QStringLiteral("第 3 页，共 4 页"));
-  previewAction("nextPageAction")->trigger();
+  EXPECT_EQ(label("pageLabel").trimmed(), QStringLiteral("第 3 页，共 3 页"));
   EXPECT_FALSE(previewAction("nextPageAction")->isEnabled());
   annotate(QStringLiteral("字"));
   EXPECT_EQ(pageView()->currentPage(), 0);
-  EXPECT_EQ(label("pageLabel").trimmed(), QStringLiteral("第 1 页，共 4 页"));
+  EXPECT_EQ(label("pageLabel").trimmed(), QStringLiteral("第 1 页，共 1 页"));
 }
 
-// The pages of several documents follow each other; each document is read
-// when one of its pages is shown, and a file that is no document shows none.
+// The pages of several documents follow each other. The first and the last
+// document are read when the view is idle, any other when one of its pages
+// is shown; until then each shows all its pages. A file that is no
+// document shows none.
 TEST(PageViewTest, ShowsTheDocumentsOfARunOneAfterAnother) {
   Result<std::string> templ = pm6::BuildTemplate();
   ASSERT_TRUE(templ.ok()) << templ.status().message();
   const pm6::DerivedLayout derived = pm6::DeriveLayout(templ.value());
   const Script script = Script::FromText(u"[Found]\r\n汉\r\n-\r\n[F]汉[C]h3n[HK]\r\n");
   std::vector<std::string> documents;
-  for (const char16_t* text : {u"汉", u"汉汉"}) {
+  for (const char16_t* text : {u"汉", u"汉汉", u"汉"}) {
     Result<AnnotatedDocuments> run =
         AnnotateDocuments(script, templ.value(), derived.layout, text, {}, nullptr);
     ASSERT_TRUE(run.ok()) << run.status().message();
@@ -124,9 +142,13 @@ TEST(PageViewTest, ShowsTheDocumentsOfARunOneAfterAnother) {
   }
   PageView view;
   ASSERT_TRUE(view.setDocuments(documents).ok());
-  EXPECT_EQ(view.documentCount(), 2u);
-  EXPECT_EQ(view.pageCount(), 8);
-  view.setCurrentPage(4);  // the second document's first page
+  EXPECT_EQ(view.documentCount(), 3u);
+  EXPECT_EQ(view.pageCount(), 4 + 4 + 4);
+  QTest::qWait(1);
+  EXPECT_EQ(view.pageCount(), 1 + 4 + 1);
+  view.setCurrentPage(1);  // the second document's first page, which reads it
+  EXPECT_EQ(view.pageCount(), 3);
+  EXPECT_EQ(view.currentPage(), 1);
   view.resize(view.sizeHint());
   const QImage shown = view.grab().toImage();
   auto inked = [&](std::size_t cell) {
@@ -191,25 +213,69 @@ TEST_F(PreviewTest, ExportPdfAndPrintToAFileFromTheFileMenu) {
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_EQ(count(pdf, "/Count 1"), 1u);  // the page of 汉字; the empty three after it left out
 
-  // 打印... into a PDF file: the dialog offers every page of the preview,
-  // and the sheets are those with text.
+  // 打印... into a PDF file: the dialog offers the pages of the preview,
+  // those with text.
   const QString printed = folder_.file(QStringLiteral("printed.pdf"));
   {
     PrintToFile user(printed);
     action("printAction")->trigger();
-    EXPECT_EQ(user.offeredTo, 4);
+    EXPECT_EQ(user.offeredTo, 1);
   }
   EXPECT_EQ(count(testing::readBytes(printed), "/Count 1"), 1u);
   EXPECT_TRUE(messages_.shown.size() == 1u) << "only the run's closing message";
-  // Pages 2 to 3 have no text: nothing is printed, and the user is told.
-  QFile::remove(printed);
+}
+
+// The print dialog's page numbers are the preview's: page 2 of a run of two
+// documents, each with text on its first page only, is the second
+// document's first page.
+TEST_F(PreviewTest, ThePrintRangeCountsThePagesThePreviewShows) {
+  annotate(withEmptyLines(73));
+  ASSERT_EQ(pageView()->documentCount(), 2u);
+  const QString printed = folder_.file(QStringLiteral("printed.pdf"));
+  {
+    PrintToFile user(printed, 2, 2);
+    action("printAction")->trigger();
+    EXPECT_EQ(user.offeredTo, 2);
+  }
+  EXPECT_EQ(label("pageLabel").trimmed(), QStringLiteral("第 1 页，共 2 页"));
+  EXPECT_EQ(count(testing::readBytes(printed), "/Count 1"), 1u);
+  ASSERT_EQ(messages_.shown.size(), 1u) << "only the run's closing message";
+
+  // Pages 2 and 3 of a text on pages 1 and 3: the empty page between is
+  // printed, as the exports keep it.
+  annotate(withEmptyLines(44));
   {
     PrintToFile user(printed, 2, 3);
     action("printAction")->trigger();
+    EXPECT_EQ(user.offeredTo, 3);
   }
-  EXPECT_FALSE(QFile::exists(printed));
-  ASSERT_EQ(messages_.shown.size(), 2u);
-  EXPECT_EQ(messages_.shown.back().text, QStringLiteral("所选的页上没有文字，没有打印。"));
+  EXPECT_EQ(count(testing::readBytes(printed), "/Count 2"), 1u);
+}
+
+// The preview opens beside the main window (the offscreen screen, 800 pixels
+// wide, has room on neither side: it is narrowed to half its width at the
+// right edge), follows it while the user has not moved it, and keeps the
+// place the user gave it.
+TEST_F(PreviewTest, OpensBesideTheMainWindowAndKeepsThePlaceTheUserGaveIt) {
+  const QRect screen = window_->screen()->availableGeometry();
+  auto besideMainWindow = [&] {
+    const QSize size = preview()->frameGeometry().size();
+    return placeBeside(window_->frameGeometry(), size, screen, size.width()).topLeft();
+  };
+  window_->move(screen.topLeft());
+  annotate(QStringLiteral("汉字"));
+  EXPECT_EQ(preview()->pos(), besideMainWindow());
+  preview()->close();
+  window_->move(screen.topLeft() + QPoint(40, 30));
+  annotate(QStringLiteral("字"));
+  EXPECT_EQ(preview()->pos(), besideMainWindow());
+
+  const QPoint chosen = screen.topLeft() + QPoint(10, 20);
+  preview()->move(chosen);
+  preview()->close();
+  annotate(QStringLiteral("汉"));
+  EXPECT_TRUE(preview()->isVisible());
+  EXPECT_EQ(preview()->pos(), chosen);
 }
 
 // An existing PDF is replaced only when the user says so; the status line

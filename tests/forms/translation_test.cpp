@@ -11,7 +11,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "state/startup.h"
 #include "app/window_program.h"
 #include "forms/about_window.h"
 #include "forms/folder_chooser.h"
@@ -21,6 +20,7 @@
 #include "platform/qt/fs_path.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/rich_text_box.h"
+#include "state/startup.h"
 #include "tests/support/qt/window_test_support.h"
 
 namespace glossa {

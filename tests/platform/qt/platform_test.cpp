@@ -1,4 +1,5 @@
-// The platform layers: rich text box, common dialog, progress bar.
+// The platform layers: rich text box, common dialog, progress bar, window
+// placement.
 #include <gtest/gtest.h>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -8,6 +9,7 @@
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/progress_bar.h"
 #include "platform/qt/rich_text_box.h"
+#include "platform/qt/window_placement.h"
 #include "tests/support/qt/window_test_support.h"
 
 namespace glossa {
@@ -16,6 +18,35 @@ namespace {
 using testing::gbk;
 using testing::ScriptedDialogs;
 using testing::writeBytes;
+
+// A window of 300 × 200 (at least 150 wide) beside a main window of
+// 400 × 300 on a screen of 1000 × 700 whose available area starts at
+// (0, 30); frames 8 pixels apart.
+TEST(WindowPlacementTest, BesideTheAnchorToTheRightElseLeftElseWhereItFitsBest) {
+  const QRect screen(0, 30, 1000, 700);
+  const struct {
+    QRect anchor;  // the main window's frame
+    QRect placed;
+  } cases[] = {
+      {{100, 100, 400, 300}, {508, 100, 300, 200}},  // room on the right
+      {{650, 100, 400, 300}, {342, 100, 300, 200}},  // not on the right, on the left
+      // Room for neither: narrowed to the room of the wider side.
+      {{295, 100, 400, 300}, {703, 100, 297, 200}},
+      {{305, 100, 400, 300}, {0, 100, 297, 200}},
+      // Too little room on either side: as narrow as it may be, on the screen.
+      {{150, 100, 700, 300}, {850, 100, 150, 200}},
+      // Level with the anchor as far as the screen allows.
+      {{100, 600, 400, 300}, {508, 530, 300, 200}},
+      {{100, 10, 400, 300}, {508, 30, 300, 200}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(placeBeside(c.anchor, QSize(300, 200), screen, 150), c.placed)
+        << c.anchor.x() << "," << c.anchor.y();
+  }
+  // Larger than the screen: its top-left corner stays on it.
+  EXPECT_EQ(placeBeside(QRect(100, 100, 400, 300), QSize(1200, 900), screen, 600),
+            QRect(400, 30, 600, 900));
+}
 
 TEST(RichTextBoxTest, LoadFileReadsGbkUtf8AndRtfAndKeepsTheTextOnFailure) {
   QTemporaryDir dir;
