@@ -188,6 +188,7 @@ Result<AnnotatedDocuments> Annotate(const Script& script, std::string_view templ
     return NothingPlacedOf(text.substr(0, report.text_used));
   }
   report.documents = out.documents.size();
+  report.doubts = FindReadingDoubts(script, marked_up, report.counts.characters_placed);
   report.document_limit_reached = !options.single_document &&
                                   out.documents.size() >= options.most_documents &&
                                   report.counts.characters_dropped > 0;

@@ -21,6 +21,7 @@
 #include "engine/document_assembly.h"
 #include "engine/indexed_template.h"
 #include "engine/progress.h"
+#include "engine/reading_doubts.h"
 #include "engine/script.h"
 #include "engine/template_fill.h"
 #include "engine/template_layout.h"
@@ -60,6 +61,9 @@ struct AnnotateReport {
   // last is counted as dropped.
   bool document_limit_reached = false;
   std::size_t documents = 0;  // the documents the run made
+  // The placed characters read by their doubtful one-character default, in
+  // text order (engine/reading_doubts.h).
+  std::vector<ReadingDoubt> doubts;
 };
 
 struct AnnotatedDocuments {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,6 +74,11 @@ class Script {
     if (key_slots_.size != 0) __builtin_prefetch(key_slots_.data + 3 * KeySlot(key, key_bits_));
   }
 
+  // The other readings of `c` when its one-character section is marked
+  // doubtful (engine/reading_doubts.h), joined by spaces; else nothing.
+  std::optional<std::u16string_view> OtherReadings(char16_t c) const;
+  bool has_doubts() const { return doubt_index_.size != 0; }
+
   // The size and hash of the file the script was compiled from.
   std::uint64_t source_size() const { return source_size_; }
   const ContentHash& source_hash() const { return source_hash_; }
@@ -111,6 +117,8 @@ class Script {
   View<std::uint32_t> postings_;
   View<std::uint32_t> marker_lines_;
   View<std::uint32_t> run_ends_;
+  View<std::uint32_t> doubt_index_;
+  View<char16_t> doubt_units_;
 };
 
 }  // namespace glossa

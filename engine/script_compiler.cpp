@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/gbk_codec.h"
+#include "engine/reading_doubts.h"
 #include "engine/script_format.h"
 #include "engine/section_keys.h"
 
@@ -35,6 +36,7 @@ bool IsSectionMarker(std::basic_string_view<Char> line) {
 
 struct ParsedSection {
   std::u16string_view find;
+  std::u16string_view note;  // read for a find text of one unit only
   std::u16string_view replacement;
   std::uint32_t marker_line;  // from 1
 };
@@ -77,7 +79,7 @@ template <typename Char, typename OnSection>
 bool Parse(std::basic_string_view<Char> text, OnSection section) {
   ScriptLines<Char> lines(text);
   std::uint32_t line = 0;
-  std::u16string find, replacement;  // a section's lines decoded from bytes
+  std::u16string find, note, replacement;  // a section's lines decoded from bytes
   while (!lines.AtEnd()) {
     ++line;
     if (!IsSectionMarker(lines.Next())) continue;
@@ -90,11 +92,12 @@ bool Parse(std::basic_string_view<Char> text, OnSection section) {
       ++line;
     }
     if constexpr (std::is_same_v<Char, char16_t>) {
-      section(ParsedSection{parts[0], parts[2], marker});
+      section(ParsedSection{parts[0], parts[1], parts[2], marker});
     } else {
       find = gbk::Decode(parts[0]);
+      note = find.size() == 1 ? gbk::Decode(parts[1]) : std::u16string();
       replacement = gbk::Decode(parts[2]);
-      section(ParsedSection{find, replacement, marker});
+      section(ParsedSection{find, note, replacement, marker});
     }
   }
   return false;
@@ -372,8 +375,10 @@ std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size
   std::vector<std::uint32_t> refs;
   std::vector<format::SectionRecord> records;
   std::vector<std::uint32_t> marker_lines;
+  DoubtTableBuilder doubts;
   std::size_t longest = 0;
   const bool incomplete = Parse(text, [&](const ParsedSection& s) {
+    doubts.Add(s.find, s.note);
     longest = std::max({longest, s.find.size(), s.replacement.size()});
     const std::uint32_t first = Narrow(refs.size());
     AddPieces(s.find, pieces, refs);
@@ -390,6 +395,7 @@ std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size
     marker_lines.push_back(s.marker_line);
   });
   records.push_back({Narrow(refs.size()), 0});
+  doubts.Finish();
   const std::size_t section_count = marker_lines.size();
   // All that the image needs of the text is in its pieces now.
   release();
@@ -450,6 +456,8 @@ std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size
   header.postings = image.Add(postings);
   header.marker_lines = image.Add(marker_lines);
   header.run_ends = image.Add(run_ends);
+  header.doubt_index = image.Add(doubts.index());
+  header.doubt_units = image.Add(doubts.units());
   return image.Finish(header);
 }
 

@@ -181,6 +181,9 @@ QString noteText(const Note& note) {
     case NoteKind::kRowBreaksIgnored:
       return QStringLiteral("模板的行无法识别，文中 %1 处换行未能另起一行，正文接排")
           .arg(note.count);
+    case NoteKind::kReadingsDoubtful:
+      return QStringLiteral("其中 %1 个多音字按常用读音注出，已在预览中标出，请核对")
+          .arg(note.count);
   }
   return {};
 }

@@ -20,6 +20,7 @@
 #include "job/job.h"
 #include "job/pdf_painter.h"
 #include "pm6/document_file.h"
+#include "render/pinyin_marks.h"
 
 namespace glossa::cli {
 namespace fs = std::filesystem;
@@ -123,6 +124,10 @@ std::string NoteText(const Note& note, const char* verb, const std::string& rows
     case NoteKind::kRowBreaksIgnored:
       return "the template's rows cannot be read (" + rows_unknown + "), so " +
              Counted(note.count, "line break") + " did not start a new row: the text runs on";
+    case NoteKind::kReadingsDoubtful:
+      return Counted(note.count, "polyphonic character") + (note.count == 1 ? " was" : " were") +
+             " given the common reading; check " + (note.count == 1 ? "it" : "them") +
+             " (--doubts lists them)";
   }
   return {};
 }
@@ -176,6 +181,20 @@ DataPaths ResolveDataPaths(const Options& options, const Environment& env) {
   const DataLocations data = FindDataDir(env);
   return {options.script.empty() ? DataFile(data, "RUBETA.DAT") : options.script,
           options.template_path.empty() ? DataFile(data, "RUBETA.PRO") : options.template_path};
+}
+
+// --doubts: one line for each doubtful reading, tab-separated: the
+// character, its context with the character in brackets, the reading given
+// and the other readings, all in UTF-8 with tone marks.
+void ListDoubts(const AnnotateReport& report, const Environment& env) {
+  for (const ReadingDoubt& doubt : report.doubts) {
+    const std::u16string character(1, doubt.character);
+    std::string keys;
+    for (char16_t c : doubt.reading) keys.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    *env.out << ToUtf8(character) << '\t' << ToUtf8(doubt.before) << '[' << ToUtf8(character) << ']'
+             << ToUtf8(doubt.after) << '\t' << render::ToneMarkedPinyin(keys) << '\t'
+             << ToUtf8(doubt.other_readings) << '\n';
+  }
 }
 
 // What a job's run did besides the documents it wrote: the older members of
@@ -253,6 +272,7 @@ int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
     }
     ReportExports(report.exports, env);
   }
+  if (options.list_doubts) ListDoubts(report.annotate, env);
   return 0;
 }
 

@@ -93,6 +93,9 @@ Options:
                        (for texts whose lines are not broken)
       --break-after TEXT
                        TEXT is placed, and a new row starts after it
+      --doubts         list the polyphonic characters that were given their
+                       common reading, one a line: the character, its
+                       context, the reading given and the other readings
       --render         export the given documents with the export options,
                        all their pages one after another in one file each
   -q, --quiet          print nothing but errors
@@ -153,6 +156,8 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       inspect = true;
     } else if (a == "--render") {
       render = true;
+    } else if (a == "--doubts") {
+      options.list_doubts = true;
     } else if (a == "--no-pm6") {
       options.write_document = false;
     } else if (a == "--flow") {
@@ -214,6 +219,9 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
   if (text_options && (inspect || render)) {
     return Status::InvalidData(
         "--flow, --single, --break-mark and --break-after go with annotating or --markup");
+  }
+  if (options.list_doubts && (markup || inspect || render)) {
+    return Status::InvalidData("--doubts goes with annotating");
   }
   if (render) {
     if (!exports) return Status::InvalidData("--render needs " + ExportOptionList());

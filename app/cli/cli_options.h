@@ -37,6 +37,9 @@ struct Options {
   std::string break_after;
   EncodingChoice encoding = EncodingChoice::kDetect;  // --encoding
   bool template_check = true;                         // false with --no-template-check
+  // --doubts: list the characters read by their doubtful default (one line
+  // each on standard output, after the documents).
+  bool list_doubts = false;
 
   bool any_export() const;
 };

@@ -1,0 +1,134 @@
+#include "engine/reading_doubts.h"
+
+#include <algorithm>
+
+#include "base/gbk_codec.h"
+#include "engine/row_breaks.h"
+#include "engine/script.h"
+#include "engine/template_fill.h"
+
+namespace glossa {
+namespace {
+
+constexpr std::u16string_view kDoubtMark = u"?";
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000'; }
+
+// The words of `text` between blanks.
+std::vector<std::u16string_view> Words(std::u16string_view text) {
+  std::vector<std::u16string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const std::size_t first = i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+    if (i > first) words.push_back(text.substr(first, i - first));
+  }
+  return words;
+}
+
+}  // namespace
+
+std::optional<std::u16string> DoubtMarkedReadings(std::u16string_view note) {
+  const std::vector<std::u16string_view> words = Words(note);
+  // The reading comes first, then the mark.
+  if (words.size() < 2 || words[1] != kDoubtMark) return std::nullopt;
+  std::u16string others;
+  for (std::size_t i = 2; i < words.size(); ++i) {
+    if (!others.empty()) others.push_back(u' ');
+    others += words[i];
+  }
+  return others;
+}
+
+void DoubtTableBuilder::Add(std::u16string_view find, std::u16string_view note) {
+  if (find.size() != 1 || find[0] < 0x80) return;
+  std::optional<std::u16string> others = DoubtMarkedReadings(note);
+  if (others) marked_.emplace_back(find[0], std::move(*others));
+}
+
+void DoubtTableBuilder::Finish() {
+  // The first section of a character is kept: stable, then the later ones dropped.
+  std::stable_sort(marked_.begin(), marked_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < marked_.size(); ++i) {
+    if (i > 0 && marked_[i].first == marked_[i - 1].first) continue;
+    index_.push_back(static_cast<std::uint32_t>(units_.size()));
+    units_.push_back(marked_[i].first);
+    units_.insert(units_.end(), marked_[i].second.begin(), marked_[i].second.end());
+    units_.push_back(0);
+  }
+  marked_.clear();
+}
+
+std::optional<std::u16string_view> LookUpDoubt(const std::uint32_t* index, std::size_t index_size,
+                                               const char16_t* units, std::size_t units_size,
+                                               char16_t c) {
+  const auto character = [&](std::uint32_t offset) -> char16_t {
+    return offset < units_size ? units[offset] : char16_t{0};
+  };
+  const std::uint32_t* end = index + index_size;
+  const std::uint32_t* at = std::lower_bound(
+      index, end, c, [&](std::uint32_t offset, char16_t key) { return character(offset) < key; });
+  if (at == end || *at >= units_size || units[*at] != c) return std::nullopt;
+  std::size_t last = *at + 1;
+  while (last < units_size && units[last] != 0) ++last;
+  return std::u16string_view(units + *at + 1, last - *at - 1);
+}
+
+std::vector<ReadingDoubt> FindReadingDoubts(const Script& script, std::u16string_view marked_up,
+                                            std::size_t placed) {
+  std::vector<ReadingDoubt> doubts;
+  if (!script.has_doubts()) return doubts;
+  // The placed characters, read as the fill reads the triples
+  // (engine/template_fill.h), with a line break where a row break stood
+  // between two of them, so that no context reaches across a line; and where
+  // in that line of characters each doubtful one stands.
+  std::u16string lines;
+  std::vector<std::size_t> where;
+  std::size_t count = 0;
+  std::size_t outside = 0;  // where the text after the last triple begins
+  std::size_t open = marked_up.find(kTripleOpen);
+  while (open != std::u16string_view::npos && count < placed) {
+    const std::size_t at = open + kTripleOpen.size();
+    const std::size_t separator = marked_up.find(kTripleSeparator, open);
+    if (separator == std::u16string_view::npos) break;
+    const std::size_t close = marked_up.find(kTripleClose, separator);
+    if (close == std::u16string_view::npos) break;
+    const std::u16string_view between = marked_up.substr(outside, open - std::min(open, outside));
+    if (!lines.empty() && std::any_of(between.begin(), between.end(), IsRowBreak)) {
+      lines.push_back(u'\n');
+    }
+    outside = std::max(outside, close + kTripleClose.size());
+    const char16_t c = at < marked_up.size() ? marked_up[at] : char16_t{0};
+    if (gbk::ByteLength(c) == 2) {
+      const bool word_marked = at + 1 < separator && marked_up[at + 1] == u'\'';
+      std::optional<std::u16string_view> others;
+      if (!word_marked && (others = script.OtherReadings(c))) {
+        ReadingDoubt doubt;
+        doubt.placed = count;
+        doubt.character = c;
+        const std::size_t pinyin = separator + kTripleSeparator.size();
+        doubt.reading = std::u16string(marked_up.substr(pinyin, close - pinyin));
+        doubt.other_readings = std::u16string(*others);
+        doubts.push_back(std::move(doubt));
+        where.push_back(lines.size());
+      }
+      lines.push_back(c);
+      ++count;
+    }
+    open = marked_up.find(kTripleOpen, separator);
+  }
+  for (std::size_t k = 0; k < doubts.size(); ++k) {
+    const std::size_t at = where[k];
+    std::size_t first = at - std::min(at, kDoubtContext);
+    first = std::max(
+        first, lines.rfind(u'\n', at) == std::u16string::npos ? 0 : lines.rfind(u'\n', at) + 1);
+    doubts[k].before = lines.substr(first, at - first);
+    const std::size_t line_end = std::min(lines.find(u'\n', at), lines.size());
+    doubts[k].after = lines.substr(at + 1, std::min(kDoubtContext, line_end - at - 1));
+  }
+  return doubts;
+}
+
+}  // namespace glossa
