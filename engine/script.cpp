@@ -81,6 +81,7 @@ Result<Script> Script::FromImage(std::string_view image, std::shared_ptr<const v
   s.incomplete_ = (h.flags & format::kIncomplete) != 0;
   s.source_size_ = h.script_size;
   s.source_hash_ = {h.script_hash[0], h.script_hash[1]};
+  s.additions_hash_ = {h.additions_hash[0], h.additions_hash[1]};
   s.longest_text_ = h.longest_text;
   s.key_bits_ = h.key_bits;
   s.max_probe_ = h.max_probe;

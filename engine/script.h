@@ -82,6 +82,8 @@ class Script {
   // The size and hash of the file the script was compiled from.
   std::uint64_t source_size() const { return source_size_; }
   const ContentHash& source_hash() const { return source_hash_; }
+  // The hash of the sections added as it was compiled; {} for none.
+  const ContentHash& additions_hash() const { return additions_hash_; }
   // The compiled image.
   std::string_view image() const { return image_; }
 
@@ -109,6 +111,7 @@ class Script {
   std::uint32_t max_probe_ = 0;
   std::uint64_t source_size_ = 0;
   ContentHash source_hash_;
+  ContentHash additions_hash_;
   View<std::uint32_t> records_;  // two words a section, and two more
   View<std::uint32_t> piece_starts_;
   View<char16_t> piece_units_;

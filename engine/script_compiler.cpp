@@ -370,14 +370,14 @@ class ImageWriter {
 // once nothing more is needed of the text.
 template <typename Char, typename Release>
 std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size,
-                    const ContentHash& source_hash, Release release) {
+                    const ContentHash& source_hash, SectionAdditions* additions, Release release) {
   PieceTable pieces;
   std::vector<std::uint32_t> refs;
   std::vector<format::SectionRecord> records;
   std::vector<std::uint32_t> marker_lines;
   DoubtTableBuilder doubts;
   std::size_t longest = 0;
-  const bool incomplete = Parse(text, [&](const ParsedSection& s) {
+  const auto add = [&](const ParsedSection& s) {
     doubts.Add(s.find, s.note);
     longest = std::max({longest, s.find.size(), s.replacement.size()});
     const std::uint32_t first = Narrow(refs.size());
@@ -393,7 +393,23 @@ std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size
     const bool keeps = NonAsciiOf(s.find) == NonAsciiOf(s.replacement);
     records.push_back({first, find_refs | (keeps ? format::kKeepsNonAscii : 0)});
     marker_lines.push_back(s.marker_line);
+  };
+  std::vector<AddedSection> added;
+  const auto add_added = [&] {
+    for (const AddedSection& a : added) add(ParsedSection{a.find, {}, a.replacement, 0});
+    added.clear();
+  };
+  const bool incomplete = Parse(text, [&](const ParsedSection& s) {
+    if (additions != nullptr) {
+      additions->Before(s.find, s.replacement, added);
+      add_added();
+    }
+    add(s);
   });
+  if (additions != nullptr) {
+    additions->AtEnd(added);
+    add_added();
+  }
   records.push_back({Narrow(refs.size()), 0});
   doubts.Finish();
   const std::size_t section_count = marker_lines.size();
@@ -442,6 +458,11 @@ std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size
   header.script_size = source_size;
   header.script_hash[0] = source_hash.low;
   header.script_hash[1] = source_hash.high;
+  if (additions != nullptr) {
+    const ContentHash added_hash = additions->hash();
+    header.additions_hash[0] = added_hash.low;
+    header.additions_hash[1] = added_hash.high;
+  }
   header.sections = Narrow(section_count);
   header.flags = incomplete ? format::kIncomplete : 0;
   header.longest_text = Narrow(longest);
@@ -464,13 +485,13 @@ std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size
 }  // namespace
 
 std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
-                          const ContentHash& source_hash) {
-  return Compile(text, source_size, source_hash, [] {});
+                          const ContentHash& source_hash, SectionAdditions* additions) {
+  return Compile(text, source_size, source_hash, additions, [] {});
 }
 
-std::string CompileScriptBytes(std::string&& bytes) {
+std::string CompileScriptBytes(std::string&& bytes, SectionAdditions* additions) {
   std::string owned = std::move(bytes);
-  return Compile(std::string_view(owned), owned.size(), HashOf(owned),
+  return Compile(std::string_view(owned), owned.size(), HashOf(owned), additions,
                  [&owned] { std::string().swap(owned); });
 }
 

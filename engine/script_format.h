@@ -25,8 +25,9 @@
 //  - doubt_index (u32) and doubt_units (u16): the characters whose
 //    one-character section is marked doubtful, with their other readings
 //    (engine/reading_doubts.h).
-// The header names the script it was made from by its size and content hash
-// and carries a checksum of itself and of everything after it.
+// The header names the script it was made from by its size and content hash,
+// and the sections added to it by theirs, and carries a checksum of itself and of everything after
+// it.
 #pragma once
 
 #include <cstddef>
@@ -42,7 +43,7 @@ namespace glossa::script_format {
 inline constexpr char kMagic[8] = {'G', 'L', 'S', 'C', 'R', 'I', 'P', 'T'};
 // Raised whenever the layout or the meaning of any part changes, so that
 // cache files of another version are never read as this one.
-inline constexpr std::uint32_t kVersion = 4;
+inline constexpr std::uint32_t kVersion = 5;
 // Written as is: read back as another value on a machine of the other byte
 // order.
 inline constexpr std::uint32_t kByteOrderMark = 0x01020304;
@@ -85,6 +86,9 @@ struct Header {
   std::uint64_t image_size;  // bytes of the whole image, header included
   std::uint64_t script_size;
   std::uint64_t script_hash[2];  // XXH3-128 of the script's bytes, low half first
+  // What was added to the script as it was compiled (the user's words,
+  // engine/script_compiler.h, SectionAdditions::hash); zero for nothing.
+  std::uint64_t additions_hash[2];
   std::uint32_t sections;
   std::uint32_t flags;
   std::uint32_t longest_text;  // units of the longest find text or replacement

@@ -334,6 +334,24 @@ int RunRender(const Options& options, const Environment& env) {
   return 0;
 }
 
+// The word lists of the run: the user's own (none when it does not exist),
+// then those of --words. A list that cannot be read or has a bad line fails.
+Result<std::vector<WordList>> ReadWordLists(const Options& options, const Environment& env) {
+  std::vector<WordList> lists;
+  const fs::path user_list = UserWordListPath(FindDataDir(env).user_data);
+  if (options.user_words && !user_list.empty()) {
+    Result<WordList> list = ReadWordList(user_list, true);
+    if (!list.ok()) return list.status();
+    if (!list->entries.empty()) lists.push_back(std::move(list).value());
+  }
+  for (const fs::path& path : options.word_lists) {
+    Result<WordList> list = ReadWordList(path, false);
+    if (!list.ok()) return list.status();
+    lists.push_back(std::move(list).value());
+  }
+  return lists;
+}
+
 int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   Result<Options> parsed = ParseOptions(args);
   if (!parsed.ok()) {
@@ -374,10 +392,16 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     Fail(env, jobs.status().message());
     return 2;
   }
+  Result<std::vector<WordList>> words = ReadWordLists(options, env);
+  if (!words.ok()) {
+    Fail(env, words.status().message());
+    return 2;
+  }
   job::JobData data;
   data.script = paths.script;
   data.template_path = paths.template_path;
   data.check_template = options.template_check;
+  data.words = std::move(words).value();
   data.cache = CacheFolder();
   data.pdf = job::PdfPainterFromModule(env.program_dir);
   job::JobSession session(std::move(data));
@@ -386,6 +410,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   job::TakenPaths taken;
   taken.Take(paths.script, "the script");
   taken.Take(paths.template_path, "the template");
+  for (const WordList& list : session.data().words) taken.Take(list.file, "a word list");
   for (const Job& job : jobs.value()) {
     if (job.input != "-") taken.Take(job.input, "an input");
   }

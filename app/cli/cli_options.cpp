@@ -96,6 +96,10 @@ Options:
       --doubts         list the polyphonic characters that were given their
                        common reading, one a line: the character, its
                        context, the reading given and the other readings
+      --words FILE     apply the word list FILE over the script (may be given
+                       more than once; a later entry of a word wins)
+      --no-user-words  leave out the user's own list (words.txt in the user's
+                       folder below), which is applied by default
       --render         export the given documents with the export options,
                        all their pages one after another in one file each
   -q, --quiet          print nothing but errors
@@ -156,6 +160,12 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       inspect = true;
     } else if (a == "--render") {
       render = true;
+    } else if (a == "--words") {
+      Result<std::string> value = needs_value(i, a);
+      if (!value.ok()) return value.status();
+      options.word_lists.emplace_back(value.value());
+    } else if (a == "--no-user-words") {
+      options.user_words = false;
     } else if (a == "--doubts") {
       options.list_doubts = true;
     } else if (a == "--no-pm6") {

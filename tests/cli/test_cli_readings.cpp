@@ -35,7 +35,16 @@ std::u16string ScriptText(bool marked) {
          u"[Found]\r\n到\r\ndào\r\n[F]到[C]d3o[HK]\r\n"
          u"[Found]\r\n钱\r\nqián\r\n[F]钱[C]qi1n[HK]\r\n"
          u"[Found]\r\n[F]还[C]h1i[HK][F]钱[C]qi1n[HK]\r\nhuán qián\r\n"
-         u"[F]还'[C]hu1n[HK][F]钱'[C]qi1n[HK]\r\n";
+         u"[F]还'[C]hu1n[HK][F]钱'[C]qi1n[HK]\r\n"
+         u"[Found]\r\n银\r\nyín\r\n[F]银[C]y^n[HK]\r\n"
+         u"[Found]\r\n行\r\n" +
+         note(u"xíng", u"háng") +
+         u"\r\n[F]行[C]x^ng[HK]\r\n"
+         u"[Found]\r\n走\r\nzǒu\r\n[F]走[C]z0u[HK]\r\n"
+         u"[Found]\r\n[F]银[C]y^n[HK][F]行[C]x^ng[HK]\r\nyín háng\r\n"
+         u"[F]银'[C]y^n[HK][F]行'[C]h1ng[HK]\r\n"
+         u"[Found]\r\n[F]行[C]x^ng[HK][F]走[C]z0u[HK]\r\nxíng zǒu\r\n"
+         u"[F]行'[C]x^ng[HK][F]走'[C]z0u[HK]\r\n";
 }
 
 class CliReadingsTest : public ::testing::Test {
@@ -82,6 +91,38 @@ TEST_F(CliReadingsTest, DoubtsListsWhatTheNoteCounts) {
             0);
   EXPECT_EQ(out_.str().find('\t'), std::string::npos) << out_.str();
   EXPECT_EQ(err_.str().find("polyphonic"), std::string::npos) << err_.str();
+}
+
+TEST_F(CliReadingsTest, TheUsersWordsWinOverTheScript) {
+  user_.xdg_data_home = dir_.path() / "user-data";
+  const fs::path words = user_.xdg_data_home / "glossa" / "words.txt";
+  fs::create_directories(words.parent_path());
+  WriteBytes(words, "# mine\n银行 yín xíng\n行 héng\n");
+  const std::string text = Input("t.txt", "银行\n行走\n行\n");
+  const auto triples = [](std::string utf8) {
+    for (const char* marker : {"[F]", "[HK]"}) {
+      for (std::size_t at; (at = utf8.find(marker)) != std::string::npos;)
+        utf8.erase(at, 3 + (marker[1] == 'H'));
+    }
+    return utf8;
+  };
+  ASSERT_EQ(Run({"--markup", text}), 0) << err_.str();
+  EXPECT_EQ(triples(out_.str()), "银'[C]y^n行'[C]x^ng\n行'[C]x^ng走'[C]z0u\n行'[C]h5ng\n");
+  ASSERT_EQ(Run({"--markup", "--no-user-words", text}), 0) << err_.str();
+  EXPECT_EQ(triples(out_.str()), "银'[C]y^n行'[C]h1ng\n行'[C]x^ng走'[C]z0u\n行[C]x^ng\n");
+  // --words adds a list after the user's: its entry of a word wins.
+  const std::string extra = Input("extra.txt", "银行 yin2 hang2\n");
+  ASSERT_EQ(Run({"--markup", "--words", extra, text}), 0) << err_.str();
+  EXPECT_EQ(triples(out_.str()).substr(0, 22), "银'[C]y^n行'[C]h1ng\n");
+
+  // A bad line fails the run as a usage error and writes nothing.
+  WriteBytes(words, "银行 yin\n");
+  const fs::path document = dir_.path() / "t.pm6";
+  EXPECT_EQ(Run({text, "-o", document.string()}), 2);
+  EXPECT_NE(err_.str().find("words.txt:1: 银行 has 2 characters but 1 syllable"), std::string::npos)
+      << err_.str();
+  EXPECT_FALSE(fs::exists(document));
+  EXPECT_EQ(Run({"--no-user-words", text, "-o", document.string()}), 0) << err_.str();
 }
 
 }  // namespace

@@ -1,0 +1,222 @@
+#include "engine/user_words.h"
+
+#include <algorithm>
+
+#include "base/file_io.h"
+#include "base/gbk_codec.h"
+#include "base/user_text.h"
+#include "base/utf16.h"
+#include "engine/cache_folder.h"
+#include "engine/data_files.h"
+#include "engine/script_cache.h"
+#include "engine/template_fill.h"
+
+namespace glossa {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000' || c == u'\r'; }
+
+std::vector<std::u16string_view> Words(std::u16string_view text) {
+  std::vector<std::u16string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const std::size_t first = i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+    if (i > first) words.push_back(text.substr(first, i - first));
+  }
+  return words;
+}
+
+std::string Counted(std::size_t n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// The part of a default triple from its "[F]" on, and what stands before it
+// (a tone tag).
+std::u16string_view TripleOf(std::u16string_view triple) {
+  const std::size_t open = triple.find(kTripleOpen);
+  return open == std::u16string_view::npos ? triple : triple.substr(open);
+}
+std::u16string_view TagOf(std::u16string_view triple) {
+  const std::size_t open = triple.find(kTripleOpen);
+  return open == std::u16string_view::npos ? std::u16string_view() : triple.substr(0, open);
+}
+
+bool IsToneTag(std::u16string_view tag) { return tag == u"P" || tag == u"Q"; }
+
+}  // namespace
+
+Result<WordList> ParseWordList(std::string_view bytes, const fs::path& file) {
+  WordList list;
+  list.file = file;
+  const auto error = [&](std::size_t line, const std::string& what) {
+    return Status::InvalidData(PathForMessage(file) + ":" + std::to_string(line) + ": " + what);
+  };
+  Result<DecodedText> decoded = DecodeUserText(bytes, EncodingChoice::kUtf8);
+  if (!decoded.ok()) return error(1, "the file is no UTF-8 text");
+  if (decoded->decoding.bad_bytes > 0) {
+    const std::size_t at = decoded->decoding.first_bad_byte;
+    const std::size_t line =
+        1 + static_cast<std::size_t>(
+                std::count(bytes.begin(), bytes.begin() + std::min(at, bytes.size()), '\n'));
+    return error(line, "a byte that is no UTF-8, at offset " + std::to_string(at));
+  }
+  std::u16string_view text = decoded->text;
+  std::size_t line = 0;
+  while (!text.empty()) {
+    ++line;
+    const std::size_t end = std::min(text.find(u'\n'), text.size());
+    std::u16string_view content = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    content = content.substr(0, std::min(content.find(u'#'), content.size()));
+    const std::vector<std::u16string_view> words = Words(content);
+    if (words.empty()) continue;
+    WordEntry entry;
+    entry.word = std::u16string(words[0]);
+    entry.line = line;
+    for (std::size_t i = 0; i < entry.word.size(); ++i) {
+      const char16_t c = entry.word[i];
+      if (IsSurrogate(c) || gbk::ByteLength(c) != 2) {
+        const std::size_t length = IsPairAt(entry.word, i) ? 2 : 1;
+        return error(line, ToUtf8(entry.word.substr(i, length)) + " is no character of GBK");
+      }
+    }
+    const std::size_t syllables = words.size() - 1;
+    if (syllables != entry.word.size()) {
+      return error(line, ToUtf8(entry.word) + " has " + Counted(entry.word.size(), "character") +
+                             " but " + Counted(syllables, "syllable"));
+    }
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      Result<Syllable> s = ParseSyllable(words[i]);
+      if (!s.ok()) return error(line, s.status().message());
+      entry.readings.push_back(std::move(s).value());
+    }
+    list.entries.push_back(std::move(entry));
+  }
+  return list;
+}
+
+Result<WordList> ReadWordList(const fs::path& path, bool missing_is_empty) {
+  std::error_code ec;
+  if (missing_is_empty && !fs::exists(path, ec)) return WordList{path, {}};
+  Result<std::string> bytes = ReadFileBytes(path, kMaxWordListBytes);
+  if (!bytes.ok()) return bytes.status();
+  return ParseWordList(bytes.value(), path);
+}
+
+fs::path UserWordListPath(const fs::path& user_data) {
+  return user_data.empty() ? fs::path() : user_data / "words.txt";
+}
+
+UserWordSections::UserWordSections(const std::vector<WordList>& lists) {
+  std::map<std::u16string, std::vector<Syllable>> entries;
+  for (const WordList& list : lists) {
+    for (const WordEntry& e : list.entries) entries[e.word] = e.readings;
+  }
+  std::string named;
+  for (const auto& [word, readings] : entries) {
+    (word.size() == 1 ? characters_ : words_).push_back({word, readings});
+    named += ToUtf8(word);
+    for (const Syllable& s : readings) named += " " + s.letters + std::to_string(s.tone);
+    named += "\n";
+  }
+  // The longest first, as the script's own words, so that a word inside a
+  // longer one does not take its characters first.
+  std::stable_sort(words_.begin(), words_.end(),
+                   [](const Entry& a, const Entry& b) { return a.word.size() > b.word.size(); });
+  if (!empty()) hash_ = HashOf(named);
+  added_.assign(words_.size(), false);
+  for (const Entry& e : words_) {
+    for (char16_t c : e.word) defaults_.emplace(c, std::u16string());
+  }
+  for (const Entry& e : characters_) defaults_.emplace(e.word[0], std::u16string());
+}
+
+std::u16string UserWordSections::Triples(const Entry& entry, bool tagged) const {
+  std::u16string triples;
+  for (std::size_t i = 0; i < entry.word.size(); ++i) {
+    const Syllable& s = entry.readings[i];
+    const std::u16string_view tag = TagOf(defaults_.at(entry.word[i]));
+    // The tone tags say the tone of the reading that follows them: a fourth
+    // tone Q, any other P, none for the neutral tone.
+    if (!tagged) {
+      // Nothing: the section finds the triple alone.
+    } else if (tags_ && (tag.empty() || IsToneTag(tag))) {
+      if (s.tone != 0) triples += s.tone == 4 ? u"Q" : u"P";
+    } else {
+      triples += tag;
+    }
+    triples += kTripleOpen;
+    triples.push_back(entry.word[i]);
+    triples += u"'";
+    triples += kTripleSeparator;
+    triples += SyllableKeys(s);
+    triples += kTripleClose;
+  }
+  return triples;
+}
+
+void UserWordSections::AddWords(std::vector<AddedSection>& added) {
+  for (std::size_t w = 0; w < words_.size(); ++w) {
+    if (added_[w]) continue;
+    const Entry& e = words_[w];
+    AddedSection section;
+    bool known = true;
+    for (char16_t c : e.word) {
+      const std::u16string& triple = defaults_.at(c);
+      known = known && !triple.empty();
+      section.find += triple;
+    }
+    // A word is added once the script has given each of its characters a
+    // default; one whose character has none by the end cannot be found.
+    if (!known) continue;
+    section.replacement = Triples(e, true);
+    added.push_back(std::move(section));
+    added_[w] = true;
+  }
+}
+
+void UserWordSections::Before(std::u16string_view find, std::u16string_view replacement,
+                              std::vector<AddedSection>& added) {
+  std::size_t non_ascii = 0;
+  for (char16_t c : find) non_ascii += c >= 0x80;
+  if (find.size() == 1 && non_ascii == 1) {
+    const auto it = defaults_.find(find[0]);
+    if (it != defaults_.end() && it->second.empty() &&
+        replacement.find(kTripleOpen) != std::u16string_view::npos) {
+      it->second = std::u16string(replacement);
+      tags_ = tags_ || IsToneTag(TagOf(replacement));
+    }
+  } else if (non_ascii >= 2) {
+    AddWords(added);
+  }
+}
+
+void UserWordSections::AtEnd(std::vector<AddedSection>& added) {
+  AddWords(added);
+  for (const Entry& e : characters_) {
+    const std::u16string& triple = defaults_.at(e.word[0]);
+    if (triple.empty()) continue;
+    // After the script's last section the triple stands alone: what stood
+    // before it (a tone tag) is gone or is left where it is.
+    added.push_back({std::u16string(TripleOf(triple)), Triples(e, false)});
+  }
+  // Ready for another compilation.
+  for (auto& [c, triple] : defaults_) triple.clear();
+  tags_ = false;
+  added_.assign(words_.size(), false);
+}
+
+Result<Script> LoadScriptWithWords(const fs::path& path, const std::vector<WordList>& lists) {
+  UserWordSections sections(lists);
+  if (sections.empty()) return LoadScript(path);
+  Result<Script> script = LoadCompiledScript(path, kMaxScriptBytes, CacheFolder(), &sections);
+  if (!script.ok()) return script.status().As(FileRole::kScript);
+  if (script->size() == 0) return Status::NoSections().About(FileRole::kScript, path);
+  return script;
+}
+
+}  // namespace glossa
