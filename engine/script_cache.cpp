@@ -187,6 +187,9 @@ Result<Script> CompileFile(const fs::path& path, std::size_t max_size,
                            SectionAdditions* additions) {
   Result<std::string> bytes = ReadFileBytes(path, max_size);
   if (!bytes.ok()) return bytes.status();
+  if (additions != nullptr) {
+    if (Status prepared = additions->Prepare(); !prepared.ok()) return prepared;
+  }
   auto image =
       std::make_shared<const std::string>(CompileScriptBytes(std::move(bytes).value(), additions));
   // An image just made is whole (see Script::FromBytes).

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "engine/content_hash.h"
 
 namespace glossa {
@@ -29,6 +30,10 @@ class SectionAdditions {
   // Names what is added, for the image's header and the cache: equal
   // additions give equal hashes.
   virtual ContentHash hash() const = 0;
+  // Called before a compilation with the additions, which only a script
+  // that is not in the cache with them needs: what they need to be made
+  // (a list parsed) is done here, and a failure fails the load.
+  virtual Status Prepare() { return Status::Ok(); }
   // Appends to `added` the sections to go before the script's section
   // (`find`, `replacement`).
   virtual void Before(std::u16string_view find, std::u16string_view replacement,

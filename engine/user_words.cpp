@@ -99,40 +99,53 @@ Result<WordList> ParseWordList(std::string_view bytes, const fs::path& file) {
   return list;
 }
 
-Result<WordList> ReadWordList(const fs::path& path, bool missing_is_empty) {
+Result<WordListFile> ReadWordListFile(const fs::path& path, bool missing_is_empty) {
   std::error_code ec;
-  if (missing_is_empty && !fs::exists(path, ec)) return WordList{path, {}};
+  if (missing_is_empty && !fs::exists(path, ec)) return WordListFile{path, {}};
   Result<std::string> bytes = ReadFileBytes(path, kMaxWordListBytes);
   if (!bytes.ok()) return bytes.status();
-  return ParseWordList(bytes.value(), path);
+  return WordListFile{path, std::move(bytes).value()};
+}
+
+bool IsWordListError(const Status& status) {
+  return status.code() == ErrorCode::kInvalidData && status.role() == FileRole::kUnnamed;
 }
 
 fs::path UserWordListPath(const fs::path& user_data) {
   return user_data.empty() ? fs::path() : user_data / "words.txt";
 }
 
-UserWordSections::UserWordSections(const std::vector<WordList>& lists) {
-  std::map<std::u16string, std::vector<Syllable>> entries;
-  for (const WordList& list : lists) {
-    for (const WordEntry& e : list.entries) entries[e.word] = e.readings;
-  }
+UserWordSections::UserWordSections(const std::vector<WordListFile>& files) : files_(files) {
   std::string named;
-  for (const auto& [word, readings] : entries) {
-    (word.size() == 1 ? characters_ : words_).push_back({word, readings});
-    named += ToUtf8(word);
-    for (const Syllable& s : readings) named += " " + s.letters + std::to_string(s.tone);
-    named += "\n";
+  for (const WordListFile& f : files) {
+    if (!f.bytes.empty()) named += HashOf(f.bytes).Hex() + "\n";
+  }
+  if (!named.empty()) hash_ = HashOf(named);
+}
+
+Status UserWordSections::Prepare() {
+  std::map<std::u16string, std::vector<Syllable>> entries;
+  for (const WordListFile& f : files_) {
+    Result<WordList> list = ParseWordList(f.bytes, f.file);
+    if (!list.ok()) return prepared_ = list.status();
+    for (WordEntry& e : list->entries) entries[std::move(e.word)] = std::move(e.readings);
+  }
+  words_.clear();
+  characters_.clear();
+  defaults_.clear();
+  for (auto& [word, readings] : entries) {
+    (word.size() == 1 ? characters_ : words_).push_back({word, std::move(readings)});
   }
   // The longest first, as the script's own words, so that a word inside a
   // longer one does not take its characters first.
   std::stable_sort(words_.begin(), words_.end(),
                    [](const Entry& a, const Entry& b) { return a.word.size() > b.word.size(); });
-  if (!empty()) hash_ = HashOf(named);
   added_.assign(words_.size(), false);
   for (const Entry& e : words_) {
     for (char16_t c : e.word) defaults_.emplace(c, std::u16string());
   }
   for (const Entry& e : characters_) defaults_.emplace(e.word[0], std::u16string());
+  return prepared_ = Status::Ok();
 }
 
 std::u16string UserWordSections::Triples(const Entry& entry, bool tagged) const {
@@ -210,11 +223,15 @@ void UserWordSections::AtEnd(std::vector<AddedSection>& added) {
   added_.assign(words_.size(), false);
 }
 
-Result<Script> LoadScriptWithWords(const fs::path& path, const std::vector<WordList>& lists) {
+Result<Script> LoadScriptWithWords(const fs::path& path, const std::vector<WordListFile>& lists) {
   UserWordSections sections(lists);
   if (sections.empty()) return LoadScript(path);
   Result<Script> script = LoadCompiledScript(path, kMaxScriptBytes, CacheFolder(), &sections);
-  if (!script.ok()) return script.status().As(FileRole::kScript);
+  if (!script.ok()) {
+    // A bad line of a list stays the user's error, not the script's.
+    if (!sections.prepared().ok()) return sections.prepared();
+    return script.status().As(FileRole::kScript);
+  }
   if (script->size() == 0) return Status::NoSections().About(FileRole::kScript, path);
   return script;
 }

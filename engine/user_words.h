@@ -59,23 +59,40 @@ struct WordList {
 // syllable that is no Mandarin syllable, or not one syllable a character.
 Result<WordList> ParseWordList(std::string_view bytes, const std::filesystem::path& file);
 
-// The list in the file `path`, read as ReadFileBytes reads (role kWordList
-// is not kept: errors name the file). A user's own list that does not exist
-// is empty when `missing_is_empty`.
-Result<WordList> ReadWordList(const std::filesystem::path& path, bool missing_is_empty);
+// A list's file as read, not yet parsed: a run whose script is in the cache
+// with the lists' bytes never parses them (they were when the image was made).
+struct WordListFile {
+  std::filesystem::path file;
+  std::string bytes;
+};
+
+// The list file `path`, of at most kMaxWordListBytes, read as ReadFileBytes
+// reads. A user's own list that does not exist is empty when
+// `missing_is_empty`.
+Result<WordListFile> ReadWordListFile(const std::filesystem::path& path, bool missing_is_empty);
+
+// Whether `status`, from LoadScriptWithWords, is a bad line of a list (an
+// error of the user's input) rather than a failure to read the script.
+bool IsWordListError(const Status& status);
 
 // The user's own list: words.txt in the user's data folder (empty when
 // there is none).
 std::filesystem::path UserWordListPath(const std::filesystem::path& user_data);
 
-// The sections that apply `lists` (in order, a later entry of a word
-// replacing an earlier one) to a script as it is compiled.
+// The sections that apply the lists `files` (in order, a later entry of a
+// word replacing an earlier one) to a script as it is compiled. Named by the
+// hashes of the files' bytes; Prepare parses them, and fails at the first
+// bad line. `files` must outlive it.
 class UserWordSections final : public SectionAdditions {
  public:
-  explicit UserWordSections(const std::vector<WordList>& lists);
-  bool empty() const { return words_.empty() && characters_.empty(); }
+  explicit UserWordSections(const std::vector<WordListFile>& files);
+  // No list holds a byte.
+  bool empty() const { return hash_ == ContentHash{}; }
 
   ContentHash hash() const override { return hash_; }
+  Status Prepare() override;
+  // What the last Prepare said; Ok before it.
+  const Status& prepared() const { return prepared_; }
   void Before(std::u16string_view find, std::u16string_view replacement,
               std::vector<AddedSection>& added) override;
   void AtEnd(std::vector<AddedSection>& added) override;
@@ -91,6 +108,8 @@ class UserWordSections final : public SectionAdditions {
   std::u16string Triples(const Entry& entry, bool tagged) const;
   void AddWords(std::vector<AddedSection>& added);
 
+  const std::vector<WordListFile>& files_;  // outlives this
+  Status prepared_;
   std::vector<Entry> words_;       // two or more characters, the longest first
   std::vector<Entry> characters_;  // one character
   ContentHash hash_;
@@ -105,6 +124,6 @@ class UserWordSections final : public SectionAdditions {
 // applied, through the cache: a run whose script and lists are unchanged
 // maps the image compiled with them.
 Result<Script> LoadScriptWithWords(const std::filesystem::path& path,
-                                   const std::vector<WordList>& lists);
+                                   const std::vector<WordListFile>& lists);
 
 }  // namespace glossa

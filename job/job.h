@@ -45,7 +45,7 @@ struct JobData {
   bool check_template = true;   // refuse a template that is no PageMaker template (CheckTemplate)
   std::filesystem::path cache;  // the cache folder (engine/cache_folder.h); empty: none
   PdfPainter pdf;               // paints the PDF export; empty: a PDF is refused
-  std::vector<WordList> words;  // the user's word lists, applied over the script
+  std::vector<WordListFile> words;  // the user's word lists, applied over the script
 };
 
 // The script and the template of the jobs of a batch or a window's run,

@@ -335,17 +335,18 @@ int RunRender(const Options& options, const Environment& env) {
 }
 
 // The word lists of the run: the user's own (none when it does not exist),
-// then those of --words. A list that cannot be read or has a bad line fails.
-Result<std::vector<WordList>> ReadWordLists(const Options& options, const Environment& env) {
-  std::vector<WordList> lists;
+// then those of --words, as read; their lines are checked when the script
+// is loaded with them.
+Result<std::vector<WordListFile>> ReadWordLists(const Options& options, const Environment& env) {
+  std::vector<WordListFile> lists;
   const fs::path user_list = UserWordListPath(FindDataDir(env).user_data);
   if (options.user_words && !user_list.empty()) {
-    Result<WordList> list = ReadWordList(user_list, true);
+    Result<WordListFile> list = ReadWordListFile(user_list, true);
     if (!list.ok()) return list.status();
-    if (!list->entries.empty()) lists.push_back(std::move(list).value());
+    if (!list->bytes.empty()) lists.push_back(std::move(list).value());
   }
   for (const fs::path& path : options.word_lists) {
-    Result<WordList> list = ReadWordList(path, false);
+    Result<WordListFile> list = ReadWordListFile(path, false);
     if (!list.ok()) return list.status();
     lists.push_back(std::move(list).value());
   }
@@ -392,7 +393,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     Fail(env, jobs.status().message());
     return 2;
   }
-  Result<std::vector<WordList>> words = ReadWordLists(options, env);
+  Result<std::vector<WordListFile>> words = ReadWordLists(options, env);
   if (!words.ok()) {
     Fail(env, words.status().message());
     return 2;
@@ -410,7 +411,15 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   job::TakenPaths taken;
   taken.Take(paths.script, "the script");
   taken.Take(paths.template_path, "the template");
-  for (const WordList& list : session.data().words) taken.Take(list.file, "a word list");
+  for (const WordListFile& list : session.data().words) taken.Take(list.file, "a word list");
+  // A bad line of a list is the user's error, found before any job runs.
+  if (!session.data().words.empty()) {
+    if (Result<const Script*> script = session.script();
+        !script.ok() && IsWordListError(script.status())) {
+      Fail(env, script.status().message());
+      return 2;
+    }
+  }
   for (const Job& job : jobs.value()) {
     if (job.input != "-") taken.Take(job.input, "an input");
   }

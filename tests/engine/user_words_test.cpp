@@ -90,9 +90,9 @@ std::u16string MarkedUp(const Script& script, std::u16string_view text) {
 }
 
 TEST(UserWords, AWordWinsWhereverItStandsAndACharacterOnlyAlone) {
-  const Result<WordList> list = ParseWordList("银行 yín xíng\n行 hèng\n", "words.txt");
-  ASSERT_TRUE(list.ok());
-  UserWordSections sections({list.value()});
+  const std::vector<WordListFile> files = {{"words.txt", "银行 yín xíng\n行 hèng\n"}};
+  UserWordSections sections(files);
+  ASSERT_TRUE(sections.Prepare().ok());
   std::string bytes = gbk::Encode(kScript).value();
   const std::string image = CompileScriptBytes(std::move(bytes), &sections);
   const Script script = Script::FromImage(image, nullptr).value();
@@ -112,8 +112,8 @@ TEST(UserWords, ReachARunThroughTheCacheAndAnEditIsSeen) {
     ASSERT_TRUE(WriteFileAtomically(path, bytes).ok());
   }
   const auto reading = [&](const std::string& list) {
-    std::vector<WordList> lists;
-    if (!list.empty()) lists.push_back(ParseWordList(list, "words.txt").value());
+    std::vector<WordListFile> lists;
+    if (!list.empty()) lists.push_back({"words.txt", list});
     Result<Script> script = LoadScriptWithWords(path, lists);
     EXPECT_TRUE(script.ok());
     return script.ok() ? MarkedUp(script.value(), u"行") : u"";
@@ -123,6 +123,13 @@ TEST(UserWords, ReachARunThroughTheCacheAndAnEditIsSeen) {
   EXPECT_EQ(reading("行 háng\n"), u"[F]行'[C]h1ng[HK]");  // mapped from the cache
   EXPECT_EQ(reading("行 hàng\n"), u"[F]行'[C]h3ng[HK]");
   EXPECT_EQ(reading(""), u"[F]行[C]x^ng[HK]");
+
+  // A bad line is found when the script is compiled with the list, and is
+  // the list's error.
+  Result<Script> bad = LoadScriptWithWords(path, {{"words.txt", "行 hang2\n银行 yin\n"}});
+  ASSERT_FALSE(bad.ok());
+  EXPECT_TRUE(IsWordListError(bad.status()));
+  EXPECT_EQ(bad.status().message(), "words.txt:2: 银行 has 2 characters but 1 syllable");
 }
 
 }  // namespace
