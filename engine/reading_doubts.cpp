@@ -131,4 +131,20 @@ std::vector<ReadingDoubt> FindReadingDoubts(const Script& script, std::u16string
   return doubts;
 }
 
+std::vector<std::vector<std::size_t>> DoubtsByDocument(
+    const std::vector<ReadingDoubt>& doubts, const std::vector<std::size_t>& placed_per_document) {
+  std::vector<std::vector<std::size_t>> by_document(placed_per_document.size());
+  std::size_t document = 0;
+  std::size_t first = 0;  // the first placed character of `document`
+  for (const ReadingDoubt& doubt : doubts) {
+    while (document < placed_per_document.size() &&
+           doubt.placed >= first + placed_per_document[document]) {
+      first += placed_per_document[document++];
+    }
+    if (document == placed_per_document.size()) break;
+    by_document[document].push_back(doubt.placed - first);
+  }
+  return by_document;
+}
+
 }  // namespace glossa

@@ -79,4 +79,10 @@ struct ReadingDoubt {
 std::vector<ReadingDoubt> FindReadingDoubts(const Script& script, std::u16string_view marked_up,
                                             std::size_t placed);
 
+// The doubts' places within the documents of their run: for each document,
+// whose placed characters `placed_per_document` counts in order, the places
+// of its doubtful characters among its own placed characters, ascending.
+std::vector<std::vector<std::size_t>> DoubtsByDocument(
+    const std::vector<ReadingDoubt>& doubts, const std::vector<std::size_t>& placed_per_document);
+
 }  // namespace glossa

@@ -606,6 +606,9 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
                                                               {std::u16string_view(kDocumentName)}))
                          : document;
   preview_->showDocuments(std::move(pages), shownPath);
+  std::vector<std::size_t> placed;
+  for (std::size_t i = 0; i < documents_.size(); ++i) placed.push_back(documents_.placed(i));
+  preview_->markReadings(DoubtsByDocument(out->annotate.doubts, placed));
   if (document.isEmpty()) progressBar_->setValue(0);
   return true;
 }

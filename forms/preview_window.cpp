@@ -78,6 +78,10 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     exportActs_.append(action);
   }
   printAct_ = createAction("printAction", QStringLiteral("打印..."), {});
+  markReadingsAct_ = createAction("markReadingsAction", tr("标出多音字"), {});
+  markReadingsAct_->setCheckable(true);
+  markReadingsAct_->setChecked(true);
+  connect(markReadingsAct_, &QAction::toggled, pageView_, &PageView::setMarksShown);
   connect(printAct_, &QAction::triggered, this, &PreviewWindow::print);
 
   pageLabel_ = new QLabel(this);
@@ -98,6 +102,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   bar->addSeparator();
   for (QAction* action : exportActs_) bar->addAction(action);
   bar->addAction(printAct_);
+  bar->addAction(markReadingsAct_);
 
   cellInfo_ = new QLabel(QStringLiteral("点一格，看它的字、拼音和格号。"), this);
   cellInfo_->setObjectName(QStringLiteral("cellInfoLabel"));
@@ -153,6 +158,10 @@ void PreviewWindow::showDocuments(std::vector<std::string> documents, const QStr
   if (!isVisible()) sizeToPages();  // opened on its first pages
   show();
   raise();
+}
+
+void PreviewWindow::markReadings(std::vector<std::vector<std::size_t>> marked) {
+  pageView_->setMarkedCharacters(std::move(marked));
 }
 
 QWidget* PreviewWindow::dialogParent() {

@@ -11,7 +11,8 @@
 // Object names: the window "previewWindow", the page view "pageView", the
 // actions "previousPageAction", "nextPageAction", "zoomInAction",
 // "zoomOutAction", "fitWidthAction", "exportPdfAction" and "exportHtmlAction" (one
-// "export...Action" for each row of the exporter table), "printAction", the
+// "export...Action" for each row of the exporter table), "printAction",
+// "markReadingsAction" (标出多音字, checkable, on at first), the
 // labels "pageLabel", "zoomLabel" and "cellInfoLabel", the scroll
 // area "scrollArea".
 #pragma once
@@ -44,6 +45,10 @@ class PreviewWindow : public QMainWindow {
   // shown. A file that is no document, or a document whose cells cannot be
   // read, is reported in the status line.
   void showDocuments(std::vector<std::string> documents, const QString& path);
+  // Underlines the characters to be checked (PageView::setMarkedCharacters)
+  // while 标出多音字 is on.
+  void markReadings(std::vector<std::vector<std::size_t>> marked);
+  QAction* markReadingsAction() const { return markReadingsAct_; }
 
   // The export commands, one for each row of the exporter table
   // (job/exporters.h), in its order; the first is the PDF's.
@@ -91,6 +96,7 @@ class PreviewWindow : public QMainWindow {
   QAction* zoomInAct_ = nullptr;
   QAction* zoomOutAct_ = nullptr;
   QAction* fitWidthAct_ = nullptr;
+  QAction* markReadingsAct_ = nullptr;
   QList<QAction*> exportActs_;
   std::function<bool()> beforeOutput_;
   QAction* printAct_ = nullptr;

@@ -142,6 +142,31 @@ QRect PageView::cellRect(std::size_t document, std::size_t index) const {
   return to_widget.mapRect(QRectF(a.left, a.top, a.width(), a.height())).toAlignedRect();
 }
 
+void PageView::setMarkedCharacters(std::vector<std::vector<std::size_t>> marked) {
+  marked_ = std::move(marked);
+  update();
+}
+
+void PageView::setMarksShown(bool shown) {
+  marksShown_ = shown;
+  update();
+}
+
+std::vector<std::size_t> PageView::markedCells(std::size_t document) const {
+  std::vector<std::size_t> cells;
+  const render::CellPages* read =
+      document < marked_.size() && !marked_[document].empty() ? this->document(document) : nullptr;
+  if (!read) return cells;
+  const std::vector<std::size_t>& places = marked_[document];
+  std::size_t place = 0;
+  for (std::size_t i = 0; i < read->cells.size(); ++i) {
+    if (read->cells[i].character.empty()) continue;
+    if (std::binary_search(places.begin(), places.end(), place)) cells.push_back(i);
+    ++place;
+  }
+  return cells;
+}
+
 void PageView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(0x8a, 0x8a, 0x8a));
@@ -158,6 +183,18 @@ void PageView::paintEvent(QPaintEvent*) {
     painter.fillRect(cellRect(d, chosen_->second), QColor(255, 226, 120));
   }
   render::PaintPage(painter, *document, page, paper);
+  if (!marksShown_) return;
+  // The marks: a line under each marked cell of the page, in a colour no
+  // document uses.
+  QPen pen(QColor(230, 80, 20));
+  pen.setWidthF(std::max(1.5, 2.0 * zoom_));
+  painter.setPen(pen);
+  for (std::size_t cell : markedCells(d)) {
+    if (document->cells[cell].page != page) continue;
+    const QRectF r = cellRect(d, cell);
+    const double y = r.bottom() + pen.widthF();
+    painter.drawLine(QPointF(r.left() + 1, y), QPointF(r.right() - 1, y));
+  }
 }
 
 void PageView::mouseReleaseEvent(QMouseEvent* event) {

@@ -63,6 +63,17 @@ class PageView : public QWidget {
   // tests and for scrolling to it.
   QRect cellRect(std::size_t document, std::size_t index) const;
 
+  // Underlines, in the marks' colour, the characters to be checked: for each
+  // document, the places among its filled cells (the k-th cell that holds a
+  // character, from 0) of the characters, ascending. Shown on screen only,
+  // while marksShown(); the exports and printing paint the pages without.
+  void setMarkedCharacters(std::vector<std::vector<std::size_t>> marked);
+  void setMarksShown(bool shown);
+  bool marksShown() const { return marksShown_; }
+  // The cells (indices into the document's cells) of document `document`
+  // that are marked.
+  std::vector<std::size_t> markedCells(std::size_t document) const;
+
   QSize sizeHint() const override;
 
  signals:
@@ -95,6 +106,8 @@ class PageView : public QWidget {
   int currentPage_ = 0;
   double zoom_ = 1.0;
   std::optional<std::pair<std::size_t, std::size_t>> chosen_;
+  std::vector<std::vector<std::size_t>> marked_;  // by document: places among its characters
+  bool marksShown_ = true;
 };
 
 }  // namespace glossa
