@@ -76,54 +76,63 @@ std::optional<std::u16string_view> LookUpDoubt(const std::uint32_t* index, std::
   return std::u16string_view(units + *at + 1, last - *at - 1);
 }
 
-std::vector<ReadingDoubt> FindReadingDoubts(const Script& script, std::u16string_view marked_up,
-                                            std::size_t placed) {
-  std::vector<ReadingDoubt> doubts;
-  if (!script.has_doubts()) return doubts;
-  // The placed characters, read as the fill reads the triples
-  // (engine/template_fill.h), with a line break where a row break stood
-  // between two of them, so that no context reaches across a line; and where
-  // in that line of characters each doubtful one stands.
-  std::u16string lines;
-  std::vector<std::size_t> where;
-  std::size_t count = 0;
+std::vector<ScannedTriple> ScanTriples(std::u16string_view marked_up) {
+  std::vector<ScannedTriple> triples;
   std::size_t outside = 0;  // where the text after the last triple begins
   std::size_t open = marked_up.find(kTripleOpen);
-  while (open != std::u16string_view::npos && count < placed) {
+  while (open != std::u16string_view::npos) {
     const std::size_t at = open + kTripleOpen.size();
     const std::size_t separator = marked_up.find(kTripleSeparator, open);
     if (separator == std::u16string_view::npos) break;
     const std::size_t close = marked_up.find(kTripleClose, separator);
     if (close == std::u16string_view::npos) break;
+    ScannedTriple t;
+    t.character = at < marked_up.size() ? marked_up[at] : char16_t{0};
+    t.word_marked = at + 1 < separator && marked_up[at + 1] == u'\'';
+    const std::size_t pinyin = separator + kTripleSeparator.size();
+    t.pinyin = marked_up.substr(pinyin, close - pinyin);
     const std::u16string_view between = marked_up.substr(outside, open - std::min(open, outside));
-    if (!lines.empty() && std::any_of(between.begin(), between.end(), IsRowBreak)) {
-      lines.push_back(u'\n');
-    }
+    t.after_break = std::any_of(between.begin(), between.end(), IsRowBreak);
+    triples.push_back(t);
     outside = std::max(outside, close + kTripleClose.size());
-    const char16_t c = at < marked_up.size() ? marked_up[at] : char16_t{0};
-    if (gbk::ByteLength(c) == 2) {
-      const bool word_marked = at + 1 < separator && marked_up[at + 1] == u'\'';
-      std::optional<std::u16string_view> others;
-      if (!word_marked && (others = script.OtherReadings(c))) {
-        ReadingDoubt doubt;
-        doubt.placed = count;
-        doubt.character = c;
-        const std::size_t pinyin = separator + kTripleSeparator.size();
-        doubt.reading = std::u16string(marked_up.substr(pinyin, close - pinyin));
-        doubt.other_readings = std::u16string(*others);
-        doubts.push_back(std::move(doubt));
-        where.push_back(lines.size());
-      }
-      lines.push_back(c);
-      ++count;
-    }
     open = marked_up.find(kTripleOpen, separator);
+  }
+  return triples;
+}
+
+std::vector<ReadingDoubt> FindReadingDoubts(const Script& script, std::u16string_view marked_up,
+                                            std::size_t placed) {
+  std::vector<ReadingDoubt> doubts;
+  if (!script.has_doubts()) return doubts;
+  // The placed characters (those of two bytes in GBK), with a line break
+  // where a row break stood between two of them, so that no context reaches
+  // across a line; and where in that line of characters each doubtful one
+  // stands.
+  std::u16string lines;
+  std::vector<std::size_t> where;
+  std::size_t count = 0;
+  for (const ScannedTriple& t : ScanTriples(marked_up)) {
+    if (count == placed) break;
+    if (gbk::ByteLength(t.character) != 2) continue;
+    if (t.after_break && !lines.empty()) lines.push_back(u'\n');
+    std::optional<std::u16string_view> others;
+    if (!t.word_marked && (others = script.OtherReadings(t.character))) {
+      ReadingDoubt doubt;
+      doubt.placed = count;
+      doubt.character = t.character;
+      doubt.reading = std::u16string(t.pinyin);
+      doubt.other_readings = std::u16string(*others);
+      doubts.push_back(std::move(doubt));
+      where.push_back(lines.size());
+    }
+    lines.push_back(t.character);
+    ++count;
   }
   for (std::size_t k = 0; k < doubts.size(); ++k) {
     const std::size_t at = where[k];
-    std::size_t first = at - std::min(at, kDoubtContext);
-    first = std::max(
-        first, lines.rfind(u'\n', at) == std::u16string::npos ? 0 : lines.rfind(u'\n', at) + 1);
+    const std::size_t line_start = lines.rfind(u'\n', at);
+    const std::size_t first = std::max(at - std::min(at, kDoubtContext),
+                                       line_start == std::u16string::npos ? 0 : line_start + 1);
     doubts[k].before = lines.substr(first, at - first);
     const std::size_t line_end = std::min(lines.find(u'\n', at), lines.size());
     doubts[k].after = lines.substr(at + 1, std::min(kDoubtContext, line_end - at - 1));

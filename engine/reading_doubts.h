@@ -60,6 +60,17 @@ std::optional<std::u16string_view> LookUpDoubt(const std::uint32_t* index, std::
                                                const char16_t* units, std::size_t units_size,
                                                char16_t c);
 
+// A triple of marked-up text as the fill reads it (engine/template_fill.h).
+struct ScannedTriple {
+  char16_t character = 0;
+  std::u16string_view pinyin;  // as the triple holds it (keys)
+  bool word_marked = false;    // "'" follows the character
+  bool after_break = false;    // a row break stands between it and the triple before
+};
+
+// The triples of `marked_up`, in order, up to an unclosed one.
+std::vector<ScannedTriple> ScanTriples(std::u16string_view marked_up);
+
 // The most characters of context shown on either side of a doubtful one.
 inline constexpr std::size_t kDoubtContext = 4;
 

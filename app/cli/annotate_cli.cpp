@@ -16,6 +16,7 @@
 #include "base/version.h"
 #include "engine/annotate_notes.h"
 #include "engine/cache_folder.h"
+#include "engine/reading_explanation.h"
 #include "engine/row_breaks.h"
 #include "job/job.h"
 #include "job/pdf_painter.h"
@@ -219,6 +220,56 @@ void ReportSeries(const job::JobReport& report, const Job& job, const Environmen
   }
 }
 
+// "xíng": a triple's pinyin keys with tone marks.
+std::string ToneMarked(std::u16string_view keys) {
+  std::string ascii;
+  for (char16_t c : keys) ascii.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return render::ToneMarkedPinyin(ascii);
+}
+
+// What --explain says decided a reading.
+std::string SourceText(const ExplainedReading& e, const fs::path& script) {
+  const std::string line = " line " + std::to_string(e.line);
+  const std::string in_script = " (" + PathForMessage(script.filename()) + line + ")";
+  switch (e.source) {
+    case ReadingSource::kDefault:
+      return "default";
+    case ReadingSource::kDoubtfulDefault:
+      return "default, polyphonic: " + ToneMarked(e.reading) + " " + ToUtf8(e.other_readings);
+    case ReadingSource::kSection:
+      return "word " + ToUtf8(e.word) + in_script;
+    case ReadingSource::kContext:
+      return "context " + ToUtf8(e.word) + in_script;
+    case ReadingSource::kUserWord:
+      return PathForMessage(e.list.filename()) + line;
+    case ReadingSource::kUnknown:
+      break;
+  }
+  return "a section of the script";
+}
+
+// --explain: the text marked up, and for each character its reading and
+// what decided it, one a line.
+int ExplainText(std::u16string_view text, const Options& options, job::JobSession& session,
+                const Environment& env) {
+  const Result<AnnotateReport> report = job::MarkUpText(session, text, AnnotateOptionsOf(options));
+  Result<const Script*> script = session.script();
+  if (!report.ok() || !script.ok()) {
+    Fail(env, (report.ok() ? script.status() : report.status()).message());
+    return 1;
+  }
+  std::vector<WordList> lists;
+  for (const WordListFile& file : session.data().words) {
+    Result<WordList> list = ParseWordList(file.bytes, file.file);
+    if (list.ok()) lists.push_back(std::move(list).value());
+  }
+  for (const ExplainedReading& e : ExplainReadings(*script.value(), report->marked_up, lists)) {
+    *env.out << ToUtf8(std::u16string(1, e.character)) << ' ' << ToneMarked(e.reading) << "  "
+             << SourceText(e, session.data().script) << '\n';
+  }
+  return 0;
+}
+
 // Annotates and writes one job through the job API; an error is reported.
 // Returns the exit status of the job: 0, 1 a file failed, 2 its plan cannot
 // work (a further document would replace a file the run reads or writes).
@@ -232,6 +283,7 @@ int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
   if (const std::string note = DecodingNote(text->decoding); !note.empty() && !options.quiet) {
     *env.err << InputName(job.input) << ": note: " << note << "\n";
   }
+  if (options.explain) return ExplainText(text->text, options, session, env);
   if (options.mode == Mode::kMarkup) {
     const Result<AnnotateReport> report =
         job::MarkUpText(session, text->text, AnnotateOptionsOf(options));

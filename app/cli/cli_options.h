@@ -40,6 +40,9 @@ struct Options {
   // --doubts: list the characters read by their doubtful default (one line
   // each on standard output, after the documents).
   bool list_doubts = false;
+  // --explain: print each character's reading and what decided it, instead
+  // of writing a document.
+  bool explain = false;
   // The word lists applied over the script: the user's own words.txt unless
   // --no-user-words, then each --words FILE in order.
   std::vector<std::filesystem::path> word_lists;

@@ -125,5 +125,18 @@ TEST_F(CliReadingsTest, TheUsersWordsWinOverTheScript) {
   EXPECT_EQ(Run({"--no-user-words", text, "-o", document.string()}), 0) << err_.str();
 }
 
+TEST_F(CliReadingsTest, ExplainSaysWhatDecidedEachReading) {
+  const std::string words = Input("words.txt", "# mine\n\n银行 yín xíng\n");
+  const std::string text = Input("t.txt", "还钱，还银行走\n");
+  ASSERT_EQ(Run({"--explain", "--words", words, text}), 0) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "还 huán  word 还钱 (RUBETA.DAT line 29)\n"
+            "钱 qián  word 还钱 (RUBETA.DAT line 29)\n"
+            "还 hái  default, polyphonic: hái huán\n"
+            "银 yín  words.txt line 3\n"
+            "行 xíng  words.txt line 3\n"
+            "走 zǒu  default\n");
+}
+
 }  // namespace
 }  // namespace glossa::cli
