@@ -64,6 +64,10 @@ Result<AnnotateReport> PassReport(const Script& script, std::u16string_view text
   report.text_length = text.size();
   const std::u16string_view used = options.single_document ? text.substr(0, kTextLimit) : text;
   report.text_used = used.size();
+  if (options.marked_up) {
+    report.marked_up = std::u16string(used);
+    return report;
+  }
   const std::u16string marked = ApplyRowMarks(used, options.row_mark, options.row_end_mark);
   std::size_t done = 0;
   for (std::u16string_view piece : PassPieces(marked)) {

@@ -45,6 +45,9 @@ struct AnnotateOptions {
   // takes, up to `most_documents`: what the last has no cell for is left out.
   bool single_document = false;
   std::size_t most_documents = kMostDocuments;
+  // The text is marked-up text already (a run's, with a reading corrected):
+  // the marks and the pass are skipped, and it is filled as it is.
+  bool marked_up = false;
 };
 
 struct AnnotateReport {

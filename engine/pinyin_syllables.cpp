@@ -105,6 +105,29 @@ std::u16string SyllableKeys(const Syllable& s) {
   return keys;
 }
 
+std::optional<Syllable> SyllableOfKeys(std::u16string_view keys) {
+  Syllable s;
+  for (char16_t c : keys) {
+    bool found = false;
+    for (const Vowel& v : kVowels) {
+      const std::size_t key = v.keys.find(c);
+      if (key == std::u16string_view::npos || (key == 4 && v.letter != 'v')) continue;
+      if (key < 4) {
+        if (s.tone != 0) return std::nullopt;
+        s.tone = static_cast<int>(key) + 1;
+      }
+      s.letters.push_back(v.letter);
+      found = true;
+      break;
+    }
+    if (found) continue;
+    if (c < u'a' || c > u'z') return std::nullopt;
+    s.letters.push_back(static_cast<char>(c));
+  }
+  if (!IsMandarinSyllable(s.letters)) return std::nullopt;
+  return s;
+}
+
 std::u16string ToneMarked(const Syllable& s) {
   std::u16string text;
   const std::size_t at = s.tone == 0 ? std::string::npos : MarkedVowel(s.letters);

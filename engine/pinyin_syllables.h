@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ Result<Syllable> ParseSyllable(std::u16string_view written);
 // tone key in place of the vowel that carries the mark (a or e, the o of ou,
 // else the last vowel); m, n, ng and hm are unmarked.
 std::u16string SyllableKeys(const Syllable& s);
+
+// The syllable that the keys of a triple's pinyin write (SyllableKeys read
+// back), or nothing when they write no Mandarin syllable.
+std::optional<Syllable> SyllableOfKeys(std::u16string_view keys);
 
 // `s` with its tone mark, as a reader writes it ("zhòng", "lǜ").
 std::u16string ToneMarked(const Syllable& s);

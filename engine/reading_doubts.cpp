@@ -87,6 +87,7 @@ std::vector<ScannedTriple> ScanTriples(std::u16string_view marked_up) {
     const std::size_t close = marked_up.find(kTripleClose, separator);
     if (close == std::u16string_view::npos) break;
     ScannedTriple t;
+    t.at = at;
     t.character = at < marked_up.size() ? marked_up[at] : char16_t{0};
     t.word_marked = at + 1 < separator && marked_up[at + 1] == u'\'';
     const std::size_t pinyin = separator + kTripleSeparator.size();
@@ -138,6 +139,22 @@ std::vector<ReadingDoubt> FindReadingDoubts(const Script& script, std::u16string
     doubts[k].after = lines.substr(at + 1, std::min(kDoubtContext, line_end - at - 1));
   }
   return doubts;
+}
+
+std::optional<std::u16string> WithReading(std::u16string_view marked_up, std::size_t placed,
+                                          std::u16string_view keys) {
+  std::size_t count = 0;
+  for (const ScannedTriple& t : ScanTriples(marked_up)) {
+    if (gbk::ByteLength(t.character) != 2 || count++ != placed) continue;
+    const std::size_t pinyin = static_cast<std::size_t>(t.pinyin.data() - marked_up.data());
+    std::u16string text(marked_up.substr(0, t.at + 1));
+    if (!t.word_marked) text.push_back(u'\'');
+    text += marked_up.substr(t.at + 1, pinyin - t.at - 1);
+    text += keys;
+    text += marked_up.substr(pinyin + t.pinyin.size());
+    return text;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::vector<std::size_t>> DoubtsByDocument(

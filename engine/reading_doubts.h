@@ -62,6 +62,7 @@ std::optional<std::u16string_view> LookUpDoubt(const std::uint32_t* index, std::
 
 // A triple of marked-up text as the fill reads it (engine/template_fill.h).
 struct ScannedTriple {
+  std::size_t at = 0;  // where the character stands in the text
   char16_t character = 0;
   std::u16string_view pinyin;  // as the triple holds it (keys)
   bool word_marked = false;    // "'" follows the character
@@ -70,6 +71,13 @@ struct ScannedTriple {
 
 // The triples of `marked_up`, in order, up to an unclosed one.
 std::vector<ScannedTriple> ScanTriples(std::u16string_view marked_up);
+
+// `marked_up` with the `placed`-th placed character's triple (from 0, as
+// FindReadingDoubts counts) reading `keys`, marked with "'" as a word's
+// triple is, so that it is no longer doubtful; nothing when there is no such
+// character.
+std::optional<std::u16string> WithReading(std::u16string_view marked_up, std::size_t placed,
+                                          std::u16string_view keys);
 
 // The most characters of context shown on either side of a doubtful one.
 inline constexpr std::size_t kDoubtContext = 4;

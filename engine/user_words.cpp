@@ -111,6 +111,16 @@ bool IsWordListError(const Status& status) {
   return status.code() == ErrorCode::kInvalidData && status.role() == FileRole::kUnnamed;
 }
 
+std::string ListWithEntry(std::string_view bytes, std::u16string_view word,
+                          const std::vector<Syllable>& readings) {
+  std::string list(bytes);
+  if (!list.empty() && list.back() != '\n') list.push_back('\n');
+  list += ToUtf8(word);
+  for (const Syllable& s : readings) list += " " + ToUtf8(ToneMarked(s));
+  list.push_back('\n');
+  return list;
+}
+
 fs::path UserWordListPath(const fs::path& user_data) {
   return user_data.empty() ? fs::path() : user_data / "words.txt";
 }

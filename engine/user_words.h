@@ -75,6 +75,11 @@ Result<WordListFile> ReadWordListFile(const std::filesystem::path& path, bool mi
 // error of the user's input) rather than a failure to read the script.
 bool IsWordListError(const Status& status);
 
+// The bytes of a list `bytes` with the entry `word` `readings` added as its
+// last line (which wins over any earlier entry of the word).
+std::string ListWithEntry(std::string_view bytes, std::u16string_view word,
+                          const std::vector<Syllable>& readings);
+
 // The user's own list: words.txt in the user's data folder (empty when
 // there is none).
 std::filesystem::path UserWordListPath(const std::filesystem::path& user_data);

@@ -40,7 +40,13 @@ TEST(Syllables, AreReadInToneMarksOrNumbersAndWrittenAsKeys) {
     ASSERT_TRUE(s.ok()) << s.status().message();
     EXPECT_EQ(SyllableKeys(s.value()), c.keys);
     EXPECT_EQ(ToneMarked(s.value()), c.marked);
+    // A triple's keys read back as the syllable they write.
+    const std::optional<Syllable> back = SyllableOfKeys(c.keys);
+    ASSERT_TRUE(back.has_value()) << std::string(c.written.begin(), c.written.end());
+    EXPECT_EQ(ToneMarked(*back), c.marked);
   }
+  EXPECT_FALSE(SyllableOfKeys(u"x1y"));
+  EXPECT_FALSE(SyllableOfKeys(u"h12"));
   for (std::u16string_view bad : {u"zhongg", u"zhòng4", u"hǎò", u"xyz", u"", u"4", u"ng9"}) {
     EXPECT_FALSE(ParseSyllable(bad).ok()) << std::string(bad.begin(), bad.end());
   }
@@ -102,6 +108,12 @@ TEST(UserWords, AWordWinsWhereverItStandsAndACharacterOnlyAlone) {
             u"[F]行'[C]h7ng[HK][F]家[C]ji`[HK]");  // the user's character
   // The same sections compile the same image again.
   EXPECT_EQ(CompileScriptBytes(gbk::Encode(kScript).value(), &sections), image);
+}
+
+TEST(UserWords, AnEntryAddedToAListIsItsLastLine) {
+  const std::vector<Syllable> readings = {{"yin", 2}, {"xing", 2}};
+  EXPECT_EQ(ListWithEntry("行 hang2", u"银行", readings), "行 hang2\n银行 yín xíng\n");
+  EXPECT_EQ(ListWithEntry("", u"银行", readings), "银行 yín xíng\n");
 }
 
 TEST(UserWords, ReachARunThroughTheCacheAndAnEditIsSeen) {
