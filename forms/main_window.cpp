@@ -92,6 +92,10 @@ job::JobData jobData(const AppState& state) {
   data.template_path = toFsPath(state.templatePath);
   data.cache = CacheFolder();
   data.pdf = &render::PagesAsPdf;
+  // The user's word list; one that cannot be read is left out here, and a
+  // bad line fails the run, which says where.
+  Result<WordListFile> words = ReadWordListFile(UserWordListPath(state.data.user_data), true);
+  if (words.ok() && !words->bytes.empty()) data.words.push_back(std::move(words).value());
   return data;
 }
 
@@ -160,6 +164,22 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
   // Exporting or printing pages of a text the box no longer holds would
   // give the old pages: the box is annotated first.
   preview_->setBeforeOutput([this] { return makeRunCurrent(); });
+  // Corrections made in the preview: the run's documents filled again, or
+  // the text annotated again with the user's word list.
+  corrections_ = std::make_unique<ReadingCorrections>(
+      UserWordListPath(state_.data.user_data), [this](const std::u16string* markedUp) {
+        job::JobReport run;
+        return runJob(documentText_, runDocument_, &run, markedUp);
+      });
+  preview_->setOtherReadings([this](char16_t c) {
+    job::JobSession session(jobData(state_));
+    Result<const Script*> script = session.script();
+    const std::optional<std::u16string_view> others =
+        script.ok() ? script.value()->OtherReadings(c) : std::nullopt;
+    return others ? std::u16string(*others) : std::u16string();
+  });
+  connect(preview_, &PreviewWindow::correctionChosen, this, &MainWindow::correctReading);
+  connect(preview_, &PreviewWindow::undoCorrectionAsked, this, &MainWindow::undoCorrection);
   createMenus();
   createToolBar();
   createControls();
@@ -577,13 +597,16 @@ bool MainWindow::runIsCurrent() const {
   return !documents_.empty() && textEdit_->text() == documentText_;
 }
 
-bool MainWindow::runJob(const QString& text, const QString& document, job::JobReport* out) {
+bool MainWindow::runJob(const QString& text, const QString& document, job::JobReport* out,
+                        const std::u16string* markedUp) {
   QtProgressBar bar(progressBar_);
   job::JobSession session(jobData(state_));
-  const std::u16string units = text.toStdU16String();
+  const std::u16string units = markedUp ? *markedUp : text.toStdU16String();
   job::JobTargets targets;
   targets.document = toFsPath(document);
-  *out = job::RunJob(session, {units, "PMOUTPUT"}, targets, annotateOptions(state_), &bar);
+  AnnotateOptions options = annotateOptions(state_);
+  options.marked_up = markedUp != nullptr;
+  *out = job::RunJob(session, {units, "PMOUTPUT"}, targets, options, &bar);
   cacheRefusal_ = session.cache_refusal();
   if (!out->ok()) {
     progressBar_->setValue(0);
@@ -595,6 +618,8 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
   // documents.
   documents_ = out->series;
   documentText_ = text;
+  markedUp_ = out->annotate.marked_up;
+  runDocument_ = document;
   rowsUnknown_ = out->rows_unknown;
   // The preview follows every run: it holds whole documents, the first ones
   // of a long text.
@@ -608,9 +633,19 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
   preview_->showDocuments(std::move(pages), shownPath);
   std::vector<std::size_t> placed;
   for (std::size_t i = 0; i < documents_.size(); ++i) placed.push_back(documents_.placed(i));
-  preview_->markReadings(DoubtsByDocument(out->annotate.doubts, placed));
+  preview_->markReadings(DoubtsByDocument(out->annotate.doubts, placed), placed);
   if (document.isEmpty()) progressBar_->setValue(0);
   return true;
+}
+
+void MainWindow::correctReading(const ReadingCorrection& correction) {
+  const QString error = corrections_->apply(correction, markedUp_);
+  if (!error.isEmpty()) showMessage(preview_, error, MessageIcon::kWarning);
+}
+
+void MainWindow::undoCorrection() {
+  const QString error = corrections_->undo();
+  if (!error.isEmpty()) showMessage(preview_, error, MessageIcon::kWarning);
 }
 
 bool MainWindow::makeRunCurrent() {

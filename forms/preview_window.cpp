@@ -72,12 +72,15 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   for (const job::Exporter& exporter : job::Exporters()) {
     QString name = QString::fromLatin1(exporter.name.data(), exporter.name.size());
     name[0] = name[0].toUpper();
-    QAction* action = createAction(("export" + name + "Action").toLatin1().constData(),
-                                   tr(exporter.caption), {});
+    QAction* action =
+        createAction(("export" + name + "Action").toLatin1().constData(), tr(exporter.caption), {});
     connect(action, &QAction::triggered, this, [this, &exporter] { exportPages(exporter); });
     exportActs_.append(action);
   }
   printAct_ = createAction("printAction", QStringLiteral("打印..."), {});
+  undoCorrectionAct_ =
+      createAction("undoCorrectionAction", tr("撤销更正"), QKeySequence(QKeySequence::Undo));
+  connect(undoCorrectionAct_, &QAction::triggered, this, &PreviewWindow::undoCorrectionAsked);
   markReadingsAct_ = createAction("markReadingsAction", tr("标出多音字"), {});
   markReadingsAct_->setCheckable(true);
   markReadingsAct_->setChecked(true);
@@ -112,6 +115,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   connect(pageView_, &PageView::pageChanged, this, &PreviewWindow::showPage);
   connect(pageView_, &PageView::zoomChanged, this, &PreviewWindow::showZoom);
   connect(pageView_, &PageView::cellClicked, this, &PreviewWindow::showCell);
+  connect(pageView_, &PageView::cellClicked, this, &PreviewWindow::openReadings);
   connect(pageView_, &PageView::documentUnreadable, this, [this](std::size_t, const Status& why) {
     cellInfo_->setText(QStringLiteral("无法显示预览：") +
                        errorText(why.About(FileRole::kDocument, toFsPath(path_))));
@@ -160,8 +164,28 @@ void PreviewWindow::showDocuments(std::vector<std::string> documents, const QStr
   raise();
 }
 
-void PreviewWindow::markReadings(std::vector<std::vector<std::size_t>> marked) {
+void PreviewWindow::markReadings(std::vector<std::vector<std::size_t>> marked,
+                                 std::vector<std::size_t> placedPerDocument) {
   pageView_->setMarkedCharacters(std::move(marked));
+  placedPerDocument_ = std::move(placedPerDocument);
+}
+
+void PreviewWindow::setOtherReadings(std::function<std::u16string(char16_t)> otherReadings) {
+  otherReadings_ = std::move(otherReadings);
+}
+
+void PreviewWindow::openReadings(std::size_t document, std::size_t index) {
+  const render::CellPages* pages = pageView_->document(document);
+  if (!pages || document >= placedPerDocument_.size()) return;
+  std::size_t before = 0;
+  for (std::size_t d = 0; d < document; ++d) before += placedPerDocument_[d];
+  std::optional<CellReadings> cell = CellReadingsAt(*pages, index, before, otherReadings_);
+  if (!cell) return;
+  delete readingsMenu_;  // closed: a click on the page opens the next
+  readingsMenu_ = new ReadingsMenu(std::move(*cell), this);
+  connect(readingsMenu_, &ReadingsMenu::correctionChosen, this, &PreviewWindow::correctionChosen);
+  const QRect at = pageView_->cellRect(document, index);
+  readingsMenu_->popup(pageView_->mapToGlobal(at.bottomLeft()));
 }
 
 QWidget* PreviewWindow::dialogParent() {

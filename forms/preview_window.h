@@ -12,7 +12,8 @@
 // actions "previousPageAction", "nextPageAction", "zoomInAction",
 // "zoomOutAction", "fitWidthAction", "exportPdfAction" and "exportHtmlAction" (one
 // "export...Action" for each row of the exporter table), "printAction",
-// "markReadingsAction" (标出多音字, checkable, on at first), the
+// "markReadingsAction" (标出多音字, checkable, on at first),
+// "undoCorrectionAction", the
 // labels "pageLabel", "zoomLabel" and "cellInfoLabel", the scroll
 // area "scrollArea".
 #pragma once
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/readings_menu.h"
 #include "job/exporters.h"
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/page_view.h"
@@ -47,7 +49,21 @@ class PreviewWindow : public QMainWindow {
   void showDocuments(std::vector<std::string> documents, const QString& path);
   // Underlines the characters to be checked (PageView::setMarkedCharacters)
   // while 标出多音字 is on.
-  void markReadings(std::vector<std::vector<std::size_t>> marked);
+  // `placedPerDocument` counts each document's placed characters, so that a
+  // cell is known by its place among the run's.
+  void markReadings(std::vector<std::vector<std::size_t>> marked,
+                    std::vector<std::size_t> placedPerDocument);
+  // Where the readings menu of a cell finds a character's other readings.
+  void setOtherReadings(std::function<std::u16string(char16_t)> otherReadings);
+
+ signals:
+  // A click on a cell opened its readings menu (readingsMenu) and the user
+  // chose a reading and its scope.
+  void correctionChosen(const ReadingCorrection& correction);
+  // Ctrl+Z (undoCorrectionAction): undo the last correction.
+  void undoCorrectionAsked();
+
+ public:
   QAction* markReadingsAction() const { return markReadingsAct_; }
 
   // The export commands, one for each row of the exporter table
@@ -71,6 +87,7 @@ class PreviewWindow : public QMainWindow {
   void showPage(int page, int count);
   void showZoom(double zoom);
   void showCell(std::size_t document, std::size_t index);
+  void openReadings(std::size_t document, std::size_t index);
 
  private:
   QAction* createAction(const char* name, const QString& caption, const QKeySequence& shortcut);
@@ -97,6 +114,10 @@ class PreviewWindow : public QMainWindow {
   QAction* zoomOutAct_ = nullptr;
   QAction* fitWidthAct_ = nullptr;
   QAction* markReadingsAct_ = nullptr;
+  QAction* undoCorrectionAct_ = nullptr;
+  std::vector<std::size_t> placedPerDocument_;
+  std::function<std::u16string(char16_t)> otherReadings_;
+  ReadingsMenu* readingsMenu_ = nullptr;  // the last one opened
   QList<QAction*> exportActs_;
   std::function<bool()> beforeOutput_;
   QAction* printAct_ = nullptr;

@@ -1,0 +1,122 @@
+// Corrections in the preview: a click on a cell opens its readings, and the
+// reading chosen goes into this cell only (the documents filled again and
+// replaced atomically) or into the user's word list (the text annotated
+// again); Ctrl+Z undoes the last one. The cells of 标出多音字 are those of
+// the doubtful readings.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <QMenu>
+#include <QTest>
+
+#include <filesystem>
+
+#include "forms/preview_window.h"
+#include "forms/readings_menu.h"
+#include "platform/qt/page_view.h"
+#include "pm6/template_design.h"
+#include "render/cell_pages.h"
+#include "tests/shell/main_window_fixture.h"
+
+namespace glossa {
+namespace {
+namespace fs = std::filesystem;
+
+// 我们去银行取钱 in a script whose 行 and 去 are marked doubtful, with the
+// word 银行 yín háng.
+class CorrectionsTest : public testing::MainWindowTest {
+ protected:
+  void SetUp() override {
+    Result<std::string> templ = pm6::BuildTemplate();
+    ASSERT_TRUE(templ.ok()) << templ.status().message();
+    testing::writeBytes(folder_.file(QStringLiteral("data/RUBETA.PRO")), templ.value());
+    testing::writeBytes(
+        folder_.file(QStringLiteral("data/RUBETA.DAT")),
+        testing::gbk(u"[Found]\r\n我\r\nwǒ\r\n[F]我[C]w0[HK]\r\n"
+                     u"[Found]\r\n们\r\nmen\r\n[F]们[C]men[HK]\r\n"
+                     u"[Found]\r\n去\r\nqù ? qu\r\n[F]去[C]q][HK]\r\n"
+                     u"[Found]\r\n银\r\nyín\r\n[F]银[C]y^n[HK]\r\n"
+                     u"[Found]\r\n行\r\nxíng ? háng hàng héng\r\n[F]行[C]x^ng[HK]\r\n"
+                     u"[Found]\r\n取\r\nqǔ\r\n[F]取[C]q}[HK]\r\n"
+                     u"[Found]\r\n钱\r\nqián\r\n[F]钱[C]qi1n[HK]\r\n"
+                     u"[Found]\r\n[F]银[C]y^n[HK][F]行[C]x^ng[HK]\r\nyín háng\r\n"
+                     u"[F]银'[C]y^n[HK][F]行'[C]h1ng[HK]\r\n"));
+  }
+
+  PreviewWindow* preview() const {
+    return testing::child<PreviewWindow>(window_.get(), "previewWindow");
+  }
+  PageView* pageView() const { return testing::child<PageView>(preview(), "pageView"); }
+  QString document() const { return QDir(state_.saveDir).filePath(QStringLiteral("PMOUTPUT.pm6")); }
+  fs::path wordList() const { return state_.data.user_data / "words.txt"; }
+
+  // The pinyin of the document's first cells, with tone marks.
+  std::vector<std::string> pinyin(std::size_t cells) const {
+    Result<render::CellPages> pages = render::ReadCellPages(testing::readBytes(document()));
+    std::vector<std::string> readings;
+    for (std::size_t i = 0; pages.ok() && i < cells && i < pages->cells.size(); ++i)
+      readings.push_back(pages->cells[i].pinyin);
+    return readings;
+  }
+
+  // Clicks cell `cell` and chooses `reading` in its menu, then the action
+  // `scope` ("thisCellAction") or the word `word` of 以后都这样读.
+  void choose(std::size_t cell, const QString& reading, const QString& word = {}) {
+    QTest::mouseClick(pageView(), Qt::LeftButton, {}, pageView()->cellRect(0, cell).center());
+    auto* menu = preview()->findChild<ReadingsMenu*>(QStringLiteral("readingsMenu"));
+    ASSERT_NE(menu, nullptr);
+    QMenu* chosen = nullptr;
+    for (QMenu* m : menu->findChildren<QMenu*>(QStringLiteral("readingMenu"))) {
+      if (m->property("reading").toString() == reading) chosen = m;
+    }
+    ASSERT_NE(chosen, nullptr) << reading.toStdString();
+    if (word.isEmpty()) {
+      testing::child<QAction>(chosen, "thisCellAction")->trigger();
+      return;
+    }
+    for (QAction* a : chosen->findChildren<QAction*>(QStringLiteral("wordAction"))) {
+      if (a->property("word").toString() == word) return a->trigger();
+    }
+    FAIL() << "no word " << word.toStdString();
+  }
+
+  static ino_t inode(const QString& path) {
+    struct stat st {};
+    return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : 0;
+  }
+};
+
+TEST_F(CorrectionsTest, ACellOrAWordIsCorrectedAndUndone) {
+  textEdit()->setPlainText(QStringLiteral("我们去银行取钱"));
+  action("annotateAction")->trigger();
+  ASSERT_EQ(pinyin(7), (std::vector<std::string>{"wǒ", "men", "qù", "yín", "háng", "qǔ", "qián"}));
+  // 去 is read by its doubtful default; 行 by the word 银行.
+  EXPECT_EQ(pageView()->markedCells(0), (std::vector<std::size_t>{2}));
+
+  // This cell only: the document replaced by a new file, nothing else left.
+  const ino_t before = inode(document());
+  choose(4, QStringLiteral("hàng"));
+  EXPECT_EQ(pinyin(7)[4], "hàng");
+  EXPECT_NE(inode(document()), before);
+  EXPECT_EQ(QDir(state_.saveDir).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("PMOUTPUT.pm6")});
+  choose(2, QStringLiteral("qu"));
+  EXPECT_EQ(pinyin(7)[2], "qu");
+  EXPECT_TRUE(pageView()->markedCells(0).empty());  // corrected: no longer doubtful
+  testing::child<QAction>(preview(), "undoCorrectionAction")->trigger();
+  EXPECT_EQ(pinyin(7)[2], "qù");
+  EXPECT_EQ(pinyin(7)[4], "hàng");
+
+  // From now on: the word into the user's list, and the text annotated again.
+  choose(4, QStringLiteral("héng"), QStringLiteral("银行"));
+  EXPECT_EQ(testing::readBytes(QString::fromStdString(wordList().string())), "银行 yín héng\n");
+  EXPECT_EQ(pinyin(7)[4], "héng");
+  action("annotateAction")->trigger();  // the next run reads the list
+  EXPECT_EQ(pinyin(7)[4], "héng");
+  testing::child<QAction>(preview(), "undoCorrectionAction")->trigger();
+  EXPECT_FALSE(fs::exists(wordList()));
+  EXPECT_EQ(pinyin(7)[4], "háng");
+}
+
+}  // namespace
+}  // namespace glossa
