@@ -24,6 +24,7 @@
 #include "forms/help_window.h"
 #include "forms/settings_dialog.h"
 #include "forms/user_messages.h"
+#include "forms/word_list_dialog.h"
 #include "job/series_files.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/file_tests.h"
@@ -259,6 +260,12 @@ void MainWindow::createMenus() {
   for (QAction* action : preview_->exportActions()) fileMenu_->addAction(action);
   fileMenu_->addAction(preview_->printAction());
   fileMenu_->addAction(settingsAct_);
+  QAction* myWords = fileMenu_->addAction(tr("我的词语..."));
+  myWords->setObjectName(QStringLiteral("myWordsAction"));
+  connect(myWords, &QAction::triggered, this, [this] {
+    WordListDialog dialog(UserWordListPath(state_.data.user_data), this);
+    dialog.exec();
+  });
   fileMenu_->addSeparator();
   fileMenu_->addAction(exitAct_);
   menuBar()->addAction(fontAct_);

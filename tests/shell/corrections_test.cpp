@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <filesystem>
 
 #include "forms/preview_window.h"
 #include "forms/readings_menu.h"
+#include "forms/word_list_dialog.h"
 #include "platform/qt/page_view.h"
 #include "pm6/template_design.h"
 #include "render/cell_pages.h"
@@ -116,6 +120,33 @@ TEST_F(CorrectionsTest, ACellOrAWordIsCorrectedAndUndone) {
   testing::child<QAction>(preview(), "undoCorrectionAction")->trigger();
   EXPECT_FALSE(fs::exists(wordList()));
   EXPECT_EQ(pinyin(7)[4], "háng");
+}
+
+TEST_F(CorrectionsTest, TheWordListIsSavedOnlyWhenEveryRowHolds) {
+  const QString list = QString::fromStdString(wordList().string());
+  fs::create_directories(wordList().parent_path());
+  testing::writeBytes(list, "# mine\n银行 yín xíng\n");
+  WordListDialog dialog(wordList());
+  auto* table = testing::child<QTableWidget>(&dialog, "wordTable");
+  ASSERT_EQ(table->rowCount(), 1);
+  EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("yín xíng"));
+  testing::child<QPushButton>(&dialog, "addWordButton")->click();
+  table->item(1, 0)->setText(QStringLiteral("行走"));
+  table->item(1, 1)->setText(QStringLiteral("xing2"));
+  testing::child<QPushButton>(&dialog, "saveWordsButton")->click();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_TRUE(messages_.shown[0].text.startsWith(QStringLiteral("第 2 行有误")))
+      << messages_.shown[0].text.toStdString();
+  EXPECT_EQ(testing::readBytes(list), "# mine\n银行 yín xíng\n");  // nothing written
+  EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("xing2"));   // what was typed kept
+
+  testing::child<QLineEdit>(&dialog, "findWordEdit")->setText(QStringLiteral("走"));
+  EXPECT_TRUE(table->isRowHidden(0));
+  EXPECT_FALSE(table->isRowHidden(1));
+  table->item(1, 1)->setText(QStringLiteral("xing2 zou3"));
+  testing::child<QPushButton>(&dialog, "saveWordsButton")->click();
+  EXPECT_EQ(testing::readBytes(list), "# mine\n银行 yín xíng\n行走 xing2 zou3\n");
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 }  // namespace
