@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "base/gbk_codec.h"
+#include "engine/pinyin_syllables.h"
 #include "engine/row_breaks.h"
 #include "engine/script.h"
+#include "engine/section_keys.h"
 #include "engine/template_fill.h"
 
 namespace glossa {
@@ -139,6 +141,25 @@ std::vector<ReadingDoubt> FindReadingDoubts(const Script& script, std::u16string
     doubts[k].after = lines.substr(at + 1, std::min(kDoubtContext, line_end - at - 1));
   }
   return doubts;
+}
+
+std::u16string KnownReadings(const Script& script, char16_t c) {
+  std::u16string readings;
+  std::u16string find, replacement;
+  for (std::uint32_t section : script.SectionsKeyedBy(UnitKey(c))) {
+    if (section >= script.size()) continue;
+    script.Texts(section, &find, &replacement);
+    if (find.size() != 1 || find[0] != c) continue;
+    const std::vector<ScannedTriple> triples = ScanTriples(replacement);
+    if (triples.empty()) continue;
+    if (std::optional<Syllable> s = SyllableOfKeys(triples[0].pinyin)) readings = ToneMarked(*s);
+    break;
+  }
+  if (std::optional<std::u16string_view> others = script.OtherReadings(c)) {
+    if (!readings.empty() && !others->empty()) readings.push_back(u' ');
+    readings += *others;
+  }
+  return readings;
 }
 
 std::optional<std::u16string> WithReading(std::u16string_view marked_up, std::size_t placed,

@@ -79,6 +79,11 @@ std::vector<ScannedTriple> ScanTriples(std::u16string_view marked_up);
 std::optional<std::u16string> WithReading(std::u16string_view marked_up, std::size_t placed,
                                           std::u16string_view keys);
 
+// Every reading `script` knows for `c`, in tone marks, separated by spaces:
+// its one-character section's (the first such section), then the other
+// readings of its doubt mark ("xíng háng hàng héng"); empty when it has none.
+std::u16string KnownReadings(const Script& script, char16_t c);
+
 // The most characters of context shown on either side of a doubtful one.
 inline constexpr std::size_t kDoubtContext = 4;
 

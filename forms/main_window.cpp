@@ -175,9 +175,7 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
   preview_->setOtherReadings([this](char16_t c) {
     job::JobSession session(jobData(state_));
     Result<const Script*> script = session.script();
-    const std::optional<std::u16string_view> others =
-        script.ok() ? script.value()->OtherReadings(c) : std::nullopt;
-    return others ? std::u16string(*others) : std::u16string();
+    return script.ok() ? KnownReadings(*script.value(), c) : std::u16string();
   });
   connect(preview_, &PreviewWindow::correctionChosen, this, &MainWindow::correctReading);
   connect(preview_, &PreviewWindow::undoCorrectionAsked, this, &MainWindow::undoCorrection);

@@ -53,7 +53,8 @@ class PreviewWindow : public QMainWindow {
   // cell is known by its place among the run's.
   void markReadings(std::vector<std::vector<std::size_t>> marked,
                     std::vector<std::size_t> placedPerDocument);
-  // Where the readings menu of a cell finds a character's other readings.
+  // Where the readings menu of a cell finds every reading the script knows
+  // for a character (KnownReadings, engine/reading_doubts.h).
   void setOtherReadings(std::function<std::u16string(char16_t)> otherReadings);
 
  signals:

@@ -34,8 +34,8 @@ struct CellReadings {
 
 // The cell `index` of `pages`, whose filled cells follow `placedBefore`
 // placed characters of the run; `otherReadings` gives the readings the
-// script knows for a character besides its default ("háng hàng", spaces
-// between). Nothing when the cell holds no character.
+// script knows for a character ("xíng háng hàng", spaces between), which
+// follow the current one. Nothing when the cell holds no character.
 std::optional<CellReadings> CellReadingsAt(
     const render::CellPages& pages, std::size_t index, std::size_t placedBefore,
     const std::function<std::u16string(char16_t)>& otherReadings);

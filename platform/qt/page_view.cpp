@@ -1,5 +1,6 @@
 #include "platform/qt/page_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -19,6 +20,7 @@ PageView::PageView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pageView"));
   setAutoFillBackground(false);
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 Status PageView::setDocuments(std::vector<std::string> files) {
@@ -209,6 +211,76 @@ void PageView::mouseReleaseEvent(QMouseEvent* event) {
   chosen_ = std::make_pair(d, *cell);
   update();
   emit cellClicked(d, *cell);
+}
+
+void PageView::keyPressEvent(QKeyEvent* event) {
+  const render::CellPages* document = currentDocument();
+  if (!document) return QWidget::keyPressEvent(event);
+  const auto [d, page] = pages_[static_cast<std::size_t>(currentPage_)];
+  const auto filled = [&](std::size_t i) {
+    return document->cells[i].page == page && !document->cells[i].character.empty();
+  };
+  const bool chosenHere =
+      chosen_ && chosen_->first == d && chosen_->second < document->cells.size();
+  std::optional<std::size_t> next;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (chosenHere) emit cellClicked(d, chosen_->second);
+      return;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      const bool right = event->key() == Qt::Key_Right;
+      const std::size_t n = document->cells.size();
+      // In reading order: the page's first filled cell, or the one after or
+      // before the chosen one.
+      if (!chosenHere) {
+        for (std::size_t k = 0; k < n; ++k) {
+          if (filled(k)) {
+            next = k;
+            break;
+          }
+        }
+      } else if (right) {
+        for (std::size_t k = chosen_->second + 1; k < n && !next; ++k) {
+          if (filled(k)) next = k;
+        }
+      } else {
+        for (std::size_t k = chosen_->second; k-- > 0 && !next;) {
+          if (filled(k)) next = k;
+        }
+      }
+      break;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      if (!chosenHere) break;
+      const bool down = event->key() == Qt::Key_Down;
+      const std::vector<render::CellRow>& rows = document->rows;
+      std::size_t row = 0;
+      while (row < rows.size() &&
+             !(chosen_->second >= rows[row].first && chosen_->second < rows[row].end))
+        ++row;
+      if (row == rows.size() || (down ? row + 1 >= rows.size() : row == 0)) break;
+      const render::CellRow& to = rows[down ? row + 1 : row - 1];
+      if (to.page != page) break;
+      const int x = document->cells[chosen_->second].area.left;
+      int best = 0;
+      for (std::size_t k = to.first; k < to.end; ++k) {
+        const int distance = std::abs(document->cells[k].area.left - x);
+        if (filled(k) && (!next || distance < best)) {
+          next = k;
+          best = distance;
+        }
+      }
+      break;
+    }
+    default:
+      return QWidget::keyPressEvent(event);
+  }
+  if (!next) return;
+  chosen_ = std::make_pair(d, *next);
+  update();
 }
 
 void PageView::wheelEvent(QWheelEvent* event) {

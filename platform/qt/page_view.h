@@ -89,6 +89,10 @@ class PageView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // The arrow keys choose the filled cell beside the chosen one on the page
+  // (left, right; up and down the nearest in the row above or below); Enter
+  // or Return on the chosen cell is a click on it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The current page: its document and its page there.

@@ -79,6 +79,10 @@ TEST(ReadingDoubts, AreTheMarkedDefaultsThatNoWordOrContextRewrote) {
     EXPECT_EQ(DoubtsOf(*script, u"还他他他他他\n还钱没了他他他他没"), expected);
     EXPECT_EQ(script->OtherReadings(u'还'), std::u16string_view(u"huán"));
     EXPECT_FALSE(script->OtherReadings(u'他'));
+    // Every reading it knows: the default's, then the mark's others.
+    EXPECT_EQ(KnownReadings(*script, u'还'), u"hái huán");
+    EXPECT_EQ(KnownReadings(*script, u'他'), u"tā");
+    EXPECT_EQ(KnownReadings(*script, u'我'), u"");
   }
 }
 

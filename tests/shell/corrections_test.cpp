@@ -122,6 +122,25 @@ TEST_F(CorrectionsTest, ACellOrAWordIsCorrectedAndUndone) {
   EXPECT_EQ(pinyin(7)[4], "háng");
 }
 
+TEST_F(CorrectionsTest, TheArrowKeysChooseACellAndEnterOpensItsReadings) {
+  textEdit()->setPlainText(QStringLiteral("我们去银行取钱"));
+  action("annotateAction")->trigger();
+  for (int i = 0; i < 5; ++i) QTest::keyClick(pageView(), Qt::Key_Right);
+  QTest::keyClick(pageView(), Qt::Key_Left);
+  ASSERT_TRUE(pageView()->chosenCell());
+  EXPECT_EQ(pageView()->chosenCell()->second, 3u);
+  QTest::keyClick(pageView(), Qt::Key_Right);
+  QTest::keyClick(pageView(), Qt::Key_Return);
+  auto* menu = preview()->findChild<ReadingsMenu*>(QStringLiteral("readingsMenu"));
+  ASSERT_NE(menu, nullptr);
+  QStringList readings;
+  for (QMenu* m : menu->findChildren<QMenu*>(QStringLiteral("readingMenu")))
+    readings << m->property("reading").toString();
+  EXPECT_EQ(readings, (QStringList{QStringLiteral("háng"), QStringLiteral("xíng"),
+                                   QStringLiteral("hàng"), QStringLiteral("héng")}));
+  EXPECT_TRUE(menu->actions().front()->isChecked());
+}
+
 TEST_F(CorrectionsTest, TheWordListIsSavedOnlyWhenEveryRowHolds) {
   const QString list = QString::fromStdString(wordList().string());
   fs::create_directories(wordList().parent_path());

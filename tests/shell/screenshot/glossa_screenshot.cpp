@@ -152,10 +152,8 @@ int main(int argc, char** argv) {
          preview->markReadings(
              glossa::DoubtsByDocument(run->report.doubts, {run->documents.placed(0)}),
              {run->documents.placed(0)});
-         preview->setOtherReadings([script](char16_t c) {
-           const auto others = script.OtherReadings(c);
-           return others ? std::u16string(*others) : std::u16string();
-         });
+         preview->setOtherReadings(
+             [script](char16_t c) { return glossa::KnownReadings(script, c); });
          preview->resize(900, 500);
          preview->findChild<glossa::PageView*>(QStringLiteral("pageView"))->setZoom(1.5);
          return preview;
