@@ -42,6 +42,21 @@ Status NotASyllable(std::u16string_view written, const std::string& why) {
 
 }  // namespace
 
+std::vector<std::u16string_view> BlankSeparated(std::u16string_view text) {
+  const auto blank = [](char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\u3000' || c == u'\r';
+  };
+  std::vector<std::u16string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && blank(text[i])) ++i;
+    const std::size_t first = i;
+    while (i < text.size() && !blank(text[i])) ++i;
+    if (i > first) words.push_back(text.substr(first, i - first));
+  }
+  return words;
+}
+
 bool IsMandarinSyllable(std::string_view letters) {
   const std::string_view* end = kMandarinSyllables + kMandarinSyllableCount;
   return std::binary_search(kMandarinSyllables, end, letters);

@@ -12,10 +12,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 
 namespace glossa {
+
+// The words of `text` between blanks (spaces, tabs, U+3000, CR), as a list
+// of readings or a word list's line is written.
+std::vector<std::u16string_view> BlankSeparated(std::u16string_view text);
 
 // The table: toneless syllables, ü as v, sorted.
 extern const std::string_view kMandarinSyllables[];

@@ -14,25 +14,10 @@ namespace {
 
 constexpr std::u16string_view kDoubtMark = u"?";
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000'; }
-
-// The words of `text` between blanks.
-std::vector<std::u16string_view> Words(std::u16string_view text) {
-  std::vector<std::u16string_view> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    const std::size_t first = i;
-    while (i < text.size() && !IsBlank(text[i])) ++i;
-    if (i > first) words.push_back(text.substr(first, i - first));
-  }
-  return words;
-}
-
 }  // namespace
 
 std::optional<std::u16string> DoubtMarkedReadings(std::u16string_view note) {
-  const std::vector<std::u16string_view> words = Words(note);
+  const std::vector<std::u16string_view> words = BlankSeparated(note);
   // The reading comes first, then the mark.
   if (words.size() < 2 || words[1] != kDoubtMark) return std::nullopt;
   std::u16string others;

@@ -16,20 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000' || c == u'\r'; }
-
-std::vector<std::u16string_view> Words(std::u16string_view text) {
-  std::vector<std::u16string_view> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    const std::size_t first = i;
-    while (i < text.size() && !IsBlank(text[i])) ++i;
-    if (i > first) words.push_back(text.substr(first, i - first));
-  }
-  return words;
-}
-
 std::string Counted(std::size_t n, const char* noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
@@ -72,7 +58,7 @@ Result<WordList> ParseWordList(std::string_view bytes, const fs::path& file) {
     std::u16string_view content = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     content = content.substr(0, std::min(content.find(u'#'), content.size()));
-    const std::vector<std::u16string_view> words = Words(content);
+    const std::vector<std::u16string_view> words = BlankSeparated(content);
     if (words.empty()) continue;
     WordEntry entry;
     entry.word = std::u16string(words[0]);

@@ -18,13 +18,13 @@
 #include <QToolButton>
 #include <memory>
 
-#include "state/window_memory.h"
 #include "base/version.h"
 #include "forms/help_window.h"
 #include "forms/main_window.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/web_opener.h"
+#include "state/window_memory.h"
 #include "tests/shell/main_window_fixture.h"
 
 namespace glossa {
@@ -56,8 +56,8 @@ TEST_F(MainWindowTest, MenuBarFollowsTheTable) {
     QStringList captions;  // "-" for a separator
   } menus[] = {
       {bar[0]->menu(),
-       {"打开文件...", "另存为...", "导出 PDF...", "导出 HTML...", "打印...", "设置...", "-",
-        "退出"}},
+       {"打开文件...", "另存为...", "导出 PDF...", "导出 HTML...", "打印...", "设置...",
+        "我的词语...", "-", "退出"}},
       {bar[3]->menu(), {"帮助", "-", "关于"}},
       {popup, {"全选", "-", "复制", "剪切", "-", "粘贴"}},
   };
