@@ -88,8 +88,7 @@ TEST(ReadingDoubts, AreTheMarkedDefaultsThatNoWordOrContextRewrote) {
 
 TEST(ReadingDoubts, ACorrectedReadingIsNoLongerDoubtful) {
   const std::u16string marked = u"[F]他[C]t`[HK]\nP[F]还[C]h1i[HK][F]没'[C]m5i[HK]";
-  EXPECT_EQ(WithReading(marked, 1, u"hu1n"),
-            u"[F]他[C]t`[HK]\nP[F]还'[C]hu1n[HK][F]没'[C]m5i[HK]");
+  EXPECT_EQ(WithReading(marked, 1, u"hu1n"), u"[F]他[C]t`[HK]\nP[F]还'[C]hu1n[HK][F]没'[C]m5i[HK]");
   EXPECT_EQ(WithReading(marked, 2, u"m-"), u"[F]他[C]t`[HK]\nP[F]还[C]h1i[HK][F]没'[C]m-[HK]");
   EXPECT_FALSE(WithReading(marked, 3, u"x"));
 }
