@@ -1,6 +1,7 @@
 #include "forms/readings_menu.h"
 
 #include <QInputDialog>
+#include <algorithm>
 
 #include "platform/qt/message_box.h"
 
@@ -39,6 +40,7 @@ std::optional<CellReadings> CellReadingsAt(
     cell.characters += character;
     cell.keys.push_back(unitsOf(c.pinyin_keys));
   }
+  if (cell.characters.empty()) return std::nullopt;
   if (std::optional<Syllable> current = SyllableOfKeys(cell.keys[cell.at])) {
     cell.readings.push_back(*current);
   }
@@ -124,7 +126,8 @@ void ReadingsMenu::askOtherReading() {
     showMessage(owner, tr("“%1”不是普通话的音节。").arg(typed.trimmed()), MessageIcon::kWarning);
     return;
   }
-  QMenu* scope = scopeMenu(s.value(), owner);
+  // A child of this menu, so that it goes with it.
+  QMenu* scope = scopeMenu(s.value(), this);
   scope->setAttribute(Qt::WA_DeleteOnClose);
   scope->popup(QCursor::pos());
 }
