@@ -448,7 +448,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   Result<std::vector<WordListFile>> words = ReadWordLists(options, env);
   if (!words.ok()) {
     Fail(env, words.status().message());
-    return 2;
+    return 1;  // a list that cannot be read; a bad line is a usage error (below)
   }
   job::JobData data;
   data.script = paths.script;

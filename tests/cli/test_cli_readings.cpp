@@ -122,6 +122,7 @@ TEST_F(CliReadingsTest, TheUsersWordsWinOverTheScript) {
   EXPECT_NE(err_.str().find("words.txt:1: 银行 has 2 characters but 1 syllable"), std::string::npos)
       << err_.str();
   EXPECT_FALSE(fs::exists(document));
+  EXPECT_EQ(Run({"--no-user-words", "--words", (dir_.path() / "none.txt").string(), text}), 1);
   EXPECT_EQ(Run({"--no-user-words", text, "-o", document.string()}), 0) << err_.str();
 }
 
