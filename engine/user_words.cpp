@@ -35,20 +35,25 @@ bool IsToneTag(std::u16string_view tag) { return tag == u"P" || tag == u"Q"; }
 
 }  // namespace
 
-Result<WordList> ParseWordList(std::string_view bytes, const fs::path& file) {
-  WordList list;
-  list.file = file;
-  const auto error = [&](std::size_t line, const std::string& what) {
-    return Status::InvalidData(PathForMessage(file) + ":" + std::to_string(line) + ": " + what);
+namespace {
+
+// The entries of a list into `list`, or the first line that is wrong, with
+// the English words of ParseWordList's error in `message`.
+std::optional<WordListProblem> ParseList(std::string_view bytes, const fs::path& file,
+                                         WordList* list, std::string* message) {
+  const auto problem = [&](std::size_t line, WordListProblem::Kind kind, std::u16string what,
+                           const std::string& english) {
+    *message = PathForMessage(file) + ":" + std::to_string(line) + ": " + english;
+    return WordListProblem{file, line, kind, std::move(what), 0, 0};
   };
   Result<DecodedText> decoded = DecodeUserText(bytes, EncodingChoice::kUtf8);
-  if (!decoded.ok()) return error(1, "the file is no UTF-8 text");
-  if (decoded->decoding.bad_bytes > 0) {
-    const std::size_t at = decoded->decoding.first_bad_byte;
+  if (!decoded.ok() || decoded->decoding.bad_bytes > 0) {
+    const std::size_t at = decoded.ok() ? decoded->decoding.first_bad_byte : 0;
     const std::size_t line =
         1 + static_cast<std::size_t>(
                 std::count(bytes.begin(), bytes.begin() + std::min(at, bytes.size()), '\n'));
-    return error(line, "a byte that is no UTF-8, at offset " + std::to_string(at));
+    return problem(line, WordListProblem::kBadByte, {},
+                   "a byte that is no UTF-8, at offset " + std::to_string(at));
   }
   std::u16string_view text = decoded->text;
   std::size_t line = 0;
@@ -66,23 +71,48 @@ Result<WordList> ParseWordList(std::string_view bytes, const fs::path& file) {
     for (std::size_t i = 0; i < entry.word.size(); ++i) {
       const char16_t c = entry.word[i];
       if (IsSurrogate(c) || gbk::ByteLength(c) != 2) {
-        const std::size_t length = IsPairAt(entry.word, i) ? 2 : 1;
-        return error(line, ToUtf8(entry.word.substr(i, length)) + " is no character of GBK");
+        const std::u16string character = entry.word.substr(i, IsPairAt(entry.word, i) ? 2 : 1);
+        return problem(line, WordListProblem::kOutsideGbk, character,
+                       ToUtf8(character) + " is no character of GBK");
       }
     }
     const std::size_t syllables = words.size() - 1;
     if (syllables != entry.word.size()) {
-      return error(line, ToUtf8(entry.word) + " has " + Counted(entry.word.size(), "character") +
-                             " but " + Counted(syllables, "syllable"));
+      WordListProblem p =
+          problem(line, WordListProblem::kSyllableCount, entry.word,
+                  ToUtf8(entry.word) + " has " + Counted(entry.word.size(), "character") + " but " +
+                      Counted(syllables, "syllable"));
+      p.characters = entry.word.size();
+      p.syllables = syllables;
+      return p;
     }
     for (std::size_t i = 1; i < words.size(); ++i) {
       Result<Syllable> s = ParseSyllable(words[i]);
-      if (!s.ok()) return error(line, s.status().message());
+      if (!s.ok()) {
+        return problem(line, WordListProblem::kNoSyllable, std::u16string(words[i]),
+                       s.status().message());
+      }
       entry.readings.push_back(std::move(s).value());
     }
-    list.entries.push_back(std::move(entry));
+    list->entries.push_back(std::move(entry));
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<WordList> ParseWordList(std::string_view bytes, const fs::path& file) {
+  WordList list;
+  list.file = file;
+  std::string message;
+  if (ParseList(bytes, file, &list, &message)) return Status::InvalidData(message);
   return list;
+}
+
+std::optional<WordListProblem> FirstProblem(std::string_view bytes, const fs::path& file) {
+  WordList list;
+  std::string message;
+  return ParseList(bytes, file, &list, &message);
 }
 
 Result<WordListFile> ReadWordListFile(const fs::path& path, bool missing_is_empty) {

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,27 @@ struct WordList {
 // first line that holds a byte that is no UTF-8, a character outside GBK, a
 // syllable that is no Mandarin syllable, or not one syllable a character.
 Result<WordList> ParseWordList(std::string_view bytes, const std::filesystem::path& file);
+
+// What is wrong with a list's line, for a front end to say in its words.
+struct WordListProblem {
+  enum Kind {
+    kBadByte,        // a byte that is no UTF-8
+    kOutsideGbk,     // `what`, a character of the word, is not in GBK
+    kSyllableCount,  // the word `what` has `characters` characters but `syllables` syllables
+    kNoSyllable,     // `what` is no Mandarin syllable (or has two tones)
+  };
+  std::filesystem::path file;
+  std::size_t line = 0;  // from 1
+  Kind kind = kBadByte;
+  std::u16string what;
+  std::size_t characters = 0;
+  std::size_t syllables = 0;
+};
+
+// The first line of the list's bytes that ParseWordList refuses; nothing
+// when it takes them all.
+std::optional<WordListProblem> FirstProblem(std::string_view bytes,
+                                            const std::filesystem::path& file);
 
 // A list's file as read, not yet parsed: a run whose script is in the cache
 // with the lists' bytes never parses them (they were when the image was made).

@@ -615,7 +615,14 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
   cacheRefusal_ = session.cache_refusal();
   if (!out->ok()) {
     progressBar_->setValue(0);
-    showMessage(this, jobFailure(QStringLiteral("注音失败："), *out), MessageIcon::kWarning);
+    QString failure = jobFailure(QStringLiteral("注音失败："), *out);
+    // A wrong line of the user's word list, said in the window's words.
+    const WordListFile* list = session.data().words.empty() ? nullptr : &session.data().words[0];
+    if (list && IsWordListError(out->status)) {
+      if (std::optional<WordListProblem> problem = FirstProblem(list->bytes, list->file))
+        failure = QStringLiteral("注音失败：") + wordListProblemText(*problem);
+    }
+    showMessage(this, failure, MessageIcon::kWarning);
     return false;
   }
   bar.Finish();

@@ -188,6 +188,27 @@ QString noteText(const Note& note) {
   return {};
 }
 
+QString wordListProblemText(const WordListProblem& problem) {
+  const QString where = QStringLiteral("词语表 %1 第 %2 行有误：")
+                            .arg(QString::fromStdU16String(problem.file.filename().u16string()))
+                            .arg(problem.line);
+  const QString what = QString::fromStdU16String(problem.what);
+  switch (problem.kind) {
+    case WordListProblem::kBadByte:
+      return where + QStringLiteral("有不是 UTF-8 的字节。");
+    case WordListProblem::kOutsideGbk:
+      return where + QStringLiteral("“%1”不在 GBK 字符集中，无法排版。").arg(what);
+    case WordListProblem::kSyllableCount:
+      return where + QStringLiteral("“%1”有 %2 个字，却有 %3 个音节，应当一字一个音节。")
+                         .arg(what)
+                         .arg(problem.characters)
+                         .arg(problem.syllables);
+    case WordListProblem::kNoSyllable:
+      return where + QStringLiteral("“%1”不是普通话的音节。").arg(what);
+  }
+  return where;
+}
+
 QString rowsUnknownText(pm6::RowsUnknown why) {
   switch (why) {
     case pm6::RowsUnknown::kKnown:

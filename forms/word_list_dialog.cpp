@@ -127,19 +127,13 @@ std::string WordListDialog::listBytes() const {
 
 void WordListDialog::save() {
   const std::string bytes = listBytes();
-  Result<WordList> parsed = ParseWordList(bytes, path_.filename());
-  if (!parsed.ok()) {
-    // "words.txt:5: ...": the line counts the comments before the rows.
-    const std::string message = parsed.status().message();
-    const std::size_t colon = message.find(':');
-    const int line = std::atoi(message.c_str() + (colon == std::string::npos ? 0 : colon + 1));
+  if (std::optional<WordListProblem> problem = FirstProblem(bytes, path_)) {
+    // The line counts the comment lines before the rows.
     const int comments = static_cast<int>(std::count(comments_.begin(), comments_.end(), '\n'));
-    const int row = line - comments - 1;
+    const int row = static_cast<int>(problem->line) - comments - 1;
     if (row >= 0 && row < table_->rowCount()) table_->setCurrentCell(row, 0);
-    showMessage(this,
-                tr("第 %1 行有误，未保存：").arg(row + 1) +
-                    QString::fromStdString(message.substr(message.find(": ") + 2)),
-                MessageIcon::kWarning);
+    problem->line = static_cast<std::size_t>(row + 1);
+    showMessage(this, tr("未保存。") + wordListProblemText(*problem), MessageIcon::kWarning);
     return;
   }
   std::error_code ec;

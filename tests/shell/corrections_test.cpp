@@ -120,6 +120,16 @@ TEST_F(CorrectionsTest, ACellOrAWordIsCorrectedAndUndone) {
   testing::child<QAction>(preview(), "undoCorrectionAction")->trigger();
   EXPECT_FALSE(fs::exists(wordList()));
   EXPECT_EQ(pinyin(7)[4], "háng");
+
+  // A wrong line of the list fails the run, in the window's words, and the
+  // documents stay.
+  testing::writeBytes(QString::fromStdString(wordList().string()), "行 hang2\n银行 yin\n");
+  action("annotateAction")->trigger();
+  ASSERT_FALSE(messages_.shown.empty());
+  EXPECT_EQ(messages_.shown.back().text,
+            QStringLiteral("注音失败：词语表 words.txt 第 2 行有误：“银行”有 2 个字，却有 1 "
+                           "个音节，应当一字一个音节。"));
+  EXPECT_EQ(pinyin(7)[4], "háng");
 }
 
 TEST_F(CorrectionsTest, TheArrowKeysChooseACellAndEnterOpensItsReadings) {
@@ -154,7 +164,9 @@ TEST_F(CorrectionsTest, TheWordListIsSavedOnlyWhenEveryRowHolds) {
   table->item(1, 1)->setText(QStringLiteral("xing2"));
   testing::child<QPushButton>(&dialog, "saveWordsButton")->click();
   ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_TRUE(messages_.shown[0].text.startsWith(QStringLiteral("第 2 行有误")))
+  EXPECT_EQ(messages_.shown[0].text,
+            QStringLiteral("未保存。词语表 words.txt 第 2 行有误：“行走”有 2 个字，却有 1 "
+                           "个音节，应当一字一个音节。"))
       << messages_.shown[0].text.toStdString();
   EXPECT_EQ(testing::readBytes(list), "# mine\n银行 yín xíng\n");  // nothing written
   EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("xing2"));   // what was typed kept
