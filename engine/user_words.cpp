@@ -33,10 +33,6 @@ std::u16string_view TagOf(std::u16string_view triple) {
 
 bool IsToneTag(std::u16string_view tag) { return tag == u"P" || tag == u"Q"; }
 
-}  // namespace
-
-namespace {
-
 // The entries of a list into `list`, or the first line that is wrong, with
 // the English words of ParseWordList's error in `message`.
 std::optional<WordListProblem> ParseList(std::string_view bytes, const fs::path& file,
@@ -199,6 +195,9 @@ std::u16string UserWordSections::Triples(const Entry& entry, bool tagged) const 
 }
 
 void UserWordSections::AddWords(std::vector<AddedSection>& added) {
+  // Only a default met since the last time can let another word be added.
+  if (!defaults_grew_) return;
+  defaults_grew_ = false;
   for (std::size_t w = 0; w < words_.size(); ++w) {
     if (added_[w]) continue;
     const Entry& e = words_[w];
@@ -228,6 +227,7 @@ void UserWordSections::Before(std::u16string_view find, std::u16string_view repl
         replacement.find(kTripleOpen) != std::u16string_view::npos) {
       it->second = std::u16string(replacement);
       tags_ = tags_ || IsToneTag(TagOf(replacement));
+      defaults_grew_ = true;
     }
   } else if (non_ascii >= 2) {
     AddWords(added);
@@ -246,6 +246,7 @@ void UserWordSections::AtEnd(std::vector<AddedSection>& added) {
   // Ready for another compilation.
   for (auto& [c, triple] : defaults_) triple.clear();
   tags_ = false;
+  defaults_grew_ = false;
   added_.assign(words_.size(), false);
 }
 

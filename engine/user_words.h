@@ -144,6 +144,7 @@ class UserWordSections final : public SectionAdditions {
   // whether its tone tags are in use, which words were added.
   std::map<char16_t, std::u16string> defaults_;
   bool tags_ = false;
+  bool defaults_grew_ = false;  // a default was met since the words were last tried
   std::vector<bool> added_;
 };
 
