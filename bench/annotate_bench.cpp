@@ -423,6 +423,67 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// A word list of `entries` entries of two and three characters of the
+// first level of GB2312, which the benchmark text draws on, each with a
+// reading for every character.
+std::string WordList(std::size_t entries) {
+  static constexpr const char* kSyllables[] = {"zhong1", "guo2", "ren2",  "hao3", "shi4",
+                                               "de5",    "lv4",  "xing2", "hang2"};
+  std::string list = "# a generated list\n";
+  unsigned state = 12345;
+  const auto next = [&state] { return state = state * 1103515245u + 12345u; };
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::size_t length = 2 + (next() >> 16) % 2;
+    std::string word, readings;
+    for (std::size_t k = 0; k < length; ++k) {
+      const char gb2312[2] = {static_cast<char>(0xB0 + (next() >> 16) % 40),
+                              static_cast<char>(0xA1 + (next() >> 16) % 94)};
+      word += ToUtf8(gbk::Decode(std::string_view(gb2312, 2)));
+      readings += std::string(" ") + kSyllables[(next() >> 16) % 9];
+    }
+    list += word + readings + "\n";
+  }
+  return list;
+}
+
+// The whole process with the user's word lists: none, an empty one and one of
+// 10,000 entries, alternated, each with its image cached by a first run.
+void PrintWordListFigures(Launcher& launcher, const Setup& s) {
+  const fs::path empty = s.dir / "empty-words.txt";
+  const fs::path many = s.dir / "words-10000.txt";
+  if (!WriteFileAtomically(empty, "").ok() || !WriteFileAtomically(many, WordList(10000)).ok()) {
+    return;
+  }
+  const auto args = [&](const fs::path* list) {
+    std::vector<std::string> a = ProcessArgs(s.dir / "words.pm6");
+    a.push_back("--no-user-words");
+    if (list != nullptr) {
+      a.push_back("--words");
+      a.push_back(list->string());
+    }
+    return a;
+  };
+  const fs::path* cases[] = {nullptr, &empty, &many};
+  for (const fs::path* list : cases) {
+    if (launcher.Run(args(list)).status != 0) {
+      std::fprintf(stderr, "the run with a word list failed\n");
+      return;
+    }
+  }
+  constexpr int kRounds = 31;
+  std::vector<double> seconds[3];
+  for (int i = 0; i < kRounds; ++i) {
+    for (int c = 0; c < 3; ++c) seconds[c].push_back(launcher.Run(args(cases[c])).seconds);
+  }
+  const auto best = [&](int c) { return *std::min_element(seconds[c].begin(), seconds[c].end()); };
+  std::printf(
+      "\nwhole process with the user's words, best of %d alternated (median): no list %.2f ms "
+      "(%.2f), an empty list %.2f ms (%.2f), 10,000 entries %.2f ms (%.2f): %.2fx and %.2fx of "
+      "no list (target at most 1.1x)\n",
+      kRounds, 1000 * best(0), 1000 * Median(seconds[0]), 1000 * best(1), 1000 * Median(seconds[1]),
+      1000 * best(2), 1000 * Median(seconds[2]), best(1) / best(0), best(2) / best(0));
+}
+
 }  // namespace
 }  // namespace glossa::bench
 
@@ -595,6 +656,7 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
+  PrintWordListFigures(launcher, s);
   std::error_code ignored;
   fs::remove_all(s.dir, ignored);
   return 0;

@@ -112,6 +112,7 @@ class PassStream {
         row_mark_(options.row_mark),
         row_end_mark_(options.row_end_mark),
         known_(options.known),
+        marked_up_(options.marked_up),
         report_(report),
         progress_(progress) {
     if (known_) polyphones_ = PolyphonesAmong(script, *known_);
@@ -128,6 +129,12 @@ class PassStream {
     const std::size_t end = FirstPieceEnd(pending_, kTextLimit);
     const std::size_t first = origins_.front();
     const std::size_t next = end < pending_.size() ? origins_[end] : in_;
+    if (marked_up_) {
+      report_->marked_up.append(pending_, 0, end);
+      pending_.erase(0, end);
+      origins_.erase(origins_.begin(), origins_.begin() + static_cast<std::ptrdiff_t>(end));
+      return Status::Ok();
+    }
     PartProgress part(progress_, Share(first, text_.size()), Share(next - first, text_.size()),
                       true);
     ScriptPassResult pass = RunScriptPass(script_, pending_.substr(0, end), &part);
@@ -155,6 +162,11 @@ class PassStream {
   // kRowBreak after it (from where the mark ends), any other unit itself.
   void MarkNext() {
     const std::u16string_view at = text_.substr(in_);
+    if (marked_up_) {
+      Add(text_[in_], in_);
+      ++in_;
+      return;
+    }
     if (!row_mark_.empty() && at.starts_with(row_mark_)) {
       Add(kRowBreak, in_);
       in_ += row_mark_.size();
@@ -175,6 +187,7 @@ class PassStream {
   std::u16string_view text_;
   std::u16string_view row_mark_, row_end_mark_;
   std::shared_ptr<const KnownCharacters> known_;
+  bool marked_up_;  // the text is marked up already: no marks, no pass
   std::set<char32_t> polyphones_;  // of known_, which keep their pinyin
   AnnotateReport* report_;
   Progress* progress_;
@@ -345,6 +358,7 @@ Result<AnnotatedDocuments> Annotate(const Script& script, DocumentSeries series,
     report.row_breaks_ignored = CountRowBreaks(marked_up, options.line_breaks);
   }
   report.documents = out.documents.size();
+  report.doubts = FindReadingDoubts(script, marked_up, report.counts.characters_placed);
   report.document_limit_reached = !options.single_document &&
                                   out.documents.size() >= options.most_documents &&
                                   (report.counts.characters_dropped > 0 || left_out);

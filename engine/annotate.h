@@ -28,6 +28,7 @@
 #include "engine/indexed_template.h"
 #include "engine/known_characters.h"
 #include "engine/progress.h"
+#include "engine/reading_doubts.h"
 #include "engine/script.h"
 #include "engine/template_fill.h"
 #include "engine/template_layout.h"
@@ -63,6 +64,9 @@ struct AnnotateOptions {
   // keep the character and leave the pinyin blank, but a polyphone's keep
   // it. None: every cell has its pinyin.
   std::shared_ptr<const KnownCharacters> known;
+  // The text is marked-up text already (a run's, with a reading corrected):
+  // the marks and the pass are skipped, and it is filled as it is.
+  bool marked_up = false;
 };
 
 struct AnnotateReport {
@@ -82,6 +86,9 @@ struct AnnotateReport {
   // last is counted as dropped.
   bool document_limit_reached = false;
   std::size_t documents = 0;  // the documents the run made
+  // The placed characters read by their doubtful one-character default, in
+  // text order (engine/reading_doubts.h).
+  std::vector<ReadingDoubt> doubts;
 };
 
 struct AnnotatedDocuments {

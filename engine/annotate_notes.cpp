@@ -106,6 +106,8 @@ std::vector<Note> NotesOf(const AnnotateReport& report) {
   if (c.malformed_end) notes.push_back(Count(NoteKind::kMalformedEnd));
   if (report.row_breaks_ignored > 0)
     notes.push_back(Count(NoteKind::kRowBreaksIgnored, report.row_breaks_ignored));
+  if (!report.doubts.empty())
+    notes.push_back(Count(NoteKind::kReadingsDoubtful, report.doubts.size()));
   return notes;
 }
 

@@ -27,6 +27,7 @@ enum class NoteKind {
   kPinyinBlanked,       // count readings too long or not single-byte: blank cells
   kMalformedEnd,        // an unclosed triple ended the placing
   kRowBreaksIgnored,    // count row breaks not kept: the template's rows are not known
+  kReadingsDoubtful,    // count polyphonic characters read by their common reading
 };
 
 struct Note {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/gbk_codec.h"
 #include "base/text_file.h"
+#include "engine/reading_doubts.h"
 #include "engine/script_compiler.h"
 #include "engine/script_format.h"
 #include "engine/section_keys.h"
@@ -63,7 +65,8 @@ Result<Script> Script::FromImage(std::string_view image, std::shared_ptr<const v
                           Fits(h.piece_starts, 4, n) && Fits(h.piece_units, 2, n) &&
                           Fits(h.refs, 4, n) && Fits(h.key_slots, sizeof(format::KeySlot), n) &&
                           Fits(h.postings, 4, n) && Fits(h.run_ends, 4, n) &&
-                          Fits(h.marker_lines, 4, n);
+                          Fits(h.marker_lines, 4, n) && Fits(h.doubt_index, 4, n) &&
+                          Fits(h.doubt_units, 2, n);
   const bool counts_agree =
       h.section_records.count == std::uint64_t{h.sections} + 1 &&
       h.marker_lines.count == h.sections && h.run_ends.count == h.sections &&
@@ -81,6 +84,7 @@ Result<Script> Script::FromImage(std::string_view image, std::shared_ptr<const v
   s.incomplete_ = (h.flags & format::kIncomplete) != 0;
   s.source_size_ = h.script_size;
   s.source_hash_ = {h.script_hash[0], h.script_hash[1]};
+  s.additions_hash_ = {h.additions_hash[0], h.additions_hash[1]};
   s.longest_text_ = h.longest_text;
   s.key_bits_ = h.key_bits;
   s.max_probe_ = h.max_probe;
@@ -93,10 +97,16 @@ Result<Script> Script::FromImage(std::string_view image, std::shared_ptr<const v
   s.postings_ = ViewAt<std::uint32_t>(image, h.postings.offset, h.postings.count);
   s.marker_lines_ = ViewAt<std::uint32_t>(image, h.marker_lines.offset, h.marker_lines.count);
   s.run_ends_ = ViewAt<std::uint32_t>(image, h.run_ends.offset, h.run_ends.count);
+  s.doubt_index_ = ViewAt<std::uint32_t>(image, h.doubt_index.offset, h.doubt_index.count);
+  s.doubt_units_ = ViewAt<char16_t>(image, h.doubt_units.offset, h.doubt_units.count);
   return s;
 }
 
 std::size_t Script::MarkerLine(std::size_t i) const { return marker_lines_.At(i); }
+
+std::optional<std::u16string_view> Script::OtherReadings(char16_t c) const {
+  return LookUpDoubt(doubt_index_.data, doubt_index_.size, doubt_units_.data, doubt_units_.size, c);
+}
 
 std::size_t Script::RunEnd(std::size_t i) const {
   const std::size_t end = run_ends_.At(i);

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,9 +84,16 @@ class Script {
     if (key_slots_.size != 0) __builtin_prefetch(key_slots_.data + 3 * KeySlot(key, key_bits_));
   }
 
+  // The other readings of `c` when its one-character section is marked
+  // doubtful (engine/reading_doubts.h), joined by spaces; else nothing.
+  std::optional<std::u16string_view> OtherReadings(char16_t c) const;
+  bool has_doubts() const { return doubt_index_.size != 0; }
+
   // The size and hash of the file the script was compiled from.
   std::uint64_t source_size() const { return source_size_; }
   const ContentHash& source_hash() const { return source_hash_; }
+  // The hash of the sections added as it was compiled; {} for none.
+  const ContentHash& additions_hash() const { return additions_hash_; }
   // The compiled image.
   std::string_view image() const { return image_; }
 
@@ -114,6 +122,7 @@ class Script {
   std::uint32_t max_probe_ = 0;
   std::uint64_t source_size_ = 0;
   ContentHash source_hash_;
+  ContentHash additions_hash_;
   View<std::uint32_t> records_;  // two words a section, and two more
   View<std::uint32_t> piece_starts_;
   View<char16_t> piece_units_;
@@ -122,6 +131,8 @@ class Script {
   View<std::uint32_t> postings_;
   View<std::uint32_t> marker_lines_;
   View<std::uint32_t> run_ends_;
+  View<std::uint32_t> doubt_index_;
+  View<char16_t> doubt_units_;
 };
 
 }  // namespace glossa

@@ -25,8 +25,14 @@ namespace {
 constexpr std::string_view kImagePrefix = "script-";
 constexpr std::string_view kRecordPrefix = "source-";
 
-std::string ImageName(const ContentHash& hash) {
-  return std::string(kImagePrefix) + hash.Hex() + "-v" + std::to_string(script_format::kVersion);
+std::string ImageName(const ContentHash& hash, const ContentHash& additions) {
+  const ContentHash named =
+      additions == ContentHash{} ? hash : HashOf(hash.Hex() + additions.Hex());
+  return std::string(kImagePrefix) + named.Hex() + "-v" + std::to_string(script_format::kVersion);
+}
+
+ContentHash HashOfAdditions(const SectionAdditions* additions) {
+  return additions == nullptr ? ContentHash{} : additions->hash();
 }
 
 // --- the record of a script's path ----------------------------------------------
@@ -161,25 +167,31 @@ class Mapping {
 // (at most two bytes a byte of the script), their references (four bytes a
 // character of two bytes), a few words a section and a fixed table.
 Result<Script> FromCache(const OpenedCacheFolder& folder, const ContentHash& hash,
-                         std::uint64_t size) {
-  const std::string name = ImageName(hash);
+                         std::uint64_t size, const ContentHash& additions) {
+  const std::string name = ImageName(hash, additions);
   const CacheFile file = folder.OpenFile(name);
   if (!file.is_open()) return Status::NotFound(name);
   std::shared_ptr<const Mapping> mapping = Mapping::Of(file, 8 * size + (std::size_t{1} << 20));
   if (mapping == nullptr) return Status::NotFound(name);
   Result<Script> script = Script::FromImage(mapping->bytes(), mapping);
   if (!script.ok()) return script.status();
-  if (script->source_hash() != hash || script->source_size() != size) {
+  if (script->source_hash() != hash || script->source_size() != size ||
+      script->additions_hash() != additions) {
     return Status::InvalidData("the compiled script was made from another script");
   }
   return script;
 }
 
 // The script compiled from its file's bytes as they are read now.
-Result<Script> CompileFile(const fs::path& path, std::size_t max_size) {
+Result<Script> CompileFile(const fs::path& path, std::size_t max_size,
+                           SectionAdditions* additions) {
   Result<std::string> bytes = ReadFileBytes(path, max_size);
   if (!bytes.ok()) return bytes.status();
-  auto image = std::make_shared<const std::string>(CompileScriptBytes(std::move(bytes).value()));
+  if (additions != nullptr) {
+    if (Status prepared = additions->Prepare(); !prepared.ok()) return prepared;
+  }
+  auto image =
+      std::make_shared<const std::string>(CompileScriptBytes(std::move(bytes).value(), additions));
   // An image just made is whole (see Script::FromBytes).
   return Script::FromImage(*image, image);
 }
@@ -210,20 +222,21 @@ bool SourceUnchanged(const SourceStamp& recorded, const SourceStamp& now, const 
   return ns(now.modified) < settled && ns(now.changed) < settled;
 }
 
-Result<Script> LoadCompiledScript(const fs::path& path, std::size_t max_size,
-                                  const fs::path& cache) {
+Result<Script> LoadCompiledScript(const fs::path& path, std::size_t max_size, const fs::path& cache,
+                                  SectionAdditions* additions) {
+  const ContentHash added = HashOfAdditions(additions);
   const timespec read_at = Now();
   const std::optional<SourceStamp> before = StampOfScript(path, max_size);
   // A script that cannot be read fails as its read says, and makes no folder.
-  if (!before) return CompileFile(path, max_size);
+  if (!before) return CompileFile(path, max_size, additions);
   const OpenedCacheFolder folder = OpenedCacheFolder::Open(cache);
-  if (!folder.usable()) return CompileFile(path, max_size);
+  if (!folder.usable()) return CompileFile(path, max_size, additions);
 
   // Unchanged since it was last read: its recorded hash names its image.
   const std::string record_name = RecordName(path);
   const std::optional<Recorded> recorded = ReadRecord(folder, record_name);
   if (recorded && SourceUnchanged(recorded->stamp, *before, recorded->read_at)) {
-    Result<Script> cached = FromCache(folder, recorded->hash, before->size);
+    Result<Script> cached = FromCache(folder, recorded->hash, before->size, added);
     if (cached.ok()) return cached;
   }
 
@@ -245,16 +258,16 @@ Result<Script> LoadCompiledScript(const fs::path& path, std::size_t max_size,
     folder.Keep(record_name, RecordBytes({*before, read_at, hash}), kRecordPrefix, kSourcesKept);
   };
 
-  Result<Script> cached = FromCache(folder, hash, size);
+  Result<Script> cached = FromCache(folder, hash, size, added);
   if (cached.ok()) {
     keep_record(hash);
     return cached;
   }
   // Compiled from the bytes read now, and kept under their own hash, in case
   // the file changed since it was hashed.
-  Result<Script> script = CompileFile(path, max_size);
+  Result<Script> script = CompileFile(path, max_size, additions);
   if (!script.ok()) return script;
-  folder.Keep(ImageName(script->source_hash()), script->image(), kImagePrefix, kScriptsKept);
+  folder.Keep(ImageName(script->source_hash(), added), script->image(), kImagePrefix, kScriptsKept);
   keep_record(script->source_hash());
   return script;
 }

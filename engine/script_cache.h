@@ -49,6 +49,7 @@
 
 #include "base/status.h"
 #include "engine/script.h"
+#include "engine/script_compiler.h"
 
 namespace glossa {
 
@@ -58,8 +59,14 @@ inline constexpr std::size_t kSourcesKept = 16;
 // The script in the file `path`, of at most `max_size` bytes, through the
 // cache folder `cache` (empty: no cache). Fails as ReadFileBytes does, with
 // the path; a cache that cannot be read or written is no failure.
+//
+// With `additions` (may be null), the script is compiled with them
+// (engine/script_compiler.h) and kept under the hash of the script's and the
+// additions' hashes together, so that an image is used only with the
+// additions it was made with.
 Result<Script> LoadCompiledScript(const std::filesystem::path& path, std::size_t max_size,
-                                  const std::filesystem::path& cache);
+                                  const std::filesystem::path& cache,
+                                  SectionAdditions* additions = nullptr);
 
 // What a file's status says of its bytes: when any of these differs, the
 // file may have changed.

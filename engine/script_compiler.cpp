@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/gbk_codec.h"
+#include "engine/reading_doubts.h"
 #include "engine/script_format.h"
 #include "engine/section_keys.h"
 
@@ -37,6 +38,7 @@ bool IsSectionMarker(std::basic_string_view<Char> line) {
 
 struct ParsedSection {
   std::u16string_view find;
+  std::u16string_view note;  // read for a find text of one unit only
   std::u16string_view replacement;
   std::uint32_t marker_line;  // from 1
 };
@@ -79,7 +81,7 @@ template <typename Char, typename OnSection>
 bool Parse(std::basic_string_view<Char> text, OnSection section) {
   ScriptLines<Char> lines(text);
   std::uint32_t line = 0;
-  std::u16string find, replacement;  // a section's lines decoded from bytes
+  std::u16string find, note, replacement;  // a section's lines decoded from bytes
   while (!lines.AtEnd()) {
     ++line;
     if (!IsSectionMarker(lines.Next())) continue;
@@ -92,11 +94,12 @@ bool Parse(std::basic_string_view<Char> text, OnSection section) {
       ++line;
     }
     if constexpr (std::is_same_v<Char, char16_t>) {
-      section(ParsedSection{parts[0], parts[2], marker});
+      section(ParsedSection{parts[0], parts[1], parts[2], marker});
     } else {
       find = gbk::Decode(parts[0]);
+      note = find.size() == 1 ? gbk::Decode(parts[1]) : std::u16string();
       replacement = gbk::Decode(parts[2]);
-      section(ParsedSection{find, replacement, marker});
+      section(ParsedSection{find, note, replacement, marker});
     }
   }
   return false;
@@ -369,13 +372,16 @@ class ImageWriter {
 // once nothing more is needed of the text.
 template <typename Char, typename Release>
 std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size,
-                    const ContentHash& source_hash, std::size_t damaged_line, Release release) {
+                    const ContentHash& source_hash, std::size_t damaged_line,
+                    SectionAdditions* additions, Release release) {
   PieceTable pieces;
   std::vector<std::uint32_t> refs;
   std::vector<format::SectionRecord> records;
   std::vector<std::uint32_t> marker_lines;
+  DoubtTableBuilder doubts;
   std::size_t longest = 0;
-  const bool incomplete = Parse(text, [&](const ParsedSection& s) {
+  const auto add = [&](const ParsedSection& s) {
+    doubts.Add(s.find, s.note);
     longest = std::max({longest, s.find.size(), s.replacement.size()});
     const std::uint32_t first = Narrow(refs.size());
     AddPieces(s.find, pieces, refs);
@@ -390,8 +396,25 @@ std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size
     const bool keeps = NonAsciiOf(s.find) == NonAsciiOf(s.replacement);
     records.push_back({first, find_refs | (keeps ? format::kKeepsNonAscii : 0)});
     marker_lines.push_back(s.marker_line);
+  };
+  std::vector<AddedSection> added;
+  const auto add_added = [&] {
+    for (const AddedSection& a : added) add(ParsedSection{a.find, {}, a.replacement, 0});
+    added.clear();
+  };
+  const bool incomplete = Parse(text, [&](const ParsedSection& s) {
+    if (additions != nullptr) {
+      additions->Before(s.find, s.replacement, added);
+      add_added();
+    }
+    add(s);
   });
+  if (additions != nullptr) {
+    additions->AtEnd(added);
+    add_added();
+  }
   records.push_back({Narrow(refs.size()), 0});
+  doubts.Finish();
   const std::size_t section_count = marker_lines.size();
   // All that the image needs of the text is in its pieces now.
   release();
@@ -438,6 +461,11 @@ std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size
   header.script_size = source_size;
   header.script_hash[0] = source_hash.low;
   header.script_hash[1] = source_hash.high;
+  if (additions != nullptr) {
+    const ContentHash added_hash = additions->hash();
+    header.additions_hash[0] = added_hash.low;
+    header.additions_hash[1] = added_hash.high;
+  }
   header.sections = Narrow(section_count);
   header.flags = incomplete ? format::kIncomplete : 0;
   header.longest_text = Narrow(longest);
@@ -453,27 +481,30 @@ std::string Compile(std::basic_string_view<Char> text, std::uint64_t source_size
   header.postings = image.Add(postings);
   header.marker_lines = image.Add(marker_lines);
   header.run_ends = image.Add(run_ends);
+  header.doubt_index = image.Add(doubts.index());
+  header.doubt_units = image.Add(doubts.units());
   return image.Finish(header);
 }
 
 }  // namespace
 
 std::string CompileScript(std::u16string_view text, std::uint64_t source_size,
-                          const ContentHash& source_hash, std::size_t damaged_line) {
-  return Compile(text, source_size, source_hash, damaged_line, [] {});
+                          const ContentHash& source_hash, std::size_t damaged_line,
+                          SectionAdditions* additions) {
+  return Compile(text, source_size, source_hash, damaged_line, additions, [] {});
 }
 
-std::string CompileScriptBytes(std::string&& bytes) {
+std::string CompileScriptBytes(std::string&& bytes, SectionAdditions* additions) {
   std::string owned = std::move(bytes);
   const ContentHash hash = HashOf(owned);
   if (!BeginsAsNoUtf8(owned)) {
     // Perhaps UTF-8 or UTF-16, as a modern editor saves an edited copy:
     // decoded whole, as the text says.
     const DataText data = DecodeDataText(owned);
-    return CompileScript(data.text, owned.size(), hash, data.damaged_line);
+    return CompileScript(data.text, owned.size(), hash, data.damaged_line, additions);
   }
   const std::size_t damaged_line = GbkDamagedLine(owned);
-  return Compile(std::string_view(owned), owned.size(), hash, damaged_line,
+  return Compile(std::string_view(owned), owned.size(), hash, damaged_line, additions,
                  [&owned] { std::string().swap(owned); });
 }
 

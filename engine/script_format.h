@@ -21,10 +21,13 @@
 //    postings[first, end);
 //  - marker_lines (u32, sections): the line of each section's marker;
 //  - run_ends (u32, sections): for each section, the end of the run of
-//    sections it belongs to (engine/script.h, Script::RunEnd).
+//    sections it belongs to (engine/script.h, Script::RunEnd);
+//  - doubt_index (u32) and doubt_units (u16): the characters whose
+//    one-character section is marked doubtful, with their other readings
+//    (engine/reading_doubts.h).
 // The header names the script it was made from by its size and content hash,
-// says where the script has a damaged byte, and carries a checksum of itself
-// and of everything after it.
+// and the sections added to it by theirs, says where the script has a damaged
+// byte, and carries a checksum of itself and of everything after it.
 #pragma once
 
 #include <cstddef>
@@ -40,7 +43,7 @@ namespace glossa::script_format {
 inline constexpr char kMagic[8] = {'G', 'L', 'S', 'C', 'R', 'I', 'P', 'T'};
 // Raised whenever the layout or the meaning of any part changes, so that
 // cache files of another version are never read as this one.
-inline constexpr std::uint32_t kVersion = 4;
+inline constexpr std::uint32_t kVersion = 6;
 // Written as is: read back as another value on a machine of the other byte
 // order.
 inline constexpr std::uint32_t kByteOrderMark = 0x01020304;
@@ -83,6 +86,9 @@ struct Header {
   std::uint64_t image_size;  // bytes of the whole image, header included
   std::uint64_t script_size;
   std::uint64_t script_hash[2];  // XXH3-128 of the script's bytes, low half first
+  // What was added to the script as it was compiled (the user's words,
+  // engine/script_compiler.h, SectionAdditions::hash); zero for nothing.
+  std::uint64_t additions_hash[2];
   std::uint32_t sections;
   std::uint32_t flags;
   std::uint32_t longest_text;  // units of the longest find text or replacement
@@ -97,8 +103,10 @@ struct Header {
   Table refs;
   Table key_slots;  // 2^key_bits
   Table postings;
-  Table marker_lines;             // sections
-  Table run_ends;                 // sections
+  Table marker_lines;  // sections
+  Table run_ends;      // sections
+  Table doubt_index;   // the marked characters
+  Table doubt_units;
   std::uint64_t body_checksum;    // XXH3-64 of the bytes after the header
   std::uint64_t header_checksum;  // XXH3-64 of the header up to this field
 };

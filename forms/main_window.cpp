@@ -26,6 +26,7 @@
 #include "forms/page_design_dialog.h"
 #include "forms/settings_dialog.h"
 #include "forms/user_messages.h"
+#include "forms/word_list_dialog.h"
 #include "job/series_files.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/file_tests.h"
@@ -93,6 +94,10 @@ Result<job::JobData> jobData(const AppState& state) {
     if (!made.ok()) return made.status();
     data.template_path = made.value();
   }
+  // The user's word list; one that cannot be read is left out here, and a
+  // bad line fails the run, which says where.
+  Result<WordListFile> words = ReadWordListFile(UserWordListPath(state.data.user_data), true);
+  if (words.ok() && !words->bytes.empty()) data.words.push_back(std::move(words).value());
   return data;
 }
 
@@ -175,6 +180,22 @@ MainWindow::MainWindow(AppState& state, QWidget* parent)
   // Exporting or printing pages of a text the box no longer holds would
   // give the old pages: the box is annotated first.
   preview_->setBeforeOutput([this] { return makeRunCurrent(); });
+  // Corrections made in the preview: the run's documents filled again, or
+  // the text annotated again with the user's word list.
+  corrections_ = std::make_unique<ReadingCorrections>(
+      UserWordListPath(state_.data.user_data), [this](const std::u16string* markedUp) {
+        job::JobReport run;
+        return runJob(documentText_, runDocument_, &run, markedUp);
+      });
+  preview_->setOtherReadings([this](char16_t c) {
+    Result<job::JobData> files = jobData(state_);
+    if (!files.ok()) return std::u16string();
+    job::JobSession session(std::move(files).value());
+    Result<const Script*> script = session.script();
+    return script.ok() ? KnownReadings(*script.value(), c) : std::u16string();
+  });
+  connect(preview_, &PreviewWindow::correctionChosen, this, &MainWindow::correctReading);
+  connect(preview_, &PreviewWindow::undoCorrectionAsked, this, &MainWindow::undoCorrection);
   createMenus();
   createToolBar();
   createControls();
@@ -262,6 +283,12 @@ void MainWindow::createMenus() {
   fileMenu_->addAction(preview_->printAction());
   fileMenu_->addAction(pageDesignAct_);
   fileMenu_->addAction(settingsAct_);
+  QAction* myWords = fileMenu_->addAction(tr("我的词语..."));
+  myWords->setObjectName(QStringLiteral("myWordsAction"));
+  connect(myWords, &QAction::triggered, this, [this] {
+    WordListDialog dialog(UserWordListPath(state_.data.user_data), this);
+    dialog.exec();
+  });
   fileMenu_->addSeparator();
   fileMenu_->addAction(exitAct_);
   menuBar()->addAction(fontAct_);
@@ -666,7 +693,8 @@ bool MainWindow::runIsCurrent() const {
   return !documents_.empty() && textEdit_->text() == documentText_;
 }
 
-bool MainWindow::runJob(const QString& text, const QString& document, job::JobReport* out) {
+bool MainWindow::runJob(const QString& text, const QString& document, job::JobReport* out,
+                        const std::u16string* markedUp) {
   // A design or a list of known characters edited by hand may no longer
   // work: the message says where to set it again, with what is wrong.
   Result<job::JobData> files = jobData(state_);
@@ -687,16 +715,24 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
         MessageIcon::kWarning);
     return false;
   }
+  options->marked_up = markedUp != nullptr;
   QtProgressBar bar(progressBar_);
   job::JobSession session(std::move(files).value());
-  const std::u16string units = text.toStdU16String();
+  const std::u16string units = markedUp ? *markedUp : text.toStdU16String();
   job::JobTargets targets;
   targets.document = toFsPath(document);
   *out = job::RunJob(session, {units, "PMOUTPUT"}, targets, options.value(), &bar);
   cacheRefusal_ = session.cache_refusal();
   if (!out->ok()) {
     progressBar_->setValue(0);
-    showMessage(this, jobFailure(tr("注音失败："), *out), MessageIcon::kWarning);
+    QString failure = jobFailure(tr("注音失败："), *out);
+    // A wrong line of the user's word list, said in the window's words.
+    const WordListFile* list = session.data().words.empty() ? nullptr : &session.data().words[0];
+    if (list && IsWordListError(out->status)) {
+      if (std::optional<WordListProblem> problem = FirstProblem(list->bytes, list->file))
+        failure = tr("注音失败：") + wordListProblemText(*problem);
+    }
+    showMessage(this, failure, MessageIcon::kWarning);
     return false;
   }
   bar.Finish();
@@ -704,6 +740,8 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
   // documents.
   documents_ = out->series;
   documentText_ = text;
+  markedUp_ = out->annotate.marked_up;
+  runDocument_ = document;
   rowsUnknown_ = out->rows_unknown;
   // The preview follows every run: it holds whole documents, the first ones
   // of a long text.
@@ -713,8 +751,21 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
   const QString shownPath = document.isEmpty() ? documentPath() : document;
   preview_->setToneStyle(state_.tones);
   preview_->showDocuments(std::move(pages), shownPath);
+  std::vector<std::size_t> placed;
+  for (std::size_t i = 0; i < documents_.size(); ++i) placed.push_back(documents_.placed(i));
+  preview_->markReadings(DoubtsByDocument(out->annotate.doubts, placed), placed);
   if (document.isEmpty()) progressBar_->setValue(0);
   return true;
+}
+
+void MainWindow::correctReading(const ReadingCorrection& correction) {
+  const QString error = corrections_->apply(correction, markedUp_);
+  if (!error.isEmpty()) showMessage(preview_, error, MessageIcon::kWarning);
+}
+
+void MainWindow::undoCorrection() {
+  const QString error = corrections_->undo();
+  if (!error.isEmpty()) showMessage(preview_, error, MessageIcon::kWarning);
 }
 
 bool MainWindow::makeRunCurrent() {

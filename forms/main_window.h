@@ -49,6 +49,7 @@
 
 #include "engine/annotate.h"
 #include "forms/preview_window.h"
+#include "forms/reading_corrections.h"
 #include "job/job.h"
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/rich_text_box.h"
@@ -127,7 +128,12 @@ class MainWindow : public QMainWindow {
   // series whose first is `document` (none when empty); on success the
   // documents become the last run's and the preview shows them. Reports a
   // failure and returns false.
-  bool runJob(const QString& text, const QString& document, job::JobReport* out);
+  // With `markedUp`, the documents are filled from it as it is (a reading
+  // corrected), and the box's text is still the run's.
+  bool runJob(const QString& text, const QString& document, job::JobReport* out,
+              const std::u16string* markedUp = nullptr);
+  void correctReading(const ReadingCorrection& correction);
+  void undoCorrection();
   // True when the last run's documents are of the text the box holds.
   bool runIsCurrent() const;
   // Annotates the box (writing nothing) when it holds a text the last run
@@ -144,7 +150,10 @@ class MainWindow : public QMainWindow {
   bool textEditClicked_ = false;
   // The documents of the last run that succeeded, for Save As; none before.
   DocumentSeries documents_;
-  QString documentText_;  // the text of the box that documents_ were made from
+  QString documentText_;     // the text of the box that documents_ were made from
+  std::u16string markedUp_;  // the marked-up text that documents_ were filled from
+  QString runDocument_;      // where documents_ were written; empty: kept in memory
+  std::unique_ptr<ReadingCorrections> corrections_;
   // Why the last run could not keep its compiled script in the cache folder.
   std::optional<CacheRefusal> cacheRefusal_;
   // Why the last run's template had no rows that could be read.

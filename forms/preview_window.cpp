@@ -81,6 +81,13 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     exportActs_.append(action);
   }
   printAct_ = createAction("printAction", tr("打印..."), {});
+  undoCorrectionAct_ = createAction("undoCorrectionAction", tr("撤销更正"),
+                                    QKeySequence::keyBindings(QKeySequence::Undo));
+  connect(undoCorrectionAct_, &QAction::triggered, this, &PreviewWindow::undoCorrectionAsked);
+  markReadingsAct_ = createAction("markReadingsAction", tr("标出多音字"), {});
+  markReadingsAct_->setCheckable(true);
+  markReadingsAct_->setChecked(true);
+  connect(markReadingsAct_, &QAction::toggled, pageView_, &PageView::setMarksShown);
   connect(printAct_, &QAction::triggered, this, &PreviewWindow::print);
 
   pageLabel_ = new QLabel(this);
@@ -101,6 +108,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   bar->addSeparator();
   for (QAction* action : exportActs_) bar->addAction(action);
   bar->addAction(printAct_);
+  bar->addAction(markReadingsAct_);
 
   cellInfo_ = new QLabel(tr("点一格，看它的字、拼音和格号。"), this);
   cellInfo_->setObjectName(QStringLiteral("cellInfoLabel"));
@@ -110,6 +118,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   connect(pageView_, &PageView::pageChanged, this, &PreviewWindow::showPage);
   connect(pageView_, &PageView::zoomChanged, this, &PreviewWindow::showZoom);
   connect(pageView_, &PageView::cellClicked, this, &PreviewWindow::showCell);
+  connect(pageView_, &PageView::cellClicked, this, &PreviewWindow::openReadings);
   connect(pageView_, &PageView::documentUnreadable, this, [this](std::size_t, const Status& why) {
     cellInfo_->setText(tr("无法显示预览：") +
                        errorText(why.About(FileRole::kDocument, toFsPath(path_))));
@@ -188,6 +197,30 @@ void PreviewWindow::setToneStyle(render::ToneStyle tones) {
   render::CellPagesOptions options;
   options.tones = tones;
   pageView_->setPagesOptions(options);
+}
+
+void PreviewWindow::markReadings(std::vector<std::vector<std::size_t>> marked,
+                                 std::vector<std::size_t> placedPerDocument) {
+  pageView_->setMarkedCharacters(std::move(marked));
+  placedPerDocument_ = std::move(placedPerDocument);
+}
+
+void PreviewWindow::setOtherReadings(std::function<std::u16string(char16_t)> otherReadings) {
+  otherReadings_ = std::move(otherReadings);
+}
+
+void PreviewWindow::openReadings(std::size_t document, std::size_t index) {
+  const render::CellPages* pages = pageView_->document(document);
+  if (!pages || document >= placedPerDocument_.size()) return;
+  std::size_t before = 0;
+  for (std::size_t d = 0; d < document; ++d) before += placedPerDocument_[d];
+  std::optional<CellReadings> cell = CellReadingsAt(*pages, index, before, otherReadings_);
+  if (!cell) return;
+  delete readingsMenu_;  // closed: a click on the page opens the next
+  readingsMenu_ = new ReadingsMenu(std::move(*cell), this);
+  connect(readingsMenu_, &ReadingsMenu::correctionChosen, this, &PreviewWindow::correctionChosen);
+  const QRect at = pageView_->cellRect(document, index);
+  readingsMenu_->popup(pageView_->mapToGlobal(at.bottomLeft()));
 }
 
 QWidget* PreviewWindow::dialogParent() {

@@ -13,7 +13,9 @@
 // Object names: the window "previewWindow", the page view "pageView", the
 // actions "previousPageAction", "nextPageAction", "zoomInAction",
 // "zoomOutAction", "fitWidthAction", "exportPdfAction" and "exportHtmlAction" (one
-// "export...Action" for each row of the exporter table), "printAction", the
+// "export...Action" for each row of the exporter table), "printAction",
+// "markReadingsAction" (标出多音字, checkable, on at first),
+// "undoCorrectionAction", the
 // labels "pageLabel", "zoomLabel" and "cellInfoLabel", the scroll
 // area "scrollArea".
 #pragma once
@@ -30,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/readings_menu.h"
 #include "job/exporters.h"
 #include "platform/qt/common_dialog.h"
 #include "platform/qt/page_view.h"
@@ -53,6 +56,25 @@ class PreviewWindow : public QMainWindow {
   // shown. A file that is no document, or a document whose cells cannot be
   // read, is reported in the status line.
   void showDocuments(std::vector<std::string> documents, const QString& path);
+  // Underlines the characters to be checked (PageView::setMarkedCharacters)
+  // while 标出多音字 is on.
+  // `placedPerDocument` counts each document's placed characters, so that a
+  // cell is known by its place among the run's.
+  void markReadings(std::vector<std::vector<std::size_t>> marked,
+                    std::vector<std::size_t> placedPerDocument);
+  // Where the readings menu of a cell finds every reading the script knows
+  // for a character (KnownReadings, engine/reading_doubts.h).
+  void setOtherReadings(std::function<std::u16string(char16_t)> otherReadings);
+
+ signals:
+  // A click on a cell opened its readings menu (readingsMenu) and the user
+  // chose a reading and its scope.
+  void correctionChosen(const ReadingCorrection& correction);
+  // Ctrl+Z (undoCorrectionAction): undo the last correction.
+  void undoCorrectionAsked();
+
+ public:
+  QAction* markReadingsAction() const { return markReadingsAct_; }
 
   // The tone style the pages are shown and exported in; the cells shown are
   // read again in it.
@@ -82,6 +104,7 @@ class PreviewWindow : public QMainWindow {
   void showPage(int page, int count);
   void showZoom(double zoom);
   void showCell(std::size_t document, std::size_t index);
+  void openReadings(std::size_t document, std::size_t index);
 
  private:
   QAction* createAction(const char* name, const QString& caption,
@@ -112,6 +135,11 @@ class PreviewWindow : public QMainWindow {
   QAction* zoomInAct_ = nullptr;
   QAction* zoomOutAct_ = nullptr;
   QAction* fitWidthAct_ = nullptr;
+  QAction* markReadingsAct_ = nullptr;
+  QAction* undoCorrectionAct_ = nullptr;
+  std::vector<std::size_t> placedPerDocument_;
+  std::function<std::u16string(char16_t)> otherReadings_;
+  ReadingsMenu* readingsMenu_ = nullptr;  // the last one opened
   QList<QAction*> exportActs_;
   std::function<bool()> beforeOutput_;
   QAction* printAct_ = nullptr;

@@ -215,8 +215,32 @@ QString noteText(const Note& note) {
     case NoteKind::kRowBreaksIgnored:
       return UserMessages::tr("模板的行无法识别，文中 %1 处换行未能另起一行，正文接排")
           .arg(note.count);
+    case NoteKind::kReadingsDoubtful:
+      return UserMessages::tr("其中 %1 个多音字按常用读音注出，已在预览中标出，请核对")
+          .arg(note.count);
   }
   return {};
+}
+
+QString wordListProblemText(const WordListProblem& problem) {
+  const QString where = UserMessages::tr("词语表 %1 第 %2 行有误：")
+                            .arg(QString::fromStdU16String(problem.file.filename().u16string()))
+                            .arg(problem.line);
+  const QString what = QString::fromStdU16String(problem.what);
+  switch (problem.kind) {
+    case WordListProblem::kBadByte:
+      return where + UserMessages::tr("有不是 UTF-8 的字节。");
+    case WordListProblem::kOutsideGbk:
+      return where + UserMessages::tr("“%1”不在 GBK 字符集中，无法排版。").arg(what);
+    case WordListProblem::kSyllableCount:
+      return where + UserMessages::tr("“%1”有 %2 个字，却有 %3 个音节，应当一字一个音节。")
+                         .arg(what)
+                         .arg(problem.characters)
+                         .arg(problem.syllables);
+    case WordListProblem::kNoSyllable:
+      return where + UserMessages::tr("“%1”不是普通话的音节。").arg(what);
+  }
+  return where;
 }
 
 QString rowsUnknownText(pm6::RowsUnknown why) {

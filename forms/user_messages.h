@@ -12,6 +12,7 @@
 #include "base/user_text.h"
 #include "engine/annotate_notes.h"
 #include "engine/cache_folder.h"
+#include "engine/user_words.h"
 #include "pm6/derived_layout.h"
 
 namespace glossa {
@@ -22,6 +23,9 @@ QString errorText(const Status& status);
 
 // The closing message's line for one note of an annotate run.
 QString noteText(const Note& note);
+// A wrong line of a word list (engine/user_words.h): the file, the line and
+// what is wrong.
+QString wordListProblemText(const WordListProblem& problem);
 
 // Why the template's rows could not be read, for the note that its line
 // breaks ran on.

@@ -13,7 +13,7 @@ namespace glossa::job {
 namespace fs = std::filesystem;
 
 Result<const Script*> JobSession::script() {
-  if (!script_) script_.emplace(LoadScript(data_.script));
+  if (!script_) script_.emplace(LoadScriptWithWords(data_.script, data_.words));
   if (!script_->ok()) return script_->status();
   return &script_->value();
 }

@@ -32,6 +32,7 @@
 #include "engine/document_assembly.h"
 #include "engine/progress.h"
 #include "engine/script.h"
+#include "engine/user_words.h"
 #include "job/exporters.h"
 #include "job/taken_paths.h"
 #include "pm6/loaded_template.h"
@@ -47,6 +48,7 @@ struct JobData {
   std::filesystem::path cache;  // the cache folder (engine/cache_folder.h); empty: none
   PdfPainter pdf;               // paints the PDF export; empty: a PDF is refused
   render::CellPagesOptions pages;  // how the exports show the pages (the tones' style)
+  std::vector<WordListFile> words;  // the user's word lists, applied over the script
 };
 
 // The template of the page design `name_or_path` (a named design of the data

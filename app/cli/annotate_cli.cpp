@@ -16,11 +16,13 @@
 #include "base/version.h"
 #include "engine/annotate_notes.h"
 #include "engine/cache_folder.h"
+#include "engine/reading_explanation.h"
 #include "engine/row_breaks.h"
 #include "job/job.h"
 #include "job/pdf_painter.h"
 #include "pm6/document_file.h"
 #include "render/export_title.h"
+#include "render/pinyin_marks.h"
 
 namespace glossa::cli {
 namespace fs = std::filesystem;
@@ -129,6 +131,10 @@ std::string NoteText(const Note& note, const char* verb, const std::string& rows
     case NoteKind::kRowBreaksIgnored:
       return "the template's rows cannot be read (" + rows_unknown + "), so " +
              Counted(note.count, "line break") + " did not start a new row: the text runs on";
+    case NoteKind::kReadingsDoubtful:
+      return Counted(note.count, "polyphonic character") + (note.count == 1 ? " was" : " were") +
+             " given the common reading; check " + (note.count == 1 ? "it" : "them") +
+             " (--doubts lists them)";
   }
   return {};
 }
@@ -185,6 +191,20 @@ DataPaths ResolveDataPaths(const Options& options, const Environment& env) {
           options.template_path.empty() ? DataFile(data, "RUBETA.PRO") : options.template_path};
 }
 
+// --doubts: one line for each doubtful reading, tab-separated: the
+// character, its context with the character in brackets, the reading given
+// and the other readings, all in UTF-8 with tone marks.
+void ListDoubts(const AnnotateReport& report, const Environment& env) {
+  for (const ReadingDoubt& doubt : report.doubts) {
+    const std::u16string character(1, doubt.character);
+    std::string keys;
+    for (char16_t c : doubt.reading) keys.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    *env.out << ToUtf8(character) << '\t' << ToUtf8(doubt.before) << '[' << ToUtf8(character) << ']'
+             << ToUtf8(doubt.after) << '\t' << render::ToneMarkedPinyin(keys) << '\t'
+             << ToUtf8(doubt.other_readings) << '\n';
+  }
+}
+
 // What a job's run did besides the documents it wrote: the older members of
 // its series it removed, the documents a device could not take.
 void ReportSeries(const job::JobReport& report, const Job& job, const Environment& env) {
@@ -207,6 +227,56 @@ void ReportSeries(const job::JobReport& report, const Job& job, const Environmen
   }
 }
 
+// "xíng": a triple's pinyin keys with tone marks.
+std::string ToneMarked(std::u16string_view keys) {
+  std::string ascii;
+  for (char16_t c : keys) ascii.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return render::ToneMarkedPinyin(ascii);
+}
+
+// What --explain says decided a reading.
+std::string SourceText(const ExplainedReading& e, const fs::path& script) {
+  const std::string line = " line " + std::to_string(e.line);
+  const std::string in_script = " (" + PathForMessage(script.filename()) + line + ")";
+  switch (e.source) {
+    case ReadingSource::kDefault:
+      return "default";
+    case ReadingSource::kDoubtfulDefault:
+      return "default, polyphonic: " + ToneMarked(e.reading) + " " + ToUtf8(e.other_readings);
+    case ReadingSource::kSection:
+      return "word " + ToUtf8(e.word) + in_script;
+    case ReadingSource::kContext:
+      return "context " + ToUtf8(e.word) + in_script;
+    case ReadingSource::kUserWord:
+      return PathForMessage(e.list.filename()) + line;
+    case ReadingSource::kUnknown:
+      break;
+  }
+  return "a section of the script";
+}
+
+// --explain: the text marked up, and for each character its reading and
+// what decided it, one a line.
+int ExplainText(std::u16string_view text, const Options& options, job::JobSession& session,
+                const Environment& env) {
+  const Result<AnnotateReport> report = job::MarkUpText(session, text, AnnotateOptionsOf(options));
+  Result<const Script*> script = session.script();
+  if (!report.ok() || !script.ok()) {
+    Fail(env, (report.ok() ? script.status() : report.status()).message());
+    return 1;
+  }
+  std::vector<WordList> lists;
+  for (const WordListFile& file : session.data().words) {
+    Result<WordList> list = ParseWordList(file.bytes, file.file);
+    if (list.ok()) lists.push_back(std::move(list).value());
+  }
+  for (const ExplainedReading& e : ExplainReadings(*script.value(), report->marked_up, lists)) {
+    *env.out << ToUtf8(std::u16string(1, e.character)) << ' ' << ToneMarked(e.reading) << "  "
+             << SourceText(e, session.data().script) << '\n';
+  }
+  return 0;
+}
+
 // Annotates and writes one job through the job API; an error is reported.
 // Returns the exit status of the job: 0, 1 a file failed, 2 its plan cannot
 // work (a further document would replace a file the run reads or writes).
@@ -220,6 +290,7 @@ int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
   if (const std::string note = DecodingNote(text->decoding); !note.empty() && !options.quiet) {
     *env.err << InputName(job.input) << ": note: " << note << "\n";
   }
+  if (options.explain) return ExplainText(text->text, options, session, env);
   if (options.mode == Mode::kMarkup) {
     const Result<AnnotateReport> report =
         job::MarkUpText(session, text->text, AnnotateOptionsOf(options));
@@ -260,6 +331,7 @@ int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
     }
     ReportExports(report.exports, env);
   }
+  if (options.list_doubts) ListDoubts(report.annotate, env);
   return 0;
 }
 
@@ -322,6 +394,25 @@ int RunRender(const Options& options, const Environment& env) {
   return 0;
 }
 
+// The word lists of the run: the user's own (none when it does not exist),
+// then those of --words, as read; their lines are checked when the script
+// is loaded with them.
+Result<std::vector<WordListFile>> ReadWordLists(const Options& options, const Environment& env) {
+  std::vector<WordListFile> lists;
+  const fs::path user_list = UserWordListPath(FindDataDir(env).user_data);
+  if (options.user_words && !user_list.empty()) {
+    Result<WordListFile> list = ReadWordListFile(user_list, true);
+    if (!list.ok()) return list.status();
+    if (!list->bytes.empty()) lists.push_back(std::move(list).value());
+  }
+  for (const fs::path& path : options.word_lists) {
+    Result<WordListFile> list = ReadWordListFile(path, false);
+    if (!list.ok()) return list.status();
+    lists.push_back(std::move(list).value());
+  }
+  return lists;
+}
+
 int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   Result<Options> parsed = ParseOptions(args);
   if (!parsed.ok()) {
@@ -380,10 +471,16 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
     Fail(env, jobs.status().message());
     return 2;
   }
+  Result<std::vector<WordListFile>> words = ReadWordLists(options, env);
+  if (!words.ok()) {
+    Fail(env, words.status().message());
+    return 1;  // a list that cannot be read; a bad line is a usage error (below)
+  }
   job::JobData data;
   data.script = paths.script;
   data.template_path = paths.template_path;
   data.check_template = options.template_check;
+  data.words = std::move(words).value();
   data.cache = CacheFolder();
   data.pdf = job::PdfPainterFromModule(env.program_dir);
   data.pages.tones = options.tones;
@@ -393,6 +490,15 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   job::TakenPaths taken;
   taken.Take(paths.script, "the script");
   taken.Take(paths.template_path, "the template");
+  for (const WordListFile& list : session.data().words) taken.Take(list.file, "a word list");
+  // A bad line of a list is the user's error, found before any job runs.
+  if (!session.data().words.empty()) {
+    if (Result<const Script*> script = session.script();
+        !script.ok() && IsWordListError(script.status())) {
+      Fail(env, script.status().message());
+      return 2;
+    }
+  }
   for (const Job& job : jobs.value()) {
     if (job.input != "-") taken.Take(job.input, "an input");
   }

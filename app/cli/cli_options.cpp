@@ -126,6 +126,16 @@ Options:
                        (for texts whose lines are not broken)
       --break-after TEXT
                        TEXT is placed, and a new row starts after it
+      --explain        print each character's reading and what decided it (the
+                       script's section and its line, a default, a word
+                       list's line) instead of writing a document
+      --doubts         list the polyphonic characters that were given their
+                       common reading, one a line: the character, its
+                       context, the reading given and the other readings
+      --words FILE     apply the word list FILE over the script (may be given
+                       more than once; a later entry of a word wins)
+      --no-user-words  leave out the user's own list (words.txt in the user's
+                       folder below), which is applied by default
       --render         export the given documents with the export options,
                        all their pages one after another in one file each
   -q, --quiet          print nothing but errors
@@ -187,6 +197,16 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       inspect = true;
     } else if (a == "--render") {
       render = true;
+    } else if (a == "--words") {
+      Result<std::string> value = needs_value(i, a);
+      if (!value.ok()) return value.status();
+      options.word_lists.emplace_back(value.value());
+    } else if (a == "--no-user-words") {
+      options.user_words = false;
+    } else if (a == "--explain") {
+      options.explain = true;
+    } else if (a == "--doubts") {
+      options.list_doubts = true;
     } else if (a == "--no-pm6") {
       options.write_document = false;
     } else if (a == "--flow") {
@@ -272,6 +292,13 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
     return Status::InvalidData(
         "--flow, --single, --break-mark and --break-after go with annotating or --markup");
   }
+  if (options.list_doubts && (markup || inspect || render || options.explain)) {
+    return Status::InvalidData("--doubts goes with annotating");
+  }
+  if (options.explain && (markup || inspect || render || exports || !options.output.empty())) {
+    return Status::InvalidData(
+        "--explain prints; it takes no -o, exports, --markup, --inspect or --render");
+  }
   if (render) {
     if (!exports) return Status::InvalidData("--render needs " + ExportOptionList());
     if (options.inputs.empty()) return Status::InvalidData("--render needs a document");
@@ -299,9 +326,9 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
           "--no-template-check");
     }
     options.mode = Mode::kInspect;
-  } else if (markup) {
+  } else if (markup || options.explain) {
     if (!options.output.empty()) return Status::InvalidData("--markup prints; it takes no -o");
-    options.mode = Mode::kMarkup;
+    options.mode = Mode::kMarkup;  // --explain prints, as --markup does
   }
   std::size_t stdin_count = 0;
   for (const auto& input : options.inputs) stdin_count += input == "-";

@@ -50,6 +50,16 @@ struct Options {
   std::filesystem::path known;
   // Its characters, read by the run before its jobs (not by ParseOptions).
   std::shared_ptr<const KnownCharacters> known_characters;
+  // --doubts: list the characters read by their doubtful default (one line
+  // each on standard output, after the documents).
+  bool list_doubts = false;
+  // --explain: print each character's reading and what decided it, instead
+  // of writing a document.
+  bool explain = false;
+  // The word lists applied over the script: the user's own words.txt unless
+  // --no-user-words, then each --words FILE in order.
+  std::vector<std::filesystem::path> word_lists;
+  bool user_words = true;
 
   bool any_export() const;
 };

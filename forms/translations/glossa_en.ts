@@ -380,6 +380,10 @@ Further documents left by an earlier run, removed: %1 (%2, ...).</translation>
         <source>%1 — Glossa</source>
         <translation>%1 — Glossa</translation>
     </message>
+    <message>
+        <source>我的词语...</source>
+        <translation>My Words...</translation>
+    </message>
 </context>
 <context>
     <name>glossa::MessageBox</name>
@@ -765,12 +769,62 @@ Further documents left by an earlier run, removed: %1 (%2, ...).</translation>
         <source>OpenDocument 文本(*.odt)</source>
         <translation>OpenDocument texts(*.odt)</translation>
     </message>
+    <message>
+        <source>撤销更正</source>
+        <translation>Undo Correction</translation>
+    </message>
+    <message>
+        <source>标出多音字</source>
+        <translation>Mark Polyphones</translation>
+    </message>
 </context>
 <context>
     <name>glossa::PrintDialog</name>
     <message>
         <source>打印</source>
         <translation>Print</translation>
+    </message>
+</context>
+<context>
+    <name>glossa::ReadingCorrections</name>
+    <message>
+        <source>这一格已不在文档中，请重新注音。</source>
+        <translation>This cell is no longer in the document: annotate the text again.</translation>
+    </message>
+    <message>
+        <source>找不到用户的数据目录，无法保存词语。</source>
+        <translation>The user data folder cannot be found: the word cannot be saved.</translation>
+    </message>
+    <message>
+        <source>词语表有误，未保存：</source>
+        <translation>The word list has an error and was not saved: </translation>
+    </message>
+</context>
+<context>
+    <name>glossa::ReadingsMenu</name>
+    <message>
+        <source>其他读音...</source>
+        <translation>Other Reading...</translation>
+    </message>
+    <message>
+        <source>只改这一处</source>
+        <translation>Only Here</translation>
+    </message>
+    <message>
+        <source>以后都这样读</source>
+        <translation>Always Read So</translation>
+    </message>
+    <message>
+        <source>其他读音</source>
+        <translation>Other Reading</translation>
+    </message>
+    <message>
+        <source>“%1”的读音（如 zhòng、zhong4、lü、lv）：</source>
+        <translation>Reading of “%1” (as zhòng, zhong4, lü, lv):</translation>
+    </message>
+    <message>
+        <source>“%1”不是普通话的音节。</source>
+        <translation>“%1” is no Mandarin syllable.</translation>
     </message>
 </context>
 <context>
@@ -1208,6 +1262,69 @@ Do you want to replace them?</translation>
     <message>
         <source>文件中有 %1 个多余的 NUL 字节（第一个在偏移 %2 处），已删去。</source>
         <translation>The file holds stray NUL bytes, removed (%1; the first at offset %2).</translation>
+    </message>
+    <message>
+        <source>其中 %1 个多音字按常用读音注出，已在预览中标出，请核对</source>
+        <translation>Polyphones given their common reading, marked in the preview; please check them: %1</translation>
+    </message>
+    <message>
+        <source>词语表 %1 第 %2 行有误：</source>
+        <translation>The word list %1 has an error on line %2: </translation>
+    </message>
+    <message>
+        <source>有不是 UTF-8 的字节。</source>
+        <translation>it holds bytes that are no UTF-8.</translation>
+    </message>
+    <message>
+        <source>“%1”不在 GBK 字符集中，无法排版。</source>
+        <translation>“%1” is not in the GBK character set and cannot be set.</translation>
+    </message>
+    <message>
+        <source>“%1”有 %2 个字，却有 %3 个音节，应当一字一个音节。</source>
+        <translation>“%1” has %2 characters but %3 syllables: one syllable a character.</translation>
+    </message>
+    <message>
+        <source>“%1”不是普通话的音节。</source>
+        <translation>“%1” is no Mandarin syllable.</translation>
+    </message>
+</context>
+<context>
+    <name>glossa::WordListDialog</name>
+    <message>
+        <source>我的词语</source>
+        <translation>My Words</translation>
+    </message>
+    <message>
+        <source>词语</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>拼音</source>
+        <translation>Pinyin</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>未保存。</source>
+        <translation>Not saved.</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "platform/qt/page_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -20,6 +21,7 @@ PageView::PageView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pageView"));
   setAutoFillBackground(false);
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 Status PageView::setDocuments(std::vector<std::string> files) {
@@ -185,6 +187,31 @@ QRect PageView::cellRect(std::size_t document, std::size_t index) {
   return to_widget.mapRect(QRectF(a.left, a.top, a.width(), a.height())).toAlignedRect();
 }
 
+void PageView::setMarkedCharacters(std::vector<std::vector<std::size_t>> marked) {
+  marked_ = std::move(marked);
+  update();
+}
+
+void PageView::setMarksShown(bool shown) {
+  marksShown_ = shown;
+  update();
+}
+
+std::vector<std::size_t> PageView::markedCells(std::size_t document) {
+  std::vector<std::size_t> cells;
+  const render::CellPages* read =
+      document < marked_.size() && !marked_[document].empty() ? this->document(document) : nullptr;
+  if (!read) return cells;
+  const std::vector<std::size_t>& places = marked_[document];
+  std::size_t place = 0;
+  for (std::size_t i = 0; i < read->cells.size(); ++i) {
+    if (read->cells[i].character.empty()) continue;
+    if (std::binary_search(places.begin(), places.end(), place)) cells.push_back(i);
+    ++place;
+  }
+  return cells;
+}
+
 void PageView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(0x8a, 0x8a, 0x8a));
@@ -201,6 +228,18 @@ void PageView::paintEvent(QPaintEvent*) {
     painter.fillRect(cellRect(d, chosen_->second), QColor(255, 226, 120));
   }
   render::PaintPage(painter, *document, page, paper);
+  if (!marksShown_) return;
+  // The marks: a line under each marked cell of the page, in a colour no
+  // document uses.
+  QPen pen(QColor(230, 80, 20));
+  pen.setWidthF(std::max(1.5, 2.0 * zoom_));
+  painter.setPen(pen);
+  for (std::size_t cell : markedCells(d)) {
+    if (document->cells[cell].page != page) continue;
+    const QRectF r = cellRect(d, cell);
+    const double y = r.bottom() + pen.widthF();
+    painter.drawLine(QPointF(r.left() + 1, y), QPointF(r.right() - 1, y));
+  }
 }
 
 void PageView::mouseReleaseEvent(QMouseEvent* event) {
@@ -215,6 +254,76 @@ void PageView::mouseReleaseEvent(QMouseEvent* event) {
   chosen_ = std::make_pair(d, *cell);
   update();
   emit cellClicked(d, *cell);
+}
+
+void PageView::keyPressEvent(QKeyEvent* event) {
+  const render::CellPages* document = currentDocument();
+  if (!document) return QWidget::keyPressEvent(event);
+  const auto [d, page] = pages_[static_cast<std::size_t>(currentPage_)];
+  const auto filled = [&](std::size_t i) {
+    return document->cells[i].page == page && !document->cells[i].character.empty();
+  };
+  const bool chosenHere =
+      chosen_ && chosen_->first == d && chosen_->second < document->cells.size();
+  std::optional<std::size_t> next;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (chosenHere) emit cellClicked(d, chosen_->second);
+      return;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      const bool right = event->key() == Qt::Key_Right;
+      const std::size_t n = document->cells.size();
+      // In reading order: the page's first filled cell, or the one after or
+      // before the chosen one.
+      if (!chosenHere) {
+        for (std::size_t k = 0; k < n; ++k) {
+          if (filled(k)) {
+            next = k;
+            break;
+          }
+        }
+      } else if (right) {
+        for (std::size_t k = chosen_->second + 1; k < n && !next; ++k) {
+          if (filled(k)) next = k;
+        }
+      } else {
+        for (std::size_t k = chosen_->second; k-- > 0 && !next;) {
+          if (filled(k)) next = k;
+        }
+      }
+      break;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      if (!chosenHere) break;
+      const bool down = event->key() == Qt::Key_Down;
+      const std::vector<render::CellRow>& rows = document->rows;
+      std::size_t row = 0;
+      while (row < rows.size() &&
+             !(chosen_->second >= rows[row].first && chosen_->second < rows[row].end))
+        ++row;
+      if (row == rows.size() || (down ? row + 1 >= rows.size() : row == 0)) break;
+      const render::CellRow& to = rows[down ? row + 1 : row - 1];
+      if (to.page != page) break;
+      const int x = document->cells[chosen_->second].area.left;
+      int best = 0;
+      for (std::size_t k = to.first; k < to.end; ++k) {
+        const int distance = std::abs(document->cells[k].area.left - x);
+        if (filled(k) && (!next || distance < best)) {
+          next = k;
+          best = distance;
+        }
+      }
+      break;
+    }
+    default:
+      return QWidget::keyPressEvent(event);
+  }
+  if (!next) return;
+  chosen_ = std::make_pair(d, *next);
+  update();
 }
 
 void PageView::wheelEvent(QWheelEvent* event) {

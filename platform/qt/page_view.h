@@ -73,6 +73,17 @@ class PageView : public QWidget {
   // tests and for scrolling to it.
   QRect cellRect(std::size_t document, std::size_t index);
 
+  // Underlines, in the marks' colour, the characters to be checked: for each
+  // document, the places among its filled cells (the k-th cell that holds a
+  // character, from 0) of the characters, ascending. Shown on screen only,
+  // while marksShown(); the exports and printing paint the pages without.
+  void setMarkedCharacters(std::vector<std::vector<std::size_t>> marked);
+  void setMarksShown(bool shown);
+  bool marksShown() const { return marksShown_; }
+  // The cells (indices into the document's cells) of document `document`
+  // that are marked.
+  std::vector<std::size_t> markedCells(std::size_t document);
+
   QSize sizeHint() const override;
 
  signals:
@@ -88,6 +99,10 @@ class PageView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // The arrow keys choose the filled cell beside the chosen one on the page
+  // (left, right; up and down the nearest in the row above or below); Enter
+  // or Return on the chosen cell is a click on it.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The current page: its document and its page there.
@@ -112,6 +127,8 @@ class PageView : public QWidget {
   int currentPage_ = 0;
   double zoom_ = 1.0;
   std::optional<std::pair<std::size_t, std::size_t>> chosen_;
+  std::vector<std::vector<std::size_t>> marked_;  // by document: places among its characters
+  bool marksShown_ = true;
 };
 
 }  // namespace glossa

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     std::u16string text;
   } scripts[] = {
       {"dictionary",
-       u"[Found]\r\n银\r\n\r\nP[F]银[C]y^n[HK]\r\n[Found]\r\n行\r\n\r\nP[F]行[C]x^ng[HK]\r\n"
+       u"[Found]\r\n银\r\n\r\nP[F]银[C]y^n[HK]\r\n[Found]\r\n行\r\nxíng ? "
+       u"háng\r\nP[F]行[C]x^ng[HK]\r\n"
        u"[Found]\r\nP[F]银[C]y^n[HK]P[F]行[C]x^ng[HK]\r\nword\r\n"
        u"P[F]银'[C]y^n[HK]P[F]行'[C]h1ng[HK]\r\n[Found]\r\nP\r\n\r\n\r\n"},
       {"ascii-and-growing", u"[Found]\r\na\r\n\r\naa\r\n[Found]\r\n \r\n\r\n\u3000\r\n"},

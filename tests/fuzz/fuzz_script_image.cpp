@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/content_hash.h"
+#include "engine/reading_doubts.h"
 #include "engine/script.h"
 #include "engine/script_format.h"
 #include "engine/script_pass.h"
@@ -32,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (char16_t unit : {u'a', u'[', u'银', u'行'}) (void)script->SectionsKeyedBy(UnitKey(unit));
   (void)script->SectionsKeyedBy(PairKey(u'银', u'行'));
-  RunScriptPass(script.value(), u"银行a[F]银[C]yin2[HK] 行", nullptr, 1 << 12);
+  ScriptPassResult pass =
+      RunScriptPass(script.value(), u"银行a[F]银[C]yin2[HK] 行", nullptr, 1 << 12);
+  // The doubt tables, read with their bounds checked.
+  for (char16_t unit : {u'\0', u'a', u'银', u'行', u'\xFFFF'}) (void)script->OtherReadings(unit);
+  (void)FindReadingDoubts(script.value(), pass.work_text, 1 << 12);
   return 0;
 }

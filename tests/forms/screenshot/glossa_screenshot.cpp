@@ -4,12 +4,15 @@
 // chooser, the help window, the About window, the preview of the text's
 // document (zoomed, a cell clicked), the print dialog, the page design
 // dialog with each cell style and the known characters' list, in the
-// language of the locale (app/window_program.h). glossa_screenshot OUT_DIR
-// writes OUT_DIR/splash.png, main.png, menu.png, settings.png, chooser.png,
-// help.png, about.png, preview.png, print.png, design-plain.png,
-// design-tian.png, design-mi.png and known.png. The windows run in the
-// program's own folder, so face.gif, the settings file and the help document
-// are found there.
+// language of the locale (app/window_program.h); and the corrections of a
+// reading. glossa_screenshot OUT_DIR writes OUT_DIR/splash.png, main.png,
+// menu.png, settings.png, chooser.png, help.png, about.png, preview.png,
+// print.png, design-plain.png, design-tian.png, design-mi.png and known.png;
+// marks.png (the preview with the doubtful readings of a script marked for
+// 觉, 处, 落 and 少 underlined), readings.png (the readings menu of one of
+// them), scope.png (the words its 以后都这样读 offers) and words.png (the word
+// list dialog). The windows run in the program's own folder, so face.gif, the
+// settings file and the help document are found there.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,11 +24,14 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/window_program.h"
+#include "base/file_io.h"
+#include "base/gbk_codec.h"
 #include "engine/glossa_engine.h"
 #include "forms/about_window.h"
 #include "forms/folder_chooser.h"
@@ -34,8 +40,10 @@
 #include "forms/main_window.h"
 #include "forms/page_design_dialog.h"
 #include "forms/preview_window.h"
+#include "forms/readings_menu.h"
 #include "forms/settings_dialog.h"
 #include "forms/splash_window.h"
+#include "forms/word_list_dialog.h"
 #include "platform/qt/file_tests.h"
 #include "platform/qt/fs_path.h"
 #include "platform/qt/page_view.h"
@@ -136,7 +144,8 @@ int main(int argc, char** argv) {
            auto run = glossa::AnnotateDocuments(script.value(), templ.value(), derived.layout,
                                                 text.toStdU16String(), {}, nullptr);
            if (run.ok()) {
-             preview->showDocuments({run->documents.Document(0)}, QStringLiteral("PMOUTPUT.pm6"));
+             preview->showDocuments(std::vector<std::string>{run->documents.Document(0)},
+                                    QStringLiteral("PMOUTPUT.pm6"));
            }
          }
          preview->resize(900, 700);
@@ -147,6 +156,79 @@ int main(int argc, char** argv) {
                            Qt::NoButton, Qt::NoModifier);
          QApplication::sendEvent(view, &click);
          return preview;
+       }},
+      {"marks.png",
+       [&]() -> QWidget* {
+         secondary.reset();
+         auto* preview = window.findChild<glossa::PreviewWindow*>(QStringLiteral("previewWindow"));
+         auto bytes = glossa::ReadFileBytes(state.scriptPath);
+         auto templ = glossa::LoadTemplate(state.templatePath, glossa::SpliceLayout());
+         if (!bytes.ok() || !templ.ok()) return preview;
+         // The shipped script with four defaults marked doubtful.
+         std::u16string text = glossa::gbk::Decode(bytes.value());
+         for (const auto& [from, to] : std::vector<std::pair<std::u16string, std::u16string>>{
+                  {u"\r\n觉\r\njué\r\n", u"\r\n觉\r\njué ? jiào\r\n"},
+                  {u"\r\n处\r\nchù\r\n", u"\r\n处\r\nchù ? chǔ\r\n"},
+                  {u"\r\n落\r\nluò\r\n", u"\r\n落\r\nluò ? là lào\r\n"},
+                  {u"\r\n少\r\nshǎo\r\n", u"\r\n少\r\nshǎo ? shào\r\n"}}) {
+           if (const auto at = text.find(from); at != std::u16string::npos)
+             text.replace(at, from.size(), to);
+         }
+         const glossa::Script script = glossa::Script::FromText(text);
+         const glossa::pm6::DerivedLayout derived = glossa::pm6::DeriveLayout(templ.value());
+         auto run = glossa::AnnotateDocuments(
+             script, templ.value(), derived.layout,
+             u"春眠不觉晓，处处闻啼鸟。\n夜来风雨声，花落知多少。\n他们还没有到，一觉睡到天亮。",
+             {}, nullptr);
+         if (!run.ok()) return preview;
+         preview->showDocuments(std::vector<std::string>{run->documents.Document(0)},
+                                QStringLiteral("PMOUTPUT.pm6"));
+         preview->markReadings(
+             glossa::DoubtsByDocument(run->report.doubts, {run->documents.placed(0)}),
+             {run->documents.placed(0)});
+         preview->setOtherReadings(
+             [script](char16_t c) { return glossa::KnownReadings(script, c); });
+         preview->resize(900, 500);
+         preview->findChild<glossa::PageView*>(QStringLiteral("pageView"))->setZoom(1.5);
+         return preview;
+       }},
+      {"readings.png",
+       [&]() -> QWidget* {
+         auto* preview = window.findChild<glossa::PreviewWindow*>(QStringLiteral("previewWindow"));
+         auto* view = preview->findChild<glossa::PageView*>(QStringLiteral("pageView"));
+         const std::vector<std::size_t> marked = view->markedCells(0);
+         const QPointF at = view->cellRect(0, marked.empty() ? 3 : marked.front()).center();
+         QMouseEvent click(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
+                           Qt::NoButton, Qt::NoModifier);
+         QApplication::sendEvent(view, &click);
+         auto* menu = preview->findChild<glossa::ReadingsMenu*>(QStringLiteral("readingsMenu"));
+         if (!menu) return preview;
+         // The first reading's scope, opened as a user pointing at it would.
+         menu->setActiveAction(menu->actions().front());
+         return menu;
+       }},
+      {"scope.png",
+       [&]() -> QWidget* {
+         // The scope of the first reading, and the words of 以后都这样读.
+         auto* preview = window.findChild<glossa::PreviewWindow*>(QStringLiteral("previewWindow"));
+         auto* menu = preview->findChild<glossa::ReadingsMenu*>(QStringLiteral("readingsMenu"));
+         QMenu* scope = menu ? menu->actions().front()->menu() : nullptr;
+         if (!scope) return preview;
+         menu->hide();
+         scope->popup(QPoint(200, 200));
+         QMenu* words = scope->findChild<QMenu*>(QStringLiteral("everywhereMenu"));
+         words->popup(QPoint(200 + scope->sizeHint().width(), 220));
+         return words;
+       }},
+      {"words.png",
+       [&]() -> QWidget* {
+         const std::filesystem::path list =
+             std::filesystem::temp_directory_path() / "glossa-screenshot-words.txt";
+         (void)glossa::WriteFileAtomically(
+             list, "# 我的更正\n银行 yín háng\n还 hái\n一觉 yí jiào\n行 xíng\n");
+         auto dialog = std::make_unique<glossa::WordListDialog>(list, &window);
+         secondary = std::move(dialog);
+         return secondary.get();
        }},
       {"print.png",
        [&] {
