@@ -391,8 +391,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   // Every file the run reads or plans to write, which no further document
   // of a job may replace.
   job::TakenPaths taken;
-  taken.Take(paths.script, "the script");
-  taken.Take(paths.template_path, "the template");
+  for (const auto& [path, what] : DataFilesRead(options, paths)) taken.Take(path, what);
   for (const Job& job : jobs.value()) {
     if (job.input != "-") taken.Take(job.input, "an input");
   }

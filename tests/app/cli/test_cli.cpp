@@ -303,6 +303,11 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
   for (int i = 0; i < 40; ++i) growing += "[Found]\r\n\xD6\xD0\r\n\r\n\xD6\xD0\xD6\xD0\r\n";
   WriteBytes(bad / "growing.dat", growing);
   ASSERT_EQ(::mkfifo((bad / "fifo").c_str(), 0600), 0);
+  const std::string known = "\xE4\xB8\xAD\n";  // 中
+  WriteBytes(bad / "known.txt", known);
+  const std::string design =
+      ReadBytes(fs::path(GLOSSA_SOURCE_DATA_DIR) / "designs" / "grade2.design");
+  WriteBytes(bad / "my.design", design);
 
   struct Case {
     const char* name;
@@ -327,6 +332,14 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
        2},
       {"output replaces the script",
        {"-o", (data() / "RUBETA.DAT").string(), (dir_ / "a.txt").string()},
+       2},
+      {"output replaces the list of known characters",
+       {"--known", (bad / "known.txt").string(), "-o", (bad / "known.txt").string(),
+        (dir_ / "a.txt").string()},
+       2},
+      {"export replaces the design file",
+       {"--design", (bad / "my.design").string(), "--html", (bad / "my.design").string(),
+        (dir_ / "a.txt").string()},
        2},
       {"output in a missing folder",
        {"-o", (dir_ / "none" / "a.pm6").string(), (dir_ / "a.txt").string()},
@@ -365,6 +378,8 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
     EXPECT_EQ(ReadBytes(data() / "RUBETA.PRO"), templ);
     EXPECT_EQ(ReadBytes(data() / "RUBETA.DAT"), script);
     EXPECT_EQ(Listing(data()), (std::vector<std::string>{"RUBETA.DAT", "RUBETA.PRO"}));
+    EXPECT_EQ(ReadBytes(bad / "known.txt"), known);
+    EXPECT_EQ(ReadBytes(bad / "my.design"), design);
   }
 }
 
