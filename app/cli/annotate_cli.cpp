@@ -35,6 +35,24 @@ void Fail(const Environment& env, const std::string& message) {
 
 std::string Quote(const fs::path& p) { return PathForMessage(p); }
 
+// The message of a failure to read a data file that the status gives no role
+// ("file not found: k.txt" says neither), with what the file was read as.
+std::string ReadFailure(const Status& status, const std::string& what) {
+  switch (status.code()) {
+    case ErrorCode::kNotFound:
+    case ErrorCode::kNotAFile:
+    case ErrorCode::kReadFailed:
+    case ErrorCode::kTooLarge:
+    case ErrorCode::kNotText:
+      if (status.role() == FileRole::kUnnamed)
+        return "cannot read " + what + ": " + status.message();
+      break;
+    default:
+      break;
+  }
+  return status.message();
+}
+
 // The title of the exports of `input` (render/export_title.h): the first
 // line of its text, else its name without the extension.
 std::string ExportTitle(const fs::path& input, std::u16string_view text = {}) {
@@ -362,7 +380,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   if (!options.design.empty()) {
     Result<fs::path> made = job::DesignTemplate(FindDataDir(env), options.design, CacheFolder());
     if (!made.ok()) {
-      Fail(env, made.status().message());
+      Fail(env, ReadFailure(made.status(), "the design"));
       return 1;
     }
     paths.template_path = made.value();
@@ -370,7 +388,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   if (!options.known.empty()) {
     Result<KnownCharacters> known = LoadKnownCharacters(options.known);
     if (!known.ok()) {
-      Fail(env, known.status().message());
+      Fail(env, ReadFailure(known.status(), "the list of known characters"));
       return 1;
     }
     options.known_characters = std::make_shared<const KnownCharacters>(std::move(known).value());

@@ -383,6 +383,28 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
   }
 }
 
+// A list of known characters or a design file that cannot be read is named
+// as what it was read as, not only by its path.
+TEST_F(CliTest, SaysWhichDataFileCouldNotBeRead) {
+  WriteBytes(dir_ / "a.txt", Gbk(u"中"));
+  const struct {
+    const char* option;
+    fs::path path;
+    const char* said;
+  } cases[] = {
+      {"--known", dir_ / "none.txt", "cannot read the list of known characters: "},
+      {"--known", dir_ / "prog", "cannot read the list of known characters: "},
+      {"--design", dir_ / "none.design", "cannot read the design: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(Run({c.option, c.path.string(), (dir_ / "a.txt").string()}), 1);
+    EXPECT_EQ(err_.str().rfind(std::string("glossa-annotate: ") + c.said, 0), 0u) << err_.str();
+    EXPECT_NE(err_.str().find(c.path.string()), std::string::npos) << err_.str();
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "a.pm6"));
+}
+
 // Printed output that cannot be delivered (a full disk, a closed pipe) fails
 // the run instead of ending it with success.
 TEST_F(CliTest, OutputThatCannotBeWrittenFails) {
