@@ -1,6 +1,7 @@
 #include "app/cli/annotate_cli.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -269,6 +270,13 @@ int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
     }
     return report.failed_at == job::JobStage::kPlan ? 2 : 1;
   }
+  // An older member of the series that stays holds an earlier run's pages
+  // beside the new documents: the run did not do all it was asked.
+  for (const Status& failed : report.not_removed) {
+    Fail(env, InputName(job.input) + ": cannot remove the older continuation document " +
+                  Quote(failed.path()) +
+                  " of an earlier run: " + std::strerror(failed.system_error()));
+  }
   if (!options.quiet) {
     ReportNotes(report.annotate, job, "annotated", report.rows_unknown_detail, env);
     ReportSeries(report, job, env);
@@ -278,7 +286,7 @@ int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
     }
     ReportExports(report.exports, env);
   }
-  return 0;
+  return report.not_removed.empty() ? 0 : 1;
 }
 
 }  // namespace

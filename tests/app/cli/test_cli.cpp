@@ -6,6 +6,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,6 +222,49 @@ TEST_F(CliTest, AShorterRunRemovesTheOlderMembersOfItsSeries) {
                             ": it is named as a further document"),
             std::string::npos)
       << err_.str();
+}
+
+// An older member that cannot be removed is an error that names it, not a
+// success: it still holds the earlier run's pages. The new document is
+// written all the same.
+TEST_F(CliTest, AnOlderMemberThatCannotBeRemovedIsNamed) {
+  const fs::path folder = dir_ / "locked";
+  fs::create_directories(folder);
+  const fs::path poem = folder / "poem.txt";
+  WriteBytes(poem, Gbk(u"中文中文中文中文中文"));  // 10: two documents
+  ASSERT_EQ(Run({poem.string()}), 0) << err_.str();
+  const fs::path older = folder / "poem-2.pm6";
+  ASSERT_TRUE(fs::exists(older));
+  // Root removes files from any folder, but not an immutable file; anyone
+  // else is kept out by the folder's mode (poem.pm6 is then rewritten in
+  // place).
+  const bool root = ::geteuid() == 0;
+  const int fd = ::open(older.c_str(), O_RDONLY);
+  int flags = 0;
+  const bool locked =
+      root ? fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                 (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0)
+           : ::chmod(folder.c_str(), 0500) == 0;
+  if (!locked) {
+    if (fd >= 0) ::close(fd);
+    GTEST_SKIP() << "this file system keeps no file from being removed";
+  }
+  WriteBytes(poem.string() + ".short", Gbk(u"文"));
+  const int status = Run({"-o", (folder / "poem.pm6").string(), poem.string() + ".short"});
+  if (root) {
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  } else {
+    ::chmod(folder.c_str(), 0700);
+  }
+  ::close(fd);
+  EXPECT_EQ(status, 1);
+  const std::string err = err_.str();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("cannot remove the older continuation document " + older.string()),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(Cells(ReadBytes(folder / "poem.pm6"), 2), Gbk(u"文") + std::string(2, '\0'));
 }
 
 // The further documents of a series go beside the file the first one
