@@ -504,18 +504,29 @@ Status CheckWritable(const fs::path& path) {
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return Status::WriteFailed(path, EISDIR);
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0) {
+  const bool file_writable = exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+  const int file_error = errno;
+  // A device, a pipe and a file with other hard links are written in place.
+  if (exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1)) {
+    return file_writable ? Status::Ok() : Status::WriteFailed(path, file_error);
+  }
+  // Whether the folder takes a new file is found by making one, as the write
+  // will: the permission bits do not say it for a process that may pass them
+  // (root), in a folder of the kernel's (/proc, /sys) or on a server that
+  // maps root to another user.
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  fs::path probe;
+  Result<int> created = CreateTemporary(folder, &probe);
+  if (created.ok()) {
+    ::close(created.value());
+    ::unlink(probe.c_str());
     return Status::Ok();
   }
-  const int file_error = errno;
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) {
-    // A folder that takes a new file; a file there that cannot be written
-    // (no device or pipe is replaced) is still replaced by the new one.
-    if (!exists || S_ISREG(st.st_mode)) return Status::Ok();
-    return Status::WriteFailed(path, file_error);
-  }
-  return Status::WriteFailed(path, exists ? file_error : errno);
+  const int error = created.status().system_error();
+  // A folder that takes no new file still lets a file that can be written
+  // be rewritten in place.
+  if (file_writable && (error == EACCES || error == EPERM)) return Status::Ok();
+  return Status::WriteFailed(path, exists && !file_writable ? file_error : error);
 }
 
 Status RemoveFileIfExists(const fs::path& path) {

@@ -134,9 +134,11 @@ class AtomicWriteGroup {
 
 // Whether WriteFileAtomically could write `path` now, as far as can be told
 // before writing: the target (its links followed) is no folder, and either
-// its folder takes a new file or the target is a file that can be written.
-// Fails as WriteFileAtomically would, with kWriteFailed naming `path`; a
-// write may still fail later (a full disk).
+// its folder takes a new file (found by making one and removing it, since
+// the permission bits do not say it for root or in the kernel's folders) or
+// the target is a file that can be written in place. Fails as
+// WriteFileAtomically would, with kWriteFailed naming `path`; a write may
+// still fail later (a full disk).
 Status CheckWritable(const std::filesystem::path& path);
 
 // Removes a file; a file that is already gone is no error.

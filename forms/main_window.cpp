@@ -156,10 +156,15 @@ QString jobFailure(const QString& what, const job::JobReport& report) {
 // What a job did to the older files of its series, for the closing message;
 // empty when it did nothing.
 QString seriesNote(const job::JobReport& report) {
-  if (report.removed.empty()) return {};
+  QString note;
+  for (const Status& kept : report.not_removed) {
+    note += MainWindow::tr("\n先前一次注音留下的后续文档无法删除，请手工删除：") + errorText(kept);
+  }
+  if (report.removed.empty()) return note;
   return MainWindow::tr("\n先前一次注音留下的 %1 个后续文档已删除（%2 等）。")
-      .arg(report.removed.size())
-      .arg(fromFsPath(report.removed.front().filename()));
+             .arg(report.removed.size())
+             .arg(fromFsPath(report.removed.front().filename())) +
+         note;
 }
 
 }  // namespace

@@ -156,7 +156,11 @@ JobReport WriteAll(JobReport report, const SeriesFiles& files, const TemplateLay
   if (!files.paths.empty()) {
     OlderMembers older = OlderSeriesMembers(files, series.template_bytes(), layout);
     for (const fs::path& path : older.documents) {
-      if (RemoveFileIfExists(path).ok()) report.removed.push_back(path);
+      if (Status removed = RemoveFileIfExists(path); removed.ok()) {
+        report.removed.push_back(path);
+      } else {
+        report.not_removed.push_back(std::move(removed));
+      }
     }
     report.kept = std::move(older.others);
   }

@@ -131,6 +131,10 @@ struct JobReport {
   std::vector<std::filesystem::path> removed;  // older members of the series, removed
   std::vector<std::filesystem::path>
       kept;  // named as older members, but no document of its template
+  // Older members of the series that could not be removed (each naming its
+  // path and the system's error number): they still hold an earlier run's
+  // pages beside the new documents.
+  std::vector<Status> not_removed;
   bool ok() const { return status.ok(); }
 };
 

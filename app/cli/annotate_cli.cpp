@@ -1,6 +1,7 @@
 #include "app/cli/annotate_cli.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -36,6 +37,24 @@ void Fail(const Environment& env, const std::string& message) {
 }
 
 std::string Quote(const fs::path& p) { return PathForMessage(p); }
+
+// The message of a failure to read a data file that the status gives no role
+// ("file not found: k.txt" says neither), with what the file was read as.
+std::string ReadFailure(const Status& status, const std::string& what) {
+  switch (status.code()) {
+    case ErrorCode::kNotFound:
+    case ErrorCode::kNotAFile:
+    case ErrorCode::kReadFailed:
+    case ErrorCode::kTooLarge:
+    case ErrorCode::kNotText:
+      if (status.role() == FileRole::kUnnamed)
+        return "cannot read " + what + ": " + status.message();
+      break;
+    default:
+      break;
+  }
+  return status.message();
+}
 
 // The title of the exports of `input` (render/export_title.h): the first
 // line of its text, else its name without the extension.
@@ -322,6 +341,13 @@ int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
     }
     return report.failed_at == job::JobStage::kPlan ? 2 : 1;
   }
+  // An older member of the series that stays holds an earlier run's pages
+  // beside the new documents: the run did not do all it was asked.
+  for (const Status& failed : report.not_removed) {
+    Fail(env, InputName(job.input) + ": cannot remove the older continuation document " +
+                  Quote(failed.path()) +
+                  " of an earlier run: " + std::strerror(failed.system_error()));
+  }
   if (!options.quiet) {
     ReportNotes(report.annotate, job, "annotated", report.rows_unknown_detail, env);
     ReportSeries(report, job, env);
@@ -332,7 +358,7 @@ int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
     ReportExports(report.exports, env);
   }
   if (options.list_doubts) ListDoubts(report.annotate, env);
-  return 0;
+  return report.not_removed.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -453,7 +479,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   if (!options.design.empty()) {
     Result<fs::path> made = job::DesignTemplate(FindDataDir(env), options.design, CacheFolder());
     if (!made.ok()) {
-      Fail(env, made.status().message());
+      Fail(env, ReadFailure(made.status(), "the design"));
       return 1;
     }
     paths.template_path = made.value();
@@ -461,7 +487,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   if (!options.known.empty()) {
     Result<KnownCharacters> known = LoadKnownCharacters(options.known);
     if (!known.ok()) {
-      Fail(env, known.status().message());
+      Fail(env, ReadFailure(known.status(), "the list of known characters"));
       return 1;
     }
     options.known_characters = std::make_shared<const KnownCharacters>(std::move(known).value());
@@ -488,8 +514,7 @@ int RunParsed(const std::vector<std::string>& args, const Environment& env) {
   // Every file the run reads or plans to write, which no further document
   // of a job may replace.
   job::TakenPaths taken;
-  taken.Take(paths.script, "the script");
-  taken.Take(paths.template_path, "the template");
+  for (const auto& [path, what] : DataFilesRead(options, paths)) taken.Take(path, what);
   for (const WordListFile& list : session.data().words) taken.Take(list.file, "a word list");
   // A bad line of a list is the user's error, found before any job runs.
   if (!session.data().words.empty()) {

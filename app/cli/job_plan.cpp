@@ -5,6 +5,8 @@
 #include <system_error>
 #include <tuple>
 
+#include "pm6/design_file.h"
+
 namespace glossa::cli {
 namespace fs = std::filesystem;
 
@@ -58,6 +60,21 @@ Result<fs::path> ExportPath(const fs::path& path, const std::string& option, con
   return path;
 }
 
+std::vector<std::pair<fs::path, std::string>> DataFilesRead(const Options& options,
+                                                            const DataPaths& data) {
+  std::vector<std::pair<fs::path, std::string>> files = {{data.script, "the script"},
+                                                         {data.template_path, "the template"}};
+  if (!options.known.empty()) files.emplace_back(options.known, "the list of known characters");
+  // A design given by its path (a folder part or the design extension), not
+  // by its name.
+  const fs::path design(options.design);
+  if (!options.design.empty() &&
+      (design.has_parent_path() || design.extension() == pm6::kDesignExtension)) {
+    files.emplace_back(design, "the design");
+  }
+  return files;
+}
+
 Result<std::vector<Job>> PlanJobs(const Options& options, const DataPaths& data) {
   std::vector<fs::path> inputs = options.inputs;
   if (inputs.empty()) inputs.emplace_back("-");
@@ -83,8 +100,9 @@ Result<std::vector<Job>> PlanJobs(const Options& options, const DataPaths& data)
   }
   std::map<fs::path, std::string> read_files;  // normalised path -> what the run reads it as
   if (options.mode == Mode::kAnnotate) {
-    read_files.emplace(fs::weakly_canonical(data.script, ec), "the script");
-    read_files.emplace(fs::weakly_canonical(data.template_path, ec), "the template");
+    for (const auto& [path, what] : DataFilesRead(options, data)) {
+      read_files.emplace(fs::weakly_canonical(path, ec), what);
+    }
     for (const fs::path& input : inputs) {
       if (input != "-") read_files.emplace(fs::weakly_canonical(input, ec), "an input");
     }

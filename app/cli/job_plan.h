@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cli/cli_options.h"
@@ -27,6 +28,12 @@ struct DataPaths {
   std::filesystem::path template_path;
 };
 
+// The files a run reads besides its inputs, each with what it is read as
+// ("the script"): the script, the template, the list of known characters
+// and the design file, which no document or export may replace.
+std::vector<std::pair<std::filesystem::path, std::string>> DataFilesRead(const Options& options,
+                                                                         const DataPaths& data);
+
 // One job for each input of `options` (standard input when there is none).
 // A document goes to -o (a file for one input, an existing folder for
 // several), else beside its input as INPUT.pm6; standard input and inputs that
@@ -34,7 +41,7 @@ struct DataPaths {
 // in the current folder. The exports (--pdf, --html, ...) go where ExportPath
 // says. Fails (kInvalidData, detail() in English) when -o names no usable
 // place, when two outputs would be one file, and when an output would replace
-// a file the run reads: an input, the script or the template. Looks at the
+// a file the run reads: an input or one of DataFilesRead. Looks at the
 // file system, writes nothing.
 Result<std::vector<Job>> PlanJobs(const Options& options, const DataPaths& data);
 

@@ -384,6 +384,12 @@ Further documents left by an earlier run, removed: %1 (%2, ...).</translation>
         <source>我的词语...</source>
         <translation>My Words...</translation>
     </message>
+    <message>
+        <source>
+先前一次注音留下的后续文档无法删除，请手工删除：</source>
+        <translation>
+A further document left by an earlier run cannot be removed; remove it by hand: </translation>
+    </message>
 </context>
 <context>
     <name>glossa::MessageBox</name>

@@ -278,6 +278,25 @@ TEST(WriteFileAtomically, WritesInPlaceWhereTheFolderTakesNoNewFile) {
   EXPECT_EQ(created.path(), dir / "locked" / "other.pm6");
 }
 
+// The check makes the file the write would make: a folder of the kernel's
+// takes no new file whatever its permission bits tell root, and a folder
+// that takes one is left as it was.
+TEST(CheckWritable, AgreesWithTheWriteWhereThePermissionBitsDoNotDecide) {
+  testing::ScratchDir dir;
+  EXPECT_TRUE(CheckWritable(dir / "new.pdf").ok());
+  testing::WriteBytes(dir / "old.pdf", "old");
+  EXPECT_TRUE(CheckWritable(dir / "old.pdf").ok());
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"old.pdf"}));
+  for (const char* kernel : {"/proc", "/sys"}) {
+    if (!fs::is_directory(kernel)) continue;
+    const fs::path target = fs::path(kernel) / "glossa-check.pdf";
+    const Status checked = CheckWritable(target);
+    EXPECT_EQ(checked.code(), ErrorCode::kWriteFailed) << kernel;
+    EXPECT_EQ(checked.path(), target);
+    EXPECT_EQ(checked.ok(), WriteFileAtomically(target, "pdf").ok()) << kernel;
+  }
+}
+
 }  // namespace
 }  // namespace glossa
 

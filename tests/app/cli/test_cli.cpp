@@ -6,6 +6,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -222,6 +224,49 @@ TEST_F(CliTest, AShorterRunRemovesTheOlderMembersOfItsSeries) {
       << err_.str();
 }
 
+// An older member that cannot be removed is an error that names it, not a
+// success: it still holds the earlier run's pages. The new document is
+// written all the same.
+TEST_F(CliTest, AnOlderMemberThatCannotBeRemovedIsNamed) {
+  const fs::path folder = dir_ / "locked";
+  fs::create_directories(folder);
+  const fs::path poem = folder / "poem.txt";
+  WriteBytes(poem, Gbk(u"中文中文中文中文中文"));  // 10: two documents
+  ASSERT_EQ(Run({poem.string()}), 0) << err_.str();
+  const fs::path older = folder / "poem-2.pm6";
+  ASSERT_TRUE(fs::exists(older));
+  // Root removes files from any folder, but not an immutable file; anyone
+  // else is kept out by the folder's mode (poem.pm6 is then rewritten in
+  // place).
+  const bool root = ::geteuid() == 0;
+  const int fd = ::open(older.c_str(), O_RDONLY);
+  int flags = 0;
+  const bool locked =
+      root ? fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                 (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0)
+           : ::chmod(folder.c_str(), 0500) == 0;
+  if (!locked) {
+    if (fd >= 0) ::close(fd);
+    GTEST_SKIP() << "this file system keeps no file from being removed";
+  }
+  WriteBytes(poem.string() + ".short", Gbk(u"文"));
+  const int status = Run({"-o", (folder / "poem.pm6").string(), poem.string() + ".short"});
+  if (root) {
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  } else {
+    ::chmod(folder.c_str(), 0700);
+  }
+  ::close(fd);
+  EXPECT_EQ(status, 1);
+  const std::string err = err_.str();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("cannot remove the older continuation document " + older.string()),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(Cells(ReadBytes(folder / "poem.pm6"), 2), Gbk(u"文") + std::string(2, '\0'));
+}
+
 // The further documents of a series go beside the file the first one
 // really replaces: through a link, its target's; a device takes one.
 TEST_F(CliTest, AFurtherDocumentGoesBesideTheRealTarget) {
@@ -303,6 +348,11 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
   for (int i = 0; i < 40; ++i) growing += "[Found]\r\n\xD6\xD0\r\n\r\n\xD6\xD0\xD6\xD0\r\n";
   WriteBytes(bad / "growing.dat", growing);
   ASSERT_EQ(::mkfifo((bad / "fifo").c_str(), 0600), 0);
+  const std::string known = "\xE4\xB8\xAD\n";  // 中
+  WriteBytes(bad / "known.txt", known);
+  const std::string design =
+      ReadBytes(fs::path(GLOSSA_SOURCE_DATA_DIR) / "designs" / "grade2.design");
+  WriteBytes(bad / "my.design", design);
 
   struct Case {
     const char* name;
@@ -327,6 +377,14 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
        2},
       {"output replaces the script",
        {"-o", (data() / "RUBETA.DAT").string(), (dir_ / "a.txt").string()},
+       2},
+      {"output replaces the list of known characters",
+       {"--known", (bad / "known.txt").string(), "-o", (bad / "known.txt").string(),
+        (dir_ / "a.txt").string()},
+       2},
+      {"export replaces the design file",
+       {"--design", (bad / "my.design").string(), "--html", (bad / "my.design").string(),
+        (dir_ / "a.txt").string()},
        2},
       {"output in a missing folder",
        {"-o", (dir_ / "none" / "a.pm6").string(), (dir_ / "a.txt").string()},
@@ -365,7 +423,31 @@ TEST_F(CliTest, ErrorsAreOneLineAndWriteNothing) {
     EXPECT_EQ(ReadBytes(data() / "RUBETA.PRO"), templ);
     EXPECT_EQ(ReadBytes(data() / "RUBETA.DAT"), script);
     EXPECT_EQ(Listing(data()), (std::vector<std::string>{"RUBETA.DAT", "RUBETA.PRO"}));
+    EXPECT_EQ(ReadBytes(bad / "known.txt"), known);
+    EXPECT_EQ(ReadBytes(bad / "my.design"), design);
   }
+}
+
+// A list of known characters or a design file that cannot be read is named
+// as what it was read as, not only by its path.
+TEST_F(CliTest, SaysWhichDataFileCouldNotBeRead) {
+  WriteBytes(dir_ / "a.txt", Gbk(u"中"));
+  const struct {
+    const char* option;
+    fs::path path;
+    const char* said;
+  } cases[] = {
+      {"--known", dir_ / "none.txt", "cannot read the list of known characters: "},
+      {"--known", dir_ / "prog", "cannot read the list of known characters: "},
+      {"--design", dir_ / "none.design", "cannot read the design: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(Run({c.option, c.path.string(), (dir_ / "a.txt").string()}), 1);
+    EXPECT_EQ(err_.str().rfind(std::string("glossa-annotate: ") + c.said, 0), 0u) << err_.str();
+    EXPECT_NE(err_.str().find(c.path.string()), std::string::npos) << err_.str();
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "a.pm6"));
 }
 
 // Printed output that cannot be delivered (a full disk, a closed pipe) fails

@@ -176,11 +176,17 @@ TEST_F(ExportTest, RefusedPlansAndFailedRendersWriteNothing) {
 TEST_F(ExportTest, AnExportThatCannotBeWrittenLeavesTheDocumentAsItWas) {
   WriteBytes(dir_ / "poem.pm6", "the previous document");
   fs::create_directories(dir_ / "out" / "poem.html");  // a folder where the export would go
-  EXPECT_EQ(Run({At("poem.txt"), "--html", At("out")}), 1);
-  EXPECT_EQ(Count(err_.str(), "\n"), 1u) << err_.str();
-  EXPECT_NE(err_.str().find((dir_ / "out" / "poem.html").string()), std::string::npos)
-      << err_.str();
-  EXPECT_EQ(ReadBytes(dir_ / "poem.pm6"), "the previous document");
+  // --html out puts poem.html into out/, where a folder stands; a folder of
+  // the kernel's takes no new file even where its permission bits let root
+  // write.
+  std::vector<std::pair<fs::path, fs::path>> refused = {{dir_ / "out", dir_ / "out" / "poem.html"}};
+  if (fs::is_directory("/proc")) refused.push_back({"/proc/poem.html", "/proc/poem.html"});
+  for (const auto& [option, target] : refused) {
+    EXPECT_EQ(Run({At("poem.txt"), "--html", option.string()}), 1) << target;
+    EXPECT_EQ(Count(err_.str(), "\n"), 1u) << err_.str();
+    EXPECT_NE(err_.str().find(target.string()), std::string::npos) << err_.str();
+    EXPECT_EQ(ReadBytes(dir_ / "poem.pm6"), "the previous document") << target;
+  }
 }
 
 // A program whose PDF export module is missing paints no PDF and writes
