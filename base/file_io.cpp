@@ -461,8 +461,13 @@ Status AtomicWriteGroup::Stage(const fs::path& path, std::span<const std::string
     Abandon();
     return staged;
   }
+  // Only a write in place needs its pieces again, at Commit.
+  if (write->way == StagedWrite::Way::kReplace) {
+    pieces_.emplace_back();
+  } else {
+    pieces_.emplace_back(pieces.begin(), pieces.end());
+  }
   writes_.push_back(std::move(write));
-  pieces_.emplace_back(pieces.begin(), pieces.end());
   return Status::Ok();
 }
 

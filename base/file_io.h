@@ -129,7 +129,7 @@ class AtomicWriteGroup {
   struct StagedWrite;
   Durability durability_;
   std::vector<std::unique_ptr<StagedWrite>> writes_;
-  std::vector<std::vector<std::string_view>> pieces_;  // each write's, for Commit
+  std::vector<std::vector<std::string_view>> pieces_;  // each write in place's, for Commit
 };
 
 // Whether WriteFileAtomically could write `path` now, as far as can be told

@@ -265,6 +265,10 @@ namespace {
 // that, so that most documents are filled once.
 std::size_t FirstTry(std::size_t share) { return std::max(share + share / 4, kTextLimit); }
 
+// The fewest units a triple takes: "[F]", the character, "[C]", "[HK]".
+constexpr std::size_t kShortestTriple =
+    kTripleOpen.size() + 1 + kTripleSeparator.size() + kTripleClose.size();
+
 Result<AnnotatedDocuments> Annotate(const Script& script, DocumentSeries series,
                                     const PlaceholderOffsets& placeholders,
                                     const TemplateLayout& layout, std::u16string_view text,
@@ -286,7 +290,9 @@ Result<AnnotatedDocuments> Annotate(const Script& script, DocumentSeries series,
   const bool passes_all = options.single_document || cells == 0;
   bool left_out = false;  // the last document filled up before the text was all passed
   std::size_t from = 0;   // where the triples of the next document begin
-  std::size_t share = 0;  // the marked-up units the document before took
+  // The marked-up units the document before took; for the first, what its
+  // cells take of the shortest triples.
+  std::size_t share = cells * kShortestTriple;
   bool script_reported = false;
   const auto script_done = [&] {
     if (progress != nullptr && !script_reported) progress->Report(Phase::kScript, 1.0);

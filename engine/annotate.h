@@ -119,7 +119,7 @@ Result<AnnotatedDocuments> AnnotateDocuments(const Script& script, const Indexed
 
 // The same with the template held by the caller and the run's documents
 // alike, so that the runs of a batch or a session share its bytes: the series
-// holds `indexed` instead of a copy of its bytes.
+// holds `indexed` (not null) instead of a copy of its bytes.
 Result<AnnotatedDocuments> AnnotateDocuments(const Script& script,
                                              std::shared_ptr<const IndexedTemplate> indexed,
                                              const TemplateLayout& layout, std::u16string_view text,

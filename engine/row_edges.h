@@ -7,9 +7,10 @@
 // cell of a row that the text ran on into, the character before it goes to
 // that row with it, and where an opening mark would take the last cell of a
 // row, it goes to the next row itself. Both leave the row before them one
-// cell short. This is done with row breaks (kRowBreak) put into the
-// marked-up text before the triple that moves, so the fill itself is
-// unchanged. A break of the text's own before the mark leaves it where it is.
+// cell short. This is done with row breaks before the triple that moves:
+// their offsets, which the fill takes as FillRules::breaks_before, or
+// kRowBreak put into the marked-up text, which the fill reads the same way.
+// A break of the text's own before the mark leaves it where it is.
 #pragma once
 
 #include <cstddef>

@@ -80,8 +80,8 @@ struct FillRules {
   // Row breaks that the text does not hold: offsets in the marked-up text,
   // ascending, each where a triple's "[F]" begins. Each counts as a row break
   // between that triple and the one before it, as a kRowBreak put into the
-  // text before the "[F]" would (the breaks KeepPunctuationOffRowEdges finds,
-  // taken without rebuilding the text).
+  // text before the "[F]" would (the breaks RowEdgeBreaks finds, taken
+  // without rebuilding the text).
   std::span<const std::size_t> breaks_before = {};
 };
 

@@ -49,6 +49,16 @@ std::thread FeedFifo(const fs::path& path, std::string bytes) {
   });
 }
 
+// Reads the FIFO `path` to its end into `received` from another thread.
+std::thread DrainFifo(const fs::path& path, std::string* received) {
+  return std::thread([path, received] {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) received->append(buffer, n);
+    ::close(fd);
+  });
+}
+
 TEST(ReadFileBytes, SaysWhatStandsWhereAFileWasWantedAndReadsStreamsWhenAsked) {
   testing::ScratchDir dir;
   testing::WriteBytes(dir / "text", "bytes");
@@ -168,12 +178,7 @@ TEST(WriteFileAtomically, WritesDevicesAndPipesInPlace) {
   testing::ScratchDir dir;
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   std::string received;
-  std::thread reader([&] {
-    const int fd = ::open((dir / "fifo").c_str(), O_RDONLY);
-    char buffer[256];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, n);
-    ::close(fd);
-  });
+  std::thread reader = DrainFifo(dir / "fifo", &received);
   const Status piped = WriteFileAtomically(dir / "fifo", "to the reader");
   reader.join();
   EXPECT_TRUE(piped.ok()) << piped.message();
@@ -326,12 +331,7 @@ TEST(WriteFileAtomically, WritesPiecesAsTheirBytesOneAfterTheOther) {
 
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   std::string received;
-  std::thread reader([&] {
-    const int fd = ::open((dir / "fifo").c_str(), O_RDONLY);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, n);
-    ::close(fd);
-  });
+  std::thread reader = DrainFifo(dir / "fifo", &received);
   EXPECT_TRUE(WriteFileAtomically(dir / "fifo", pieces).ok());
   reader.join();
   EXPECT_EQ(received, joined);
