@@ -187,7 +187,7 @@ class PassStream {
   std::u16string_view text_;
   std::u16string_view row_mark_, row_end_mark_;
   std::shared_ptr<const KnownCharacters> known_;
-  bool marked_up_;  // the text is marked up already: no marks, no pass
+  bool marked_up_;                 // the text is marked up already: no marks, no pass
   std::set<char32_t> polyphones_;  // of known_, which keep their pinyin
   AnnotateReport* report_;
   Progress* progress_;

@@ -47,7 +47,7 @@ struct JobData {
   bool check_template = true;   // refuse a template that is no PageMaker template (CheckTemplate)
   std::filesystem::path cache;  // the cache folder (engine/cache_folder.h); empty: none
   PdfPainter pdf;               // paints the PDF export; empty: a PDF is refused
-  render::CellPagesOptions pages;  // how the exports show the pages (the tones' style)
+  render::CellPagesOptions pages;   // how the exports show the pages (the tones' style)
   std::vector<WordListFile> words;  // the user's word lists, applied over the script
 };
 
