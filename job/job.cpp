@@ -5,8 +5,10 @@
 #include "base/file_io.h"
 #include "engine/data_files.h"
 #include "job/series_files.h"
+#include "pm6/derived_layout.h"
 #include "pm6/design_file.h"
 #include "pm6/design_template.h"
+#include "pm6/document_file.h"
 #include "render/cell_pages.h"
 
 namespace glossa::job {
@@ -45,6 +47,39 @@ const std::optional<CacheRefusal>& JobSession::cache_refusal() {
     cache_refusal_.emplace(data_.cache.empty() ? std::nullopt : CheckCacheFolder(data_.cache));
   }
   return *cache_refusal_;
+}
+
+JobSession JobSession::InMemory(JobData data, Script script, std::string template_bytes) {
+  data.cache.clear();
+  JobSession session(std::move(data));
+  const JobData& named = session.data_;
+  if (script.size() == 0) {
+    session.script_.emplace(Status::Of(kNoSections).About(FileRole::kScript, named.script));
+  } else {
+    session.script_.emplace(std::move(script));
+  }
+  const auto refused = [&](Status status) {
+    session.template_.emplace(status.About(FileRole::kTemplate, named.template_path));
+    return std::move(session);
+  };
+  const TemplateLayout& splice = SpliceLayout();
+  if (template_bytes.size() > kMaxTemplateBytes) {
+    return refused(Status::TooLarge(template_bytes.size(), kMaxTemplateBytes));
+  }
+  if (template_bytes.size() < splice.MinimumTemplateSize()) {
+    return refused(Status::TooShort(template_bytes.size(), splice.MinimumTemplateSize()));
+  }
+  if (named.check_template) {
+    if (Status checked = pm6::CheckTemplate(template_bytes, splice); !checked.ok()) {
+      return refused(std::move(checked));
+    }
+  }
+  Result<IndexedTemplate> indexed = IndexTemplate(std::move(template_bytes), splice);
+  if (!indexed.ok()) return refused(indexed.status());
+  pm6::DerivedLayout derived = pm6::DeriveLayout(indexed->bytes);
+  session.template_.emplace(std::make_shared<const pm6::LoadedTemplate>(
+      pm6::LoadedTemplate{std::move(indexed).value(), std::move(derived)}));
+  return session;
 }
 
 Result<fs::path> DesignTemplate(const DataLocations& data, std::string_view name_or_path,

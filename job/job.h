@@ -64,6 +64,17 @@ Result<std::filesystem::path> DesignTemplate(const DataLocations& data,
 class JobSession {
  public:
   explicit JobSession(JobData data) : data_(std::move(data)) {}
+  // A session over a script and a template that a front end already holds
+  // in memory (the web page, which fetches its data and has no files): no
+  // file is read and no cache folder used (data.cache is not read). The
+  // template's bytes are refused by their size as LoadTemplate refuses a
+  // file's, checked with CheckTemplate when data.check_template, indexed
+  // and their layout derived, here, once, as pm6::LoadTemplateFile does; a
+  // script of no sections is refused as LoadScript refuses one. A refusal
+  // stays, as a failed load does: script() or loaded_template() returns it,
+  // and every job fails at kLoad with it. data.script and
+  // data.template_path are the names the errors give the two.
+  static JobSession InMemory(JobData data, Script script, std::string template_bytes);
 
   const JobData& data() const { return data_; }
   Result<const Script*> script();
