@@ -1,5 +1,6 @@
 #include "job/job.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/file_io.h"
@@ -301,17 +302,30 @@ JobReport ExportDocuments(const JobData& data, const std::vector<std::string_vie
 
 Result<std::string> RenderExport(const JobData& data, const DocumentSeries& series,
                                  const Exporter& exporter, std::string_view title) {
-  std::vector<std::string> kept;
-  const std::vector<std::string_view> documents = DocumentsOf(series, &kept);
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < documents.size(); ++i) {
-    names.push_back("document " + std::to_string(i + 1));
-  }
-  std::size_t pages = 0;
-  Result<std::vector<std::string>> made =
-      RenderExports(data, documents, names, {{&exporter, {}}}, title, &pages);
+  const Exporter* const exporters[] = {&exporter};
+  Result<std::vector<std::string>> made = RenderSeriesExports(data, series, exporters, title);
   if (!made.ok()) return made.status();
   return std::move(made->front());
+}
+
+Result<std::vector<std::string>> RenderSeriesExports(const JobData& data,
+                                                     const DocumentSeries& series,
+                                                     std::span<const Exporter* const> exporters,
+                                                     std::string_view title, std::size_t count) {
+  std::vector<render::CellPages> read;
+  for (std::size_t i = 0; i < std::min(count, series.size()); ++i) {
+    Result<render::CellPages> cells =
+        render::ReadCellPages(series.Document(i), ShippedLayout(), data.pages);
+    if (!cells.ok()) {
+      return Status::InvalidData("cannot render document " + std::to_string(i + 1) + ": " +
+                                 cells.status().message());
+    }
+    read.push_back(std::move(cells).value());
+  }
+  std::vector<ExportTarget> targets;
+  for (const Exporter* exporter : exporters) targets.push_back({exporter, {}});
+  std::size_t pages = 0;
+  return RenderPages(data, read, targets, title, &pages);
 }
 
 JobReport ExportPages(const JobData& data, const std::vector<render::CellPages>& pages,

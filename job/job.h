@@ -18,9 +18,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -185,6 +187,16 @@ JobReport ExportDocuments(const JobData& data, const std::vector<std::string_vie
 // downloads). Fails as ExportDocuments does, and writes nothing.
 Result<std::string> RenderExport(const JobData& data, const DocumentSeries& series,
                                  const Exporter& exporter, std::string_view title);
+
+// The exports `exporters` of the first `count` documents of `series` (all of
+// them when it has no more), titled `title`, in memory, in the order given.
+// The documents are read back once for all the exports, one document at a
+// time, so that a long series is never built whole. Fails as RenderExport.
+Result<std::vector<std::string>> RenderSeriesExports(const JobData& data,
+                                                     const DocumentSeries& series,
+                                                     std::span<const Exporter* const> exporters,
+                                                     std::string_view title,
+                                                     std::size_t count = SIZE_MAX);
 
 // The same for pages already read (render::ReadCellPages), as the preview
 // holds them.

@@ -94,6 +94,36 @@ TEST_F(JobTest, AnExportInMemoryIsTheExportWritten) {
   EXPECT_EQ(in_memory.value(), ReadBytes(dir_ / "poem.html"));
 }
 
+// Several exports in memory at once are those written, and of the first
+// documents only, those of the first documents written alone.
+TEST_F(JobTest, ExportsInMemoryOfASeriesAreTheExportsWritten) {
+  const Exporter* html = FindExporter("html");
+  const Exporter* docx = FindExporter("docx");
+  std::u16string text;
+  for (int i = 0; i < 1600; ++i) text += u"中";  // two documents
+  const JobReport report =
+      Run(text, {dir_ / "poem.pm6", {{html, dir_ / "poem.html"}, {docx, dir_ / "poem.docx"}}});
+  ASSERT_TRUE(report.ok()) << report.status.message();
+  ASSERT_EQ(report.series.size(), 2u);
+  const Exporter* const both[] = {html, docx};
+  const Result<std::vector<std::string>> all =
+      RenderSeriesExports(data_, report.series, both, "poem");
+  ASSERT_TRUE(all.ok()) << all.status().message();
+  EXPECT_EQ(all->at(0), ReadBytes(dir_ / "poem.html"));
+  EXPECT_EQ(all->at(1), ReadBytes(dir_ / "poem.docx"));
+
+  const std::string first = ReadBytes(dir_ / "poem.pm6");
+  const JobReport alone =
+      ExportDocuments(data_, {first}, {"poem.pm6"}, {{html, dir_ / "first.html"}}, "poem");
+  ASSERT_TRUE(alone.ok()) << alone.status.message();
+  const Exporter* const only_html[] = {html};
+  const Result<std::vector<std::string>> of_first =
+      RenderSeriesExports(data_, report.series, only_html, "poem", 1);
+  ASSERT_TRUE(of_first.ok()) << of_first.status().message();
+  EXPECT_EQ(of_first->at(0), ReadBytes(dir_ / "first.html"));
+  EXPECT_NE(of_first->at(0), all->at(0));
+}
+
 // A session over a script and a template held in memory runs as the one
 // over their files does, and writes nothing.
 TEST_F(JobTest, ASessionInMemoryRunsAsTheSessionOverTheFiles) {
