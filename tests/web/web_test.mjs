@@ -342,6 +342,9 @@ async () => {
     }, {text, template});
     for (const format of ['docx', 'odt']) {
       await page.selectOption('#download-choice', format);
+      if (name === 'sample' && format === 'docx') {
+        await page.screenshot({path: path.join(shots, 'downloads.png')});
+      }
       const [file] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
       assert.equal(file.suggestedFilename(), `PMOUTPUT.${format}`);
       const saved = path.join(scratch, `${name}-${format}.${format}`);
