@@ -99,9 +99,11 @@ std::optional<Recorded> ReadRecord(const OpenedCacheFolder& folder, const std::s
   r.stamp.device = record.device;
   r.stamp.inode = record.inode;
   r.stamp.size = record.size;
-  r.stamp.modified = {record.modified_s, record.modified_ns};
-  r.stamp.changed = {record.changed_s, record.changed_ns};
-  r.read_at = {record.read_at_s, record.read_at_ns};
+  // The record keeps 64 bits; timespec's fields are narrower on wasm32.
+  r.stamp.modified = {static_cast<time_t>(record.modified_s),
+                      static_cast<long>(record.modified_ns)};
+  r.stamp.changed = {static_cast<time_t>(record.changed_s), static_cast<long>(record.changed_ns)};
+  r.read_at = {static_cast<time_t>(record.read_at_s), static_cast<long>(record.read_at_ns)};
   r.hash = {record.hash_low, record.hash_high};
   return r;
 }

@@ -1,12 +1,15 @@
 #include "job/job.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/file_io.h"
 #include "engine/data_files.h"
 #include "job/series_files.h"
+#include "pm6/derived_layout.h"
 #include "pm6/design_file.h"
 #include "pm6/design_template.h"
+#include "pm6/document_file.h"
 #include "render/cell_pages.h"
 
 namespace glossa::job {
@@ -45,6 +48,39 @@ const std::optional<CacheRefusal>& JobSession::cache_refusal() {
     cache_refusal_.emplace(data_.cache.empty() ? std::nullopt : CheckCacheFolder(data_.cache));
   }
   return *cache_refusal_;
+}
+
+JobSession JobSession::InMemory(JobData data, Script script, std::string template_bytes) {
+  data.cache.clear();
+  JobSession session(std::move(data));
+  const JobData& named = session.data_;
+  if (script.size() == 0) {
+    session.script_.emplace(Status::Of(kNoSections).About(FileRole::kScript, named.script));
+  } else {
+    session.script_.emplace(std::move(script));
+  }
+  const auto refused = [&](Status status) {
+    session.template_.emplace(status.About(FileRole::kTemplate, named.template_path));
+    return std::move(session);
+  };
+  const TemplateLayout& splice = SpliceLayout();
+  if (template_bytes.size() > kMaxTemplateBytes) {
+    return refused(Status::TooLarge(template_bytes.size(), kMaxTemplateBytes));
+  }
+  if (template_bytes.size() < splice.MinimumTemplateSize()) {
+    return refused(Status::TooShort(template_bytes.size(), splice.MinimumTemplateSize()));
+  }
+  if (named.check_template) {
+    if (Status checked = pm6::CheckTemplate(template_bytes, splice); !checked.ok()) {
+      return refused(std::move(checked));
+    }
+  }
+  Result<IndexedTemplate> indexed = IndexTemplate(std::move(template_bytes), splice);
+  if (!indexed.ok()) return refused(indexed.status());
+  pm6::DerivedLayout derived = pm6::DeriveLayout(indexed->bytes);
+  session.template_.emplace(std::make_shared<const pm6::LoadedTemplate>(
+      pm6::LoadedTemplate{std::move(indexed).value(), std::move(derived)}));
+  return session;
 }
 
 Result<fs::path> DesignTemplate(const DataLocations& data, std::string_view name_or_path,
@@ -270,17 +306,30 @@ JobReport ExportDocuments(const JobData& data, const std::vector<std::string_vie
 
 Result<std::string> RenderExport(const JobData& data, const DocumentSeries& series,
                                  const Exporter& exporter, std::string_view title) {
-  std::vector<std::string> kept;
-  const std::vector<std::string_view> documents = DocumentsOf(series, &kept);
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < documents.size(); ++i) {
-    names.push_back("document " + std::to_string(i + 1));
-  }
-  std::size_t pages = 0;
-  Result<std::vector<std::string>> made =
-      RenderExports(data, documents, names, {{&exporter, {}}}, title, &pages);
+  const Exporter* const exporters[] = {&exporter};
+  Result<std::vector<std::string>> made = RenderSeriesExports(data, series, exporters, title);
   if (!made.ok()) return made.status();
   return std::move(made->front());
+}
+
+Result<std::vector<std::string>> RenderSeriesExports(const JobData& data,
+                                                     const DocumentSeries& series,
+                                                     std::span<const Exporter* const> exporters,
+                                                     std::string_view title, std::size_t count) {
+  std::vector<render::CellPages> read;
+  for (std::size_t i = 0; i < std::min(count, series.size()); ++i) {
+    Result<render::CellPages> cells =
+        render::ReadCellPages(series.Document(i), ShippedLayout(), data.pages);
+    if (!cells.ok()) {
+      return Status::InvalidData("cannot render document " + std::to_string(i + 1) + ": " +
+                                 cells.status().message());
+    }
+    read.push_back(std::move(cells).value());
+  }
+  std::vector<ExportTarget> targets;
+  for (const Exporter* exporter : exporters) targets.push_back({exporter, {}});
+  std::size_t pages = 0;
+  return RenderPages(data, read, targets, title, &pages);
 }
 
 JobReport ExportPages(const JobData& data, const std::vector<render::CellPages>& pages,

@@ -18,9 +18,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +68,17 @@ Result<std::filesystem::path> DesignTemplate(const DataLocations& data,
 class JobSession {
  public:
   explicit JobSession(JobData data) : data_(std::move(data)) {}
+  // A session over a script and a template that a front end already holds
+  // in memory (the web page, which fetches its data and has no files): no
+  // file is read and no cache folder used (data.cache is not read). The
+  // template's bytes are refused by their size as LoadTemplate refuses a
+  // file's, checked with CheckTemplate when data.check_template, indexed
+  // and their layout derived, here, once, as pm6::LoadTemplateFile does; a
+  // script of no sections is refused as LoadScript refuses one. A refusal
+  // stays, as a failed load does: script() or loaded_template() returns it,
+  // and every job fails at kLoad with it. data.script and
+  // data.template_path are the names the errors give the two.
+  static JobSession InMemory(JobData data, Script script, std::string template_bytes);
 
   const JobData& data() const { return data_; }
   Result<const Script*> script();
@@ -180,6 +193,16 @@ JobReport ExportDocuments(const JobData& data, const std::vector<std::string_vie
 // downloads). Fails as ExportDocuments does, and writes nothing.
 Result<std::string> RenderExport(const JobData& data, const DocumentSeries& series,
                                  const Exporter& exporter, std::string_view title);
+
+// The exports `exporters` of the first `count` documents of `series` (all of
+// them when it has no more), titled `title`, in memory, in the order given.
+// The documents are read back once for all the exports, one document at a
+// time, so that a long series is never built whole. Fails as RenderExport.
+Result<std::vector<std::string>> RenderSeriesExports(const JobData& data,
+                                                     const DocumentSeries& series,
+                                                     std::span<const Exporter* const> exporters,
+                                                     std::string_view title,
+                                                     std::size_t count = SIZE_MAX);
 
 // The same for pages already read (render::ReadCellPages), as the preview
 // holds them.

@@ -22,8 +22,10 @@ std::string Suffix(const PageDesign& design) {
 
 std::string SumOf(std::string_view bytes) {
   std::string sum(kSumSize, '\0');
-  PutU32(sum, 0, static_cast<std::uint32_t>(bytes.size()));
-  PutU32(sum, 4, static_cast<std::uint32_t>(bytes.size() >> 32));
+  // The size as 64 bits, whatever the width of size_t (32 bits on wasm32).
+  const std::uint64_t size = bytes.size();
+  PutU32(sum, 0, static_cast<std::uint32_t>(size));
+  PutU32(sum, 4, static_cast<std::uint32_t>(size >> 32));
   const std::uint64_t checksum = ChecksumOf(bytes);
   PutU32(sum, 8, static_cast<std::uint32_t>(checksum));
   PutU32(sum, 12, static_cast<std::uint32_t>(checksum >> 32));

@@ -7,7 +7,9 @@
 // the one alternative name of its font table. So a DOCX or ODT names the
 // face the machine that writes it has (AR PL UKai CN for KaiTi on Debian,
 // KaiTi itself where it is installed) and gives the document's own name as
-// the alternative, for Word where the first is missing.
+// the alternative, for Word where the first is missing. The web build, for
+// which Debian has no fontconfig, links installed_faces_none.cpp instead: no
+// face is installed there, so the file names the document's own face first.
 #pragma once
 
 #include <string>

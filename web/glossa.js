@@ -3,7 +3,9 @@
 // and while a long text is annotated:
 //
 //   await glossa.annotate(text, options, onProgress)
-//     -> {documents: [Uint8Array], exports: {html}, report, preview}
+//     -> {documents: [Uint8Array], exports: {html, docx, odt}, report, preview}
+//   (exports.html a string, exports.docx and exports.odt Uint8Arrays; the
+//   PDF is no export of the page, which has no painter)
 //   options: {script: 'modern' | 'citation' | 'classical',
 //             template: 'standard' | 'large', lineBreaks: true,
 //             rowMark: '', rowEndMark: '', title: 'PMOUTPUT'}

@@ -16,7 +16,7 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
   let manifest = null;
   const store = self.glossaStore;
 
-  const {SCRIPTS, TEMPLATES, DEFAULTS, PREVIEWED_DOCUMENTS} = self.glossaChoices;
+  const {SCRIPTS, TEMPLATES, DEFAULTS, EXPORTS, PREVIEWED_DOCUMENTS} = self.glossaChoices;
 
   // A failure with the fields of the module's errors (web_api.cpp's
   // Failure), which the page words.
@@ -240,17 +240,18 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
     const documents = [];
     for (let i = 0; i < run.documents; i++) documents.push(session.document(i));
     delete run.ok;
-    const made = (html) => {
-      if (!html.ok) throw new Failure(html.error);
-      return html.html;
+    const made = (names, most) => {
+      const result = session.exports(names, String(o.title), most);
+      if (!result.ok) throw new Failure(result.error);
+      return result.exports;
     };
-    // The preview is the HTML export of the first PREVIEWED_DOCUMENTS
-    // documents: for a text of no more, the export itself. DOCX and ODT
-    // (render/document_exports.h) join html here, one field each.
-    const preview = made(session.html(o.title, PREVIEWED_DOCUMENTS));
-    const html = documents.length <= PREVIEWED_DOCUMENTS ? preview
-      : made(session.html(o.title, documents.length));
-    const exports = {html};
+    // The exports of EXPORTS, of all the documents, read back once for them
+    // all: the HTML a string, the others bytes. The preview is the HTML
+    // export of the first PREVIEWED_DOCUMENTS documents: for a text of no
+    // more, the export itself.
+    const exports = made(EXPORTS, documents.length);
+    const preview = documents.length <= PREVIEWED_DOCUMENTS ? exports.html
+      : made(['html'], PREVIEWED_DOCUMENTS).html;
     performance.mark('glossa:exported');
     return {documents, exports, report: run, preview};
   }
@@ -285,6 +286,9 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
       } else if (op === 'annotate') {
         result = await annotate(args.text, args.options, progress);
         transfer = result.documents.map((d) => d.buffer);
+        for (const bytes of Object.values(result.exports)) {
+          if (bytes instanceof Uint8Array) transfer.push(bytes.buffer);
+        }
       } else if (op === 'decodeFile') {
         result = await decodeFile(args.file);
       }

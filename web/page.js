@@ -138,9 +138,16 @@
     return box.value !== '' && box.value !== keptText;
   }
 
+  // A download of the export `id` (a name of glossaChoices.EXPORTS), its
+  // bytes from result.exports, as a file of the extension `id` of `type`.
+  const exportRow = (id, caption, type) => ({
+    id,
+    caption: () => words[caption],
+    file: async (r, title) => ({name: title + '.' + id, blob: new Blob([r.exports[id]], {type})}),
+  });
+
   // The downloads of a run, one row each: its caption, the file's name and
-  // its bytes. DOCX and ODT (render/document_exports.h) plug in here, one
-  // row each, their bytes from result.exports.
+  // its bytes.
   const DOWNLOADS = [
     {
       id: 'pm6',
@@ -156,12 +163,11 @@
         return {name: title + '.zip', blob: await glossaZip.zipFiles(files)};
       },
     },
-    {
-      id: 'html',
-      caption: () => words.downloadHtml,
-      file: async (r, title) => ({name: title + '.html',
-        blob: new Blob([r.exports.html], {type: 'text/html;charset=utf-8'})}),
-    },
+    // The exports in the order of the exporter table.
+    exportRow('html', 'downloadHtml', 'text/html;charset=utf-8'),
+    exportRow('docx', 'downloadDocx',
+      'application/vnd.openxmlformats-officedocument.wordprocessingml.document'),
+    exportRow('odt', 'downloadOdt', 'application/vnd.oasis.opendocument.text'),
   ];
 
   // Fills the list of downloads with the rows' captions for `result` (a

@@ -1,9 +1,11 @@
-// The web page's one entry into the engine, compiled to WebAssembly and bound
-// to JavaScript with embind. It does in memory what the command line does
-// with files: the scripts and templates come as bytes (fetched by the page),
-// a text is decoded as base/user_text.h decodes a file, AnnotateDocuments
-// makes the documents, and render::ReadCellPages with render::PagesAsHtml
-// gives the HTML export and the preview from the documents' bytes.
+// The web page's one entry into Glossa, compiled to WebAssembly and bound to
+// JavaScript with embind. It runs the jobs of the command line in memory,
+// through the job API (job/job.h): the scripts and templates come as bytes
+// (fetched by the page) into a job::JobSession::InMemory for each script and
+// template run together, a text is decoded as base/user_text.h decodes a
+// file, job::RunJob with no targets makes the documents, and
+// job::RenderSeriesExports gives the exports the page offers (the exporter
+// table's rows but the PDF's) and the preview from the documents' bytes.
 //
 // Every result is a JavaScript object: {ok: true, ...} or {ok: false, error}
 // where error carries the Status's fields (code, role, count, ...) for the
@@ -11,7 +13,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,12 +24,12 @@
 #include "engine/annotate.h"
 #include "engine/annotate_notes.h"
 #include "engine/data_files.h"
-#include "engine/indexed_template.h"
+#include "engine/document_assembly.h"
 #include "engine/script.h"
+#include "job/exporters.h"
+#include "job/job.h"
 #include "pm6/derived_layout.h"
 #include "pm6/document_file.h"
-#include "render/cell_pages.h"
-#include "render/html_pages.h"
 
 namespace glossa::web {
 namespace {
@@ -196,22 +197,22 @@ std::u16string TextOf(const std::string& utf8) {
   return decoded.ok() ? std::move(decoded->text) : std::u16string();
 }
 
-struct WebTemplate {
-  IndexedTemplate indexed;
-  pm6::DerivedLayout derived;
-};
+// The failure of `status`, naming the file its path names (the script or
+// the template by the name the page gave it).
+val FailureOf(const Status& status) { return Failure(status, status.path().string()); }
 
 }  // namespace
 
 // The scripts and templates the page has loaded, by the names it gives them,
-// and the documents of the last run.
+// a job session for each script and template run together, and the
+// documents of the last run.
 class Session {
  public:
   // Compiles the script in `bytes` (a file's bytes, GBK) under `name`.
   val LoadScript(const std::string& name, const val& bytes) {
     Script script = Script::FromBytes(BytesFrom(bytes));
     if (script.size() == 0) return Failure(Status::Of(kNoSections).As(FileRole::kScript), name);
-    scripts_[name] = std::move(script);
+    KeepScript(name, std::move(script));
     return Success();
   }
 
@@ -227,7 +228,7 @@ class Session {
       return Failure(Status::InvalidData("the image is of another script").As(FileRole::kScript),
                      name);
     }
-    scripts_[name] = std::move(script).value();
+    KeepScript(name, std::move(script).value());
     return Success();
   }
 
@@ -241,17 +242,18 @@ class Session {
   bool HasScript(const std::string& name) const { return scripts_.count(name) != 0; }
   bool HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
 
-  // Checks the template in `bytes` as the window does, finds its
-  // placeholders and reads its layout from its frames, under `name`.
+  // Keeps the template in `bytes` under `name` once it has passed what a
+  // job's load asks of a template (job::JobSession::InMemory: checked as the
+  // window checks it, its placeholders found, its layout read from its
+  // frames), so that the page keeps no template that no run could use.
   val LoadTemplate(const std::string& name, const val& array) {
-    const std::string bytes = BytesFrom(array);
-    if (Status checked = pm6::CheckTemplate(bytes, SpliceLayout()); !checked.ok()) {
-      return Failure(checked.As(FileRole::kTemplate), name);
+    std::string bytes = BytesFrom(array);
+    job::JobSession checked = job::JobSession::InMemory(DataOf({}, name), Script(), bytes);
+    if (Result<const pm6::LoadedTemplate*> loaded = checked.loaded_template(); !loaded.ok()) {
+      return FailureOf(loaded.status());
     }
-    Result<IndexedTemplate> indexed = IndexTemplate(bytes, SpliceLayout());
-    if (!indexed.ok()) return Failure(indexed.status().As(FileRole::kTemplate), name);
-    pm6::DerivedLayout derived = pm6::DeriveLayout(indexed->bytes);
-    templates_[name] = WebTemplate{std::move(indexed).value(), std::move(derived)};
+    std::erase_if(sessions_, [&](const auto& s) { return s.first.second == name; });
+    templates_[name] = std::move(bytes);
     return Success();
   }
 
@@ -274,33 +276,25 @@ class Session {
     return out;
   }
 
-  // Annotates `text` (UTF-8) with the script and template of those names.
-  // `options`: {lineBreaks, rowMark, rowEndMark}. On success the documents
-  // stay for Document(), and the result holds the report.
+  // Annotates `text` (UTF-8) with the script and template of those names,
+  // as a job of the command line does but writing nothing (job::RunJob with
+  // no targets). `options`: {lineBreaks, rowMark, rowEndMark}. On success
+  // the documents stay for Document() and Exports(), and the result holds
+  // the report.
   val Annotate(const std::string& text, const std::string& script_name,
                const std::string& template_name, val options) {
-    auto script = scripts_.find(script_name);
-    auto templ = templates_.find(template_name);
-    if (script == scripts_.end()) {
-      return Failure(Status::NotFound(script_name).As(FileRole::kScript), script_name);
-    }
-    if (templ == templates_.end()) {
-      return Failure(Status::NotFound(template_name).As(FileRole::kTemplate), template_name);
-    }
+    Result<job::JobSession*> session = SessionOf(script_name, template_name);
+    if (!session.ok()) return FailureOf(session.status());
     AnnotateOptions annotate;
     annotate.line_breaks = options["lineBreaks"].as<bool>();
     annotate.row_mark = TextOf(options["rowMark"].as<std::string>());
     annotate.row_end_mark = TextOf(options["rowEndMark"].as<std::string>());
-    const pm6::DerivedLayout& derived = templ->second.derived;
-    Result<AnnotatedDocuments> run = AnnotateDocuments(
-        script->second, templ->second.indexed, derived.layout, TextOf(text), annotate, nullptr);
-    if (!run.ok()) {
-      // A section that made the text too long is the script's: name it.
-      return Failure(run.status(),
-                     run.status().role() == FileRole::kScript ? script_name : std::string());
-    }
-    documents_ = std::move(run->documents);
-    const AnnotateReport& report = run->report;
+    const std::u16string utf16 = TextOf(text);
+    job::JobReport run = job::RunJob(*session.value(), {utf16, {}}, {}, annotate, nullptr);
+    if (!run.ok()) return FailureOf(run.status);
+    documents_ = std::move(run.series);
+    export_data_ = session.value()->data();
+    const AnnotateReport& report = run.annotate;
     val counts = val::object();
     counts.set("placed", Number(report.counts.characters_placed));
     counts.set("dropped", Number(report.counts.characters_dropped));
@@ -327,7 +321,7 @@ class Session {
     out.set("sections", Number(report.sections));
     out.set("counts", counts);
     out.set("notes", notes);
-    out.set("rowsUnknown", RowsUnknownName(derived.rows_unknown));
+    out.set("rowsUnknown", RowsUnknownName(run.rows_unknown));
     return out;
   }
 
@@ -337,25 +331,77 @@ class Session {
     return BytesOf(documents_.Document(i));
   }
 
-  // The HTML export of the first `most` documents of the last run, titled
+  // The exports `names` (an array of rows of the exporter table,
+  // job/exporters.h) of the first `most` documents of the last run, titled
   // `title`, read back from the documents' bytes as the command line's
-  // export is.
-  val Html(const std::string& title, std::size_t most) const {
-    std::vector<render::CellPages> pages;
-    for (std::size_t i = 0; i < std::min(most, documents_.size()); ++i) {
-      Result<render::CellPages> read = render::ReadCellPages(documents_.Document(i));
-      if (!read.ok()) return Failure(read.status().As(FileRole::kDocument), "");
-      pages.push_back(std::move(read).value());
+  // exports are (job::RenderSeriesExports): {ok, exports: {name: bytes}},
+  // each a string for an export that is text (the HTML), else a Uint8Array.
+  // The PDF fails: the page has no painter.
+  val Exports(const val& names, const std::string& title, std::size_t most) const {
+    std::vector<const job::Exporter*> exporters;
+    for (std::size_t i = 0; i < names["length"].as<std::size_t>(); ++i) {
+      const std::string name = names[i].as<std::string>();
+      const job::Exporter* exporter = job::FindExporter(name);
+      if (exporter == nullptr) return Failure(Status::InvalidData("no export " + name), "");
+      exporters.push_back(exporter);
+    }
+    Result<std::vector<std::string>> made =
+        job::RenderSeriesExports(export_data_, documents_, exporters, title, most);
+    if (!made.ok()) return Failure(made.status().As(FileRole::kDocument), "");
+    val exports = val::object();
+    for (std::size_t i = 0; i < exporters.size(); ++i) {
+      const std::string key(exporters[i]->name);
+      if (exporters[i]->name == "html") {
+        exports.set(key, made->at(i));
+      } else {
+        exports.set(key, BytesOf(made->at(i)));
+      }
     }
     val out = Success();
-    out.set("html", render::PagesAsHtml(pages, title));
+    out.set("exports", exports);
     return out;
   }
 
  private:
+  // The JobData of a session over the script and the template of these
+  // names: no files, no cache folder; the names are what errors give.
+  static job::JobData DataOf(const std::string& script_name, const std::string& template_name) {
+    job::JobData data;
+    data.script = script_name;
+    data.template_path = template_name;
+    return data;
+  }
+
+  void KeepScript(const std::string& name, Script script) {
+    std::erase_if(sessions_, [&](const auto& s) { return s.first.first == name; });
+    scripts_[name] = std::move(script);
+  }
+
+  // The session of the script and the template of those names, made on
+  // first use from what the page loaded; a name not loaded fails with
+  // kNotFound.
+  Result<job::JobSession*> SessionOf(const std::string& script_name,
+                                     const std::string& template_name) {
+    const std::pair<std::string, std::string> key(script_name, template_name);
+    if (auto found = sessions_.find(key); found != sessions_.end()) return &found->second;
+    auto script = scripts_.find(script_name);
+    auto templ = templates_.find(template_name);
+    if (script == scripts_.end()) {
+      return Status::NotFound(script_name).About(FileRole::kScript, script_name);
+    }
+    if (templ == templates_.end()) {
+      return Status::NotFound(template_name).About(FileRole::kTemplate, template_name);
+    }
+    job::JobSession session = job::JobSession::InMemory(DataOf(script_name, template_name),
+                                                        script->second, templ->second);
+    return &sessions_.emplace(key, std::move(session)).first->second;
+  }
+
   std::map<std::string, Script> scripts_;
-  std::map<std::string, WebTemplate> templates_;
+  std::map<std::string, std::string> templates_;  // checked as a job's load checks them
+  std::map<std::pair<std::string, std::string>, job::JobSession> sessions_;
   DocumentSeries documents_;
+  job::JobData export_data_;  // of the session that made documents_
 };
 
 EMSCRIPTEN_BINDINGS(glossa) {
@@ -372,7 +418,7 @@ EMSCRIPTEN_BINDINGS(glossa) {
       .function("decodeText", &Session::DecodeText)
       .function("annotate", &Session::Annotate)
       .function("document", &Session::Document)
-      .function("html", &Session::Html);
+      .function("exports", &Session::Exports);
 }
 
 }  // namespace glossa::web

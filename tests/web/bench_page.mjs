@@ -3,7 +3,7 @@
 //  - a first visit (a new browser profile): bytes transferred, and the time
 //    from navigation start to the end of the first annotate of 4,700
 //    characters (the module, the data fetched, decompressed, checked and
-//    compiled, the run, its documents and its HTML export);
+//    compiled, the run, its documents and its HTML, DOCX and ODT exports);
 //  - a second visit (the same profile): the same time with the data from
 //    IndexedDB, and the data files fetched (none expected);
 //  - a later annotate in a loaded page.

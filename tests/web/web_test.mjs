@@ -4,6 +4,7 @@
 //  - the first visit's transfer, its timings, and a second visit that
 //    fetches no data file (figures printed);
 //  - the page itself: typing, 注音, the preview, the downloads, printing;
+//  - its DOCX and ODT in LibreOffice (where soffice is installed);
 //  - bad input gets the window's messages and keeps the text;
 //  - screenshots for a person to look at (out/web/).
 //
@@ -286,6 +287,93 @@ with zipfile.ZipFile(sys.argv[1]) as z:
   assert.deepEqual(Object.keys(listing).sort(), nativeFiles.sort());
   for (const name of nativeFiles) {
     assert.equal(listing[name], sha256(fs.readFileSync(path.join(nativeLong, name))), name);
+  }
+});
+
+// The archive at `file` as Python's zipfile reads it, every CRC checked: its
+// entries in order, how its first is stored, and the rubies of its
+// content.xml (an ODT's).
+function readZip(file) {
+  return JSON.parse(execFileSync('python3', ['-c', `
+import json, re, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    assert z.testzip() is None
+    first = z.infolist()[0]
+    names = z.namelist()
+    content = z.read('content.xml').decode('utf-8') if 'content.xml' in names else ''
+    print(json.dumps({'names': names, 'firstStored': first.compress_type == zipfile.ZIP_STORED,
+                      'firstExtra': len(first.extra),
+                      'rubies': len(re.findall(r'<text:ruby[ >]', content))}))
+`, file]).toString());
+}
+
+function onPath(program) {
+  return (process.env.PATH || '').split(path.delimiter)
+    .some((dir) => dir && fs.existsSync(path.join(dir, program)));
+}
+
+test('the DOCX and the ODT downloaded from the page open in LibreOffice with one ruby a ' +
+     'character with pinyin', {...options, skip: skipReason || (!onPath('soffice') &&
+       'LibreOffice\'s soffice is not on PATH (Debian: libreoffice-writer-nogui)')},
+async () => {
+  const context = await launch();
+  const page = await openPage(context);
+  // The sample, and a text of several documents in the large-print template.
+  const runs = [{name: 'sample', text: sampleText(), template: 'standard'},
+    {name: 'long', text: longText(2000), template: 'large'}];
+  const converted = path.join(scratch, 'converted');
+  const files = [];
+  const placed = {};
+  const withPinyin = {};
+  for (const {name, text, template} of runs) {
+    await page.selectOption('#template', template);
+    await page.fill('#text', text);
+    await page.evaluate(() => window.glossaPage.annotate());  // resolves when the run is shown
+    const summary = await page.textContent('#summary');
+    placed[name] = Number(/\n(\d+) 个字连同拼音排入了文档。/.exec(summary)[1]);
+    // The characters with pinyin, as the HTML export of the same run sets
+    // them: the rubies a word processor gets (a punctuation mark is placed
+    // with no pinyin, so it is plain text there).
+    withPinyin[name] = await page.evaluate(async ({text, template}) => {
+      const {exports} = await glossa.annotate(text, {template});
+      const html = new DOMParser().parseFromString(exports.html, 'text/html');
+      return Array.from(html.querySelectorAll('ruby rt'), (rt) => rt.textContent.trim())
+        .filter((pinyin) => pinyin !== '').length;
+    }, {text, template});
+    for (const format of ['docx', 'odt']) {
+      await page.selectOption('#download-choice', format);
+      if (name === 'sample' && format === 'docx') {
+        await page.screenshot({path: path.join(shots, 'downloads.png')});
+      }
+      const [file] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+      assert.equal(file.suggestedFilename(), `PMOUTPUT.${format}`);
+      const saved = path.join(scratch, `${name}-${format}.${format}`);
+      await file.saveAs(saved);
+      files.push({name, format, saved});
+    }
+  }
+  assert.deepEqual([placed.sample, withPinyin.sample], [101, 81]);
+  assert.ok(withPinyin.long > 1000, `${withPinyin.long} characters with pinyin`);
+  for (const {format, saved} of files) {
+    const zip = readZip(saved);
+    if (format === 'odt') {
+      // ODF: the mimetype first, stored, with no extra field.
+      assert.equal(zip.names[0], 'mimetype', saved);
+      assert.ok(zip.firstStored && zip.firstExtra === 0, saved);
+    } else {
+      assert.ok(zip.names.includes('word/document.xml'), saved);
+    }
+  }
+  // LibreOffice converts each to ODT, in a profile of its own; the ODT of a
+  // DOCX is LibreOffice's reading of its w:ruby, that of an ODT its reading
+  // of our text:ruby.
+  const profile = path.join(scratch, 'soffice-profile');
+  execFileSync('soffice', [`-env:UserInstallation=file://${profile}`, '--headless',
+    '--convert-to', 'odt', '--outdir', converted, ...files.map((f) => f.saved)],
+  {stdio: 'pipe', timeout: 150000});
+  for (const {name, format, saved} of files) {
+    const odt = path.join(converted, path.basename(saved, '.' + format) + '.odt');
+    assert.equal(readZip(odt).rubies, withPinyin[name], `${name}: the ${format} in LibreOffice`);
   }
 });
 
