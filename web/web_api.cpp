@@ -125,6 +125,8 @@ const char* NoteName(NoteKind kind) {
       return "rowBreaksIgnored";
     case NoteKind::kScriptDamaged:
       return "scriptDamaged";
+    case NoteKind::kReadingsDoubtful:
+      return "readingsDoubtful";
   }
   return "";
 }
