@@ -25,7 +25,7 @@ inline constexpr ShippedFile kShippedScripts[] = {
 
 inline constexpr ShippedFile kShippedTemplates[] = {
     {u"RUBETA.PRO",
-     QT_TRANSLATE_NOOP("glossa::DataFileChooser", "标准：16 磅宋体，每行 21 字，A4 四页（默认）")},
+     QT_TRANSLATE_NOOP("glossa::DataFileChooser", "紧凑：16 磅宋体，每行 21 字，A4 四页（默认）")},
     {u"RUBETA-LARGE.PRO",
      QT_TRANSLATE_NOOP("glossa::DataFileChooser", "大字：28 磅楷体，每行 12 字，供低年级学生")},
 };

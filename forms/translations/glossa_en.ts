@@ -63,8 +63,8 @@
         <translation>Classical poetry: literary readings, no neutral tone on content words</translation>
     </message>
     <message>
-        <source>标准：16 磅宋体，每行 21 字，A4 四页（默认）</source>
-        <translation>Standard: 16 pt Song, 21 characters a row, four A4 pages (default)</translation>
+        <source>紧凑：16 磅宋体，每行 21 字，A4 四页（默认）</source>
+        <translation>Compact: 16 pt Song, 21 characters a row, four A4 pages (default)</translation>
     </message>
     <message>
         <source>大字：28 磅楷体，每行 12 字，供低年级学生</source>
