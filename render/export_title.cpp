@@ -29,7 +29,13 @@ std::string ExportTitle(std::u16string_view text, std::string_view file_name) {
   while (!text.empty()) {
     std::size_t end = 0;
     while (end < text.size() && !IsLineBreak(text[end])) ++end;
-    std::u16string_view line = text.substr(0, end);
+    // Control characters (a form feed, \x01) are no part of a title: they
+    // stand as spaces, so that they are trimmed or kept apart.
+    std::u16string shown(text.substr(0, end));
+    for (char16_t& c : shown) {
+      if (c < 0x20 || c == 0x7F) c = u' ';
+    }
+    std::u16string_view line = shown;
     text.remove_prefix(end < text.size() ? end + 1 : end);
     while (!line.empty() && IsSpace(line.front())) line.remove_prefix(1);
     while (!line.empty() && IsSpace(line.back())) line.remove_suffix(1);

@@ -115,6 +115,7 @@ TEST(ExportTitle, TheFirstLineCutAtAClauseOrTheFileName) {
        "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十…"},
       {u"", "poems/静夜思.txt", "静夜思"},
       {u" \n\t\n", "-", "PMOUTPUT"},
+      {u"\f\x01静夜\v思\n", "poem.txt", "静夜 思"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ExportTitle(c.text, c.file_name), c.title) << c.title;
