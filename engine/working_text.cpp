@@ -102,8 +102,11 @@ class FewUnits {
 
 // a + b * c, or the largest size when that does not fit.
 std::size_t AddTimes(std::size_t a, std::size_t b, std::size_t c) {
-  if (b != 0 && c > (SIZE_MAX - a) / b) return SIZE_MAX;
-  return a + b * c;
+  std::size_t product = 0, sum = 0;
+  if (__builtin_mul_overflow(b, c, &product) || __builtin_add_overflow(a, product, &sum)) {
+    return SIZE_MAX;
+  }
+  return sum;
 }
 
 // The pair lists' free slots: no pair key is below 0x800000 (section_keys.h).
