@@ -1,6 +1,7 @@
 #include "engine/working_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -98,6 +99,15 @@ class FewUnits {
   __m128i wanted_[kFewUnits];
 #endif
 };
+
+// a + b * c, or the largest size when that does not fit.
+std::size_t AddTimes(std::size_t a, std::size_t b, std::size_t c) {
+  std::size_t product = 0, sum = 0;
+  if (__builtin_mul_overflow(b, c, &product) || __builtin_add_overflow(a, product, &sum)) {
+    return SIZE_MAX;
+  }
+  return sum;
+}
 
 // The pair lists' free slots: no pair key is below 0x800000 (section_keys.h).
 constexpr std::uint32_t kNoPair = 0;
@@ -761,27 +771,19 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
   replaced.assign(run.size(), 0);
   // The counts of the run's ASCII units, which are not kept, are taken from
   // the text where they are needed: for one whose replacement brings
-  // non-ASCII units, which are counted, and where every unit of the text
-  // could be one of them and grow by its replacement and that would pass the
-  // limit. Else a unit the text holds stands for as many as it has.
+  // non-ASCII units, which are counted, and where the limit cannot be shown
+  // to hold without them. Else a unit the text holds stands for as many as
+  // it has (kHeld).
   std::uint32_t ascii_counts[0x80] = {};
   bool wanted[0x80] = {};
-  bool any_ascii = false;
-  std::size_t most = size_;  // the longest the ASCII units could make the text
-  bool may_pass = false;     // `most` passes the limit, or counts are needed
+  bool counts_needed = false;
   for (const UnitReplacement& r : run) {
     if (IsNonAscii(r.unit) || !HasHeld(r.unit)) continue;
-    wanted[r.unit] = any_ascii = true;
+    wanted[r.unit] = true;
     ascii_counts[r.unit] = kHeld;
-    const std::size_t growth = r.replacement.size() > 1 ? r.replacement.size() - 1 : 0;
-    if (may_pass || HasNonAscii(r.replacement) ||
-        (size_ != 0 && growth > (size_limit - most) / size_)) {
-      may_pass = true;
-    } else {
-      most += size_ * growth;
-    }
+    counts_needed = counts_needed || HasNonAscii(r.replacement);
   }
-  if (any_ascii && may_pass) {
+  const auto count_ascii = [&] {
     std::fill_n(ascii_counts, 0x80, 0);
     for (std::uint32_t piece = first_; piece != kNil; piece = pieces_[piece].next) {
       const char16_t* text = TextOf(pieces_[piece]);
@@ -789,23 +791,52 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
         if (text[i] < 0x80 && wanted[text[i]]) ++ascii_counts[text[i]];
       }
     }
-  }
+  };
+  if (counts_needed) count_ascii();
+  // `size` follows the text's length through the replacements taken: exact
+  // where the counts are, and where an ASCII unit's count is not, as if every
+  // unit of the text were that unit (no replacement of the run holds a later
+  // one's unit, so the text never holds more of it), which is at least the
+  // length. A replacement is refused only on an exact length; when a bound
+  // passes the limit instead, the ASCII units are counted and the run is
+  // taken again, now exactly.
   std::size_t taken = 0;
   std::size_t size = size_;
   bool any = false;
   bool pairs_change = false;  // a replacement taken changes the non-ASCII units
-  for (; taken < run.size(); ++taken) {
-    const UnitReplacement& r = run[taken];
-    if (index[r.unit] != 0) continue;
-    // Without the exact count of an ASCII unit, the limit cannot be passed.
-    const bool exact = IsNonAscii(r.unit) || ascii_counts[r.unit] != kHeld;
-    const std::size_t count = IsNonAscii(r.unit) ? Count(r.unit) : ascii_counts[r.unit];
-    const std::size_t after = exact ? size - count + count * r.replacement.size() : size;
-    if (exact && after > size_limit && count > 0) break;
-    index[r.unit] = static_cast<std::uint32_t>(taken + 1);
-    replaced[taken] = static_cast<std::uint32_t>(count);
-    size = after;
-    any = any || count > 0;
+  for (;;) {
+    taken = 0;
+    size = size_;
+    any = false;
+    bool exact = true;  // `size` is the length, not a bound
+    bool refused = false;
+    for (; taken < run.size(); ++taken) {
+      const UnitReplacement& r = run[taken];
+      if (index[r.unit] != 0) continue;
+      const std::size_t length = r.replacement.size();
+      const bool known = IsNonAscii(r.unit) || ascii_counts[r.unit] != kHeld;
+      std::size_t count = 0, after = 0;
+      if (known) {
+        count = IsNonAscii(r.unit) ? Count(r.unit) : ascii_counts[r.unit];
+        after = AddTimes(size - count, count, length);
+      } else {
+        count = kHeld;
+        after = AddTimes(size, size_, length > 1 ? length - 1 : 0);
+        exact = false;
+      }
+      if (after > size_limit && count > 0) {
+        refused = known && exact;
+        break;
+      }
+      index[r.unit] = static_cast<std::uint32_t>(taken + 1);
+      replaced[taken] = static_cast<std::uint32_t>(count);
+      size = after;
+      any = any || count > 0;
+    }
+    if (taken == run.size() || refused) break;
+    for (std::size_t k = 0; k < taken; ++k) index[run[k].unit] = 0;
+    replaced.assign(run.size(), 0);
+    count_ascii();
   }
   if (any) {
     // What each replacement taken brings to a piece: its ASCII units, a bit
@@ -840,10 +871,8 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
     // Each piece that holds a unit of the run is written anew at the end of
     // the arena, which holds room for all of them, so that no piece's old
     // text moves while it is read.
-    // At most as long as the exact counts give, and as the bound allows for
-    // the ASCII units not counted.
-    const bool counted = !any_ascii || may_pass;
-    arena_.Reserve(arena_.size() + size + (counted ? 0 : most - size_));
+    // At most as long as `size`.
+    arena_.Reserve(arena_.size() + size);
     char16_t* out = arena_.data() + arena_.size();  // where the next piece's text goes
     touched_.clear();
     std::uint32_t ascii_index[0x80];

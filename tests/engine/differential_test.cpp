@@ -226,6 +226,71 @@ TEST(Differential, ARunInOneSweepMatchesItsReplacementsInTurn) {
   }
 }
 
+// A run stops at the first replacement that would make the text longer than
+// the limit, exactly where its replacements in turn would, though the counts
+// of its ASCII units are not kept: first where an ASCII unit replaced before
+// it decides, then runs and limits drawn around the text's length.
+TEST(Differential, ARunStopsWhereItsReplacementsInTurnPassTheLimit) {
+  struct Case {
+    std::u16string script, text;
+    std::size_t limit;
+  };
+  const Case cases[] = {
+      // The "a"s removed first leave room for what 行 grows to; an
+      // unfinished section follows the run.
+      {u"[Found]\r\na\r\n\r\n\r\n[Found]\r\n行\r\n\r\n" + std::u16string(18, u'x') +
+           u"\r\n[Found]\r\na\r\n",
+       u"aaaaaaaaaa行行", 40},
+      // The "a"s grown first leave no room for what 银 grows to.
+      {u"[Found]\r\na\r\n\r\n" + std::u16string(10, u'x') + u"\r\n[Found]\r\n银\r\n\r\n" +
+           std::u16string(19, u'y') + u"\r\n",
+       u"aaaaa银银银银银", 100},
+      // What the fuzzer found: "a" removed before 行 grows, after sections
+      // that wrote both.
+      {u"[Found]\r\na\r\n\r\nab[Found][Found][Found][Found]a\r\n[Found]\r\n[Found]\r\n\r\n"
+       u"银银aa行\t[Found][Found][Found]银[Found][Found][Found][Found]\r\n[Found]\r\na\r\n\r\n\r\n"
+       u"[Found]\r\n行\r\n\r\n[Found][Found][Found][Found][Found][Found]",
+       u"[Found]aaaaaaaaaa", 4000},
+  };
+  int stopped = 0;
+  for (std::uint32_t c = 0; c < std::size(cases); ++c) {
+    ExpectSamePass(cases[c].script, cases[c].text, cases[c].limit, c, &stopped);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_EQ(stopped, 1);
+
+  const std::u16string units = u"银行a[b";
+  const std::vector<std::u16string> tokens = {u"银", u"行", u"中", u"a",   u"[",
+                                              u"b",  u"x",  u"",   u"xxxx"};
+  for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+    Draw d(seed);
+    std::u16string want = d.Tokens(tokens, 30);
+    WorkingText got(want, 1 + d.Below(5));
+    std::vector<WorkingText::UnitReplacement> run;
+    std::vector<std::u16string> texts;
+    texts.reserve(6);
+    std::u16string written;  // units the run's replacements hold
+    for (std::size_t n = 1 + d.Below(6); n > 0; --n) {
+      const char16_t unit = units[d.Below(units.size())];
+      if (written.find(unit) != std::u16string::npos) break;
+      texts.push_back(d.Tokens(tokens, 4));
+      written += texts.back();
+      run.push_back({unit, texts.back()});
+    }
+    const std::size_t limit = d.Below(3 * want.size() + 8);
+    std::size_t taken = 0;
+    for (; taken < run.size(); ++taken) {
+      const std::u16string find(1, run[taken].unit);
+      const std::u16string next = literal::ReplaceAll(want, find, run[taken].replacement);
+      if (want.find(find) != std::u16string::npos && next.size() > limit) break;
+      want = next;
+    }
+    ASSERT_EQ(got.ReplaceUnits(run, limit), taken) << "seed " << seed;
+    ASSERT_EQ(got.Text(), want) << "seed " << seed;
+    ASSERT_EQ(got.size(), want.size()) << "seed " << seed;
+  }
+}
+
 // A piece that grows past its limit over and over at the same place is cut
 // into pieces whose order labels run out, and all are labelled anew.
 TEST(Differential, PiecesCutAgainAndAgainAtOnePlaceKeepTheirOrder) {
