@@ -217,10 +217,23 @@ Status TakeFurtherDocuments(const SeriesFiles& files, TakenPaths* taken) {
   return Status::Ok();
 }
 
-std::vector<std::string_view> DocumentsOf(const DocumentSeries& series,
-                                          std::vector<std::string>* keep) {
-  for (std::size_t i = 0; i < series.size(); ++i) keep->push_back(series.Document(i));
-  return {keep->begin(), keep->end()};
+// The pages of the first `count` documents of `series`, each document built
+// and read in turn, so that no more than one is whole at a time; an error
+// names the document as `what` (" of poem", say) says.
+Result<std::vector<render::CellPages>> ReadSeriesPages(const JobData& data,
+                                                       const DocumentSeries& series,
+                                                       std::size_t count, std::string_view what) {
+  std::vector<render::CellPages> read;
+  for (std::size_t i = 0; i < std::min(count, series.size()); ++i) {
+    Result<render::CellPages> cells =
+        render::ReadCellPages(series.Document(i), ShippedLayout(), data.pages);
+    if (!cells.ok()) {
+      return Status::InvalidData("cannot render document " + std::to_string(i + 1) +
+                                 std::string(what) + ": " + cells.status().message());
+    }
+    read.push_back(std::move(cells).value());
+  }
+  return read;
 }
 
 }  // namespace
@@ -254,16 +267,14 @@ JobReport RunJob(JobSession& session, const JobInput& input, const JobTargets& t
   }
   // The exports are rendered from the documents' bytes before anything is
   // written, so that a document that cannot be rendered leaves no file.
-  std::vector<std::string> kept;
   std::size_t pages = 0;
   Result<std::vector<std::string>> exports = std::vector<std::string>();
   if (!targets.exports.empty()) {
-    const std::vector<std::string_view> documents = DocumentsOf(report.series, &kept);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < documents.size(); ++i) {
-      names.push_back("document " + std::to_string(i + 1) + " of " + input.title);
-    }
-    exports = RenderExports(session.data(), documents, names, targets.exports, input.title, &pages);
+    Result<std::vector<render::CellPages>> read =
+        ReadSeriesPages(session.data(), report.series, report.series.size(), " of " + input.title);
+    exports = read.ok()
+                  ? RenderPages(session.data(), read.value(), targets.exports, input.title, &pages)
+                  : Result<std::vector<std::string>>(read.status());
     if (!exports.ok()) return Failed(std::move(report), JobStage::kRender, exports.status());
   }
   return WriteAll(std::move(report), files, templ.derived.layout, targets.exports, exports.value(),
@@ -316,20 +327,12 @@ Result<std::vector<std::string>> RenderSeriesExports(const JobData& data,
                                                      const DocumentSeries& series,
                                                      std::span<const Exporter* const> exporters,
                                                      std::string_view title, std::size_t count) {
-  std::vector<render::CellPages> read;
-  for (std::size_t i = 0; i < std::min(count, series.size()); ++i) {
-    Result<render::CellPages> cells =
-        render::ReadCellPages(series.Document(i), ShippedLayout(), data.pages);
-    if (!cells.ok()) {
-      return Status::InvalidData("cannot render document " + std::to_string(i + 1) + ": " +
-                                 cells.status().message());
-    }
-    read.push_back(std::move(cells).value());
-  }
+  Result<std::vector<render::CellPages>> read = ReadSeriesPages(data, series, count, "");
+  if (!read.ok()) return read.status();
   std::vector<ExportTarget> targets;
   for (const Exporter* exporter : exporters) targets.push_back({exporter, {}});
   std::size_t pages = 0;
-  return RenderPages(data, read, targets, title, &pages);
+  return RenderPages(data, read.value(), targets, title, &pages);
 }
 
 JobReport ExportPages(const JobData& data, const std::vector<render::CellPages>& pages,

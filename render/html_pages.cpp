@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/version.h"
+#include "render/xml_text.h"
 
 namespace glossa::render {
 namespace {
@@ -22,30 +23,6 @@ std::string Pt(long long twips) {
     if (hundredths % 10 != 0) out += static_cast<char>('0' + hundredths % 10);
   }
   return out + "pt";
-}
-
-std::string Escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 // The style classes of the texts: one for each face and size in use.
@@ -166,13 +143,13 @@ std::string PagesAsHtml(const std::vector<CellPages>& documents, std::string_vie
                    ";width:" + Pt(box.width()) + ";height:" + Pt(c.area.height()) + "\">";
           if (c.character_text) {
             cells += "<ruby class=\"" + styles.ClassOf(d, pages, *c.character_text) + "\">" +
-                     Escaped(c.character) + "<rt";
+                     XmlEscaped(c.character) + "<rt";
             if (c.pinyin_text)
               cells += " class=\"" + styles.ClassOf(d, pages, *c.pinyin_text) + "\"";
-            cells += ">" + Escaped(c.pinyin) + "</rt></ruby>";
+            cells += ">" + XmlEscaped(c.pinyin) + "</rt></ruby>";
           } else {
             cells += "<span class=\"" + styles.ClassOf(d, pages, *c.pinyin_text) + "\">" +
-                     Escaped(c.pinyin) + "</span>";
+                     XmlEscaped(c.pinyin) + "</span>";
           }
           cells += "</span>";
         }
@@ -183,7 +160,7 @@ std::string PagesAsHtml(const std::vector<CellPages>& documents, std::string_vie
   }
   std::string html = "<!DOCTYPE html>\n<html lang=\"zh-Hans\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta name=\"generator\" content=\"Glossa " + std::string(kVersion) + "\">\n";
-  html += "<title>" + Escaped(title) + "</title>\n<style>\n";
+  html += "<title>" + XmlEscaped(title) + "</title>\n<style>\n";
   html += kStyle;
   html += sizes.rules();
   html += styles.rules();

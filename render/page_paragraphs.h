@@ -21,6 +21,7 @@
 
 #include "render/cell_pages.h"
 #include "render/page_fonts.h"
+#include "render/xml_text.h"
 
 namespace glossa::render {
 
@@ -90,13 +91,6 @@ double RubyTextPadding(double size);
 // The paragraphs of `documents`, one after another. Total; reads which faces
 // are installed (installed_faces.h).
 ParagraphPages PagesAsParagraphs(const std::vector<CellPages>& documents);
-
-// `text` as XML character data and attribute values: & < > " ' as entities,
-// the control characters XML cannot hold left out (tab, line feed and
-// carriage return stay), and bytes that are no UTF-8, or U+FFFE and U+FFFF,
-// as U+FFFD, so that whatever a document holds gives well-formed UTF-8 XML.
-std::string XmlEscaped(std::string_view text);
-void AppendXmlEscaped(std::string& out, std::string_view text);
 
 // Points with at most two decimals and no trailing zeros: 5.5 -> "5.5", 16 -> "16".
 std::string PointText(double points);
