@@ -74,6 +74,36 @@ std::vector<std::string_view> Words(std::string_view s) {
   return words;
 }
 
+// Whether `bytes` are text as a design file holds it: UTF-8 without a
+// control character other than tab, CR and LF. Anything else (a picture, an
+// archive, a file in another encoding) is no design file, and no line of it
+// is quoted back.
+bool IsDesignText(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      if (b < 0x20 && b != '\t' && b != '\r' && b != '\n') return false;
+      if (b == 0x7F) return false;
+      ++i;
+      continue;
+    }
+    // The length of the sequence the lead byte starts, and the least code
+    // point of that length (no overlong forms), up to U+10FFFF.
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+    if (length == 0 || b > 0xF4 || i + length > bytes.size()) return false;
+    std::uint32_t cp = b & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto c = static_cast<unsigned char>(bytes[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
 // A number from `text` between `least` and `most`, or nothing.
 std::optional<double> Number(std::string_view text, double least, double most) {
   const std::string s(text);
@@ -87,6 +117,7 @@ class Parser {
  public:
   Result<NamedDesign> Parse(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (!IsDesignText(text)) return Status::InvalidData(std::string(kNotADesignFile));
     NamedDesign out;
     out.design.character_font = "SimSun";
     out.design.character_size = 160;
@@ -97,7 +128,6 @@ class Parser {
       const std::size_t end = text.find('\n');
       std::string_view line = text.substr(0, end);
       text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-      if (line.find('\0') != std::string_view::npos) return Fail("holds a NUL byte");
       if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
         line = line.substr(0, hash);
       line = Trimmed(line);

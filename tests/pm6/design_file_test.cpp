@@ -108,6 +108,26 @@ TEST(DesignFile, ErrorsNameTheLine) {
   ASSERT_FALSE(loaded.ok());
   EXPECT_NE(loaded.status().message().find("mine.design"), std::string::npos);
   EXPECT_NE(loaded.status().message().find("line 2"), std::string::npos);
+
+  // Bytes that are no design file's text (a picture, a file in GBK, a
+  // control character) are named as such, without a line or a byte of them.
+  const std::string not_designs[] = {
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n\xff\xd8=\x80\x81\n", 23),
+      "name = \xb6\xfe\xc4\xea\xbc\xb6\n",  // 二年级 in GBK
+      "name = a\x01b\n",
+  };
+  for (const std::string& bytes : not_designs) {
+    testing::WriteBytes(dir / "picture.png", bytes);
+    Result<pm6::NamedDesign> refused = pm6::LoadDesignFile(dir / "picture.png");
+    ASSERT_FALSE(refused.ok());
+    const std::string& message = refused.status().message();
+    EXPECT_NE(message.find("picture.png"), std::string::npos) << message;
+    EXPECT_NE(message.find(pm6::kNotADesignFile), std::string::npos) << message;
+    EXPECT_EQ(message.find("line"), std::string::npos) << message;
+    EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x20;
+    })) << message;
+  }
 }
 
 TEST(DesignFile, PaperMarginsAndDerivedCounts) {
