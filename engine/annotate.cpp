@@ -1,12 +1,15 @@
 #include "engine/annotate.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "base/utf16.h"
 #include "engine/row_breaks.h"
 #include "engine/row_edges.h"
 #include "engine/script_pass.h"
+#include "engine/title_line.h"
 
 namespace glossa {
 
@@ -269,6 +272,49 @@ std::size_t FirstTry(std::size_t share) { return std::max(share + share / 4, kTe
 constexpr std::size_t kShortestTriple =
     kTripleOpen.size() + 1 + kTripleSeparator.size() + kTripleClose.size();
 
+// How one document is filled: by `layout` and the run's rules with the row
+// breaks that keep punctuation off the rows' edges; or, for the first
+// document where the layout centres the text's first line, by its titled
+// layout, with a break after the title where the text does not make one
+// (engine/title_line.h).
+struct DocumentFill {
+  std::optional<TemplateLayout> titled;
+  FillRules rules;
+  std::vector<std::size_t> breaks;  // the rules' breaks_before
+  const TemplateLayout& LayoutOr(const TemplateLayout& plain) const {
+    return titled ? *titled : plain;
+  }
+};
+
+DocumentFill PlanFill(std::u16string_view rest, const TemplateLayout& layout, std::size_t cells,
+                      const FillRules& rules, bool first_document) {
+  DocumentFill plan{std::nullopt, rules, {}};
+  const std::optional<TitleLine> title =
+      first_document ? FindTitleLine(rest, layout, cells) : std::nullopt;
+  if (!title) {
+    plan.breaks = RowEdgeBreaks(rest, 0, layout, cells, rules);
+    return plan;
+  }
+  std::size_t title_row = 0;
+  if (title->lead_cells > 0) {
+    plan.titled = TitledLayout(layout, title->lead_cells);
+    plan.rules.first_row = title_row = 1;
+  }
+  if (title->next_triple == std::u16string_view::npos) return plan;
+  // The title fits its row, so no mark of it stands on a row's edge; the
+  // walk for the rest starts after it, on the row its break leads to.
+  FillRules walk = plan.rules;
+  const std::u16string_view gap = rest.substr(title->end, title->next_triple - title->end);
+  if (CountRowBreaks(gap, rules.line_breaks) == 0) {
+    plan.breaks.push_back(title->next_triple);
+    walk.first_row = title_row + 1;
+  }
+  const std::vector<std::size_t> edges =
+      RowEdgeBreaks(rest, title->end, plan.LayoutOr(layout), cells, walk);
+  plan.breaks.insert(plan.breaks.end(), edges.begin(), edges.end());
+  return plan;
+}
+
 Result<AnnotatedDocuments> Annotate(const Script& script, DocumentSeries series,
                                     const PlaceholderOffsets& placeholders,
                                     const TemplateLayout& layout, std::u16string_view text,
@@ -305,16 +351,17 @@ Result<AnnotatedDocuments> Annotate(const Script& script, DocumentSeries series,
     // much. The row breaks that keep punctuation off the rows' edges are
     // found for the document's own part and given to the fill.
     std::size_t wanted = from + FirstTry(share);
-    std::vector<std::size_t> breaks;
+    const bool first_document = out.documents.size() == 0;
+    DocumentFill plan;
     FillResult fill;
     for (;;) {
       while (!stream.done() && (passes_all || marked_up.size() < wanted)) {
         if (Status passed = stream.PassNext(); !passed.ok()) return passed;
       }
       const std::u16string_view rest = std::u16string_view(marked_up).substr(from);
-      breaks = RowEdgeBreaks(rest, 0, layout, cells, rules);
-      FillRules trial = rules;
-      trial.breaks_before = breaks;
+      plan = PlanFill(rest, layout, cells, rules, first_document);
+      FillRules trial = plan.rules;
+      trial.breaks_before = plan.breaks;
       if (!stream.done()) trial.stop_when_full = true;
       // The fill's progress is its share of the marked-up text once the
       // whole text is passed (after the last of the script's progress).
@@ -322,7 +369,7 @@ Result<AnnotatedDocuments> Annotate(const Script& script, DocumentSeries series,
       if (passed) script_done();
       PartProgress part(passed ? progress : nullptr, Share(from, marked_up.size()),
                         Share(rest.size(), marked_up.size()), !trial.stop_when_full);
-      fill = FillTemplate(rest, template_bytes, layout, placeholders, trial, &part);
+      fill = FillTemplate(rest, template_bytes, plan.LayoutOr(layout), placeholders, trial, &part);
       if (passed || fill.rest != std::u16string_view::npos) break;
       wanted = marked_up.size() + (marked_up.size() - from) + kTextLimit;
     }
@@ -331,10 +378,10 @@ Result<AnnotatedDocuments> Annotate(const Script& script, DocumentSeries series,
       // takes the rest of what is passed, which is counted as left out, and
       // the text after that is not passed at all.
       left_out = true;
-      FillRules last = rules;
-      last.breaks_before = breaks;
-      fill = FillTemplate(std::u16string_view(marked_up).substr(from), template_bytes, layout,
-                          placeholders, last, nullptr);
+      FillRules last = plan.rules;
+      last.breaks_before = plan.breaks;
+      fill = FillTemplate(std::u16string_view(marked_up).substr(from), template_bytes,
+                          plan.LayoutOr(layout), placeholders, last, nullptr);
     }
     AddCounts(fill.counts, report.counts);
     out.documents.Add(fill.document, fill.counts.characters_placed);

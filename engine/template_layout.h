@@ -57,6 +57,9 @@ struct TemplateLayout {
   // Empty when the rows are not known: the text then runs from cell to cell
   // whatever its line breaks.
   std::vector<std::size_t> row_starts;
+  // The text's first line stands alone in the first row, centred, as a
+  // title (engine/title_line.h); the template's first row says so.
+  bool centres_first_line = false;
 
   // The shortest template the layout fits: the end of its last filled range.
   std::size_t MinimumTemplateSize() const {

@@ -122,6 +122,7 @@ PageDesignDialog::PageDesignDialog(AppState& state, QWidget* parent)
                               {tr("米字格"), QStringLiteral("米字格")}},
                              this)),
       pinyinLinesBox_(new QCheckBox(tr("拼音写在四线三格上"), this)),
+      centredTitleBox_(new QCheckBox(tr("第一行作标题，居中"), this)),
       faceList_(newList("faceList",
                         {{tr("宋体"), QStringLiteral("song")},
                          {tr("楷体"), QStringLiteral("kai")},
@@ -139,6 +140,7 @@ PageDesignDialog::PageDesignDialog(AppState& state, QWidget* parent)
   toneList_->addItem(tr("标数字（zhong1）"), static_cast<int>(render::ToneStyle::kNumbers));
   toneList_->addItem(tr("不标声调（zhong）"), static_cast<int>(render::ToneStyle::kNone));
   pinyinLinesBox_->setObjectName(QStringLiteral("pinyinLinesCheckBox"));
+  centredTitleBox_->setObjectName(QStringLiteral("centredTitleCheckBox"));
   preview_->setObjectName(QStringLiteral("designPreview"));
   previewStatus_->setObjectName(QStringLiteral("previewStatusLabel"));
   previewStatus_->setWordWrap(true);
@@ -174,6 +176,7 @@ PageDesignDialog::PageDesignDialog(AppState& state, QWidget* parent)
   cellForm->addRow(tr("每页行数："), rowsEdit_);
   cellForm->addRow(tr("格子："), cellStyleList_);
   cellForm->addRow(QString(), pinyinLinesBox_);
+  cellForm->addRow(QString(), centredTitleBox_);
   cellForm->addRow(tr("字体："), faceList_);
   cellForm->addRow(tr("声调："), toneList_);
   auto* hint = new QLabel(tr("页边距、每行字数和每页行数填“自动”或留空，按纸张和字号排满；"
@@ -223,7 +226,9 @@ PageDesignDialog::PageDesignDialog(AppState& state, QWidget* parent)
                          columnsEdit_, rowsEdit_}) {
     connect(box, &QLineEdit::textEdited, this, &PageDesignDialog::designChanged);
   }
-  connect(pinyinLinesBox_, &QCheckBox::toggled, this, &PageDesignDialog::designChanged);
+  for (QCheckBox* box : {pinyinLinesBox_, centredTitleBox_}) {
+    connect(box, &QCheckBox::toggled, this, &PageDesignDialog::designChanged);
+  }
   connect(designList_, &QComboBox::activated, this, &PageDesignDialog::startFromNamedDesign);
   connect(okButton_, &QPushButton::clicked, this, &PageDesignDialog::keepDesign);
   connect(noDesignButton_, &QPushButton::clicked, this, &PageDesignDialog::useTemplate);
@@ -259,6 +264,7 @@ void PageDesignDialog::showDesign(const pm6::NamedDesign& design) {
   setBox(rowsEdit_, values["rows"]);
   setList(cellStyleList_, values["cells"]);
   pinyinLinesBox_->setChecked(values["pinyin_lines"] == QStringLiteral("yes"));
+  centredTitleBox_->setChecked(values["centred_title"] == QStringLiteral("yes"));
   setList(faceList_, values["face"]);
   pages_ = values["pages"];
   // The list names the named design the controls now show, if any.
@@ -306,6 +312,8 @@ Result<pm6::NamedDesign> PageDesignDialog::typedDesign(QString* problem) const {
       {"pinyin_lines", tr("四线三格"),
        pinyinLinesBox_->isChecked() ? QStringLiteral("yes") : QStringLiteral("no")},
       {"face", tr("字体"), listValue(faceList_)},
+      {"centred_title", tr("标题"),
+       centredTitleBox_->isChecked() ? QStringLiteral("yes") : QStringLiteral("no")},
   };
   std::string text;
   for (const auto& field : fields) {

@@ -5,7 +5,9 @@
 // ("pinyinGapEdit"), the cells a row ("columnsEdit") and the rows a page
 // ("rowsEdit"), empty or 自动 for as many as fit, the cell style
 // ("cellStyleList"), 四线三格 under the pinyin ("pinyinLinesCheckBox"), the
-// character face ("faceList"), the tone style of the preview and the exports
+// text's first line centred in the first row as a title
+// ("centredTitleCheckBox"), the character face ("faceList"), the tone style of the preview and the
+// exports
 // ("toneList"), and the named designs as starting points ("designList").
 //
 // A live preview ("designPreview", a PageView) shows the first page of a
@@ -89,6 +91,7 @@ class PageDesignDialog : public QDialog {
   QLineEdit* rowsEdit_;
   QComboBox* cellStyleList_;
   QCheckBox* pinyinLinesBox_;
+  QCheckBox* centredTitleBox_;
   QComboBox* faceList_;
   QComboBox* toneList_;
   PageView* preview_;

@@ -33,6 +33,16 @@ bool InRanges(const TemplateLayout& layout, std::size_t offset, std::size_t size
       [&](const ByteRange& r) { return r.contains(offset) && offset + size <= r.end; });
 }
 
+// The alignment of the paragraph that holds byte `at` of `story`.
+std::uint8_t AlignmentAt(const Story& story, std::size_t at) {
+  std::size_t end = 0;
+  for (const Paragraph& p : story.paragraphs) {
+    end += p.length;
+    if (at < end) return p.align;
+  }
+  return kAlignLeft;
+}
+
 }  // namespace
 
 DerivedLayout DeriveLayout(std::string_view template_bytes, const TemplateLayout& forms) {
@@ -103,6 +113,8 @@ DerivedLayout DeriveLayout(std::string_view template_bytes, const TemplateLayout
         cells[k]->character_place.baseline != cells[k - 1]->character_place.baseline)
       layout.row_starts.push_back(k);
   }
+  layout.centres_first_line = AlignmentAt(story_of(cells.front()->character_place.frame),
+                                          cells.front()->story_byte) == kAlignCentre;
   return {std::move(layout), RowsUnknown::kKnown, {}};
 }
 

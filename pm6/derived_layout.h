@@ -8,7 +8,9 @@
 // placeholders in fill order, and the pinyin over each must be the pinyin
 // placeholder of the same number; then the cells whose characters share a
 // page and a baseline form a row. Where that fails the layout has no rows,
-// and the reason says why: the text then runs on from cell to cell.
+// and the reason says why: the text then runs on from cell to cell. A first
+// row whose first cell stands in a centred paragraph centres the text's
+// first line in it, as a title (TemplateLayout::centres_first_line).
 #pragma once
 
 #include <string>

@@ -244,6 +244,10 @@ class Parser {
       std::optional<bool> yes = YesNo(value);
       if (!yes) return Bad(key, "yes or no");
       d.pinyin_lines = *yes;
+    } else if (key == "centred_title") {
+      std::optional<bool> yes = YesNo(value);
+      if (!yes) return Bad(key, "yes or no");
+      d.centred_title = *yes;
     } else if (key == "face") {
       const std::string v = Lower(value);
       const auto& faces = Faces();
@@ -317,6 +321,9 @@ std::string DesignText(const NamedDesign& named) {
   for (const Face& f : Faces()) {
     if (f.font == d.character_font) out += "face = " + std::string(f.key) + "\n";
   }
+  // Written only when on, so that the designs from before the key keep
+  // their text, and with it the hash their templates are kept under.
+  if (d.centred_title) out += "centred_title = yes\n";
   return out;
 }
 

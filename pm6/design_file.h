@@ -21,6 +21,8 @@
 //   face = song                    song (宋体, SimSun), kai (楷体, KaiTi) or
 //                                  hei (黑体, SimHei): the face the document
 //                                  names, as Windows knows it
+//   centred_title = no             yes: the text's first line alone in the
+//                                  first row, centred in it, as a title
 //
 // ParseDesign fails with kInvalidData and a message that names the line
 // ("line 3: unknown key \"colums\""), or, for bytes that are no UTF-8 text

@@ -16,10 +16,11 @@ namespace {
 
 // An index: the magic, the version, the template's size and hash, why its
 // rows are unknown and the detail, the character cells, the pinyin cells and
-// the row starts (each a count and the numbers), then the checksum of all
+// the row starts (each a count and the numbers), whether the first row
+// centres the text's first line (one byte, 0 or 1), then the checksum of all
 // before it. Numbers are little-endian, of 32 bits unless said.
 constexpr std::string_view kMagic = "GLTINDEX";
-constexpr std::uint32_t kIndexVersion = 1;
+constexpr std::uint32_t kIndexVersion = 2;
 constexpr std::string_view kFilePrefix = "template-";
 constexpr std::size_t kMaxDetail = 4096;
 
@@ -122,6 +123,7 @@ std::string TemplateIndexBytes(const LoadedTemplate& loaded, const ContentHash& 
   PutNumbers(out, loaded.indexed.placeholders.characters);
   PutNumbers(out, loaded.indexed.placeholders.pinyin);
   PutNumbers(out, derived.layout.row_starts);
+  Put(out, derived.layout.centres_first_line ? 1 : 0, 1);
   Put(out, ChecksumOf(out), 8);
   return out;
 }
@@ -154,7 +156,12 @@ Result<DerivedLayout> ReadTemplateIndex(std::string_view index, std::string_view
   layout.character_cells = in.TakeNumbers();
   layout.pinyin_cells = in.TakeNumbers();
   layout.row_starts = in.TakeNumbers();
+  const std::uint64_t centres = in.Take(1);
   if (in.failed() || !in.at_end()) return NotAnIndex("it is cut short or runs on");
+  if (centres > 1 || (centres == 1 && layout.row_starts.empty())) {
+    return NotAnIndex("its first row is of no known kind");
+  }
+  layout.centres_first_line = centres == 1;
   if (!PlaceholdersStandAt(layout.character_cells, layout.character_placeholder, template_bytes) ||
       !PlaceholdersStandAt(layout.pinyin_cells, layout.pinyin_placeholder, template_bytes)) {
     return NotAnIndex("a placeholder is not where it says");

@@ -229,6 +229,11 @@ Result<DocumentSpec> TemplateDesign(const PageDesign& given) {
       }
     }
     row.align = kAlignLeft;
+    if (design.centred_title && r == 0) {
+      row.left = Twips(row_left - em / 4);
+      row.right = Twips(row_left + row_width + em / 4);
+      row.align = kAlignCentre;
+    }
     row.text_offset = stream_offset(layout.character_cells[first]);
     spec.frames.push_back(row);
 

@@ -76,6 +76,11 @@ struct PageDesign {
   std::optional<Margins> margins;
   CellStyle cell_style = CellStyle::kPlain;
   bool pinyin_lines = false;  // 四线三格 under each row's pinyin
+  // The text's first line stands alone in the first row, centred, as a
+  // title: the first row's story is a centred paragraph in a frame that
+  // reaches as far past the row on either side, so that its cells stand
+  // where a left-aligned row's do (engine/title_line.h).
+  bool centred_title = false;
 };
 
 // The design with its derived counts worked out: the cells a row and the

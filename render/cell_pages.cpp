@@ -130,6 +130,9 @@ Result<CellPages> ReadCellPages(std::string_view file_bytes, const TemplateLayou
     // A row: the cells in reading order whose lines start at one height.
     if (out.rows.empty() || out.rows.back().page != c.page || cells[i - 1].y != c.y) {
       out.rows.push_back({c.page, i, i});
+      out.rows.back().centred =
+          c.state != pm6::CellState::kNoCharacter &&
+          AlignOfFrame(document.value(), c.character_place.frame) == TextAlign::kCentre;
     }
     out.rows.back().end = i + 1;
     out.cells.push_back(std::move(cell));

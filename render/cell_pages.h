@@ -53,6 +53,9 @@ struct CellRow {
   std::size_t page = 0;
   std::size_t first = 0;
   std::size_t end = 0;
+  // Its characters' story is a centred paragraph: a title row, whose blank
+  // cells before the text centre it (engine/title_line.h).
+  bool centred = false;
 };
 
 // A line or box of a page, as the document draws it (pm6::Rule), in twips

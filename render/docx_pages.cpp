@@ -226,6 +226,7 @@ std::string DocumentXml(const ParagraphPages& pages, RowStyles& row_styles) {
       const Paragraph& p = doc.paragraphs[k];
       xml += paragraph;
       if (p.starts_page) xml += "<w:pageBreakBefore/>";
+      if (p.centred) xml += "<w:jc w:val=\"center\"/>";
       // A document's section ends with its last paragraph; the last
       // document's is the body's own.
       if (k + 1 == doc.paragraphs.size() && d + 1 < pages.documents.size()) {

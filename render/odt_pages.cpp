@@ -131,13 +131,14 @@ class MasterPages {
 
 // The paragraph styles of the rows: for each body style and row pitch in
 // use, one for a row, one that starts a page, and one for each master page
-// that starts a document on it.
+// that starts a document on it, each left-aligned or centred (a title row).
 class RowStyles {
  public:
   enum class Start { kRow, kPage, kDocument };
-  std::string Of(const DocumentParagraphs& doc, Start start, const std::string& master) {
+  std::string Of(const DocumentParagraphs& doc, Start start, const std::string& master,
+                 bool centred) {
     const Key key{doc.body_style, doc.page.row_pitch, start,
-                  start == Start::kDocument ? master : std::string()};
+                  start == Start::kDocument ? master : std::string(), centred};
     auto it = names_.find(key);
     if (it == names_.end()) it = names_.emplace(key, "P" + std::to_string(names_.size())).first;
     return it->second;
@@ -145,7 +146,7 @@ class RowStyles {
   std::string Xml(const ParagraphPages& pages) const {
     std::string out;
     for (const auto& [key, name] : names_) {
-      const auto& [style, pitch, start, master] = key;
+      const auto& [style, pitch, start, master, centred] = key;
       out += "<style:style style:name=\"" + name + "\" style:family=\"paragraph\"";
       if (start == Start::kDocument) out += " style:master-page-name=\"" + master + "\"";
       out +=
@@ -153,13 +154,14 @@ class RowStyles {
           "style:line-height-at-least=\"" +
           Twips(pitch) + "\" style:snap-to-layout-grid=\"false\"";
       if (start == Start::kPage) out += " fo:break-before=\"page\"";
+      if (centred) out += " fo:text-align=\"center\"";
       out += "/>" + TextProperties(pages.styles[style]) + "</style:style>";
     }
     return out;
   }
 
  private:
-  using Key = std::tuple<std::size_t, int, Start, std::string>;
+  using Key = std::tuple<std::size_t, int, Start, std::string, bool>;
   std::map<Key, std::string> names_;
 };
 
@@ -185,7 +187,7 @@ std::string ContentXml(const ParagraphPages& pages, MasterPages& masters) {
       const RowStyles::Start start = k == 0          ? RowStyles::Start::kDocument
                                      : p.starts_page ? RowStyles::Start::kPage
                                                      : RowStyles::Start::kRow;
-      body += "<text:p text:style-name=\"" + rows.Of(doc, start, master) + "\">";
+      body += "<text:p text:style-name=\"" + rows.Of(doc, start, master, p.centred) + "\">";
       for (const TextRun& run : p.runs) {
         if (run.ruby.empty()) {
           AppendSpan(body, run.style, doc.body_style, run.text);

@@ -8,8 +8,6 @@
 
 #include "render/installed_faces.h"
 
-#include "render/installed_faces.h"
-
 namespace glossa::render {
 namespace {
 
@@ -153,12 +151,17 @@ class RowWalk {
 
   Paragraph RowParagraph(const CellRow& r, std::size_t body_style) {
     Paragraph p;
-    std::size_t end = r.first;
+    p.centred = r.centred;
+    std::size_t first = r.end, end = r.first;
     for (std::size_t i = r.first; i < r.end; ++i) {
       const PageCell& c = pages_.cells[i];
-      if (c.character_text || c.pinyin_text) end = i + 1;
+      if (c.character_text || c.pinyin_text) {
+        first = std::min(first, i);
+        end = i + 1;
+      }
     }
-    for (std::size_t i = r.first; i < end; ++i) {
+    if (!r.centred) first = r.first;
+    for (std::size_t i = first; i < end; ++i) {
       const PageCell& c = pages_.cells[i];
       if (c.character_text && c.pinyin_text) {
         p.runs.push_back({c.character, StyleOf(*c.character_text, false), c.pinyin,

@@ -624,6 +624,14 @@ A further document left by an earlier run cannot be removed; remove it by hand: 
         <translation>The design file cannot be saved:
 </translation>
     </message>
+    <message>
+        <source>第一行作标题，居中</source>
+        <translation>First line as a title, centred</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>Title</translation>
+    </message>
 </context>
 <context>
     <name>glossa::PreviewWindow</name>

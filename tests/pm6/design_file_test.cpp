@@ -10,6 +10,8 @@
 #include <string>
 
 #include "base/file_io.h"
+#include "pm6/cell_geometry.h"
+#include "pm6/derived_layout.h"
 #include "pm6/design_file.h"
 #include "pm6/design_template.h"
 #include "pm6/document.h"
@@ -194,6 +196,41 @@ TEST(DesignFile, GridsAreTheTemplatesOwnLinesAndBoxes) {
     // The text is where it was: the fill's cells are those of the design.
     EXPECT_TRUE(pm6::CheckTemplate(built.value(), SpliceLayout()).ok());
   }
+}
+
+// A centred title is the template's first row set as a centred paragraph,
+// its cells where a left-aligned row's stand; the design file states it only
+// when it is on, so that the designs without it keep their text and hash.
+TEST(DesignFile, ACentredTitleIsTheFirstRowCentredInPlace) {
+  const pm6::NamedDesign plain = Shipped("standard.design");
+  EXPECT_FALSE(plain.design.centred_title);
+  EXPECT_EQ(pm6::DesignText(plain).find("centred_title"), std::string::npos);
+  Result<pm6::NamedDesign> titled =
+      pm6::ParseDesign(pm6::DesignText(plain) + "centred_title = yes\n");
+  ASSERT_TRUE(titled.ok()) << titled.status().message();
+  ASSERT_TRUE(titled->design.centred_title);
+  Result<pm6::NamedDesign> again = pm6::ParseDesign(pm6::DesignText(titled.value()));
+  ASSERT_TRUE(again.ok());
+  EXPECT_TRUE(again->design.centred_title);
+  EXPECT_NE(pm6::DesignHash(titled->design), pm6::DesignHash(plain.design));
+
+  const std::string off = pm6::BuildTemplate(plain.design).value();
+  const std::string on = pm6::BuildTemplate(titled->design).value();
+  EXPECT_TRUE(pm6::CheckTemplate(on, SpliceLayout()).ok());
+  const pm6::DerivedLayout off_layout = pm6::DeriveLayout(off);
+  const pm6::DerivedLayout on_layout = pm6::DeriveLayout(on);
+  EXPECT_FALSE(off_layout.layout.centres_first_line);
+  EXPECT_TRUE(on_layout.layout.centres_first_line);
+  EXPECT_EQ(on_layout.layout.row_starts, off_layout.layout.row_starts);
+  Result<pm6::DocumentCells> off_cells = pm6::LayOutCells(pm6::ReadDocument(off).value());
+  Result<pm6::DocumentCells> on_cells = pm6::LayOutCells(pm6::ReadDocument(on).value());
+  ASSERT_TRUE(off_cells.ok() && on_cells.ok());
+  ASSERT_EQ(on_cells->cells.size(), off_cells->cells.size());
+  for (std::size_t k = 0; k < on_cells->cells.size(); ++k) {
+    EXPECT_EQ(on_cells->cells[k].x, off_cells->cells[k].x) << k;
+    EXPECT_EQ(on_cells->cells[k].y, off_cells->cells[k].y) << k;
+  }
+  EXPECT_FALSE(pm6::ParseDesign("centred_title = maybe\n").ok());
 }
 
 class DesignTemplateTest : public ::testing::Test {

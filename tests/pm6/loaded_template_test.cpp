@@ -42,6 +42,7 @@ void ExpectSameLayout(const pm6::LoadedTemplate& got, const pm6::DerivedLayout& 
   EXPECT_EQ(got.derived.layout.character_cells, want.layout.character_cells);
   EXPECT_EQ(got.derived.layout.pinyin_cells, want.layout.pinyin_cells);
   EXPECT_EQ(got.derived.layout.row_starts, want.layout.row_starts);
+  EXPECT_EQ(got.derived.layout.centres_first_line, want.layout.centres_first_line);
   EXPECT_EQ(got.indexed.placeholders.characters, want.layout.character_cells);
   EXPECT_EQ(got.indexed.placeholders.pinyin, want.layout.pinyin_cells);
 }
@@ -87,11 +88,13 @@ TEST_F(LoadedTemplateTest, IndexedOnceThenReadFromTheIndex) {
   // index, not the document's frames.
   const std::string other_rows = ForgedIndex([](pm6::LoadedTemplate& t) {
     t.derived.layout.row_starts = {0, 5};
+    t.derived.layout.centres_first_line = true;
   });
   Replace(files[0], other_rows);
   Result<pm6::LoadedTemplate> second = Load();
   ASSERT_TRUE(second.ok());
   EXPECT_EQ(second->derived.layout.row_starts, (std::vector<std::size_t>{0, 5}));
+  EXPECT_TRUE(second->derived.layout.centres_first_line);
   EXPECT_EQ(second->indexed.bytes, bytes_);
 }
 

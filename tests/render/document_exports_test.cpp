@@ -143,17 +143,21 @@ TEST(WordExports, TheTemplatesFacesAndSizesWithRoomAroundEachRubyText) {
   }
 }
 
-// The engine's document of the text 床前 / an empty line / 明 / 月 on each
-// line to the end of page 1 and the first row of page 2 (22 rows a page).
-std::string RowsDocument() {
-  Result<std::string> templ = pm6::BuildTemplate();
+// The engine's document of `text` in the template of `design`, by default
+// the text 床前 / an empty line / 明 / 月 on each line to the end of page 1
+// and the first row of page 2 (22 rows a page).
+std::string RowsDocument(const pm6::PageDesign& design = pm6::StandardDesign(),
+                         std::u16string text = {}) {
+  Result<std::string> templ = pm6::BuildTemplate(design);
   EXPECT_TRUE(templ.ok()) << templ.status().message();
   if (!templ.ok()) return {};
   const Script script = Script::FromText(
       u"[Found]\r\n床\r\n-\r\n[F]床[C]chu1ng[HK]\r\n[Found]\r\n前\r\n-\r\n[F]前[C]qi1n[HK]\r\n"
       u"[Found]\r\n明\r\n-\r\n[F]明[C]m^ng[HK]\r\n[Found]\r\n月\r\n-\r\n[F]月[C]yu7[HK]\r\n");
-  std::u16string text = u"床前\n\n明";
-  for (int row = 4; row <= 23; ++row) text += u"\n月";
+  if (text.empty()) {
+    text = u"床前\n\n明";
+    for (int row = 4; row <= 23; ++row) text += u"\n月";
+  }
   Result<AnnotatedDocuments> run = AnnotateDocuments(
       script, templ.value(), pm6::DeriveLayout(templ.value()).layout, text, {}, nullptr);
   EXPECT_TRUE(run.ok()) << run.status().message();
@@ -189,6 +193,27 @@ TEST(WordExports, RowsEmptyRowsPagesAndDocumentsAsTheDocumentsSetThem) {
                                  ? "<w:pgSz w:w=\"12000\" w:h=\"8000\" w:orient=\"landscape\"/>"
                                  : "fo:page-width=\"600pt\" fo:page-height=\"400pt\"";
     EXPECT_NE(page_sizes.find(small_size), std::string::npos);
+  }
+}
+
+// A title row is a centred paragraph of its text alone, without the blank
+// cells that centre it in the document; the rows after it are as any row.
+TEST(WordExports, ATitleRowIsACentredParagraph) {
+  pm6::PageDesign design = pm6::StandardDesign();
+  design.centred_title = true;
+  const CellPages titled = Read(RowsDocument(design, u"明月\n床前明月"));
+  ASSERT_FALSE(titled.rows.empty());
+  EXPECT_TRUE(titled.rows[0].centred);
+  EXPECT_FALSE(titled.rows[1].centred);
+  EXPECT_EQ(titled.cells[titled.rows[0].first + 9].character, "明");  // (21 - 2) / 2 cells in
+  for (const Format& f : Formats()) {
+    SCOPED_TRACE(f.name);
+    const ReadDocument doc = Main(f, Export(f, {titled}, "明月"));
+    ASSERT_EQ(doc.paragraphs.size(), 2u);
+    EXPECT_EQ(doc.paragraphs[0].text, "明月");
+    EXPECT_TRUE(doc.paragraphs[0].centred);
+    EXPECT_EQ(doc.paragraphs[1].text, "床前明月");
+    EXPECT_FALSE(doc.paragraphs[1].centred);
   }
 }
 

@@ -18,9 +18,13 @@ Names NamesOf(WordFormat format) {
   return {"text:p", "text:ruby", "text:ruby-text", {}};
 }
 
-// The ODT paragraph styles that start a page: a break before, or a master page.
-std::set<QString> PageStartingStyles(std::string_view xml) {
-  std::set<QString> styles;
+// The ODT paragraph styles that start a page (a break before, or a master
+// page), and those that centre their text.
+struct OdtStyles {
+  std::set<QString> page_starting, centred;
+};
+OdtStyles ParagraphStyles(std::string_view xml) {
+  OdtStyles styles;
   QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), static_cast<qsizetype>(xml.size())));
   QString current;
   while (!reader.atEnd()) {
@@ -28,10 +32,10 @@ std::set<QString> PageStartingStyles(std::string_view xml) {
     const QXmlStreamAttributes a = reader.attributes();
     if (reader.qualifiedName() == QLatin1String("style:style")) {
       current = a.value("style:name").toString();
-      if (!a.value("style:master-page-name").isEmpty()) styles.insert(current);
-    } else if (reader.qualifiedName() == QLatin1String("style:paragraph-properties") &&
-               a.value("fo:break-before") == QLatin1String("page")) {
-      styles.insert(current);
+      if (!a.value("style:master-page-name").isEmpty()) styles.page_starting.insert(current);
+    } else if (reader.qualifiedName() == QLatin1String("style:paragraph-properties")) {
+      if (a.value("fo:break-before") == QLatin1String("page")) styles.page_starting.insert(current);
+      if (a.value("fo:text-align") == QLatin1String("center")) styles.centred.insert(current);
     }
   }
   return styles;
@@ -81,8 +85,7 @@ std::string XmlError(std::string_view xml) {
 
 ReadDocument ReadWordXml(std::string_view xml, WordFormat format) {
   const Names names = NamesOf(format);
-  const std::set<QString> page_styles =
-      format == WordFormat::kOdt ? PageStartingStyles(xml) : std::set<QString>();
+  const OdtStyles styles = format == WordFormat::kOdt ? ParagraphStyles(xml) : OdtStyles();
   ReadDocument doc;
   QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), static_cast<qsizetype>(xml.size())));
   int paragraph_depth = 0, ruby_depth = 0, ruby_text_depth = 0, text_depth = 0;
@@ -97,9 +100,10 @@ ReadDocument ReadWordXml(std::string_view xml, WordFormat format) {
         if (paragraph_depth++ == 0) {
           const QString style = reader.attributes().value("text:style-name").toString();
           const bool new_page =
-              !doc.paragraphs.empty() && (section_ended || page_styles.count(style) > 0);
+              !doc.paragraphs.empty() && (section_ended || styles.page_starting.count(style) > 0);
           doc.paragraphs.emplace_back();
           doc.paragraphs.back().new_page = new_page;
+          doc.paragraphs.back().centred = styles.centred.count(style) > 0;
           paragraph_text.clear();
           section_ended = false;
         }
@@ -115,6 +119,10 @@ ReadDocument ReadWordXml(std::string_view xml, WordFormat format) {
       } else if (format == WordFormat::kDocx && paragraph_depth > 0 &&
                  (name == QLatin1String("w:pageBreakBefore"))) {
         doc.paragraphs.back().new_page = true;
+      } else if (format == WordFormat::kDocx && paragraph_depth > 0 &&
+                 name == QLatin1String("w:jc")) {
+        doc.paragraphs.back().centred =
+            reader.attributes().value("w:val") == QLatin1String("center");
       } else if (format == WordFormat::kDocx && paragraph_depth > 0 &&
                  name == QLatin1String("w:sectPr")) {
         section_ended = true;

@@ -30,6 +30,7 @@ struct ReadRuby {
 
 struct ReadParagraph {
   bool new_page = false;  // a page (or a section on a new page) starts here, after the first
+  bool centred = false;   // its text is centred (w:jc, the ODT style's fo:text-align)
   std::string text;       // its text with every ruby's base and no ruby text
   std::vector<ReadRuby> rubies;
 };
