@@ -48,6 +48,55 @@ class TextStyles {
   std::string rules_;
 };
 
+// The classes that place the texts in their cells: one for each placing in
+// use (the cells of a template share a few), so that a cell's markup
+// carries only its own box.
+class PlaceClasses {
+ public:
+  // The class of the CSS declarations `declarations`.
+  std::string ClassOf(const std::string& declarations) {
+    auto it = classes_.find(declarations);
+    if (it == classes_.end()) {
+      const std::string name = "p" + std::to_string(classes_.size());
+      rules_ += "." + name + " { " + declarations + " }\n";
+      it = classes_.emplace(declarations, name).first;
+    }
+    return it->second;
+  }
+  // A text whose baseline stands `baseline` twips below the top of its cell
+  // (see kStyle: its line box ends at its baseline, one em below its top),
+  // aligned as the document sets it on its box, which starts `left` twips
+  // from the cell's (a ruby text's; the others' box is the cell's). The box
+  // is widened to three times its width on the sides the text may grow to,
+  // so that a text the browser's face sets wider than the document measured
+  // it stays centred (or ends at the right) as the PDF sets it: overflowing
+  // text would run on to the right.
+  std::string TextAt(int baseline, const PageText& text, bool ruby_text, int left = 0) {
+    std::string d =
+        std::string(ruby_text ? "top" : "margin-top") + ": calc(" + Pt(baseline) + " - 1em);";
+    const int width = text.box.width();
+    const int grow = text.align == TextAlign::kCentre  ? width
+                     : text.align == TextAlign::kRight ? 2 * width
+                                                       : 0;
+    if (ruby_text) {
+      d += " left: " + Pt(left - grow) + "; width: " + Pt(3 * width) + ";";
+    } else if (text.align == TextAlign::kCentre) {
+      d += " margin-left: -100%; margin-right: -100%;";
+    } else if (text.align == TextAlign::kRight) {
+      d += " margin-left: -200%;";
+    }
+    if (text.align != TextAlign::kCentre) {
+      d += std::string(" text-align: ") + (text.align == TextAlign::kLeft ? "left" : "right") + ";";
+    }
+    return ClassOf(d);
+  }
+  const std::string& rules() const { return rules_; }
+
+ private:
+  std::map<std::string, std::string> classes_;
+  std::string rules_;
+};
+
 // The named page rules: one for each page size in use.
 class PageSizes {
  public:
@@ -75,12 +124,17 @@ html, body { margin: 0; padding: 0; }
 body { background: #8a8a8a; padding: 12pt 0; }
 .page { position: relative; overflow: hidden; margin: 0 auto 12pt; background: #fff;
         color: #000; box-shadow: 0 1pt 4pt rgba(0, 0, 0, 0.5); }
-.cell { position: absolute; display: flex; flex-direction: column; justify-content: flex-end;
-        align-items: center; white-space: nowrap; line-height: 1.2; }
-.cell.lone { justify-content: flex-start; }
+.cell { position: absolute; white-space: nowrap; }
 .rules { position: absolute; left: 0; top: 0; width: 100%; height: 100%; }
-ruby { ruby-position: over; line-height: 1.2; }
-rt { line-height: 1.2; text-align: center; }
+/* Each text stands on its baseline where the document sets it, whatever
+   its face's ascent: its line box is a strut one em high that ends at the
+   baseline, the text itself taking no height (line-height 0), so that the
+   baseline lies one em below the box's top. The character is the ruby's
+   base, its pinyin the ruby text, each placed in the cell by a p class. */
+.cell > ruby, .cell > span, .cell rt { display: block; line-height: 0; text-align: center; }
+.cell rt { position: absolute; }
+.cell > ruby::before, .cell > span::before, .cell rt::before {
+  content: ""; display: inline-block; width: 0; height: 1em; vertical-align: baseline; }
 @media print {
   body { background: none; padding: 0; }
   .page { margin: 0; box-shadow: none; break-after: page; }
@@ -121,6 +175,7 @@ std::string RulesOf(const CellPages& pages, std::size_t page) {
 
 std::string PagesAsHtml(const std::vector<CellPages>& documents, std::string_view title) {
   TextStyles styles;
+  PlaceClasses places;
   PageSizes sizes;
   std::string body;
   for (std::size_t d = 0; d < documents.size(); ++d) {
@@ -141,14 +196,18 @@ std::string PagesAsHtml(const std::vector<CellPages>& documents, std::string_vie
                    "\" data-cell=\"" + std::to_string(c.number) +
                    "\" style=\"left:" + Pt(box.left) + ";top:" + Pt(c.area.top) +
                    ";width:" + Pt(box.width()) + ";height:" + Pt(c.area.height()) + "\">";
+          const auto text_class = [&](const PageText& text, bool ruby_text) {
+            return styles.ClassOf(d, pages, text) + " " +
+                   places.TextAt(text.baseline - c.area.top, text, ruby_text,
+                                 text.box.left - box.left);
+          };
           if (c.character_text) {
-            cells += "<ruby class=\"" + styles.ClassOf(d, pages, *c.character_text) + "\">" +
+            cells += "<ruby class=\"" + text_class(*c.character_text, false) + "\">" +
                      XmlEscaped(c.character) + "<rt";
-            if (c.pinyin_text)
-              cells += " class=\"" + styles.ClassOf(d, pages, *c.pinyin_text) + "\"";
+            if (c.pinyin_text) cells += " class=\"" + text_class(*c.pinyin_text, true) + "\"";
             cells += ">" + XmlEscaped(c.pinyin) + "</rt></ruby>";
           } else {
-            cells += "<span class=\"" + styles.ClassOf(d, pages, *c.pinyin_text) + "\">" +
+            cells += "<span class=\"" + text_class(*c.pinyin_text, false) + "\">" +
                      XmlEscaped(c.pinyin) + "</span>";
           }
           cells += "</span>";
@@ -164,6 +223,7 @@ std::string PagesAsHtml(const std::vector<CellPages>& documents, std::string_vie
   html += kStyle;
   html += sizes.rules();
   html += styles.rules();
+  html += places.rules();
   html += "</style>\n</head>\n<body>\n" + body + "</body>\n</html>\n";
   return html;
 }

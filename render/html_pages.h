@@ -2,8 +2,11 @@
 //
 // Each page is a section of the document's page size; each row of cells a
 // div; each cell that holds a character one <ruby> with its pinyin, tone
-// marks and all, in its <rt>, standing where the document sets the cell. A
-// pinyin over no character stands alone where the document sets it. Fonts
+// marks and all, in its <rt>, standing where the document sets the cell:
+// each text on the document's own baseline for it, whatever the browser's
+// face, as the PDF sets it (a character centred in its 田字格, a pinyin on
+// its 四线三格). A pinyin over no character stands alone where the document
+// sets it. Fonts
 // are named, with fallbacks (see page_fonts.h); nothing is loaded from
 // elsewhere. On screen the pages stand on a grey desk; printed from a
 // browser, each section is one sheet of the page's size without margins.

@@ -1,16 +1,25 @@
 // The HTML export in a real browser: headless chromium's DOM holds one ruby
-// for each character with its toned pinyin, and its screenshot shows the
-// page with ink on it.
+// for each character with its toned pinyin, its screenshot shows the page
+// with ink on it, and each text stands where the document sets it: the
+// character centred in its 田字格, the pinyin on the baseline of its 四线三格.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <regex>
+#include <vector>
 
 #include "base/file_io.h"
+#include "engine/annotate.h"
+#include "pm6/derived_layout.h"
+#include "pm6/template_design.h"
 #include "render/cell_pages.h"
 #include "render/html_pages.h"
+#include "render/page_painter.h"
 #include "tests/render/real_readers.h"
 #include "tests/render/render_fixtures.h"
 
@@ -67,6 +76,102 @@ TEST_F(BrowserTest, TheScreenshotShowsThePageAndItsText) {
   EXPECT_GT(white, all / 2);
   EXPECT_GT(dark, 200u);  // twelve characters at 16 pt, their pinyin
   EXPECT_LT(dark, all / 20);
+}
+
+// The dark ink (the grids are red, lighter in grey) of `image` inside the
+// rectangle, in its pixels.
+struct Ink {
+  int top = INT_MAX, bottom = -1, left = INT_MAX, right = -1;
+};
+Ink InkIn(const QImage& image, double x1, double y1, double x2, double y2) {
+  Ink ink;
+  for (int y = std::max(0, static_cast<int>(y1));
+       y < std::min(image.height(), static_cast<int>(y2)); ++y) {
+    for (int x = std::max(0, static_cast<int>(x1));
+         x < std::min(image.width(), static_cast<int>(x2)); ++x) {
+      if (qGray(image.pixel(x, y)) >= 90) continue;
+      ink = {std::min(ink.top, y), std::max(ink.bottom, y), std::min(ink.left, x),
+             std::max(ink.right, x)};
+    }
+  }
+  return ink;
+}
+
+// A page of 口 with its pinyin over it in a design of 田字格 and 四线三格, at
+// two sizes: the HTML in chromium, shot at twice the CSS pixel, puts the ink
+// of the character in its box and the pinyin on its lines where the PDF,
+// rendered at the same scale, puts them, within two pixels.
+TEST(BrowserPlacement, EachTextStandsWhereThePdfSetsIt) {
+  const Script script = Script::FromText(u"[Found]\r\n口\r\n-\r\n[F]口[C]kou[HK]\r\n");
+  for (const int size : {220, 480}) {
+    SCOPED_TRACE(size);
+    pm6::PageDesign design;
+    design.character_font = "KaiTi";
+    design.character_size = static_cast<std::uint16_t>(size);
+    design.pinyin_size = 100;
+    design.cell_style = pm6::CellStyle::kTian;
+    design.pinyin_lines = true;
+    design.columns = 2;
+    design.rows = 1;
+    design.pages = 1;
+    Result<std::string> templ = pm6::BuildTemplate(design);
+    ASSERT_TRUE(templ.ok()) << templ.status().message();
+    Result<AnnotatedDocuments> run = AnnotateDocuments(
+        script, templ.value(), pm6::DeriveLayout(templ.value()).layout, u"口", {}, nullptr);
+    ASSERT_TRUE(run.ok()) << run.status().message();
+    Result<CellPages> pages = ReadCellPages(run->documents.Document(0));
+    ASSERT_TRUE(pages.ok()) << pages.status().message();
+
+    QTemporaryDir dir;
+    const QString html = dir.filePath(QStringLiteral("grid.html"));
+    const QString pdf = dir.filePath(QStringLiteral("grid.pdf"));
+    ASSERT_TRUE(WriteFileAtomically(html.toStdString(), PagesAsHtml({pages.value()}, "口")).ok());
+    Result<std::string> pdf_bytes = PagesAsPdf({pages.value()}, "口");
+    ASSERT_TRUE(pdf_bytes.ok());
+    ASSERT_TRUE(WriteFileAtomically(pdf.toStdString(), pdf_bytes.value()).ok());
+    const QString shot = dir.filePath(QStringLiteral("shot.png"));
+    const render_test::ProgramRun shown = render_test::RunChromium(
+        {"--hide-scrollbars", "--force-device-scale-factor=2", "--window-size=900,1200",
+         "--screenshot=" + shot, QUrl::fromLocalFile(html).toString()});
+    ASSERT_EQ(shown.exit_code, 0) << shown.err;
+    const QImage browser(shot);
+    const QImage printed = render_test::RenderPdfPage(pdf, 1, 192);
+    ASSERT_FALSE(browser.isNull() || printed.isNull());
+
+    // Twips of the page as pixels of each picture: the browser's page is
+    // centred across the window and stands 12 pt below its top.
+    const double scale = 192.0 / 1440;
+    const double browser_left = (900 * 2 - pages->page_width * scale) / 2;
+    const double browser_top = 12 * 192.0 / 72;
+    const auto box = std::find_if(pages->rules.begin(), pages->rules.end(),
+                                  [](const PageRule& r) { return r.box; });
+    ASSERT_NE(box, pages->rules.end());
+    int lines_top = box->ends.top;
+    for (const PageRule& r : pages->rules) lines_top = std::min(lines_top, r.ends.top);
+    // The character inside its box, the pinyin over it.
+    const struct {
+      const char* what;
+      int left, top, right, bottom;  // twips
+    } parts[] = {
+        {"the character", box->ends.left + 20, box->ends.top + 20, box->ends.right - 20,
+         box->ends.bottom - 20},
+        {"the pinyin", box->ends.left, lines_top - 300, box->ends.right, box->ends.top - 10},
+    };
+    for (const auto& part : parts) {
+      SCOPED_TRACE(part.what);
+      const Ink want = InkIn(printed, part.left * scale, part.top * scale, part.right * scale,
+                             part.bottom * scale);
+      const Ink got =
+          InkIn(browser, browser_left + part.left * scale, browser_top + part.top * scale,
+                browser_left + part.right * scale, browser_top + part.bottom * scale);
+      ASSERT_GE(want.bottom, 0);
+      ASSERT_GE(got.bottom, 0);
+      EXPECT_LE(std::abs(got.top - browser_top - want.top), 2.5);
+      EXPECT_LE(std::abs(got.bottom - browser_top - want.bottom), 2.5);
+      EXPECT_LE(std::abs(got.left - browser_left - want.left), 2.5);
+      EXPECT_LE(std::abs(got.right - browser_left - want.right), 2.5);
+    }
+  }
 }
 
 }  // namespace

@@ -62,14 +62,22 @@ class ExportTest : public ::testing::Test {
   std::ostringstream out_, err_;
 };
 
+// The ruby text over `base` in the HTML `html`, or nothing.
+std::string RubyText(const std::string& html, const std::string& base) {
+  const std::size_t ruby = html.find(">" + base + "<rt");
+  if (ruby == std::string::npos) return {};
+  const std::size_t text = html.find('>', ruby + base.size() + 4) + 1;
+  return html.substr(text, html.find("</rt>", text) - text);
+}
+
 TEST_F(ExportTest, PdfAndHtmlBesideTheDocument) {
   ASSERT_EQ(Run({At("poem.txt"), "--pdf", At("poem.pdf"), "--html", At("poem.html")}), 0)
       << err_.str();
   EXPECT_TRUE(fs::exists(dir_ / "poem.pm6"));
   EXPECT_EQ(ReadBytes(dir_ / "poem.pdf").substr(0, 5), "%PDF-");
   const std::string html = ReadBytes(dir_ / "poem.html");
-  EXPECT_NE(html.find(">中<rt class=\"t1\">zhōng</rt></ruby>"), std::string::npos);
-  EXPECT_NE(html.find(">文<rt class=\"t1\">wén</rt></ruby>"), std::string::npos);
+  EXPECT_EQ(RubyText(html, "中"), "zhōng");
+  EXPECT_EQ(RubyText(html, "文"), "wén");
   // 中文 stands on the first of the template's four pages; the empty ones
   // after it are left out.
   EXPECT_NE(out_.str().find("poem.pdf: 1 page\n"), std::string::npos) << out_.str();
@@ -82,14 +90,12 @@ TEST_F(ExportTest, TonesAsNumbersOrNoneInTheExports) {
   const struct {
     const char* style;
     const char* shown;
-  } cases[] = {{"numbers", ">中<rt class=\"t1\">zhong1</rt></ruby>"},
-               {"none", ">中<rt class=\"t1\">zhong</rt></ruby>"},
-               {"marks", ">中<rt class=\"t1\">zhōng</rt></ruby>"}};
+  } cases[] = {{"numbers", "zhong1"}, {"none", "zhong"}, {"marks", "zhōng"}};
   ASSERT_EQ(Run({At("poem.txt"), "-o", At("marks.pm6")}), 0) << err_.str();
   for (const auto& c : cases) {
     ASSERT_EQ(Run({At("poem.txt"), "--tones", c.style, "--html", At("poem.html")}), 0)
         << err_.str();
-    EXPECT_NE(ReadBytes(dir_ / "poem.html").find(c.shown), std::string::npos) << c.style;
+    EXPECT_EQ(RubyText(ReadBytes(dir_ / "poem.html"), "中"), c.shown) << c.style;
     EXPECT_EQ(ReadBytes(dir_ / "poem.pm6"), ReadBytes(dir_ / "marks.pm6")) << c.style;
   }
   EXPECT_EQ(Run({At("poem.txt"), "--tones", "pitch", "--html", At("poem.html")}), 2);
