@@ -51,6 +51,8 @@ class StyleTable {
   std::map<std::pair<std::size_t, long long>, std::size_t> styles_;
 };
 
+int RubyTextRoom(const CellPages& pages);
+
 PageGeometry GeometryOf(const CellPages& pages) {
   PageGeometry g;
   g.width = pages.page_width;
@@ -81,12 +83,65 @@ PageGeometry GeometryOf(const CellPages& pages) {
 
   g.margin_left = std::clamp(grid.left, 0, g.width / 2);
   g.margin_right = std::clamp(g.width - grid.right, 0, g.width / 2);
+  // A word processor sets a ruby text wider than the document measured it
+  // (RubyTextPadding on both sides, its face's letters): the text reaches
+  // further right than the cells by that room, so that a row's last ruby
+  // stays on the row instead of wrapping (RubyTextScale does the rest).
+  g.margin_right = std::max(0, g.margin_right - RubyTextRoom(pages));
+  // Each row is a line at least a pitch high, so the body holds the most
+  // rows a page has at that pitch, or a page's rows would spill onto a page
+  // of their own: the bottom margin gives way first, then the top one, and
+  // where even the page is too short, the pitch.
+  if (static_cast<long long>(most_rows) * g.row_pitch > g.height) {
+    g.row_pitch = std::max(1, g.height / most_rows);
+  }
+  const long long body = static_cast<long long>(most_rows) * g.row_pitch;
   g.margin_top = std::clamp(grid.top, 0, g.height / 2);
-  const long long below_rows = static_cast<long long>(g.height) - g.margin_top -
-                               static_cast<long long>(most_rows) * g.row_pitch;
+  const long long below_rows = static_cast<long long>(g.height) - g.margin_top - body;
   g.margin_bottom = static_cast<int>(std::clamp<long long>(
       std::min<long long>(below_rows, g.height - grid.bottom), 0, g.height / 2));
+  if (below_rows < 0) g.margin_top = static_cast<int>(std::max<long long>(0, g.height - body));
   return g;
+}
+
+// The width a word processor may set the ruby text of `c` at, in twips: its
+// room on both sides and its letters at 0.65 em each, 1 em for m and w,
+// which no letter of the pinyin faces exceeds (DejaVu Sans: chuáng 3.70 em
+// against 3.9). The document's own advance (half an em a key) is no
+// measure of the toned letters.
+double RubyTextWidth(const PageCell& c) {
+  double ems = 0;
+  for (const char byte : c.pinyin) {
+    if ((static_cast<unsigned char>(byte) & 0xC0) == 0x80) continue;  // within a letter
+    ems += byte == 'm' || byte == 'w' || byte == 'M' || byte == 'W' ? 1.0 : 0.65;
+  }
+  const double size = c.pinyin_text->size;
+  return (ems * size + 2 * RubyTextPadding(size)) * 20;
+}
+
+// How much further right than the cells the widest ruby text of a row's
+// last cell may reach, in twips.
+int RubyTextRoom(const CellPages& pages) {
+  double room = 0;
+  for (const PageCell& c : pages.cells) {
+    if (!c.character_text || !c.pinyin_text) continue;
+    const int drawn = std::max(c.character_text->box.width(), c.pinyin_text->box.width());
+    room = std::max(room, (RubyTextWidth(c) - drawn) / 2);
+  }
+  return static_cast<int>(std::ceil(room));
+}
+
+// The size the ruby texts are set at, as a share of the document's: 1, or
+// less where the widest ruby text would not fit between the margins (a
+// pinyin as wide as a page of huge characters), so that none is broken
+// across lines or pages.
+double RubyTextScale(const CellPages& pages, const PageGeometry& g) {
+  const int across = g.width - g.margin_left - g.margin_right;
+  double widest = 0;
+  for (const PageCell& c : pages.cells) {
+    if (c.character_text && c.pinyin_text) widest = std::max(widest, RubyTextWidth(c));
+  }
+  return widest > across && across > 0 ? across / widest : 1;
 }
 
 class RowWalk {
@@ -95,12 +150,17 @@ class RowWalk {
       : pages_(pages), out_(out), styles_(styles), faces_(styles.FacesOf(pages)) {}
 
   std::size_t StyleOf(const PageText& text, bool ruby_text) {
-    return styles_.StyleOf(faces_.at(text.face), text.size, ruby_text);
+    // Ruby texts at their share, to the half point below.
+    const double size = ruby_text && ruby_scale_ < 1
+                            ? std::max(1.0, std::floor(text.size * ruby_scale_ * 2) / 2)
+                            : text.size;
+    return styles_.StyleOf(faces_.at(text.face), size, ruby_text);
   }
 
   DocumentParagraphs Walk() {
     DocumentParagraphs doc;
     doc.page = GeometryOf(pages_);
+    ruby_scale_ = RubyTextScale(pages_, doc.page);
     doc.body_style = BodyStyle();
     doc.latin_style = doc.body_style;
     for (const PageCell& c : pages_.cells) {
@@ -182,6 +242,7 @@ class RowWalk {
   ParagraphPages& out_;
   StyleTable& styles_;
   std::vector<std::size_t> faces_;
+  double ruby_scale_ = 1;  // RubyTextScale of the document
 };
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The DOCX and ODT exports in LibreOffice, headless: the sample and a text of
-// 6,000 characters in both shipped templates, each export converted to ODT
-// and to PDF. The converted content.xml holds one text:ruby for each
-// character with pinyin, with the same character and toned pinyin as the
-// cells; the rows, empty rows and page starts as the export wrote them; as
-// many PDF pages as the documents have; pdftotext reads every syllable as a
-// word of its own (two that touch would read as one); the characters are set
-// in the template's look (AR PL UMing for SimSun, AR PL UKai for KaiTi).
+// 6,000 characters in both shipped templates, and a poem in two designs of
+// 200 pt characters (pinyin as wide as the page; rows that fill it), each
+// export converted to ODT and to PDF. The converted content.xml holds one text:ruby for
+// each character with pinyin, with the same character and toned pinyin as the cells; the rows,
+// empty rows and page starts as the export wrote them; as many PDF pages as the documents have;
+// pdftotext reads every syllable as a word of its own (two that touch would read as one); the
+// characters are set in the template's look (AR PL UMing for SimSun, AR PL UKai for KaiTi).
 //
 // All the conversions run once, before the first case: four soffice runs with
 // a profile of their own in the test's scratch folder. Where soffice is
@@ -15,12 +15,14 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <regex>
 #include <sstream>
 
+#include "pm6/template_design.h"
 #include "render/cell_pages.h"
 #include "render/document_exports.h"
 #include "tests/render/real_readers.h"
@@ -43,6 +45,7 @@ struct Case {
   const char* face;  // in the PDF's name of the characters' font (AR PL SungtiL GB is BousungEG)
   bool long_text = false;
   std::vector<CellPages> pages;
+  std::u16string text = {};  // the text, where it is neither the sample nor the long one
 };
 
 struct Export {
@@ -69,10 +72,27 @@ class LibreOfficeTest : public ::testing::Test {
               {"long-standard", render_test::kStandardTemplate, "BousungEG", true, {}},
               {"long-large", render_test::kLargePrintTemplate, "WenKai", true, {}}};
     fs::create_directories(*dir_ / "in");
+    // 200 pt characters: under 100 pt pinyin one cell a row and a page, the
+    // pinyin as wide as the page; under 60 pt two cells a row, two rows a
+    // page that fill it.
+    for (const int pinyin_size : {1000, 600}) {
+      pm6::PageDesign huge = pm6::StandardDesign();
+      huge.columns = huge.rows = 0;
+      huge.character_size = 2000;
+      huge.pinyin_size = static_cast<std::uint16_t>(pinyin_size);
+      Result<std::string> huge_template = pm6::BuildTemplate(huge);
+      ASSERT_TRUE(huge_template.ok()) << huge_template.status().message();
+      const std::string name = "poem-huge-" + std::to_string(pinyin_size / 10);
+      const fs::path file = *dir_ / "in" / (name + ".pm6");
+      glossa::testing::WriteBytes(file, huge_template.value());
+      cases_.push_back(
+          {name, file.string(), "BousungEG", false, {}, u"静夜思\n\n床前明月光，疑是地上霜。"});
+    }
     QStringList inputs[std::size(kExports)];
     for (Case& c : cases_) {
-      Result<std::u16string> text =
-          c.long_text ? render_test::LongText(kLongText) : render_test::SampleText();
+      Result<std::u16string> text = !c.text.empty() ? Result<std::u16string>(c.text)
+                                    : c.long_text   ? render_test::LongText(kLongText)
+                                                    : render_test::SampleText();
       ASSERT_TRUE(text.ok()) << text.status().message();
       Result<std::vector<std::string>> documents =
           render_test::ShippedDocuments(text.value(), c.template_file);
@@ -164,7 +184,7 @@ std::string WithoutIdeographicSpaces(std::string text) {
 TEST_F(LibreOfficeTest, ConvertedContentHoldsOneRubyForEachCharacterWithItsPinyin) {
   for (const Case& c : cases_) {
     const Expected want = ExpectedOf(c);
-    ASSERT_GT(want.rubies.size(), c.long_text ? kLongText : 50) << c.name;
+    ASSERT_GT(want.rubies.size(), c.long_text ? kLongText : c.text.empty() ? 50 : 10) << c.name;
     for (const Export& e : kExports) {
       SCOPED_TRACE(c.name + "." + e.extension);
       const ReadDocument doc = ConvertedContent(Converted(c, e, "odt"));
@@ -256,19 +276,29 @@ double LeastSyllableGap(const QString& pdf) {
   static const std::regex word(
       "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)<");
   struct Box {
+    std::size_t page;
     double left, top, right, bottom;
   };
   std::vector<Box> syllables;  // each line's, left to right, as pdftotext lists them
+  std::vector<std::size_t> page_starts;
+  for (std::size_t at = run.out.find("<page "); at != std::string::npos;
+       at = run.out.find("<page ", at + 1)) {
+    page_starts.push_back(at);
+  }
   for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), word);
        it != std::sregex_iterator(); ++it) {
     if (static_cast<unsigned char>((*it)[5].str()[0]) >= 0xE0) continue;  // no pinyin
+    const auto at = static_cast<std::size_t>(it->position());
+    const auto page = static_cast<std::size_t>(
+        std::upper_bound(page_starts.begin(), page_starts.end(), at) - page_starts.begin());
     syllables.push_back(
-        {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+        {page, std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
   }
   double least = 1;
   for (std::size_t i = 1; i < syllables.size(); ++i) {
     const Box &a = syllables[i - 1], &b = syllables[i];
-    if (std::abs(a.top - b.top) > 0.5 || b.left < a.left) continue;  // another line
+    // Another page, or another line.
+    if (a.page != b.page || std::abs(a.top - b.top) > 0.5 || b.left < a.left) continue;
     least = std::min(least, (b.left - a.right) / (a.bottom - a.top));
   }
   return least;
