@@ -222,6 +222,37 @@ TEST_F(PageSettingsTest, HandEditedDesignOrListThatDoesNotReadStopsTheRun) {
   }
 }
 
+// The index in its row of the first cell of `row` that holds a character.
+std::size_t FirstFilledInRow(const render::CellPages& pages, std::size_t row) {
+  const render::CellRow& r = pages.rows.at(row);
+  for (std::size_t i = r.first; i < r.end; ++i) {
+    if (pages.cells[i].character_text) return i - r.first;
+  }
+  return r.end - r.first;
+}
+
+TEST_F(PageSettingsTest, ACentredTitleShowsInTheDialogsPreviewAndTheNextRun) {
+  std::size_t before = 0, after = 0;
+  inPageDesign([&](QWidget* dialog) {
+    chooseNamedDesign(dialog, QStringLiteral("标准"));
+    auto* preview = child<PageView>(dialog, "designPreview");
+    before = FirstFilledInRow(*preview->document(0), 0);
+    child<QCheckBox>(dialog, "centredTitleCheckBox")->setChecked(true);
+    QTest::qWait(400);  // the preview follows the choice
+    after = FirstFilledInRow(*preview->document(0), 0);
+    click(dialog, "okButton");
+  });
+  // The sample's title 静夜思 in the fifteen cells of 标准's first row.
+  EXPECT_EQ(before, 0u);
+  EXPECT_EQ(after, 6u);
+  EXPECT_NE(testing::readBytes(fromFsPath(state_.designPath)).find("centred_title = yes"),
+            std::string::npos);
+
+  annotate(QStringLiteral("春晓\n春眠不觉晓"));
+  EXPECT_EQ(FirstFilledInRow(shownCells(), 0), 6u);  // (15 - 2) / 2
+  EXPECT_EQ(FirstFilledInRow(shownCells(), 1), 0u);
+}
+
 TEST_F(PageSettingsTest, ToneNumbersReachTheDialogsPreviewThePreviewAndTheExport) {
   QString status;
   inPageDesign([&](QWidget* dialog) {
