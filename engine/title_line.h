@@ -4,10 +4,10 @@
 //
 // The first line is the triples before the first row break of the marked-up
 // text, a line break counting whether or not line breaks start rows (a text
-// that begins with a row break has an empty first line). It
-// takes as many cells as it has characters that are two bytes in GBK; a
-// line of none, or of more than the first row has cells, is no title, and
-// the text starts as it does in any other template. A title of n cells in a
+// that begins with a row break has an empty first line). It takes as many
+// cells as it has characters that are two bytes in GBK; a line of none, or
+// of more than the first row has cells, is no title, and the text starts as
+// it does in any other template. A title of n cells in a
 // row of w goes (w - n) / 2 cells in, and the text after it starts the next
 // row (in run-on texts too).
 //

@@ -6,9 +6,9 @@
 // ("rowsEdit"), empty or 自动 for as many as fit, the cell style
 // ("cellStyleList"), 四线三格 under the pinyin ("pinyinLinesCheckBox"), the
 // text's first line centred in the first row as a title
-// ("centredTitleCheckBox"), the character face ("faceList"), the tone style of the preview and the
-// exports
-// ("toneList"), and the named designs as starting points ("designList").
+// ("centredTitleCheckBox"), the character face ("faceList"), the tone style
+// of the preview and the exports ("toneList"), and the named designs as
+// starting points ("designList").
 //
 // A live preview ("designPreview", a PageView) shows the first page of a
 // sample text set in the design's template as a run sets it, with a line

@@ -7,13 +7,12 @@
 // A character without pinyin (punctuation, say) is plain text; a pinyin over
 // no character stands as plain text in its own face; a blank cell before the
 // row's last filled one is an ideographic space, so that what follows keeps
-// its place (a centred row, a title, leaves out those before its first filled
-// cell and is centred instead). Neighbouring plain texts of one style are
-// one run. The empty
-// rows of a page after its last filled row are left out, and the pages after
-// a document's last page with text (PagesWithText); every other page starts
-// on a new page, and so does every document after the first, in its own
-// page size.
+// its place (a centred row, a title, leaves out those before its first
+// filled cell and is centred instead). Neighbouring plain texts of one style
+// are one run. The empty rows of a page after its last filled row are left
+// out, and the pages after a document's last page with text
+// (PagesWithText); every other page starts on a new page, and so does every
+// document after the first, in its own page size.
 #pragma once
 
 #include <cstddef>
