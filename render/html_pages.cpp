@@ -53,16 +53,6 @@ class TextStyles {
 // carries only its own box.
 class PlaceClasses {
  public:
-  // The class of the CSS declarations `declarations`.
-  std::string ClassOf(const std::string& declarations) {
-    auto it = classes_.find(declarations);
-    if (it == classes_.end()) {
-      const std::string name = "p" + std::to_string(classes_.size());
-      rules_ += "." + name + " { " + declarations + " }\n";
-      it = classes_.emplace(declarations, name).first;
-    }
-    return it->second;
-  }
   // A text whose baseline stands `baseline` twips below the top of its cell
   // (see kStyle: its line box ends at its baseline, one em below its top),
   // aligned as the document sets it on its box, which starts `left` twips
@@ -71,10 +61,13 @@ class PlaceClasses {
   // so that a text the browser's face sets wider than the document measured
   // it stays centred (or ends at the right) as the PDF sets it: overflowing
   // text would run on to the right.
-  std::string TextAt(int baseline, const PageText& text, bool ruby_text, int left = 0) {
+  const std::string& TextAt(int baseline, const PageText& text, bool ruby_text, int left = 0) {
+    const int width = text.box.width();
+    const Key key{baseline, ruby_text ? left : 0, ruby_text ? width : 0, text.align, ruby_text};
+    auto it = classes_.find(key);
+    if (it != classes_.end()) return it->second;
     std::string d =
         std::string(ruby_text ? "top" : "margin-top") + ": calc(" + Pt(baseline) + " - 1em);";
-    const int width = text.box.width();
     const int grow = text.align == TextAlign::kCentre  ? width
                      : text.align == TextAlign::kRight ? 2 * width
                                                        : 0;
@@ -88,12 +81,15 @@ class PlaceClasses {
     if (text.align != TextAlign::kCentre) {
       d += std::string(" text-align: ") + (text.align == TextAlign::kLeft ? "left" : "right") + ";";
     }
-    return ClassOf(d);
+    const std::string name = "p" + std::to_string(classes_.size());
+    rules_ += "." + name + " { " + d + " }\n";
+    return classes_.emplace(key, name).first->second;
   }
   const std::string& rules() const { return rules_; }
 
  private:
-  std::map<std::string, std::string> classes_;
+  using Key = std::tuple<int, int, int, TextAlign, bool>;
+  std::map<Key, std::string> classes_;
   std::string rules_;
 };
 
