@@ -12,7 +12,7 @@
 // the list's hash).
 //
 // The module writes the DOCX and the ODT with their entries stored; they are
-// deflated here (zip.js) before they reach the page.
+// deflated (zip.js, in zip_worker.js) before they reach the page.
 'use strict';
 
 importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
@@ -320,28 +320,64 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
     return finish(run, o);
   }
 
+  // The DOCX and the ODT are deflated in a worker of their own
+  // (zip_worker.js), each as soon as the module has written it, so that the
+  // deflation runs beside the module's further work; where no worker can be
+  // started, here.
+  let zipWorker = null;
+  let zipNext = 1;
+  const zipPending = new Map();
+  function deflateBeside(archive) {
+    if (zipWorker === null) {
+      try {
+        zipWorker = new Worker('zip_worker.js');
+        zipWorker.onmessage = (event) => {
+          const resolve = zipPending.get(event.data.id);
+          zipPending.delete(event.data.id);
+          if (resolve) resolve(event.data.archive);
+        };
+      } catch (e) {
+        zipWorker = false;
+      }
+    }
+    if (!zipWorker) return self.glossaZip.deflateArchive(archive);
+    const id = zipNext++;
+    return new Promise((resolve) => {
+      zipPending.set(id, resolve);
+      zipWorker.postMessage({id, archive}, [archive.buffer]);
+    });
+  }
+
   // The result of a run of the module (annotate, correct, undoCorrection):
   // its documents, its exports (DOCX and ODT deflated) and the preview.
   async function finish(run, o) {
     if (!run.ok) throw new Failure(run.error);
-    const documents = [];
-    for (let i = 0; i < run.documents; i++) documents.push(session.document(i));
     delete run.ok;
     const made = (names, most) => {
       const result = session.exports(names, String(o.title), most);
       if (!result.ok) throw new Failure(result.error);
       return result.exports;
     };
-    // The exports of EXPORTS, of all the documents, read back once for them
-    // all: the HTML a string, the others bytes. The preview is the HTML
-    // export of the first PREVIEWED_DOCUMENTS documents: for a text of no
-    // more, the export itself.
-    const exports = made(EXPORTS, documents.length);
-    const preview = documents.length <= PREVIEWED_DOCUMENTS ? exports.html
+    // The exports of EXPORTS, of all the documents, from the pages the run
+    // read once: the HTML a string, the others bytes, each sent to be
+    // deflated as it is made. The preview is the HTML export of the first
+    // PREVIEWED_DOCUMENTS documents: for a text of no more, the export
+    // itself.
+    const exports = {};
+    const deflating = [];
+    for (const name of EXPORTS) {
+      const bytes = made([name], run.documents)[name];
+      exports[name] = bytes;
+      if (bytes instanceof Uint8Array) {
+        deflating.push(deflateBeside(bytes).then((deflated) => { exports[name] = deflated; }));
+      }
+    }
+    const preview = run.documents <= PREVIEWED_DOCUMENTS ? exports.html
       : made(['html'], PREVIEWED_DOCUMENTS).html;
-    const archives = Object.keys(exports).filter((k) => exports[k] instanceof Uint8Array);
-    const deflated = await Promise.all(archives.map((k) => self.glossaZip.deflateArchive(exports[k])));
-    archives.forEach((k, i) => { exports[k] = deflated[i]; });
+    session.forgetPages();
+    const documents = [];
+    for (let i = 0; i < run.documents; i++) documents.push(session.document(i));
+    await Promise.all(deflating);
     performance.mark('glossa:exported');
     return {documents, exports, report: run, preview};
   }

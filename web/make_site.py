@@ -23,7 +23,7 @@ from pathlib import Path
 
 PAGE_FILES = ["licence.html", "page.css", "page.js", "glossa.js", "loader_worker.js",
               "choices.js", "data_store.js", "messages.js", "readings_menu.js", "word_list.js",
-              "zip.js"]
+              "zip.js", "zip_worker.js"]
 MANIFEST_MARK = "<!--GLOSSA_MANIFEST-->"
 
 

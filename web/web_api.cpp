@@ -487,10 +487,10 @@ class Session {
 
   // The exports `names` (an array of rows of the exporter table,
   // job/exporters.h) of the first `most` documents of the last run, titled
-  // `title`, read back from the documents' bytes as the command line's
-  // exports are (job::RenderSeriesExports): {ok, exports: {name: bytes}},
-  // each a string for an export that is text (the HTML), else a Uint8Array.
-  // The PDF fails: the page has no painter.
+  // `title`, from the pages the run read back from the documents' bytes, as
+  // the command line's exports are read (job::RenderPagesExports): {ok,
+  // exports: {name: bytes}}, each a string for an export that is text (the
+  // HTML), else a Uint8Array. The PDF fails: the page has no painter.
   val Exports(const val& names, const std::string& title, std::size_t most) const {
     std::vector<const job::Exporter*> exporters;
     for (std::size_t i = 0; i < names["length"].as<std::size_t>(); ++i) {
@@ -500,7 +500,13 @@ class Session {
       exporters.push_back(exporter);
     }
     Result<std::vector<std::string>> made =
-        job::RenderSeriesExports(export_data_, documents_, exporters, title, most);
+        most >= pages_.size()
+            ? job::RenderPagesExports(export_data_, pages_, exporters, title)
+            : job::RenderPagesExports(
+                  export_data_,
+                  std::vector<render::CellPages>(
+                      pages_.begin(), pages_.begin() + static_cast<std::ptrdiff_t>(most)),
+                  exporters, title);
     if (!made.ok()) return Failure(made.status().As(FileRole::kDocument), "");
     val exports = val::object();
     for (std::size_t i = 0; i < exporters.size(); ++i) {
@@ -515,6 +521,10 @@ class Session {
     out.set("exports", exports);
     return out;
   }
+
+  // Lets go of the last run's pages once its exports are made (its
+  // documents stay).
+  void ForgetPages() { pages_ = {}; }
 
  private:
   struct LoadedScript {
@@ -585,6 +595,11 @@ class Session {
     if (!session.ok()) return FailureOf(session.status());
     job::JobReport run = job::RunJob(*session.value(), {text, {}}, {}, options, nullptr);
     if (!run.ok()) return FailureOf(run.status);
+    // The pages of every document, read once for the marks and the exports.
+    Result<std::vector<render::CellPages>> pages =
+        job::ReadSeriesPages(session.value()->data(), run.series);
+    if (!pages.ok()) return Failure(pages.status().As(FileRole::kDocument), "");
+    pages_ = std::move(pages).value();
     documents_ = std::move(run.series);
     export_data_ = session.value()->data();
     run_script_ = session.value()->script().ok() ? session.value()->script().value() : nullptr;
@@ -624,7 +639,7 @@ class Session {
     out.set("notes", notes);
     out.set("rowsUnknown", RowsUnknownName(run.rows_unknown));
     out.set("doubts", Number(report.doubts.size()));
-    out.set("marks", marks.value());
+    out.set("marks", Marks(DoubtsByDocument(report.doubts, placed_per_document), previewed));
     out.set("canUndo", !undo_.empty());
     return out;
   }
@@ -643,21 +658,17 @@ class Session {
   // export of those documents) shows them: for each document, the pages it
   // shows (render::PagesWithText) and the numbers of the cells whose
   // readings are doubtful (`doubts`, each document's places).
-  Result<val> Marks(const std::vector<std::vector<std::size_t>>& doubts,
-                    std::size_t previewed) const {
+  val Marks(const std::vector<std::vector<std::size_t>>& doubts, std::size_t previewed) const {
     val marks = val::array();
-    for (std::size_t d = 0; d < std::min(previewed, documents_.size()); ++d) {
-      Result<render::CellPages> pages =
-          render::ReadCellPages(documents_.Document(d), ShippedLayout(), export_data_.pages);
-      if (!pages.ok()) return pages.status();
+    for (std::size_t d = 0; d < std::min(previewed, pages_.size()); ++d) {
       val cells = val::array();
       if (d < doubts.size()) {
-        for (std::size_t i : job::CellsOfPlaces(pages.value(), doubts[d])) {
-          cells.call<void>("push", Number(pages->cells[i].number));
+        for (std::size_t i : job::CellsOfPlaces(pages_[d], doubts[d])) {
+          cells.call<void>("push", Number(pages_[d].cells[i].number));
         }
       }
       val mark = val::object();
-      mark.set("pages", Number(render::PagesWithText(pages.value())));
+      mark.set("pages", Number(render::PagesWithText(pages_[d])));
       mark.set("doubtful", cells);
       marks.call<void>("push", mark);
     }
@@ -668,8 +679,9 @@ class Session {
   std::map<std::string, std::string> templates_;  // checked as a job's load checks them
   std::map<std::pair<std::string, std::string>, job::JobSession> sessions_;
   DocumentSeries documents_;
-  job::JobData export_data_;            // of the session that made documents_
-  const Script* run_script_ = nullptr;  // of that session
+  std::vector<render::CellPages> pages_;  // of documents_, until ForgetPages
+  job::JobData export_data_;              // of the session that made documents_
+  const Script* run_script_ = nullptr;    // of that session
   std::optional<LastRun> run_;
   std::vector<std::u16string> undo_;  // the marked-up texts before each correction
 };
@@ -694,7 +706,8 @@ EMSCRIPTEN_BINDINGS(glossa) {
       .function("correct", &Session::Correct)
       .function("undoCorrection", &Session::UndoCorrection)
       .function("document", &Session::Document)
-      .function("exports", &Session::Exports);
+      .function("exports", &Session::Exports)
+      .function("forgetPages", &Session::ForgetPages);
 }
 
 }  // namespace glossa::web
