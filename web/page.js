@@ -227,7 +227,7 @@
     .cell.reading:focus { outline: 2px solid #1d5fa8; outline-offset: 1px; }
     .cell.chosen { background: rgb(255, 226, 120); }
     @media print {
-      .marks .cell.doubt::after { display: none; }
+      .marks .cell.doubt::after { content: none; }
       .cell.chosen { background: none; }
       .cell.reading:focus { outline: none; }
     }`;
@@ -235,6 +235,7 @@
   let previewUrl = null;
   let previewMarks = [];
   let previewScroll = null;  // where the preview stood, kept over a correction
+  let previewsShown = 0;     // previews shown with their marks, for scripts and tests
   function showPreview(html, marks, keepScroll) {
     const frame = $('preview');
     const win = frame.contentWindow;
@@ -295,6 +296,7 @@
     });
     doc.addEventListener('keydown', onPreviewKey);
     if (previewScroll) frame.contentWindow.scrollTo(previewScroll.x, previewScroll.y);
+    previewsShown += 1;
   }
 
   // The arrow keys move between the cells with pinyin: left and right to
@@ -614,5 +616,6 @@
     setStatus('');
     await showMessage(e.message);
   });
-  window.glossaPage = {ready, annotate, openFile, showMessage, undoCorrection};
+  window.glossaPage = {ready, annotate, openFile, showMessage, undoCorrection,
+    previewsShown: () => previewsShown};
 })();
