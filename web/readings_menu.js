@@ -19,8 +19,15 @@
   const levels = [];  // the open menus, the outermost first
   let onClose = null;
 
-  function closeFrom(level) {
+  // Removes the menus from `level` on.
+  function dropFrom(level) {
     while (levels.length > level) levels.pop().remove();
+  }
+
+  // Closes the menus from `level` on, and gives the focus back to the item
+  // that opened them.
+  function closeFrom(level) {
+    dropFrom(level);
     const opener = level > 0 ? levels[level - 1].querySelector('li.open') : null;
     if (opener) {
       opener.classList.remove('open');
@@ -35,9 +42,10 @@
   const closeAll = () => closeFrom(0);
 
   // Shows `items` ([{label, checked, choose(), submenu: () => items,
-  // caption, separator}]) at (x, y) of the viewport, as menu `level`.
-  function show(items, x, y, level) {
-    closeFrom(level);
+  // caption, separator}]) at (x, y) of the viewport, as menu `level`, its
+  // first item focused unless `keepFocus`.
+  function show(items, x, y, level, keepFocus) {
+    dropFrom(level);
     const menu = document.createElement('ul');
     menu.className = 'menu';
     menu.setAttribute('role', 'menu');
@@ -61,9 +69,13 @@
           activate(li, item, level);
         });
         li.addEventListener('mouseenter', () => {
+          if (item.submenu && !li.classList.contains('open')) {
+            li.focus();
+            openSubmenu(li, item, level, true);
+            return;
+          }
+          if (!item.submenu && levels.length > level + 1) closeFrom(level + 1);
           li.focus();
-          if (item.submenu && !li.classList.contains('open')) openSubmenu(li, item, level);
-          else if (!item.submenu) closeFrom(level + 1);
         });
         li._item = item;
       }
@@ -77,15 +89,17 @@
     menu.style.left = Math.max(0, Math.min(x, innerWidth - box.width - 4)) + 'px';
     menu.style.top = Math.max(0, Math.min(y, innerHeight - box.height - 4)) + 'px';
     const first = menu.querySelector('li[tabindex]');
-    if (first) first.focus();
+    if (first && !keepFocus) first.focus();
     return menu;
   }
 
-  function openSubmenu(li, item, level) {
+  // Opens the submenu of `li`; the pointer keeps the focus where it is
+  // (`keepFocus`), the keyboard takes it into the submenu.
+  function openSubmenu(li, item, level, keepFocus) {
     for (const open of levels[level].querySelectorAll('li.open')) open.classList.remove('open');
     li.classList.add('open');
     const box = li.getBoundingClientRect();
-    show(item.submenu(), box.right - 2, box.top - 4, level + 1);
+    show(item.submenu(), box.right - 2, box.top - 4, level + 1, keepFocus);
   }
 
   function activate(li, item, level) {
