@@ -44,6 +44,7 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
       if (typeof WebAssembly !== 'object' || typeof DecompressionStream !== 'function') {
         return Promise.reject(failure('noBrowserSupport', '', ''));
       }
+      startZipWorker();
       moduleLoading = self.createGlossaModule({
         locateFile: (name) => new URL(name, self.location.href).href,
       }).then((module) => {
@@ -323,23 +324,26 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
   // The DOCX and the ODT are deflated in a worker of their own
   // (zip_worker.js), each as soon as the module has written it, so that the
   // deflation runs beside the module's further work; where no worker can be
-  // started, here.
+  // started, here. The worker starts with the module, so that the first run
+  // does not wait for it.
   let zipWorker = null;
   let zipNext = 1;
   const zipPending = new Map();
-  function deflateBeside(archive) {
-    if (zipWorker === null) {
-      try {
-        zipWorker = new Worker('zip_worker.js');
-        zipWorker.onmessage = (event) => {
-          const resolve = zipPending.get(event.data.id);
-          zipPending.delete(event.data.id);
-          if (resolve) resolve(event.data.archive);
-        };
-      } catch (e) {
-        zipWorker = false;
-      }
+  function startZipWorker() {
+    if (zipWorker !== null) return;
+    try {
+      zipWorker = new Worker('zip_worker.js');
+      zipWorker.onmessage = (event) => {
+        const resolve = zipPending.get(event.data.id);
+        zipPending.delete(event.data.id);
+        if (resolve) resolve(event.data.archive);
+      };
+    } catch (e) {
+      zipWorker = false;
     }
+  }
+  function deflateBeside(archive) {
+    startZipWorker();
     if (!zipWorker) return self.glossaZip.deflateArchive(archive);
     const id = zipNext++;
     return new Promise((resolve) => {
@@ -430,6 +434,7 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
         result = await load(args.options, progress);
       } else if (op === 'annotate' || op === 'correct' || op === 'undo') {
         const o = settingsOf(args.options);
+        if (op !== 'annotate') await loadModule();  // a correction before any run finds none
         if (op === 'annotate') {
           result = await annotate(args.text, args.options, progress);
         } else if (op === 'correct') {
@@ -445,6 +450,7 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
           }
         }
       } else if (op === 'readings') {
+        await loadModule();
         result = readings(args.document, args.cell, args.typed);
       } else if (op === 'checkWords') {
         result = await checkWords(args.words);

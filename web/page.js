@@ -15,7 +15,7 @@
   const box = $('text');
   let keptText = null;   // the box's text when it was last opened or annotated
   let last = null;       // the last run: {result, title, text}
-  // The corrections that 撤销更正 (Ctrl+Z) takes back, the last last: 'cell'
+  // The corrections that 撤销更正 (Ctrl+Z) takes back, the latest last: 'cell'
   // for a cell's reading, or {list} the word list before an entry was added.
   let corrections = [];
   let busy = false;

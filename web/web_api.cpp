@@ -3,9 +3,10 @@
 // through the job API (job/job.h): the scripts and templates come as bytes
 // (fetched by the page) into a job::JobSession::InMemory for each script and
 // template run together, a text is decoded as base/user_text.h decodes a
-// file, job::RunJob with no targets makes the documents, and
-// job::RenderSeriesExports gives the exports the page offers (the exporter
-// table's rows but the PDF's) and the preview from the documents' bytes.
+// file, job::RunJob with no targets makes the documents, their pages are
+// read back once (job::ReadSeriesPages), and job::RenderPagesExports gives
+// the exports the page offers (the exporter table's rows but the PDF's) and
+// the preview from them.
 // A script is compiled with the user's word list (engine/user_words.h), the
 // preview's doubtful readings are placed on their cells, a cell's readings
 // come from job/cell_readings.h, and a correction of one cell fills the
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -284,7 +286,7 @@ class Session {
     const std::vector<WordListFile> lists = ListsOf(BytesFrom(words));
     Result<Script> script = ScriptWithWords(BytesFrom(bytes), lists, name);
     if (!script.ok()) {
-      if (IsWordListError(script.status())) {
+      if (!lists.empty() && IsWordListError(script.status())) {
         if (std::optional<WordListProblem> problem =
                 FirstProblem(lists.front().bytes, lists.front().file)) {
           return WordListFailure(*problem);
@@ -324,9 +326,12 @@ class Session {
   bool HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
 
   // Forgets the scripts whose keys `keep` (a function of a key) refuses,
-  // so that a word list given up no longer holds its compiled script.
+  // so that a word list given up no longer holds its compiled script; the
+  // last run's stays, for its corrections.
   void ForgetScripts(const val& keep) {
-    std::erase_if(scripts_, [&](const auto& s) { return !keep(s.first).template as<bool>(); });
+    std::erase_if(scripts_, [&](const auto& s) {
+      return !(run_ && run_->script_key == s.first) && !keep(s.first).template as<bool>();
+    });
     std::erase_if(sessions_, [&](const auto& s) { return scripts_.count(s.first.first) == 0; });
   }
 
@@ -418,7 +423,7 @@ class Session {
     }
     std::size_t before = 0;
     for (std::size_t d = 0; d < document; ++d) before += documents_.placed(d);
-    const Script* script = run_script_;
+    const Script* script = run_script_ ? &*run_script_ : nullptr;
     std::optional<job::CellReadings> cell = job::CellReadingsAt(
         pages.value(), index, before,
         [script](char16_t c) { return script ? KnownReadings(*script, c) : std::u16string(); });
@@ -562,7 +567,7 @@ class Session {
     std::erase_if(sessions_, [&](const auto& s) { return s.first.first == key; });
     if (run_ && run_->script_key == key) {
       run_.reset();
-      run_script_ = nullptr;
+      run_script_.reset();
     }
     scripts_[key] = {name, std::move(script)};
   }
@@ -602,7 +607,10 @@ class Session {
     pages_ = std::move(pages).value();
     documents_ = std::move(run.series);
     export_data_ = session.value()->data();
-    run_script_ = session.value()->script().ok() ? session.value()->script().value() : nullptr;
+    run_script_.reset();
+    if (Result<const Script*> script = session.value()->script(); script.ok()) {
+      run_script_ = *script.value();
+    }
     AnnotateReport& report = run.annotate;
     run_ = LastRun{script_key, template_name, options, previewed, std::move(report.marked_up)};
     run_->options.marked_up = false;
@@ -681,7 +689,7 @@ class Session {
   DocumentSeries documents_;
   std::vector<render::CellPages> pages_;  // of documents_, until ForgetPages
   job::JobData export_data_;              // of the session that made documents_
-  const Script* run_script_ = nullptr;    // of that session
+  std::optional<Script> run_script_;      // of that session (sharing its image)
   std::optional<LastRun> run_;
   std::vector<std::u16string> undo_;  // the marked-up texts before each correction
 };
