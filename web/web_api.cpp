@@ -636,8 +636,6 @@ class Session {
       placed_per_document.push_back(documents_.placed(i));
       placed.call<void>("push", Number(documents_.placed(i)));
     }
-    Result<val> marks = Marks(DoubtsByDocument(report.doubts, placed_per_document), previewed);
-    if (!marks.ok()) return Failure(marks.status().As(FileRole::kDocument), "");
     val out = Success();
     out.set("documents", Number(documents_.size()));
     out.set("placed", placed);
