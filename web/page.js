@@ -591,6 +591,13 @@
     $('download').addEventListener('click', () => download().catch((e) =>
       showMessage(e.message)));
     $('preview').addEventListener('load', decoratePreview);
+    // Enter in 其他读音's field takes what was typed (the form's first
+    // button is 取消).
+    $('other-reading-text').addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter') return;
+      e.preventDefault();
+      $('other-reading').close('ok');
+    });
     $('mark-readings').addEventListener('change', showMarks);
     $('undo').addEventListener('click', undoCorrection);
     document.addEventListener('keydown', (e) => {

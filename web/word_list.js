@@ -195,6 +195,16 @@
       if (row) row.remove();
     });
     $('word-find').addEventListener('input', find);
+    // Enter in a row or in 查找 would submit the dialog's form, which its
+    // first button (取消) closes: it moves to the next field instead, so
+    // that nothing typed is dropped.
+    $('words').addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter' || !(e.target instanceof HTMLInputElement)) return;
+      e.preventDefault();
+      const fields = Array.from($('words').querySelectorAll('#word-rows input'));
+      const next = fields[fields.indexOf(e.target) + 1];
+      if (next) next.focus();
+    });
     $('word-save').addEventListener('click', save);
     $('words-export').addEventListener('click', exportFile);
     $('words-import').addEventListener('change', (e) => {

@@ -507,7 +507,7 @@ test('the preview marks the doubtful readings; a cell is corrected, and undone, 
   assert.equal(await page.textContent('#readings-menu li.caption'), '“还”的读音');
   await page.locator('#readings-menu li[data-name=otherReading]').click();
   await page.fill('#other-reading-text', 'xyz');
-  await page.click('#other-reading-ok');
+  await page.press('#other-reading-text', 'Enter');  // takes it, as 确定 does
   assert.equal((await messageBox(page)).text, '“xyz”不是普通话的音节。');
 });
 
@@ -566,6 +566,7 @@ test('the word list is kept in the browser, applied to every run, and goes out a
   await page.keyboard.type('行');
   await page.keyboard.press('Tab');
   await page.keyboard.type('xyz');
+  await page.keyboard.press('Enter');  // keeps the dialog open, and what was typed
   await page.click('#word-save');
   assert.equal((await messageBox(page)).text, '未保存。词语表 words.txt 第 3 行有误：“xyz”不是普通话的音节。');
   const bad = [
