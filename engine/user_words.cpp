@@ -263,4 +263,16 @@ Result<Script> LoadScriptWithWords(const fs::path& path, const std::vector<WordL
   return script;
 }
 
+Result<Script> ScriptWithWords(std::string bytes, const std::vector<WordListFile>& lists,
+                               const fs::path& path) {
+  UserWordSections sections(lists);
+  if (Status prepared = sections.Prepare(); !prepared.ok()) return prepared;
+  auto image = std::make_shared<const std::string>(
+      CompileScriptBytes(std::move(bytes), sections.empty() ? nullptr : &sections));
+  Result<Script> script = Script::FromImage(*image, image);
+  if (!script.ok()) return script.status().As(FileRole::kScript);
+  if (script->size() == 0) return Status::Of(kNoSections).About(FileRole::kScript, path);
+  return script;
+}
+
 }  // namespace glossa

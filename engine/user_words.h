@@ -154,4 +154,13 @@ class UserWordSections final : public SectionAdditions {
 Result<Script> LoadScriptWithWords(const std::filesystem::path& path,
                                    const std::vector<WordListFile>& lists);
 
+// The script of a file's bytes `bytes` with `lists` applied, compiled in
+// memory with no cache (for the web page, which holds its script's bytes
+// and keeps the image itself): the image LoadScriptWithWords maps for the
+// same file and lists. Fails at a list's first bad line (kInvalidData, as
+// ParseWordList), and with kNoSections (naming `path`) for a script of no
+// sections.
+Result<Script> ScriptWithWords(std::string bytes, const std::vector<WordListFile>& lists,
+                               const std::filesystem::path& path);
+
 }  // namespace glossa

@@ -8,52 +8,9 @@
 namespace glossa {
 namespace {
 
-constexpr std::size_t kNeighbours = 3;
-
 QString text(std::u16string_view units) { return QString::fromStdU16String(std::u16string(units)); }
 
-std::u16string unitsOf(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
-
 }  // namespace
-
-std::optional<CellReadings> CellReadingsAt(
-    const render::CellPages& pages, std::size_t index, std::size_t placedBefore,
-    const std::function<std::u16string(char16_t)>& otherReadings) {
-  if (index >= pages.cells.size() || pages.cells[index].character.empty()) return std::nullopt;
-  // The filled cells, in reading order, and where the chosen one is.
-  std::vector<std::size_t> filled;
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < pages.cells.size(); ++i) {
-    if (pages.cells[i].character.empty()) continue;
-    if (i == index) at = filled.size();
-    filled.push_back(i);
-  }
-  CellReadings cell;
-  cell.placed = placedBefore + at;
-  const std::size_t first = at - std::min(at, kNeighbours);
-  const std::size_t end = std::min(filled.size(), at + kNeighbours + 1);
-  for (std::size_t k = first; k < end; ++k) {
-    const render::PageCell& c = pages.cells[filled[k]];
-    const std::u16string character = QString::fromStdString(c.character).toStdU16String();
-    if (character.size() != 1) continue;  // never: cells hold two-byte GBK characters
-    if (k == at) cell.at = cell.characters.size();
-    cell.characters += character;
-    cell.keys.push_back(unitsOf(c.pinyin_keys));
-  }
-  if (cell.characters.empty()) return std::nullopt;
-  if (std::optional<Syllable> current = SyllableOfKeys(cell.keys[cell.at])) {
-    cell.readings.push_back(*current);
-  }
-  const std::u16string others = otherReadings ? otherReadings(cell.characters[cell.at]) : u"";
-  for (const QString& other : text(others).split(u' ', Qt::SkipEmptyParts)) {
-    Result<Syllable> s = ParseSyllable(other.toStdU16String());
-    if (s.ok() &&
-        std::find(cell.readings.begin(), cell.readings.end(), s.value()) == cell.readings.end()) {
-      cell.readings.push_back(std::move(s).value());
-    }
-  }
-  return cell;
-}
 
 ReadingsMenu::ReadingsMenu(CellReadings cell, QWidget* parent)
     : QMenu(parent), cell_(std::move(cell)) {
@@ -87,27 +44,17 @@ QMenu* ReadingsMenu::scopeMenu(const Syllable& reading, QWidget* parent) {
   // the character alone first, then the longer ones.
   QMenu* everywhere = menu->addMenu(tr("以后都这样读"));
   everywhere->setObjectName(QStringLiteral("everywhereMenu"));
-  const std::size_t n = cell_.characters.size();
-  for (std::size_t length = 1; length <= std::min<std::size_t>(n, 2 * kNeighbours + 1); ++length) {
-    for (std::size_t start = cell_.at + 1 > length ? cell_.at + 1 - length : 0;
-         start <= cell_.at && start + length <= n; ++start) {
-      ReadingCorrection c;
-      c.placed = cell_.placed;
-      c.reading = reading;
-      c.everywhere = true;
-      c.word = cell_.characters.substr(start, length);
-      bool readable = true;
-      for (std::size_t k = start; k < start + length; ++k) {
-        std::optional<Syllable> s = k == cell_.at ? reading : SyllableOfKeys(cell_.keys[k]);
-        readable = readable && s.has_value();
-        if (s) c.readings.push_back(*s);
-      }
-      if (!readable) continue;  // a neighbour without a reading (a sign)
-      QAction* action = everywhere->addAction(text(c.word));
-      action->setObjectName(QStringLiteral("wordAction"));
-      action->setProperty("word", text(c.word));
-      connect(action, &QAction::triggered, this, [this, c] { emit correctionChosen(c); });
-    }
+  for (job::WordChoice& word : job::WordChoicesOf(cell_, reading)) {
+    ReadingCorrection c;
+    c.placed = cell_.placed;
+    c.reading = reading;
+    c.everywhere = true;
+    c.word = std::move(word.word);
+    c.readings = std::move(word.readings);
+    QAction* action = everywhere->addAction(text(c.word));
+    action->setObjectName(QStringLiteral("wordAction"));
+    action->setProperty("word", text(c.word));
+    connect(action, &QAction::triggered, this, [this, c] { emit correctionChosen(c); });
   }
   return menu;
 }

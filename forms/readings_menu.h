@@ -14,31 +14,17 @@
 
 #include <QMenu>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/pinyin_syllables.h"
-#include "render/cell_pages.h"
+#include "job/cell_readings.h"
 
 namespace glossa {
 
-// A cell as the menu offers it.
-struct CellReadings {
-  std::size_t placed = 0;            // its character among the run's placed characters, from 0
-  std::u16string characters;         // its character with up to three neighbours either side
-  std::size_t at = 0;                // where its character stands in `characters`
-  std::vector<std::u16string> keys;  // the current reading of each of `characters`, as keys
-  std::vector<Syllable> readings;    // the character's readings, the current one first
-};
-
-// The cell `index` of `pages`, whose filled cells follow `placedBefore`
-// placed characters of the run; `otherReadings` gives the readings the
-// script knows for a character ("xíng háng hàng", spaces between), which
-// follow the current one. Nothing when the cell holds no character.
-std::optional<CellReadings> CellReadingsAt(
-    const render::CellPages& pages, std::size_t index, std::size_t placedBefore,
-    const std::function<std::u16string(char16_t)>& otherReadings);
+// A cell as the menu offers it, and how it is found (job/cell_readings.h).
+using job::CellReadings;
+using job::CellReadingsAt;
 
 // What the user chose.
 struct ReadingCorrection {

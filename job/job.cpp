@@ -217,6 +217,8 @@ Status TakeFurtherDocuments(const SeriesFiles& files, TakenPaths* taken) {
   return Status::Ok();
 }
 
+}  // namespace
+
 // The pages of the first `count` documents of `series`, each document built
 // and read in turn, so that no more than one is whole at a time; an error
 // names the document as `what` (" of poem", say) says.
@@ -235,8 +237,6 @@ Result<std::vector<render::CellPages>> ReadSeriesPages(const JobData& data,
   }
   return read;
 }
-
-}  // namespace
 
 JobReport RunJob(JobSession& session, const JobInput& input, const JobTargets& targets,
                  const AnnotateOptions& options, Progress* progress, TakenPaths* taken) {
@@ -329,10 +329,17 @@ Result<std::vector<std::string>> RenderSeriesExports(const JobData& data,
                                                      std::string_view title, std::size_t count) {
   Result<std::vector<render::CellPages>> read = ReadSeriesPages(data, series, count, "");
   if (!read.ok()) return read.status();
+  return RenderPagesExports(data, read.value(), exporters, title);
+}
+
+Result<std::vector<std::string>> RenderPagesExports(const JobData& data,
+                                                    const std::vector<render::CellPages>& pages,
+                                                    std::span<const Exporter* const> exporters,
+                                                    std::string_view title) {
   std::vector<ExportTarget> targets;
   for (const Exporter* exporter : exporters) targets.push_back({exporter, {}});
-  std::size_t pages = 0;
-  return RenderPages(data, read.value(), targets, title, &pages);
+  std::size_t counted = 0;
+  return RenderPages(data, pages, targets, title, &counted);
 }
 
 JobReport ExportPages(const JobData& data, const std::vector<render::CellPages>& pages,

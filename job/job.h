@@ -204,6 +204,24 @@ Result<std::vector<std::string>> RenderSeriesExports(const JobData& data,
                                                      std::string_view title,
                                                      std::size_t count = SIZE_MAX);
 
+// The pages of the first `count` documents of `series` (all of them when it
+// has no more), as the exports read them: each document built and read in
+// turn, so that no more than one is whole at a time. An error names the
+// document, and what `what` says (" of poem", say).
+Result<std::vector<render::CellPages>> ReadSeriesPages(const JobData& data,
+                                                       const DocumentSeries& series,
+                                                       std::size_t count = SIZE_MAX,
+                                                       std::string_view what = "");
+
+// The exports `exporters` of pages already read (ReadSeriesPages), in
+// memory, in the order given: for a front end that shows the pages too
+// (the web page marks its preview's cells), so that they are read once.
+// Fails as RenderExport.
+Result<std::vector<std::string>> RenderPagesExports(const JobData& data,
+                                                    const std::vector<render::CellPages>& pages,
+                                                    std::span<const Exporter* const> exporters,
+                                                    std::string_view title);
+
 // The same for pages already read (render::ReadCellPages), as the preview
 // holds them.
 JobReport ExportPages(const JobData& data, const std::vector<render::CellPages>& pages,

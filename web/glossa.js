@@ -9,6 +9,23 @@
 //   options: {script: 'modern' | 'citation' | 'classical',
 //             template: 'standard' | 'large', lineBreaks: true,
 //             rowMark: '', rowEndMark: '', title: 'PMOUTPUT'}
+//   options.words: the user's word list (the text of a words.txt); '' none
+//   options.keepCorrections: the same text again (with another list), so
+//     that the corrections of cells before stay undoable
+//   report.marks: for each previewed document, {pages, doubtful: [cell
+//     numbers]}, the doubtful readings the preview marks; report.doubts
+//     counts them all, report.canUndo says whether a correction can be undone
+//   await glossa.readings(document, cell, typed) -> the readings menu of cell
+//     `cell` (its data-cell number) of previewed document `document`:
+//     {placed, character, readings: [current first], words: [for each
+//     reading, [{word, readings}]]}, or null for a cell without a character;
+//     with `typed`, that reading alone (a GlossaError when it is no syllable)
+//   await glossa.correct(placed, reading, options) -> as annotate: the last
+//     run's placed-th character read `reading`, the documents filled again
+//   await glossa.undo(options) -> as annotate, or null when there is nothing
+//     to undo: the last correction of a cell taken back
+//   await glossa.checkWords(words) checks a word list (text or bytes),
+//     rejecting at its first bad line as a run would
 //   await glossa.decodeFile(file) -> {text, encoding, badBytes, firstBadByte}
 //     (file: a File or Blob, or a Uint8Array of its bytes)
 //   await glossa.load(options, onProgress) loads what a run of `options` needs
@@ -73,8 +90,14 @@
   const annotate = (text, options, onProgress) =>
     call('annotate', {text: String(text), options: options || {}}, onProgress);
   const decodeFile = (file) => call('decodeFile', {file});
+  const readings = (document, cell, typed) =>
+    call('readings', {document, cell, typed: typed || ''});
+  const correct = (placed, reading, options) =>
+    call('correct', {placed, reading, options: options || {}});
+  const undo = (options) => call('undo', {options: options || {}});
+  const checkWords = (words) => call('checkWords', {words});
 
   const {SCRIPTS, TEMPLATES, PREVIEWED_DOCUMENTS} = window.glossaChoices;
-  window.glossa = {annotate, decodeFile, load, GlossaError, SCRIPTS, TEMPLATES,
-    PREVIEWED_DOCUMENTS};
+  window.glossa = {annotate, decodeFile, load, readings, correct, undo, checkWords, GlossaError,
+    SCRIPTS, TEMPLATES, PREVIEWED_DOCUMENTS};
 })();

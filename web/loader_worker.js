@@ -7,10 +7,15 @@
 // hash (the manifest the page passes), decompressed by the browser, checked
 // against its SHA-256 and kept in IndexedDB (data_store.js). A script is
 // kept as its compiled image, so that a later visit neither fetches nor
-// compiles it.
+// compiles it, and as the compressed file it came in, from which it is
+// compiled again with the user's word list (whose image is kept too, under
+// the list's hash).
+//
+// The module writes the DOCX and the ODT with their entries stored; they are
+// deflated (zip.js, in zip_worker.js) before they reach the page.
 'use strict';
 
-importScripts('choices.js', 'data_store.js', 'glossa-web.js');
+importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
 
 (function () {
   let manifest = null;
@@ -39,6 +44,7 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
       if (typeof WebAssembly !== 'object' || typeof DecompressionStream !== 'function') {
         return Promise.reject(failure('noBrowserSupport', '', ''));
       }
+      startZipWorker();
       moduleLoading = self.createGlossaModule({
         locateFile: (name) => new URL(name, self.location.href).href,
       }).then((module) => {
@@ -54,8 +60,9 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
     return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
   }
 
-  // The bytes of the data file `name` (a manifest entry), fetched and
-  // decompressed, `onBytes(received)` told as they arrive.
+  // The data file `name` (a manifest entry), fetched, `onBytes(received)`
+  // told as they arrive: {packed, bytes}, the file as it came (a Blob, gzip)
+  // and its bytes.
   async function fetchData(name, role, onBytes) {
     const entry = manifest.files[name];
     let response;
@@ -82,9 +89,17 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
     } catch (e) {
       throw failure('downloadFailed', role, name, {reason: 'network'});
     }
+    const packed = new Blob(chunks);
+    return {packed, bytes: await unpack(name, role, packed)};
+  }
+
+  // The bytes of the data file `name` from `packed`, its gzip-compressed
+  // form, decompressed by the browser and checked.
+  async function unpack(name, role, packed) {
+    const entry = manifest.files[name];
     let bytes;
     try {
-      const stream = new Blob(chunks).stream().pipeThrough(new DecompressionStream('gzip'));
+      const stream = packed.stream().pipeThrough(new DecompressionStream('gzip'));
       bytes = new Uint8Array(await new Response(stream).arrayBuffer());
     } catch (e) {
       throw failure('downloadFailed', role, name, {reason: 'damaged'});
@@ -100,13 +115,28 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
     return bytes;
   }
 
-  function imageKey(name) {
-    return 'script:' + manifest.files[name].sha256 + ':' + manifest.module;
+  // The store's keys: a script's compiled image (with the hash of the word
+  // list compiled in, if any), a script's compressed file, a template.
+  function imageKey(name, wordsHash) {
+    return 'script:' + manifest.files[name].sha256 + ':' + manifest.module +
+      (wordsHash ? ':' + wordsHash : '');
+  }
+  function packedKey(name) {
+    return 'packed:' + manifest.files[name].sha256;
   }
   function fileKey(name) {
     return 'file:' + manifest.files[name].sha256;
   }
 
+  // The word list of a run: its bytes and the module's key of the script
+  // compiled with it (the script's name alone without a list).
+  function wordsOf(o) {
+    const bytes = new TextEncoder().encode(String(o.words || ''));
+    const name = SCRIPTS[o.script];
+    if (bytes.length === 0) return {bytes, hash: '', key: name};
+    const hash = session.hashOf(bytes);
+    return {bytes, hash, key: name + '+' + hash};
+  }
 
   // One load of each file at a time: a run that asks for a file being loaded
   // waits for that load.
@@ -130,30 +160,70 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
 
   // Keeps `value` under `key` without holding up the run that made it.
   function keepLater(key, value) {
-    store.put(key, value).catch(() => {});
+    return store.put(key, value).catch(() => {});
   }
 
   // The script from its compiled image where the store keeps one, else
   // fetched and compiled (while the module may still be loading), and its
-  // image kept for the next visit.
+  // image and its compressed file kept for the next visit.
   async function loadScript(key, progress) {
     const name = SCRIPTS[key];
     const kept = await store.get(imageKey(name));
     if (kept) {
       await loadModule();
-      const loaded = session.loadScriptImage(name, kept, manifest.files[name].size);
+      const loaded = session.loadScriptImage(name, name, kept, manifest.files[name].size);
       if (loaded.ok) return;
       await store.remove(imageKey(name));
     }
     progress('script', name, 0);
-    const bytes = await fetchData(name, 'script', (n) => progress('script', name, n));
+    const {packed, bytes} = await fetchData(name, 'script', (n) => progress('script', name, n));
     performance.mark('glossa:script-fetched');
     await loadModule();
     progress('compile', name, 0);
-    const loaded = session.loadScript(name, bytes);
+    const loaded = session.loadScript(name, name, bytes, new Uint8Array(0));
     performance.mark('glossa:script-compiled');
     if (!loaded.ok) throw new Failure(loaded.error);
     keepLater(imageKey(name), session.scriptImage(name));
+    keepLater(packedKey(name), packed);
+  }
+
+  // The script `key` of the settings compiled with the word list `words`
+  // (wordsOf), from the image kept for that list, else compiled from the
+  // script's kept or fetched file; the images of other lists are let go.
+  function ensureScriptWithWords(key, words, progress) {
+    if (session.hasScript(words.key)) return Promise.resolve();
+    return once('words:' + words.key, async () => {
+      const name = SCRIPTS[key];
+      const prefix = name + '+';
+      session.forgetScripts((k) => !k.startsWith(prefix));
+      const kept = await store.get(imageKey(name, words.hash));
+      if (kept && session.loadScriptImage(words.key, name, kept, manifest.files[name].size).ok) {
+        return;
+      }
+      let bytes;
+      const packed = await store.get(packedKey(name));
+      if (packed) {
+        try {
+          bytes = await unpack(name, 'script', packed);
+        } catch (e) {
+          await store.remove(packedKey(name));
+        }
+      }
+      if (!bytes) {
+        progress('script', name, 0);
+        const fetched = await fetchData(name, 'script', (n) => progress('script', name, n));
+        bytes = fetched.bytes;
+        keepLater(packedKey(name), fetched.packed);
+      }
+      progress('compile', name, 0);
+      const loaded = session.loadScript(words.key, name, bytes, words.bytes);
+      if (!loaded.ok) throw new Failure(loaded.error);
+      const image = imageKey(name, words.hash);
+      const others = (await store.keys()).filter((k) => typeof k === 'string' &&
+        k.startsWith(imageKey(name) + ':') && k !== image);
+      for (const other of others) await store.remove(other);
+      keepLater(image, session.scriptImage(words.key));
+    });
   }
 
   async function loadTemplate(key, progress) {
@@ -162,7 +232,7 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
     const kept = !!bytes;
     if (!bytes) {
       progress('template', name, 0);
-      bytes = await fetchData(name, 'template', (n) => progress('template', name, n));
+      bytes = (await fetchData(name, 'template', (n) => progress('template', name, n))).bytes;
     }
     await loadModule();
     const loaded = session.loadTemplate(name, bytes);
@@ -177,10 +247,16 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
   // older script, a compiled image of an older module).
   async function forgetOldData() {
     const wanted = new Set();
-    for (const name of Object.values(SCRIPTS)) wanted.add(imageKey(name));
+    const images = [];
+    for (const name of Object.values(SCRIPTS)) {
+      wanted.add(imageKey(name));
+      wanted.add(packedKey(name));
+      images.push(imageKey(name) + ':');
+    }
     for (const name of Object.values(TEMPLATES)) wanted.add(fileKey(name));
     for (const key of await store.keys()) {
-      if (typeof key === 'string' && /^(script|file):/.test(key) && !wanted.has(key)) {
+      if (typeof key === 'string' && /^(script|packed|file):/.test(key) && !wanted.has(key) &&
+          !images.some((prefix) => key.startsWith(prefix))) {
         await store.remove(key);
       }
     }
@@ -228,32 +304,105 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
     }
   }
 
+  // Annotates `text` with the settings and the word list of `options`
+  // (options.words, the list's text; options.keepCorrections: the same text
+  // again with another list, so that the corrections before stay undoable).
   async function annotate(text, options, onProgress) {
     const o = settingsOf(options);
     await load(o, onProgress);
-    // The module knows the scripts and templates by their files' names, which
-    // its errors name.
-    const run = session.annotate(String(text), SCRIPTS[o.script], TEMPLATES[o.template],
-      {lineBreaks: !!o.lineBreaks, rowMark: String(o.rowMark), rowEndMark: String(o.rowEndMark)});
-    if (!run.ok) throw new Failure(run.error);
+    const words = wordsOf(o);
+    if (words.hash) await ensureScriptWithWords(o.script, words, onProgress || (() => {}));
+    // The module knows the scripts by their files' names (with the list's
+    // hash), which its errors name.
+    const run = session.annotate(String(text), words.key, TEMPLATES[o.template],
+      {lineBreaks: !!o.lineBreaks, rowMark: String(o.rowMark), rowEndMark: String(o.rowEndMark),
+        previewed: PREVIEWED_DOCUMENTS, keepCorrections: !!o.keepCorrections});
     performance.mark('glossa:annotated');
-    const documents = [];
-    for (let i = 0; i < run.documents; i++) documents.push(session.document(i));
+    return finish(run, o);
+  }
+
+  // The DOCX and the ODT are deflated in a worker of their own
+  // (zip_worker.js), each as soon as the module has written it, so that the
+  // deflation runs beside the module's further work; where no worker can be
+  // started, here. The worker starts with the module, so that the first run
+  // does not wait for it.
+  let zipWorker = null;
+  let zipNext = 1;
+  const zipPending = new Map();
+  function startZipWorker() {
+    if (zipWorker !== null) return;
+    try {
+      zipWorker = new Worker('zip_worker.js');
+      zipWorker.onmessage = (event) => {
+        const resolve = zipPending.get(event.data.id);
+        zipPending.delete(event.data.id);
+        if (resolve) resolve(event.data.archive);
+      };
+    } catch (e) {
+      zipWorker = false;
+    }
+  }
+  function deflateBeside(archive) {
+    startZipWorker();
+    if (!zipWorker) return self.glossaZip.deflateArchive(archive);
+    const id = zipNext++;
+    return new Promise((resolve) => {
+      zipPending.set(id, resolve);
+      zipWorker.postMessage({id, archive}, [archive.buffer]);
+    });
+  }
+
+  // The result of a run of the module (annotate, correct, undoCorrection):
+  // its documents, its exports (DOCX and ODT deflated) and the preview.
+  async function finish(run, o) {
+    if (!run.ok) throw new Failure(run.error);
     delete run.ok;
     const made = (names, most) => {
       const result = session.exports(names, String(o.title), most);
       if (!result.ok) throw new Failure(result.error);
       return result.exports;
     };
-    // The exports of EXPORTS, of all the documents, read back once for them
-    // all: the HTML a string, the others bytes. The preview is the HTML
-    // export of the first PREVIEWED_DOCUMENTS documents: for a text of no
-    // more, the export itself.
-    const exports = made(EXPORTS, documents.length);
-    const preview = documents.length <= PREVIEWED_DOCUMENTS ? exports.html
+    // The exports of EXPORTS, of all the documents, from the pages the run
+    // read once: the HTML a string, the others bytes, each sent to be
+    // deflated as it is made. The preview is the HTML export of the first
+    // PREVIEWED_DOCUMENTS documents: for a text of no more, the export
+    // itself.
+    const exports = {};
+    const deflating = [];
+    for (const name of EXPORTS) {
+      const bytes = made([name], run.documents)[name];
+      exports[name] = bytes;
+      if (bytes instanceof Uint8Array) {
+        deflating.push(deflateBeside(bytes).then((deflated) => { exports[name] = deflated; }));
+      }
+    }
+    const preview = run.documents <= PREVIEWED_DOCUMENTS ? exports.html
       : made(['html'], PREVIEWED_DOCUMENTS).html;
+    session.forgetPages();
+    const documents = [];
+    for (let i = 0; i < run.documents; i++) documents.push(session.document(i));
+    await Promise.all(deflating);
     performance.mark('glossa:exported');
     return {documents, exports, report: run, preview};
+  }
+
+  // The readings menu of cell `cell` of document `document` of the last run
+  // (web_api.cpp's cellReadings); with `typed`, that reading alone.
+  function readings(document, cell, typed) {
+    const result = session.cellReadings(document, cell, String(typed || ''));
+    if (!result.ok && result.error) throw new Failure(result.error);
+    if (!result.ok) return null;
+    delete result.ok;
+    return result;
+  }
+
+  // The word list `text` checked as a run reads it.
+  async function checkWords(text) {
+    await loadModule();
+    const bytes = text instanceof Uint8Array ? text : new TextEncoder().encode(String(text));
+    const checked = session.checkWords(bytes);
+    if (!checked.ok) throw new Failure(checked.error);
+    return null;
   }
 
   // The text of `file` (a Blob, or its bytes), refused by its size before
@@ -283,12 +432,28 @@ importScripts('choices.js', 'data_store.js', 'glossa-web.js');
         result = null;
       } else if (op === 'load') {
         result = await load(args.options, progress);
-      } else if (op === 'annotate') {
-        result = await annotate(args.text, args.options, progress);
-        transfer = result.documents.map((d) => d.buffer);
-        for (const bytes of Object.values(result.exports)) {
-          if (bytes instanceof Uint8Array) transfer.push(bytes.buffer);
+      } else if (op === 'annotate' || op === 'correct' || op === 'undo') {
+        const o = settingsOf(args.options);
+        if (op !== 'annotate') await loadModule();  // a correction before any run finds none
+        if (op === 'annotate') {
+          result = await annotate(args.text, args.options, progress);
+        } else if (op === 'correct') {
+          result = await finish(session.correct(args.placed, String(args.reading)), o);
+        } else {
+          const run = session.undoCorrection();
+          result = run.nothing ? null : await finish(run, o);
         }
+        if (result) {
+          transfer = result.documents.map((d) => d.buffer);
+          for (const bytes of Object.values(result.exports)) {
+            if (bytes instanceof Uint8Array) transfer.push(bytes.buffer);
+          }
+        }
+      } else if (op === 'readings') {
+        await loadModule();
+        result = readings(args.document, args.cell, args.typed);
+      } else if (op === 'checkWords') {
+        result = await checkWords(args.words);
       } else if (op === 'decodeFile') {
         result = await decodeFile(args.file);
       }

@@ -22,7 +22,8 @@ import shutil
 from pathlib import Path
 
 PAGE_FILES = ["licence.html", "page.css", "page.js", "glossa.js", "loader_worker.js",
-              "choices.js", "data_store.js", "messages.js", "zip.js"]
+              "choices.js", "data_store.js", "messages.js", "readings_menu.js", "word_list.js",
+              "zip.js", "zip_worker.js"]
 MANIFEST_MARK = "<!--GLOSSA_MANIFEST-->"
 
 

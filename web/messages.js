@@ -78,6 +78,7 @@
       workingTextTooLong: '替换脚本的第 %count 节（第 %line 行）会使文字超过 %limit 个字符，注音已停止%suffix',
       nothingPlacedBreaks: '文字中只有换行，没有可排入文档的字符。',
       nothingPlaced: '没有任何字符排入文档：文字中的 %count 个字符都没有排入（第一个是 %character）。',
+      cellGone: '这一格已不在文档中，请重新注音。',
       other: '%role的内容无法识别%suffix',
     },
     notes: {
@@ -87,7 +88,7 @@
       charactersDropped: '%count 个字因模板已无空位未排入：%shown',
       charactersSkipped: '%count 个字不是 GBK 的双字节字符，无法排版，已跳过：%shown',
       scriptDamaged: '替换脚本第 %count 行有损坏的字节（不是 GBK 或 UTF-8 文字），该处的替换节可能不起作用。',
-      readingsDoubtful: '其中 %count 个多音字按常用读音注出，请核对',
+      readingsDoubtful: '其中 %count 个多音字按常用读音注出，已在预览中标出，请核对',
       charactersUnmarked: '%count 个字符在替换脚本中没有拼音，未排入：%shown',
       pinyinBlanked: '%count 个拼音超过六个字母或含非 ASCII 字符，拼音格留空',
       malformedEnd: '替换结果中有不完整的注音标记，其后的内容未排入',
@@ -104,6 +105,34 @@
     decoding: '文件按 %1 读取，其中 %2 个字节不是有效的 %1 文字（第一个在偏移 %3 处），%4。',
     decodingKeptGbk: '已原样保留，无法排版',
     decodingReplaced: '已替换为\u201c\uFFFD\u201d',
+    markReadings: '标出多音字',
+    undoCorrection: '撤销更正',
+    thisCell: '只改这一处',
+    everywhere: '以后都这样读',
+    otherReading: '其他读音...',
+    otherReadingTitle: '其他读音',
+    otherReadingPrompt: '\u201c%1\u201d的读音（如 zhòng、zhong4、lü、lv）：',
+    readingsFor: '\u201c%1\u201d的读音',
+    wordsCommand: '我的词语...',
+    wordsTitle: '我的词语',
+    wordColumn: '词语',
+    pinyinColumn: '拼音',
+    find: '查找',
+    add: '添加',
+    remove: '删除',
+    save: '保存',
+    notSaved: '未保存。',
+    importWords: '导入 words.txt...',
+    exportWords: '导出 words.txt',
+    notImported: '未导入。',
+    listNotSaved: '词语表有误，未保存：',
+    wordList: {
+      where: '词语表 %1 第 %2 行有误：',
+      badByte: '有不是 UTF-8 的字节。',
+      outsideGbk: '\u201c%1\u201d不在 GBK 字符集中，无法排版。',
+      syllableCount: '\u201c%1\u201d有 %2 个字，却有 %3 个音节，应当一字一个音节。',
+      noSyllable: '\u201c%1\u201d不是普通话的音节。',
+    },
     networkError: '网络错误',
     httpError: '服务器答复 %1',
     damagedDownload: '下载的内容已损坏',
@@ -177,6 +206,7 @@
       workingTextTooLong: 'Section %count of the replacement script (line %line) would make the text longer than %limit characters; annotation stopped%suffix',
       nothingPlacedBreaks: 'The text holds only line breaks: nothing can go into a document.',
       nothingPlaced: 'No character reached the document: none of the %count characters of the text was placed (the first is %character).',
+      cellGone: 'This cell is no longer in the document: annotate the text again.',
       other: 'The content of the %role is not recognised%suffix',
     },
     notes: {
@@ -186,7 +216,7 @@
       charactersDropped: '%count characters found no free cell in the template: %shown',
       charactersSkipped: '%count characters are no two-byte GBK characters, cannot be set and were skipped: %shown',
       scriptDamaged: 'Line %count of the replacement script holds a damaged byte (no GBK or UTF-8 text); the sections there may not work.',
-      readingsDoubtful: 'Polyphones given their common reading; please check them: %count',
+      readingsDoubtful: 'Polyphones given their common reading, marked in the preview; please check them: %count',
       charactersUnmarked: '%count characters have no pinyin in the replacement script and were not placed: %shown',
       pinyinBlanked: '%count pinyin are longer than six letters or not ASCII; their cells stay blank',
       malformedEnd: 'The replacement left an unfinished mark; what follows it was not placed',
@@ -203,6 +233,34 @@
     decoding: 'The file was read as %1; %2 bytes are no valid %1 text (the first at offset %3) and were %4.',
     decodingKeptGbk: 'kept as they are, and cannot be set',
     decodingReplaced: 'replaced by \u201c\uFFFD\u201d',
+    markReadings: 'Mark Polyphones',
+    undoCorrection: 'Undo Correction',
+    thisCell: 'Only Here',
+    everywhere: 'Always Read So',
+    otherReading: 'Other Reading...',
+    otherReadingTitle: 'Other Reading',
+    otherReadingPrompt: 'Reading of \u201c%1\u201d (as zhòng, zhong4, lü, lv):',
+    readingsFor: 'Readings of \u201c%1\u201d',
+    wordsCommand: 'My Words...',
+    wordsTitle: 'My Words',
+    wordColumn: 'Word',
+    pinyinColumn: 'Pinyin',
+    find: 'Find',
+    add: 'Add',
+    remove: 'Delete',
+    save: 'Save',
+    notSaved: 'Not saved.',
+    importWords: 'Import words.txt...',
+    exportWords: 'Export words.txt',
+    notImported: 'Not imported.',
+    listNotSaved: 'The word list has an error and was not saved: ',
+    wordList: {
+      where: 'The word list %1 has an error on line %2: ',
+      badByte: 'it holds bytes that are no UTF-8.',
+      outsideGbk: '\u201c%1\u201d is not in the GBK character set and cannot be set.',
+      syllableCount: '\u201c%1\u201d has %2 characters but %3 syllables: one syllable a character.',
+      noSyllable: '\u201c%1\u201d is no Mandarin syllable.',
+    },
     networkError: 'network error',
     httpError: 'the server answered %1',
     damagedDownload: 'what arrived is damaged',
@@ -238,6 +296,10 @@
       return format(words.downloadFailed, role, path, reason);
     } else if (error.code === 'noBrowserSupport') {
       return words.noBrowserSupport;
+    } else if (error.code === 'wordList') {
+      return wordListText(error);
+    } else if (error.code === 'noSyllable') {
+      return format(words.wordList.noSyllable, error.what);
     } else {
       text = words.errors[error.code] || words.errors.other;
     }
@@ -250,6 +312,22 @@
         default: return String(error[name]);
       }
     });
+  }
+
+  // A bad line of a word list (web_api.cpp's WordListFailure: {file, line,
+  // problem, what, characters, syllables}), as the window's
+  // wordListProblemText says it.
+  function wordListText(error) {
+    const w = words.wordList;
+    const where = format(w.where, error.file, error.line);
+    switch (error.problem) {
+      case 'badByte': return where + w.badByte;
+      case 'outsideGbk': return where + format(w.outsideGbk, error.what);
+      case 'syllableCount':
+        return where + format(w.syllableCount, error.what, error.characters, error.syllables);
+      case 'noSyllable': return where + format(w.noSyllable, error.what);
+      default: return where;
+    }
   }
 
   // The closing message's line for one note of a run.

@@ -1,7 +1,8 @@
-// The page: the text box, 注音, the settings, the preview, the downloads and
-// printing, over the API of glossa.js. What the box holds and the settings
-// are kept in the browser's storage at every change, so that a closed tab, a
-// reload or a failed run loses nothing that was typed.
+// The page: the text box, 注音, the settings, the preview with its marks
+// and its corrections, the downloads and printing, over the API of
+// glossa.js. What the box holds, the settings and the user's word list
+// (word_list.js) are kept in the browser's storage at every change, so that
+// a closed tab, a reload or a failed run loses nothing that was typed.
 'use strict';
 
 (function () {
@@ -13,7 +14,10 @@
 
   const box = $('text');
   let keptText = null;   // the box's text when it was last opened or annotated
-  let last = null;       // the last run: {result, title}
+  let last = null;       // the last run: {result, title, text}
+  // The corrections that 撤销更正 (Ctrl+Z) takes back, the latest last: 'cell'
+  // for a cell's reading, or {list} the word list before an entry was added.
+  let corrections = [];
   let busy = false;
   let ready = null;
 
@@ -44,6 +48,11 @@
     $('row-mark-caption').textContent = words.rowMark;
     $('row-end-mark-caption').textContent = words.rowEndMark;
     $('preview-caption').textContent = words.preview;
+    $('mark-readings-caption').textContent = words.markReadings;
+    $('undo').textContent = words.undoCorrection;
+    $('other-reading-title').textContent = words.otherReadingTitle;
+    $('other-reading-ok').textContent = words.ok;
+    $('other-reading-cancel').textContent = words.cancel;
     $('preview').title = words.preview;
     $('preview-empty').textContent = words.previewEmpty;
     $('message-title').textContent = words.messageTitle;
@@ -69,6 +78,11 @@
     return {script: $('script').value, template: $('template').value,
       lineBreaks: $('line-breaks').checked, rowMark: $('row-mark').value,
       rowEndMark: $('row-end-mark').value};
+  }
+
+  // The options of a run: the settings, the word list kept, the title.
+  function runOptions(extra) {
+    return Object.assign(settings(), {title, words: glossaWordList.text()}, extra || {});
   }
 
   // The box's text and the settings go to the page's storage; where it is
@@ -201,14 +215,268 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
+  // The preview: the HTML export of the first documents, in a frame of its
+  // own, with the cells of doubtful readings underlined while 标出多音字 is
+  // on (never in print), and each character with pinyin a control that
+  // opens its readings menu (a click, a tap, or Enter on the cell chosen
+  // with the arrow keys).
+  const PREVIEW_STYLE = `
+    .marks .cell.doubt::after { content: ""; position: absolute; left: 1px; right: 1px;
+      bottom: -2px; height: 2px; background: rgb(230, 80, 20); }
+    .cell.reading { cursor: pointer; }
+    .cell.reading:focus { outline: 2px solid #1d5fa8; outline-offset: 1px; }
+    .cell.chosen { background: rgb(255, 226, 120); }
+    @media print {
+      .marks .cell.doubt::after { content: none; }
+      .cell.chosen { background: none; }
+      .cell.reading:focus { outline: none; }
+    }`;
+
   let previewUrl = null;
-  function showPreview(html) {
+  let previewMarks = [];
+  let previewScroll = null;  // where the preview stood, kept over a correction
+  let previewsShown = 0;     // previews shown with their marks, for scripts and tests
+  function showPreview(html, marks, keepScroll) {
     const frame = $('preview');
+    const win = frame.contentWindow;
+    previewScroll = keepScroll && win ? {x: win.scrollX, y: win.scrollY} : null;
     if (previewUrl) URL.revokeObjectURL(previewUrl);
+    previewMarks = marks || [];
     previewUrl = URL.createObjectURL(new Blob([html], {type: 'text/html;charset=utf-8'}));
     frame.src = previewUrl;
     frame.hidden = false;
     $('preview-empty').hidden = true;
+  }
+
+  function showMarks() {
+    const doc = $('preview').contentDocument;
+    if (doc && doc.body) doc.body.classList.toggle('marks', $('mark-readings').checked);
+  }
+
+  // The preview's pages are the documents' pages with text, in order
+  // (marks[d].pages of document d): each page is told its document, each
+  // doubtful cell marked, each character with pinyin made a control.
+  function decoratePreview() {
+    const frame = $('preview');
+    const doc = frame.contentDocument;
+    if (!doc || !doc.body || !frame.src.startsWith('blob:')) return;
+    const style = doc.createElement('style');
+    style.textContent = PREVIEW_STYLE;
+    doc.head.appendChild(style);
+    const pages = Array.from(doc.querySelectorAll('section.page'));
+    let page = 0;
+    previewMarks.forEach((mark, d) => {
+      const own = pages.slice(page, page + mark.pages);
+      page += mark.pages;
+      const cells = new Map();
+      for (const section of own) {
+        section.dataset.document = String(d);
+        for (const cell of section.querySelectorAll('.cell[data-cell]')) {
+          cells.set(Number(cell.dataset.cell), cell);
+        }
+      }
+      for (const number of mark.doubtful) {
+        const cell = cells.get(number);
+        if (cell) cell.classList.add('doubt');
+      }
+    });
+    let first = true;
+    for (const cell of doc.querySelectorAll('section.page[data-document] .cell')) {
+      const rt = cell.querySelector('rt');
+      if (!rt || rt.textContent === '') continue;
+      cell.classList.add('reading');
+      cell.tabIndex = first ? 0 : -1;
+      cell.setAttribute('role', 'button');
+      first = false;
+    }
+    showMarks();
+    doc.addEventListener('click', (e) => {
+      const cell = e.target.closest && e.target.closest('.cell.reading');
+      if (cell) openReadings(cell);
+    });
+    doc.addEventListener('keydown', onPreviewKey);
+    if (previewScroll) frame.contentWindow.scrollTo(previewScroll.x, previewScroll.y);
+    previewsShown += 1;
+  }
+
+  // The arrow keys move between the cells with pinyin: left and right to
+  // the one before or after, up and down to the nearest in the row above
+  // or below; Enter or Space opens the readings menu.
+  function onPreviewKey(e) {
+    if (e.key === 'z' && (e.ctrlKey || e.metaKey)) {
+      e.preventDefault();
+      undoCorrection();
+      return;
+    }
+    const doc = $('preview').contentDocument;
+    const cell = doc.activeElement && doc.activeElement.closest &&
+      doc.activeElement.closest('.cell.reading');
+    if (!cell) return;
+    const cells = Array.from(doc.querySelectorAll('.cell.reading'));
+    const at = cells.indexOf(cell);
+    let next = null;
+    if (e.key === 'ArrowRight') next = cells[at + 1];
+    else if (e.key === 'ArrowLeft') next = cells[at - 1];
+    else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      const rowOf = (c) => c.closest('.row');
+      const step = e.key === 'ArrowDown' ? 1 : -1;
+      const x = cell.getBoundingClientRect().left;
+      let best = null;
+      for (let i = at + step; i >= 0 && i < cells.length; i += step) {
+        if (rowOf(cells[i]) === rowOf(cell)) continue;
+        if (best && rowOf(cells[i]) !== rowOf(best)) break;
+        const d = Math.abs(cells[i].getBoundingClientRect().left - x);
+        if (!best || d < Math.abs(best.getBoundingClientRect().left - x)) best = cells[i];
+      }
+      next = best;
+    } else if (e.key === 'Enter' || e.key === ' ') {
+      e.preventDefault();
+      openReadings(cell);
+      return;
+    } else {
+      return;
+    }
+    e.preventDefault();
+    if (next) {
+      cell.tabIndex = -1;
+      next.tabIndex = 0;
+      next.focus();
+    }
+  }
+
+  // Where a cell of the preview stands in the page's viewport.
+  function cellBox(cell) {
+    const frame = $('preview').getBoundingClientRect();
+    const box = cell.getBoundingClientRect();
+    return {left: frame.left + box.left, bottom: frame.top + box.bottom};
+  }
+
+  // Opens the readings menu of `cell` (an element of the preview).
+  async function openReadings(cell) {
+    if (busy || !last) return;
+    const documentIndex = Number(cell.closest('section.page').dataset.document);
+    const number = Number(cell.dataset.cell);
+    let readings;
+    try {
+      readings = await glossa.readings(documentIndex, number);
+    } catch (e) {
+      await showMessage(e.message);
+      return;
+    }
+    if (!readings) return;
+    const doc = $('preview').contentDocument;
+    for (const c of doc.querySelectorAll('.cell.chosen')) c.classList.remove('chosen');
+    cell.classList.add('chosen');
+    const {left, bottom} = cellBox(cell);
+    const closed = () => {
+      cell.classList.remove('chosen');
+      if (!busy) cell.focus();
+    };
+    glossaReadingsMenu.open(readings, left, bottom + 2, {
+      choose: (choice) => correct(readings, choice),
+      other: () => otherReading(cell, documentIndex, number, readings.character),
+      closed,
+    });
+  }
+
+  // 其他读音...: a reading typed, checked by the module, then its scope.
+  async function otherReading(cell, documentIndex, number, character) {
+    const dialog = $('other-reading');
+    $('other-reading-prompt').textContent = format(words.otherReadingPrompt, character);
+    $('other-reading-text').value = '';
+    dialog.returnValue = '';
+    const typed = await new Promise((resolve) => {
+      dialog.addEventListener('close', () => resolve(dialog.returnValue === 'ok'
+        ? $('other-reading-text').value.trim() : ''), {once: true});
+      dialog.showModal();
+    });
+    if (typed === '') return;
+    let readings;
+    try {
+      readings = await glossa.readings(documentIndex, number, typed);
+    } catch (e) {
+      await showMessage(e.message);
+      return;
+    }
+    if (!readings) return;
+    const {left, bottom} = cellBox(cell);
+    glossaReadingsMenu.openScope(readings, left, bottom + 2, {
+      choose: (choice) => correct(readings, choice),
+    });
+  }
+
+  // Shows a run's documents, preview and downloads.
+  function showRun(result, text, keepScroll) {
+    last = {result, title, text};
+    showPreview(result.preview, result.report.marks, keepScroll);
+    showDownloads(result);
+    $('summary').textContent = summaryOf(result, title);
+    $('undo').disabled = corrections.length === 0;
+  }
+
+  // A correction chosen in the menu of the cell `cell`: 只改这一处 fills
+  // the documents again from the run's marked-up text with the reading;
+  // 以后都这样读 adds the word to the user's list and annotates the run's
+  // text again with it.
+  async function correct(cell, choice) {
+    if (busy || !last) return;
+    busy = true;
+    try {
+      if (!choice.everywhere) {
+        const result = await glossa.correct(cell.placed, choice.reading, runOptions());
+        corrections.push('cell');
+        showRun(result, last.text, true);
+        return;
+      }
+      const before = glossaWordList.text();
+      const list = glossaWordList.withEntry(before, choice.word, choice.readings);
+      try {
+        await glossa.checkWords(list);
+      } catch (e) {
+        await showMessage(words.listNotSaved + e.message);
+        return;
+      }
+      if (!glossaWordList.keep(list)) {
+        await showMessage(words.notStored);
+        return;
+      }
+      corrections.push({list: before});
+      const result = await glossa.annotate(last.text, runOptions({keepCorrections: true}),
+        onProgress);
+      showRun(result, last.text, true);
+      setStatus(words.ready);
+    } catch (e) {
+      setStatus('');
+      await showMessage(e.message);
+    } finally {
+      busy = false;
+    }
+  }
+
+  // 撤销更正 (Ctrl+Z): the last correction taken back, in the documents and
+  // in the list.
+  async function undoCorrection() {
+    if (busy || !last || corrections.length === 0) return;
+    busy = true;
+    const undone = corrections.pop();
+    try {
+      let result;
+      if (undone === 'cell') {
+        result = await glossa.undo(runOptions());
+      } else {
+        glossaWordList.keep(undone.list);
+        result = await glossa.annotate(last.text, runOptions({keepCorrections: true}),
+          onProgress);
+        setStatus(words.ready);
+      }
+      if (result) showRun(result, last.text, true);
+    } catch (e) {
+      setStatus('');
+      await showMessage(e.message);
+    } finally {
+      busy = false;
+      $('undo').disabled = corrections.length === 0;
+    }
   }
 
   // The closing message of a run, as the window words it.
@@ -249,13 +517,11 @@
     try {
       await ready;
       setStatus(words.annotating);
-      const result = await glossa.annotate(text, Object.assign(settings(), {title}), onProgress);
-      last = {result, title};
+      const result = await glossa.annotate(text, runOptions(), onProgress);
+      corrections = [];
       keptText = text;
       keepText();
-      showPreview(result.preview);
-      showDownloads(result);
-      $('summary').textContent = summaryOf(result, title);
+      showRun(result, text, false);
       setStatus(words.ready);
     } catch (e) {
       setStatus('');
@@ -324,6 +590,24 @@
     });
     $('download').addEventListener('click', () => download().catch((e) =>
       showMessage(e.message)));
+    $('preview').addEventListener('load', decoratePreview);
+    // Enter in 其他读音's field takes what was typed (the form's first
+    // button is 取消).
+    $('other-reading-text').addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter') return;
+      e.preventDefault();
+      $('other-reading').close('ok');
+    });
+    $('mark-readings').addEventListener('change', showMarks);
+    $('undo').addEventListener('click', undoCorrection);
+    document.addEventListener('keydown', (e) => {
+      const typing = e.target instanceof HTMLInputElement || e.target instanceof HTMLTextAreaElement;
+      if (e.key === 'z' && (e.ctrlKey || e.metaKey) && !typing && corrections.length > 0) {
+        e.preventDefault();
+        undoCorrection();
+      }
+    });
+    glossaWordList.wire(showMessage);
     $('print').addEventListener('click', () => {
       const frame = $('preview');
       if (!frame.hidden && frame.contentWindow) frame.contentWindow.print();
@@ -339,5 +623,6 @@
     setStatus('');
     await showMessage(e.message);
   });
-  window.glossaPage = {ready, annotate, openFile, showMessage};
+  window.glossaPage = {ready, annotate, openFile, showMessage, undoCorrection,
+    previewsShown: () => previewsShown};
 })();

@@ -1,8 +1,10 @@
-// A ZIP archive of a series of documents, for one download: each file
-// deflated with the browser's CompressionStream ("deflate-raw"), with the
-// CRC-32, sizes and names the format's local headers and central directory
-// carry (UTF-8 names, flag bit 11). Files stay below 4 GiB, as a template's
-// documents are, so no ZIP64 record is needed.
+// ZIP archives, deflated with the browser's CompressionStream
+// ("deflate-raw"), with the CRC-32, sizes and names the format's local
+// headers and central directory carry (UTF-8 names, flag bit 11): the
+// archive of a series of documents, for one download, and the DOCX and ODT
+// exports, which the module writes with their entries stored (Debian has no
+// zlib for WebAssembly), deflated here entry by entry. Files stay below
+// 4 GiB, as a template's documents are, so no ZIP64 record is needed.
 'use strict';
 
 (function () {
@@ -27,7 +29,8 @@
     return new Uint8Array(await new Response(stream).arrayBuffer());
   }
 
-  // The archive of `files` ([{name, bytes}]) as a Blob.
+  // The archive of `files` ([{name, bytes, crc, stored}]) as a Blob: each
+  // deflated unless `stored`, `crc` its CRC-32 where it is known.
   async function zipFiles(files) {
     const encoder = new TextEncoder();
     const parts = [];
@@ -35,13 +38,14 @@
     let offset = 0;
     for (const file of files) {
       const name = encoder.encode(file.name);
-      const data = await deflated(file.bytes);
-      const crc = crc32(file.bytes);
+      const method = file.stored ? 0 : 8;
+      const data = file.stored ? file.bytes : await deflated(file.bytes);
+      const crc = file.crc === undefined ? crc32(file.bytes) : file.crc;
       const local = new DataView(new ArrayBuffer(30));
       local.setUint32(0, 0x04034b50, true);
       local.setUint16(4, 20, true);       // version needed: deflate
       local.setUint16(6, 0x0800, true);   // UTF-8 names
-      local.setUint16(8, 8, true);        // deflate
+      local.setUint16(8, method, true);   // deflate, or stored
       local.setUint16(10, 0, true);       // time
       local.setUint16(12, 0x21, true);    // date: 1980-01-01
       local.setUint32(14, crc, true);
@@ -55,7 +59,7 @@
       entry.setUint16(4, 20, true);
       entry.setUint16(6, 20, true);
       entry.setUint16(8, 0x0800, true);
-      entry.setUint16(10, 8, true);
+      entry.setUint16(10, method, true);
       entry.setUint16(12, 0, true);
       entry.setUint16(14, 0x21, true);
       entry.setUint32(16, crc, true);
@@ -76,5 +80,41 @@
     return new Blob([...parts, ...central, end.buffer], {type: 'application/zip'});
   }
 
-  window.glossaZip = {zipFiles, crc32};
+  // The entries of an archive whose entries are all stored, as the module
+  // writes them ([{name, bytes, crc}], the bytes views into `archive`), read
+  // by their local headers; null for anything else.
+  function storedEntries(archive) {
+    const view = new DataView(archive.buffer, archive.byteOffset, archive.byteLength);
+    const decoder = new TextDecoder();
+    const entries = [];
+    let at = 0;
+    while (at + 30 <= archive.length && view.getUint32(at, true) === 0x04034b50) {
+      const method = view.getUint16(at + 8, true);
+      const size = view.getUint32(at + 18, true);
+      const nameLength = view.getUint16(at + 26, true);
+      const data = at + 30 + nameLength + view.getUint16(at + 28, true);
+      if (method !== 0 || size !== view.getUint32(at + 22, true) || data + size > archive.length) {
+        return null;
+      }
+      entries.push({name: decoder.decode(archive.subarray(at + 30, at + 30 + nameLength)),
+        bytes: archive.subarray(data, data + size), crc: view.getUint32(at + 14, true)});
+      at = data + size;
+    }
+    return entries.length > 0 ? entries : null;
+  }
+
+  // The archive `archive` (a DOCX or an ODT the module wrote, every entry
+  // stored) with its entries deflated, in the same order and with the same
+  // CRCs; an ODF package's `mimetype`, which must come first and stored,
+  // stays stored. An archive that is not such is given back as it is.
+  async function deflateArchive(archive) {
+    const entries = storedEntries(archive);
+    if (!entries) return archive;
+    for (let i = 0; i < entries.length; i++) {
+      entries[i].stored = i === 0 && entries[i].name === 'mimetype';
+    }
+    return new Uint8Array(await (await zipFiles(entries)).arrayBuffer());
+  }
+
+  self.glossaZip = {zipFiles, deflateArchive, crc32};
 })();

@@ -142,6 +142,18 @@ TEST(UserWords, ReachARunThroughTheCacheAndAnEditIsSeen) {
   ASSERT_FALSE(bad.ok());
   EXPECT_TRUE(IsWordListError(bad.status()));
   EXPECT_EQ(bad.status().message(), "words.txt:2: 银行 has 2 characters but 1 syllable");
+
+  // In memory, with no cache (the web page), the script and the lists give
+  // the image the cache maps, and a bad line is the list's error there too.
+  const std::vector<WordListFile> lists = {{"words.txt", "行 háng\n"}};
+  Result<Script> cached = LoadScriptWithWords(path, lists);
+  Result<Script> in_memory = ScriptWithWords(gbk::Encode(kScript).value(), lists, "RUBETA.DAT");
+  ASSERT_TRUE(cached.ok() && in_memory.ok());
+  EXPECT_EQ(in_memory->image(), cached->image());
+  Result<Script> refused =
+      ScriptWithWords(gbk::Encode(kScript).value(), {{"words.txt", "银行 yin\n"}}, "RUBETA.DAT");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_TRUE(IsWordListError(refused.status()));
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 //    compiled, the run, its documents and its HTML, DOCX and ODT exports);
 //  - a second visit (the same profile): the same time with the data from
 //    IndexedDB, and the data files fetched (none expected);
-//  - a later annotate in a loaded page.
+//  - a later annotate in a loaded page;
+//  - the deflation of that run's DOCX and ODT (zip.js, which the worker runs
+//    on the module's stored archives), timed in the page, with the sizes
+//    stored and deflated.
 // The two visits alternate, ROUNDS times (default 7), since the machine is
 // shared; the figures are the median and the range.
 //
@@ -31,7 +34,8 @@ text = text.slice(0, 4700);
 
 const server = await startServer(site);
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'glossa-web-bench-'));
-const figures = {firstVisit: [], secondVisit: [], later: [], firstBytes: [], secondData: []};
+const figures = {firstVisit: [], secondVisit: [], later: [], firstBytes: [], secondData: [],
+  deflate: [], sizes: null};
 
 async function visit(context) {
   server.log.length = 0;
@@ -69,6 +73,42 @@ for (let round = 0; round < rounds; round++) {
     return times;
   }, text);
   figures.later.push(...later);
+  // The run's DOCX and ODT made stored again (as the module writes them),
+  // then deflated as the worker deflates them.
+  const deflation = await first.page.evaluate(async (t) => {
+    const {exports} = await glossa.annotate(t);
+    async function stored(archive) {
+      const view = new DataView(archive.buffer, archive.byteOffset, archive.byteLength);
+      const entries = [];
+      for (let at = 0; view.getUint32(at, true) === 0x04034b50;) {
+        const method = view.getUint16(at + 8, true);
+        const packed = view.getUint32(at + 18, true);
+        const nameLength = view.getUint16(at + 26, true);
+        const data = at + 30 + nameLength + view.getUint16(at + 28, true);
+        let bytes = archive.subarray(data, data + packed);
+        if (method === 8) {
+          const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+          bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+        }
+        entries.push({name: new TextDecoder().decode(archive.subarray(at + 30, at + 30 + nameLength)),
+          bytes, crc: view.getUint32(at + 14, true), stored: true});
+        at = data + packed;
+      }
+      return new Uint8Array(await (await glossaZip.zipFiles(entries)).arrayBuffer());
+    }
+    const archives = [await stored(exports.docx), await stored(exports.odt)];
+    const times = [];
+    let deflated;
+    for (let i = 0; i < 5; i++) {
+      const start = performance.now();
+      deflated = await Promise.all(archives.map((a) => glossaZip.deflateArchive(a)));
+      times.push(performance.now() - start);
+    }
+    return {times, sizes: {docx: [archives[0].length, deflated[0].length],
+      odt: [archives[1].length, deflated[1].length]}};
+  }, text);
+  figures.deflate.push(...deflation.times);
+  figures.sizes = deflation.sizes;
   await first.page.close();
   const second = await visit(context);
   figures.secondVisit.push(second.done);
@@ -90,5 +130,9 @@ console.log(`first visit, transfer: ${summary(figures.firstBytes.map((b) => b / 
 console.log(`first visit, navigation start to first annotate done: ${summary(figures.firstVisit, 'ms')}` +
   ' (target at most 1500 ms)');
 console.log(`later annotate: ${summary(figures.later, 'ms', 1)} (target at most 150 ms)`);
+const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+console.log(`deflating the DOCX (${kb(figures.sizes.docx[0])} stored, ${kb(figures.sizes.docx[1])} ` +
+  `deflated) and the ODT (${kb(figures.sizes.odt[0])}, ${kb(figures.sizes.odt[1])}): ` +
+  `${summary(figures.deflate, 'ms', 1)}, part of the later annotate`);
 console.log(`second visit, navigation start to first annotate done: ` +
   `${summary(figures.secondVisit, 'ms')}; data files fetched: ${Math.max(...figures.secondData)}`);

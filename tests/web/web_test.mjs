@@ -4,6 +4,10 @@
 //  - the first visit's transfer, its timings, and a second visit that
 //    fetches no data file (figures printed);
 //  - the page itself: typing, 注音, the preview, the downloads, printing;
+//  - the preview's marks where the command line finds doubtful readings,
+//    the readings menu, a cell's correction and its undo, and the user's
+//    word list in the browser's storage, each held to the command line's
+//    documents with the same words.txt;
 //  - its DOCX and ODT in LibreOffice (where soffice is installed);
 //  - bad input gets the window's messages and keeps the text;
 //  - screenshots for a person to look at (out/web/).
@@ -301,8 +305,9 @@ with zipfile.ZipFile(sys.argv[1]) as z:
     first = z.infolist()[0]
     names = z.namelist()
     content = z.read('content.xml').decode('utf-8') if 'content.xml' in names else ''
+    stored = [i.filename for i in z.infolist() if i.compress_type == zipfile.ZIP_STORED]
     print(json.dumps({'names': names, 'firstStored': first.compress_type == zipfile.ZIP_STORED,
-                      'firstExtra': len(first.extra),
+                      'firstExtra': len(first.extra), 'stored': stored,
                       'rubies': len(re.findall(r'<text:ruby[ >]', content))}))
 `, file]).toString());
 }
@@ -356,6 +361,8 @@ async () => {
   assert.ok(withPinyin.long > 1000, `${withPinyin.long} characters with pinyin`);
   for (const {format, saved} of files) {
     const zip = readZip(saved);
+    // Deflated, but for ODF's mimetype.
+    assert.deepEqual(zip.stored, format === 'odt' ? ['mimetype'] : [], saved);
     if (format === 'odt') {
       // ODF: the mimetype first, stored, with no extra field.
       assert.equal(zip.names[0], 'mimetype', saved);
@@ -375,6 +382,212 @@ async () => {
     const odt = path.join(converted, path.basename(saved, '.' + format) + '.odt');
     assert.equal(readZip(odt).rubies, withPinyin[name], `${name}: the ${format} in LibreOffice`);
   }
+});
+
+// The command line's first document of `text` with the word list `words`
+// (a words.txt's text; none when empty) in place of the user's own, and its
+// doubtful readings (--doubts: [character, reading]).
+function nativeWithWords(text, words = '') {
+  const input = path.join(scratch, 'words-run.txt');
+  const output = path.join(scratch, 'words-run.pm6');
+  fs.writeFileSync(input, text);
+  const lists = ['--no-user-words'];
+  if (words) {
+    fs.writeFileSync(path.join(scratch, 'words.txt'), words);
+    lists.push('--words', path.join(scratch, 'words.txt'));
+  }
+  const doubts = execFileSync(annotateProgram, ['-q', ...lists, '--doubts', input, '-o', output])
+    .toString().split('\n').filter((line) => line !== '')
+    .map((line) => { const [character, , reading] = line.split('\t'); return [character, reading]; });
+  return {document: fs.readFileSync(output), doubts};
+}
+
+const POLYPHONES = '他们还没有到。\n春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。';
+
+// Does `action` and waits until the preview it brings is shown with its
+// marks.
+async function shown(page, action) {
+  const before = await page.evaluate(() => window.glossaPage.previewsShown());
+  await action();
+  await page.waitForFunction((n) => window.glossaPage.previewsShown() > n, before);
+}
+
+// The preview's marked cells: each one's character and pinyin, in reading
+// order.
+function markedCells(page) {
+  return page.frameLocator('#preview').locator('.cell.doubt ruby').evaluateAll((rubies) =>
+    rubies.map((ruby) => [ruby.firstChild.textContent, ruby.querySelector('rt').textContent]));
+}
+
+// The run's first document as the page downloads it.
+async function downloadedDocument(page) {
+  await page.selectOption('#download-choice', 'pm6');
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  return fs.readFileSync(await file.path());
+}
+
+// Opens the readings menu of the first marked cell whose character is `c`,
+// and that menu's items.
+async function openMenu(page, c) {
+  await page.frameLocator('#preview').locator('.cell.doubt', {hasText: c}).first().click();
+  await page.waitForSelector('#readings-menu .menu');
+  return page.locator('#readings-menu .menu').first().locator('li').allTextContents();
+}
+
+// Chooses, in the open menu, reading `reading`, then 只改这一处 or (with
+// `word`) 以后都这样读 and that word; resolves once the run is shown.
+async function choose(page, reading, word) {
+  const menu = page.locator('#readings-menu');
+  await menu.locator('li[data-name=reading]', {hasText: reading}).click();
+  await shown(page, async () => {
+    if (!word) {
+      await menu.locator('li[data-name=thisCell]').click();
+    } else {
+      await menu.locator('li[data-name=everywhere]').click();
+      await menu.locator('li[data-name=word]').filter({hasText: new RegExp(`^${word}$`)}).click();
+    }
+  });
+}
+
+test('the preview marks the doubtful readings; a cell is corrected, and undone, as the ' +
+     'window does', options, async () => {
+  const context = await launch();
+  const page = await openPage(context);
+  const plain = nativeWithWords(POLYPHONES);
+  await page.fill('#text', POLYPHONES);
+  await shown(page, () => page.click('#annotate'));
+  // The marks are the command line's doubts, in order, and the message
+  // counts them as the window's does.
+  assert.ok(plain.doubts.length >= 2, JSON.stringify(plain.doubts));
+  assert.deepEqual(await markedCells(page), plain.doubts);
+  assert.match(await page.textContent('#summary'),
+    new RegExp(`其中 ${plain.doubts.length} 个多音字按常用读音注出，已在预览中标出，请核对`));
+  await page.screenshot({path: path.join(shots, 'marks.png')});
+  // 标出多音字 shows and hides the marks, which printing never shows.
+  const underline = () => page.frameLocator('#preview').locator('.cell.doubt').first()
+    .evaluate((cell) => getComputedStyle(cell, '::after').content);
+  assert.equal(await underline(), '""');
+  await page.uncheck('#mark-readings');
+  assert.equal(await underline(), 'none');
+  await page.check('#mark-readings');
+  await page.emulateMedia({media: 'print'});
+  assert.equal(await underline(), 'none');
+  await page.emulateMedia({media: 'screen'});
+
+  // The window's menu: the readings, the current one checked, 其他读音...;
+  // under a reading its scope, and the words around the character.
+  assert.deepEqual(await openMenu(page, '还'), ['“还”的读音', 'hái', 'huán', '', '其他读音...']);
+  assert.equal(await page.getAttribute('#readings-menu li[data-name=reading] >> nth=0',
+    'aria-checked'), 'true');
+  await page.locator('#readings-menu li[data-name=reading]', {hasText: 'huán'}).hover();
+  await page.locator('#readings-menu li[data-name=everywhere]').hover();
+  assert.deepEqual(await page.locator('#readings-menu li[data-name=word]').allTextContents(),
+    ['还', '们还', '还没', '他们还', '们还没', '还没有', '他们还没', '们还没有', '还没有到',
+      '他们还没有', '们还没有到', '他们还没有到']);
+  await page.screenshot({path: path.join(shots, 'menu.png')});
+
+  // 只改这一处: the cell reads huán and is no longer doubtful; the document
+  // is the command line's with 还 read huán (the text has one 还).
+  await choose(page, 'huán');
+  assert.deepEqual(await markedCells(page), plain.doubts.filter(([c]) => c !== '还'));
+  assert.equal(sha256(await downloadedDocument(page)),
+    sha256(nativeWithWords(POLYPHONES, '还 huán\n').document));
+  // Ctrl+Z takes it back.
+  await shown(page, () => page.keyboard.press('Control+z'));
+  assert.deepEqual(await markedCells(page), plain.doubts);
+  assert.equal(sha256(await downloadedDocument(page)), sha256(plain.document));
+
+  // The keyboard: the arrows choose a cell, Enter opens its menu; Escape
+  // closes it. 其他读音... checks what is typed against the syllables.
+  await page.frameLocator('#preview').locator('.cell.reading').first().focus();
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#readings-menu .menu');
+  assert.equal(await page.textContent('#readings-menu li.caption'), '“还”的读音');
+  await page.locator('#readings-menu li[data-name=otherReading]').click();
+  await page.fill('#other-reading-text', 'xyz');
+  await page.press('#other-reading-text', 'Enter');  // takes it, as 确定 does
+  assert.equal((await messageBox(page)).text, '“xyz”不是普通话的音节。');
+});
+
+test('the word list is kept in the browser, applied to every run, and goes out and comes in ' +
+     'as words.txt', options, async () => {
+  const context = await launch();
+  let page = await openPage(context);
+  await page.fill('#text', POLYPHONES);
+  await shown(page, () => page.click('#annotate'));
+  // 以后都这样读 on the word 还没: the list holds the line, and the run is the
+  // command line's with that list.
+  await openMenu(page, '还');
+  await choose(page, 'huán', '还没');
+  const line = '还没 huán méi\n';
+  assert.equal(await page.evaluate(() => localStorage.getItem('glossa.words')), line);
+  const withList = nativeWithWords(POLYPHONES, line);
+  assert.equal(sha256(await downloadedDocument(page)), sha256(withList.document));
+  assert.deepEqual(await markedCells(page), withList.doubts);
+
+  // A reload keeps it; 我的词语... shows it as a table.
+  await page.reload();
+  await page.evaluate(() => window.glossaPage.ready);
+  await page.click('#words-open');
+  const rows = () => page.locator('#word-rows tr').evaluateAll((trs) =>
+    trs.map((tr) => Array.from(tr.querySelectorAll('input'), (input) => input.value)));
+  assert.deepEqual(await rows(), [['还没', 'huán méi']]);
+  await page.click('#word-add');
+  await page.keyboard.type('银行');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('yín xíng');
+  await page.screenshot({path: path.join(shots, 'words.png')});
+  await page.click('#word-save');
+  await page.waitForFunction(() => !document.getElementById('words').open);
+  const saved = '还没 huán méi\n银行 yín xíng\n';
+  assert.equal(await page.evaluate(() => localStorage.getItem('glossa.words')), saved);
+
+  // Exported as words.txt, it is the window's file: the command line reads
+  // it to the same document as the page's run with it.
+  await page.click('#words-open');
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click('#words-export')]);
+  assert.equal(file.suggestedFilename(), 'words.txt');
+  const exported = fs.readFileSync(await file.path());
+  assert.equal(exported.toString('utf8'), saved);
+  const text = POLYPHONES + '我们去银行取钱。';
+  await page.click('#word-cancel');
+  await page.fill('#text', text);
+  await shown(page, () => page.click('#annotate'));
+  assert.equal(sha256(await downloadedDocument(page)),
+    sha256(nativeWithWords(text, exported.toString('utf8')).document));
+
+  // A bad row is not saved, and a bad file is not imported: the window's
+  // message names the line, and the list stays as it was. The exported
+  // file imported again gives the same list.
+  await page.click('#words-open');
+  await page.click('#word-add');
+  await page.keyboard.type('行');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('xyz');
+  await page.keyboard.press('Enter');  // keeps the dialog open, and what was typed
+  await page.click('#word-save');
+  assert.equal((await messageBox(page)).text, '未保存。词语表 words.txt 第 3 行有误：“xyz”不是普通话的音节。');
+  const bad = [
+    {bytes: Buffer.from('# mine\n银行 yín xíng\n银行 yin\n'),
+      message: '未导入。词语表 bad.txt 第 3 行有误：“银行”有 2 个字，却有 1 个音节，应当一字一个音节。'},
+    {bytes: Buffer.from([0x61, 0x20, 0xff, 0x0a]),
+      message: '未导入。词语表 bad.txt 第 1 行有误：有不是 UTF-8 的字节。'},
+    {bytes: Buffer.from('😀 xiao\n'),
+      message: '未导入。词语表 bad.txt 第 1 行有误：“😀”不在 GBK 字符集中，无法排版。'},
+  ];
+  for (const {bytes, message} of bad) {
+    await page.setInputFiles('#words-import', {name: 'bad.txt', mimeType: 'text/plain', buffer: bytes});
+    assert.equal((await messageBox(page)).text, message);
+  }
+  assert.equal((await rows()).length, 3, 'the rows as they were');
+  await page.setInputFiles('#words-import', {name: 'words.txt', mimeType: 'text/plain',
+    buffer: exported});
+  await page.waitForFunction(() => document.querySelectorAll('#word-rows tr').length === 2);
+  await page.click('#word-save');
+  await page.waitForFunction(() => !document.getElementById('words').open);
+  assert.equal(await page.evaluate(() => localStorage.getItem('glossa.words')), saved);
 });
 
 test('bad input gets the window\'s messages and nothing typed is lost', options,
