@@ -1,6 +1,7 @@
 #include "render/cell_pages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "base/user_text.h"
@@ -35,6 +36,28 @@ TextAlign AlignOfFrame(const pm6::Document& document, std::size_t frame) {
       return TextAlign::kRight;
     default:
       return TextAlign::kLeft;
+  }
+}
+
+// The room of each pinyin of `row`: centred on its cell (x, the character's
+// centre), as wide as the distance to the nearer cell beside it, less the
+// gap between neighbours. A row of one cell bounds nothing, and neither
+// does a cell at the very place of its neighbour.
+void SetPinyinRooms(const std::vector<pm6::Cell>& laid, const CellRow& row, int dx,
+                    std::vector<PageCell>& cells) {
+  for (std::size_t i = row.first; i < row.end; ++i) {
+    if (!cells[i].pinyin_text) continue;
+    PageText& pinyin = *cells[i].pinyin_text;
+    long long pitch = std::numeric_limits<long long>::max();
+    if (i > row.first && laid[i].x > laid[i - 1].x) pitch = laid[i].x - laid[i - 1].x;
+    if (i + 1 < row.end && laid[i + 1].x > laid[i].x)
+      pitch = std::min<long long>(pitch, laid[i + 1].x - laid[i].x);
+    // An em is 20 twips a point.
+    const long long room = pitch - std::llround(pinyin.size * 20 * kPinyinGapEms);
+    if (pitch == std::numeric_limits<long long>::max() || room <= 0) continue;
+    const long long centre = static_cast<long long>(laid[i].x) + dx;
+    pinyin.room_left = static_cast<int>(centre - room / 2);
+    pinyin.room_right = static_cast<int>(centre - room / 2 + room);
   }
 }
 
@@ -137,6 +160,7 @@ Result<CellPages> ReadCellPages(std::string_view file_bytes, const TemplateLayou
     out.rows.back().end = i + 1;
     out.cells.push_back(std::move(cell));
   }
+  for (const CellRow& row : out.rows) SetPinyinRooms(cells, row, dx, out.cells);
   return out;
 }
 

@@ -34,7 +34,22 @@ struct PageText {
   pm6::Box box;          // the text's advance across, its line down
   int baseline = 0;
   TextAlign align = TextAlign::kCentre;
+  // The span across the text may take, in twips: a pinyin's cell, as far on
+  // either side of the character's centre as half the way to the nearer cell
+  // beside it in its row, less a gap between neighbours (kPinyinGapEms). A
+  // text set wider is condensed to the span and centred in it; one that
+  // fits is set as `align` says. room_right <= room_left: no bound (a
+  // character, or a pinyin with no cell beside it).
+  int room_left = 0;
+  int room_right = 0;
 };
+
+// The least gap between the pinyin of cells next to each other, in ems of
+// the pinyin's size: a syllable wider than its cell less this is condensed,
+// so that a reader sees where each syllable ends. A word space of the
+// pinyin face (about a third of an em) is too little: long syllables set
+// one word space apart read as a line of text, not one syllable a cell.
+inline constexpr double kPinyinGapEms = 0.75;
 
 struct PageCell {
   std::size_t number = 0;  // 1-based, in reading order, as --inspect numbers the cells

@@ -59,10 +59,27 @@ void PaintText(QPainter& painter, const PageText& text, const QTransform& to_tar
   const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(string);
   const QPointF left = to_target.map(QPointF(text.box.left, text.baseline));
   const QPointF right = to_target.map(QPointF(text.box.right, text.baseline));
+  painter.setFont(font);
+  if (text.room_right > text.room_left) {
+    // Wider than its room: condensed across to the room's width, centred in
+    // it, as a phonetic guide squeezes a long ruby. Still text, in order.
+    const double room_left = to_target.map(QPointF(text.room_left, 0)).x();
+    const double room = to_target.map(QPointF(text.room_right, 0)).x() - room_left;
+    if (width > room) {
+      painter.save();
+      // Moved across only, so that the baseline is the very one of the
+      // texts beside it: a reader that orders the words by their lines (as
+      // pdftotext does) keeps them on one line.
+      painter.translate(room_left + room / 2, 0);
+      painter.scale(room / width, 1);
+      painter.drawText(QPointF(-width / 2, left.y()), string);
+      painter.restore();
+      return;
+    }
+  }
   double x = left.x();
   if (text.align == TextAlign::kCentre) x = (left.x() + right.x() - width) / 2;
   if (text.align == TextAlign::kRight) x = right.x() - width;
-  painter.setFont(font);
   painter.drawText(QPointF(x, left.y()), string);
 }
 

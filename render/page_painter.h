@@ -1,8 +1,10 @@
 // The pages of documents drawn with QPainter: on screen, into a PDF, onto a
 // printer. Each text of a cell is set in the first installed family of its
 // face (see page_fonts.h) at its size, on its baseline, placed on its box as
-// its alignment says; the characters and the pinyin are text, not pictures,
-// so a PDF holds them as text in embedded fonts.
+// its alignment says, or, when it is wider than its room (a long syllable
+// over its cell), condensed across to the room's width and centred in it;
+// the characters and the pinyin are text, not pictures, so a PDF holds them
+// as text in embedded fonts, on their lines, in reading order.
 //
 // Everything here needs a QGuiApplication (fonts), which may run on the
 // offscreen platform.

@@ -69,6 +69,15 @@ TEST(CellPages, AHandMadeDocumentAsItsFramesSetIt) {
   EXPECT_EQ((pinyin.box.left + pinyin.box.right) / 2, 6000 - 400);
   EXPECT_LT(pinyin.box.bottom, zhong.box.top + 1);
   EXPECT_EQ(pages.cells[0].pinyin_keys, "zh8ng");
+  // A pinyin's room: its cell, as far either side of the character's centre
+  // as half the pitch to the nearer neighbour (400 twips: the blank cell),
+  // less the gap. A character and the lone pinyin, alone in its row, have none.
+  const int room = 400 - static_cast<int>(6.0 * 20 * kPinyinGapEms);
+  EXPECT_EQ(pinyin.room_left, 6000 - 400 - room / 2);
+  EXPECT_EQ(pinyin.room_right - pinyin.room_left, room);
+  EXPECT_EQ(pages.cells[2].pinyin_text->room_left, 6000 + 400 - room / 2);
+  EXPECT_GE(zhong.room_left, zhong.room_right);
+  EXPECT_GE(pages.cells[3].pinyin_text->room_left, pages.cells[3].pinyin_text->room_right);
   EXPECT_EQ(pages.cells[4].character_text->align, TextAlign::kCentre);
 
   // The faces: 楷体 by its own name first, then Kai faces; the pinyin key

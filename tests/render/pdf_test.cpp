@@ -7,14 +7,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <iterator>
 #include <sstream>
 
 #include "base/file_io.h"
-#include "engine/template_fill.h"
 #include "pm6/template_design.h"
 #include "render/cell_pages.h"
 #include "render/page_painter.h"
-#include "tests/pm6/pm6_fixtures.h"
 #include "tests/render/real_readers.h"
 #include "tests/render/render_fixtures.h"
 
@@ -29,6 +28,12 @@ std::string WithoutSpace(const std::string& text) {
     if (!std::isspace(static_cast<unsigned char>(c))) out += c;
   }
   return out;
+}
+
+// The words of `text`, as whitespace parts them.
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
 }
 
 // The darkest grey in `box` (twips of the page) of `image`, a page rendered
@@ -153,12 +158,9 @@ TEST(PdfFaces, EveryFaceGivesBackTheTextAndItsPinyin) {
       design.pinyin_size = 90;
       design.character_size = 200;
       design.character_font = face.font;
-      const std::string templ = pm6::BuildTemplate(design).value();
-      const TemplateLayout layout = pm6::DesignLayout(design);
-      const std::string document = FillTemplate(pm6_test::MarkUp(text, keys), templ, layout,
-                                                FindPlaceholders(templ, layout), nullptr)
-                                       .document;
-      Result<CellPages> pages = ReadCellPages(document, layout, CellPagesOptions{tones});
+      const render_test::DesignedDocument filled = render_test::FilledDesign(text, keys, design);
+      Result<CellPages> pages =
+          ReadCellPages(filled.document, filled.layout, CellPagesOptions{tones});
       ASSERT_TRUE(pages.ok()) << pages.status().message();
       std::string want;
       for (const CellRow& row : pages->rows) {
@@ -207,6 +209,106 @@ TEST(PagePainter, PaintsAPageIntoAnImageAsIntoThePdf) {
   EXPECT_EQ(darkest(cells[1].area), 255);                 // the blank cell
   EXPECT_LT(darkest(cells[2].character_text->box), 128);  // 国
   EXPECT_EQ(darkest(cells[4].character_text->box), 255);  // 文 is on the second page
+}
+
+// In the standard design's 9 pt, shuāng, chuāng and zhuāng are wider than
+// their cells less the gap between neighbours, and yī is not. Painted, each
+// long one stays in its room, nearly fills it, stands centred over its
+// character and leaves a gap of at least half an em to the next; yī is
+// painted pixel for pixel as with no room at all. In the PDF, pdftotext
+// reads every syllable back whole and in order.
+TEST(PagePainter, CondensesASyllableWiderThanItsRoomAndLeavesOneThatFits) {
+  pm6::PageDesign design = pm6::StandardDesign();
+  design.columns = 0;
+  design.rows = 0;
+  design.pinyin_size = 90;
+  design.character_size = 200;
+  const render_test::DesignedDocument filled =
+      render_test::FilledDesign(u"双窗一装", {"shu`ng", "chu`ng", "y%", "zhu`ng"}, design);
+  Result<CellPages> read = ReadCellPages(filled.document, filled.layout);
+  ASSERT_TRUE(read.ok()) << read.status().message();
+  const CellPages& pages = read.value();
+  CellPages unbounded = pages;
+  for (PageCell& c : unbounded.cells) {
+    if (c.pinyin_text) c.pinyin_text->room_left = c.pinyin_text->room_right = 0;
+  }
+
+  // The first row at 300 dpi: the page is painted into a target larger than
+  // the image, which clips it.
+  constexpr double kPixelsPerTwip = 300.0 / 1440;
+  const pm6::Box& corner = pages.cells[0].area;
+  const QRectF target(40 - corner.left * kPixelsPerTwip, 40 - corner.top * kPixelsPerTwip,
+                      pages.page_width * kPixelsPerTwip, pages.page_height * kPixelsPerTwip);
+  const auto px = [&](int twips) { return target.left() + twips * kPixelsPerTwip; };
+  const auto painted = [&](const CellPages& p) {
+    QImage image(900, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, p, 0, target);
+    return image;
+  };
+  const QImage condensed = painted(pages), natural = painted(unbounded);
+
+  const auto centre = [&](std::size_t i) {
+    const pm6::Box& box = pages.cells[i].character_text->box;
+    return (box.left + box.right) / 2;
+  };
+  const int pitch = centre(1) - centre(0);
+  // The inked columns of cell i's pinyin line, within half a pitch of its centre.
+  struct Ink {
+    int left = 1 << 20, right = -1;
+  };
+  const auto ink_of = [&](const QImage& image, std::size_t i) {
+    const pm6::Box& line = pages.cells[i].pinyin_text->box;
+    Ink ink;
+    const int top = static_cast<int>(line.top * kPixelsPerTwip + target.top());
+    const int bottom = static_cast<int>(line.bottom * kPixelsPerTwip + target.top());
+    for (int x = static_cast<int>(px(centre(i) - pitch / 2));
+         x < static_cast<int>(px(centre(i) + pitch / 2)); ++x)
+      for (int y = top; y < bottom; ++y) {
+        if (qGray(image.pixel(x, y)) < 200) {
+          ink.left = std::min(ink.left, x);
+          ink.right = std::max(ink.right, x);
+        }
+      }
+    return ink;
+  };
+  const double em = design.pinyin_size * 2 * kPixelsPerTwip;
+  Ink before;
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(pages.cells[i].pinyin);
+    const PageText& pinyin = *pages.cells[i].pinyin_text;
+    ASSERT_LT(pinyin.room_left, pinyin.room_right);
+    const double room_left = px(pinyin.room_left), room_right = px(pinyin.room_right);
+    const Ink ink = ink_of(condensed, i);
+    if (pages.cells[i].pinyin == "yī") {
+      const QRect window(static_cast<int>(px(centre(i) - pitch / 2)), 0,
+                         static_cast<int>(pitch * kPixelsPerTwip), condensed.height());
+      EXPECT_EQ(condensed.copy(window), natural.copy(window));
+    } else {
+      const Ink wide = ink_of(natural, i);
+      EXPECT_GT(wide.right - wide.left, room_right - room_left);  // it needs condensing
+      EXPECT_GE(ink.left, room_left - 1);
+      EXPECT_LE(ink.right, room_right + 1);
+      EXPECT_GT(ink.right - ink.left, 0.9 * (room_right - room_left));
+      EXPECT_NEAR((ink.left + ink.right) / 2.0, px(centre(i)), 2);
+    }
+    if (i > 0) {
+      EXPECT_GE(ink.left - before.right, em / 2);
+    }
+    before = ink;
+  }
+
+  Result<std::string> pdf = PagesAsPdf({pages}, "long");
+  ASSERT_TRUE(pdf.ok()) << pdf.status().message();
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("long.pdf"));
+  ASSERT_TRUE(WriteFileAtomically(file.toStdString(), pdf.value()).ok());
+  const render_test::ProgramRun run = RunProgram(QStringLiteral("pdftotext"), {file, "-"});
+  if (!run.started) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  EXPECT_EQ(Words(run.out),
+            (std::vector<std::string>{"shuāng", "chuāng", "yī", "zhuāng", "双", "窗", "一", "装"}))
+      << run.out;
 }
 
 TEST(PagePainter, RefusesToPaintNoPage) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/gbk_codec.h"
+#include "engine/template_fill.h"
 #include "pm6/document.h"
 #include "tests/pm6/pm6_fixtures.h"
 #include "tests/pm6/raw_stream.h"
@@ -60,6 +61,19 @@ const std::string& SmallDocument() {
     return built.ok() ? built.value() : std::string();
   }();
   return document;
+}
+
+DesignedDocument FilledDesign(const std::u16string& text, const std::vector<std::string>& keys,
+                              const pm6::PageDesign& design) {
+  Result<std::string> templ = pm6::BuildTemplate(design);
+  EXPECT_TRUE(templ.ok()) << templ.status().message();
+  if (!templ.ok()) return {};
+  DesignedDocument out;
+  out.layout = pm6::DesignLayout(design);
+  out.document = FillTemplate(pm6_test::MarkUp(text, keys), templ.value(), out.layout,
+                              FindPlaceholders(templ.value(), out.layout), nullptr)
+                     .document;
+  return out;
 }
 
 }  // namespace glossa::render_test

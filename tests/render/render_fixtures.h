@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/template_layout.h"
+#include "pm6/template_design.h"
+
 namespace glossa::render_test {
 
 // The first two lines of 静夜思 with their pinyin keys, "，" and "。" with
@@ -22,5 +25,14 @@ const std::string& PoemDocument();
 // 楷体_GB2312 at 20 pt with "zh8ng" and "gu9" over them, and "lone" over no
 // character; on the second, one left-aligned "文" without pinyin.
 const std::string& SmallDocument();
+
+// `text` with the pinyin `keys` (one for each character) filled into the
+// template of `design`, and that template's layout to read it with.
+struct DesignedDocument {
+  std::string document;
+  TemplateLayout layout;
+};
+DesignedDocument FilledDesign(const std::u16string& text, const std::vector<std::string>& keys,
+                              const pm6::PageDesign& design);
 
 }  // namespace glossa::render_test
