@@ -35,6 +35,7 @@
 #include "platform/qt/text_size.h"
 #include "platform/qt/web_opener.h"
 #include "platform/qt/window_placement.h"
+#include "render/export_title.h"
 #include "render/page_painter.h"
 #include "state/window_memory.h"
 
@@ -726,7 +727,12 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
   const std::u16string units = markedUp ? *markedUp : text.toStdU16String();
   job::JobTargets targets;
   targets.document = toFsPath(document);
-  *out = job::RunJob(session, {units, "PMOUTPUT"}, targets, options.value(), &bar);
+  // The exports are titled as the command line titles them: the box's first
+  // line, else the name of the file the text came from.
+  const std::string title = render::ExportTitle(
+      text.toStdU16String(),
+      textFile_.isEmpty() ? std::string() : QFileInfo(textFile_).fileName().toStdString());
+  *out = job::RunJob(session, {units, title}, targets, options.value(), &bar);
   cacheRefusal_ = session.cache_refusal();
   if (!out->ok()) {
     progressBar_->setValue(0);
@@ -755,7 +761,7 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
     pages.push_back(documents_.Document(i));
   const QString shownPath = document.isEmpty() ? documentPath() : document;
   preview_->setToneStyle(state_.tones);
-  preview_->showDocuments(std::move(pages), shownPath);
+  preview_->showDocuments(std::move(pages), shownPath, QString::fromStdString(title));
   std::vector<std::size_t> placed;
   for (std::size_t i = 0; i < documents_.size(); ++i) placed.push_back(documents_.placed(i));
   preview_->markReadings(DoubtsByDocument(out->annotate.doubts, placed), placed);

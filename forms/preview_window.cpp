@@ -173,8 +173,10 @@ QAction* PreviewWindow::createAction(const char* name, const QString& caption,
   return action;
 }
 
-void PreviewWindow::showDocuments(std::vector<std::string> documents, const QString& path) {
+void PreviewWindow::showDocuments(std::vector<std::string> documents, const QString& path,
+                                  const QString& title) {
   path_ = path;
+  title_ = title;
   setWindowTitle(tr("预览 — ") + QFileInfo(path).fileName());
   const Status shown = pageView_->setDocuments(std::move(documents));
   if (!shown.ok()) {
@@ -272,9 +274,8 @@ void PreviewWindow::exportPages(const job::Exporter& exporter) {
   job::JobData painting;
   painting.pdf = &render::PagesAsPdf;
   painting.pages = pageView_->pagesOptions();
-  const job::JobReport report =
-      job::ExportPages(painting, pages.value(), {{&exporter, toFsPath(name)}},
-                       QFileInfo(path_).completeBaseName().toStdString());
+  const job::JobReport report = job::ExportPages(
+      painting, pages.value(), {{&exporter, toFsPath(name)}}, title_.toStdString());
   if (!report.ok()) {
     showMessage(dialogParent(), tr("导出 %1 失败：").arg(format) + errorText(report.status),
                 MessageIcon::kWarning);
@@ -296,7 +297,7 @@ void PreviewWindow::print() {
   }
   const render::CellPages& first = pages->front();
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QFileInfo(path_).completeBaseName());
+  printer.setDocName(title_);
   printer.setPageSize(
       QPageSize(QSizeF(first.page_width / 20.0, first.page_height / 20.0), QPageSize::Point));
   // The whole sheet is the page, as in the document and its PDF.

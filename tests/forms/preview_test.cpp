@@ -225,6 +225,27 @@ TEST_F(PreviewTest, ExportPdfAndPrintToAFileFromTheFileMenu) {
   EXPECT_TRUE(messages_.shown.size() == 1u) << "only the run's closing message";
 }
 
+// The exports and the print job are titled as the command line titles them:
+// the text's first line, not the document's name.
+TEST_F(PreviewTest, TheExportsAndThePrintJobAreTitledAfterTheText) {
+  annotate(QStringLiteral("\n  汉字 \n字"));
+  const QString html = folder_.file(QStringLiteral("poem.html"));
+  const QString pdf = folder_.file(QStringLiteral("poem.pdf"));
+  const QString printed = folder_.file(QStringLiteral("printed.pdf"));
+  dialogs_.files = {html, pdf};
+  action("exportHtmlAction")->trigger();
+  action("exportPdfAction")->trigger();
+  {
+    PrintToFile user(printed);
+    action("printAction")->trigger();
+  }
+  EXPECT_NE(testing::readBytes(html).find("<title>汉字</title>"), std::string::npos);
+  // A PDF's title is UTF-16 (big-endian, after its byte order mark).
+  const std::string title = "/Title (\xFE\xFF\x6C\x49\x5B\x57)";
+  EXPECT_NE(testing::readBytes(pdf).find(title), std::string::npos);
+  EXPECT_NE(testing::readBytes(printed).find(title), std::string::npos);
+}
+
 // The print dialog's page numbers are the preview's: page 2 of a run of two
 // documents, each with text on its first page only, is the second
 // document's first page.

@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
                                                 text.toStdU16String(), {}, nullptr);
            if (run.ok()) {
              preview->showDocuments(std::vector<std::string>{run->documents.Document(0)},
-                                    QStringLiteral("PMOUTPUT.pm6"));
+                                    QStringLiteral("PMOUTPUT.pm6"), QStringLiteral("PMOUTPUT"));
            }
          }
          preview->resize(900, 700);
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
              {}, nullptr);
          if (!run.ok()) return preview;
          preview->showDocuments(std::vector<std::string>{run->documents.Document(0)},
-                                QStringLiteral("PMOUTPUT.pm6"));
+                                QStringLiteral("PMOUTPUT.pm6"), QStringLiteral("PMOUTPUT"));
          preview->markReadings(
              glossa::DoubtsByDocument(run->report.doubts, {run->documents.placed(0)}),
              {run->documents.placed(0)});
