@@ -5,6 +5,7 @@
 
 #include "engine/annotate.h"
 #include "engine/data_files.h"
+#include "engine/known_characters.h"
 #include "platform/qt/fs_path.h"
 #include "pm6/document_file.h"
 
@@ -120,6 +121,15 @@ QString layerErrorText(const Status& status, const QString& role) {
         .arg(status.line())
         .arg(status.limit())
         .arg(pathSuffix(status));
+  }
+  if (status.Is(kNotAChineseCharacter)) {
+    const char32_t c = status.character();
+    const QString shown = c < 0x20 || (c >= 0x7F && c <= 0x9F)
+                              ? characterText(c)
+                              : UserMessages::tr("“%1”").arg(QString::fromUcs4(&c, 1));
+    return UserMessages::tr("熟字表第 %1 行的%2不是汉字%3")
+        .arg(status.line())
+        .arg(shown, pathSuffix(status));
   }
   if (status.Is(kNothingPlaced)) {
     if (status.count() == 0) return UserMessages::tr("文字中只有换行，没有可排入文档的字符。");

@@ -173,8 +173,7 @@ TEST_F(PageSettingsTest, KnownCharactersLeaveTheirCellsWithoutPinyin) {
   });
   action("settingsAction")->trigger();
   ASSERT_EQ(refused.size(), 1u);
-  EXPECT_TRUE(refused[0].text.startsWith(QStringLiteral("熟字表第 2 行")))
-      << refused[0].text.toStdString();
+  EXPECT_EQ(refused[0].text, QStringLiteral("熟字表第 2 行的“a”不是汉字，没有保存。"));
   EXPECT_EQ(testing::readBytes(fromFsPath(KnownCharactersFile(state_.data))), "床前  # 第一课");
   EXPECT_TRUE(state_.knownOnly);
   EXPECT_TRUE(settingsText().contains(QStringLiteral("\r\nknown=1\r\n")));
@@ -215,8 +214,8 @@ TEST_F(PageSettingsTest, HandEditedDesignOrListThatDoesNotReadStopsTheRun) {
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_TRUE(messages_.shown[0].text.startsWith(QStringLiteral("注音失败：") + c.said))
         << messages_.shown[0].text.toStdString();
-    EXPECT_TRUE(messages_.shown[0].text.contains(c.knownOnly ? QStringLiteral("line 2")
-                                                             : QStringLiteral("colums")))
+    EXPECT_TRUE(messages_.shown[0].text.contains(
+        c.knownOnly ? QStringLiteral("熟字表第 2 行的“a”不是汉字：") : QStringLiteral("colums")))
         << messages_.shown[0].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder_.saveDir() + QStringLiteral("/PMOUTPUT.pm6")));
   }
