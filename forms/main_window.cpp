@@ -126,6 +126,32 @@ QString problemText(const Status& status) {
   return errorText(status);
 }
 
+// The longest line of a path in a closing message, in characters: a message
+// box grows with its longest line up to a part of the screen, and a path
+// without spaces is not wrapped by it.
+constexpr qsizetype kPathLineLength = 60;
+
+// `path` in lines of at most kPathLineLength characters, each broken after a
+// folder separator where one is near enough, so that a long path stands on
+// lines of its own in the box.
+QString wrappedPath(const QString& path) {
+  QString lines;
+  QStringView rest(path);
+  while (rest.size() > kPathLineLength) {
+    qsizetype cut = kPathLineLength;
+    for (qsizetype i = kPathLineLength; i > kPathLineLength / 2; --i) {
+      if (rest[i - 1] == u'/' || rest[i - 1] == u'\\') {
+        cut = i;
+        break;
+      }
+    }
+    lines += rest.left(cut);
+    lines += u'\n';
+    rest = rest.mid(cut);
+  }
+  return lines + rest.toString();
+}
+
 // The documents a job wrote, as a closing message lists them: each with the
 // characters it holds, the first ten and the last where there are more.
 QString documentList(const std::vector<job::WrittenFile>& documents) {
@@ -136,8 +162,9 @@ QString documentList(const std::vector<job::WrittenFile>& documents) {
       text += MainWindow::tr("\n……");
       i = documents.size() - 1;
     }
-    text +=
-        MainWindow::tr("\n%1（%2 字）").arg(fromFsPath(documents[i].path)).arg(documents[i].placed);
+    text += MainWindow::tr("\n%1（%2 字）")
+                .arg(wrappedPath(fromFsPath(documents[i].path)))
+                .arg(documents[i].placed);
   }
   return text;
 }
@@ -668,12 +695,14 @@ void MainWindow::annotate() {
   if (runJob(text, output, &run)) {
     keptText_ = text;
     // A text longer than one document goes on into PMOUTPUT-2.pm6, ...
+    // The paths stand on lines of their own, and an empty line parts them
+    // from the counts.
     QString message = run.documents.size() == 1
-                          ? tr("注音完成。文件保存在") + output
+                          ? tr("注音完成。文件保存在：") + u'\n' + wrappedPath(output)
                           : tr("注音完成。文字排成 %1 个文档，保存在：").arg(run.documents.size()) +
                                 documentList(run.documents);
     message += seriesNote(run);
-    message += u'\n' + runSummary(run.annotate);
+    message += QStringLiteral("\n\n") + runSummary(run.annotate);
     if (cacheRefusal_) message += u'\n' + cacheRefusalText(*cacheRefusal_);
     if (run.series.size() > kPreviewedDocuments) {
       message += tr("\n预览显示前 %1 个文档。").arg(kPreviewedDocuments);
