@@ -24,6 +24,10 @@ namespace glossa {
 namespace {
 
 constexpr double kZoomStep = 1.25;
+// The narrowest the window is made to stand beside the main window, in
+// pixels: some two thirds of an A4 page's width at 100 %. Where the screen
+// leaves less on either side, the main window moves aside for it.
+constexpr int kNarrowestWidth = 480;
 
 QString cellDescription(const render::PageCell& cell) {
   const QString character = QString::fromStdString(cell.character);
@@ -113,6 +117,9 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   cellInfo_ = new QLabel(tr("点一格，看它的字、拼音和格号。"), this);
   cellInfo_->setObjectName(QStringLiteral("cellInfoLabel"));
   cellInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long line is cut at the window's edge rather than holding the window
+  // wide.
+  cellInfo_->setMinimumWidth(1);
   statusBar()->addWidget(cellInfo_, 1);
 
   connect(pageView_, &PageView::pageChanged, this, &PreviewWindow::showPage);
@@ -140,18 +147,21 @@ void PreviewWindow::sizeToPages() {
 
 void PreviewWindow::placeBesideMainWindow() {
   if (movedByUser_ || !parentWidget()) return;
-  const QWidget* main = parentWidget()->window();
+  QWidget* main = parentWidget()->window();
   const QScreen* screen = main->screen();
   if (!screen) return;
   // A window never shown has no frame yet: it will get one as wide as the
   // main window's. Where neither side has room for it, the window is
-  // narrowed to the wider side's room, down to half its width, so as to
-  // cover little of the main window.
+  // narrowed to the wider side's room, down to kNarrowestWidth (its tool
+  // bar folds what does not fit into its menu); where neither side has that
+  // much, the main window moves aside to make it.
   const QSize frame = main->frameGeometry().size() - main->size();
-  const QRect place = placeBeside(main->frameGeometry(), size() + frame,
-                                  screen->availableGeometry(), (width() + frame.width()) / 2);
-  resize(place.width() - frame.width(), height());
-  placed_ = place.topLeft();
+  const int narrowest = std::max(kNarrowestWidth, minimumSizeHint().width()) + frame.width();
+  const SideBySide place =
+      placeBeside(main->frameGeometry(), size() + frame, screen->availableGeometry(), narrowest);
+  if (place.anchor != main->frameGeometry()) main->move(place.anchor.topLeft());
+  resize(place.window.width() - frame.width(), height());
+  placed_ = place.window.topLeft();
   move(placed_);
 }
 

@@ -281,7 +281,7 @@ TEST_F(PreviewTest, OpensBesideTheMainWindowAndKeepsThePlaceTheUserGaveIt) {
   const QRect screen = window_->screen()->availableGeometry();
   auto besideMainWindow = [&] {
     const QSize size = preview()->frameGeometry().size();
-    return placeBeside(window_->frameGeometry(), size, screen, size.width()).topLeft();
+    return placeBeside(window_->frameGeometry(), size, screen, size.width()).window.topLeft();
   };
   window_->move(screen.topLeft());
   annotate(QStringLiteral("汉字"));
@@ -297,6 +297,35 @@ TEST_F(PreviewTest, OpensBesideTheMainWindowAndKeepsThePlaceTheUserGaveIt) {
   annotate(QStringLiteral("汉"));
   EXPECT_TRUE(preview()->isVisible());
   EXPECT_EQ(preview()->pos(), chosen);
+}
+
+// Where neither side of the main window has room for a usable preview, the
+// main window moves aside, and the two stand side by side on the screen
+// (a narrow stand-in for the main window: the offscreen screen is 800
+// pixels wide).
+TEST(PreviewPlacementTest, MovesTheMainWindowAsideWhereNeitherSideHasRoom) {
+  Result<std::string> templ = pm6::BuildTemplate();
+  ASSERT_TRUE(templ.ok()) << templ.status().message();
+  const pm6::DerivedLayout derived = pm6::DeriveLayout(templ.value());
+  const Script script = Script::FromText(u"[Found]\r\n汉\r\n-\r\n[F]汉[C]h3n[HK]\r\n");
+  Result<AnnotatedDocuments> run =
+      AnnotateDocuments(script, templ.value(), derived.layout, u"汉", {}, nullptr);
+  ASSERT_TRUE(run.ok()) << run.status().message();
+
+  QWidget main;
+  const QRect screen = main.screen()->availableGeometry();
+  main.resize(screen.width() / 4, 300);
+  main.move(screen.center().x() - main.width() / 2, screen.top() + 40);
+  main.show();
+  PreviewWindow preview(&main);
+  preview.showDocuments({run->documents.Document(0)}, QStringLiteral("PMOUTPUT.pm6"),
+                        QStringLiteral("汉"));
+  const QRect placed = main.frameGeometry();
+  const QRect shown = preview.frameGeometry();
+  EXPECT_FALSE(placed.intersects(shown)) << placed.x() << " " << shown.x() << "+" << shown.width();
+  EXPECT_TRUE(screen.contains(placed));
+  EXPECT_TRUE(screen.contains(shown));
+  EXPECT_GE(shown.width(), 480);
 }
 
 // An existing PDF is replaced only when the user says so; the status line
