@@ -8,6 +8,7 @@
 #include "engine/known_characters.h"
 #include "platform/qt/fs_path.h"
 #include "pm6/document_file.h"
+#include "pm6/template_design.h"
 
 namespace glossa {
 
@@ -119,6 +120,24 @@ QString layerErrorText(const Status& status, const QString& role) {
     return UserMessages::tr("替换脚本的第 %1 节（第 %2 行）会使文字超过 %3 个字符，注音已停止%4")
         .arg(status.count())
         .arg(status.line())
+        .arg(status.limit())
+        .arg(pathSuffix(status));
+  }
+  if (status.Is(pm6::kTooManyColumns)) {
+    if (status.limit() == 0) {
+      return UserMessages::tr("字太大，纸张的一行连一个字也放不下%1").arg(pathSuffix(status));
+    }
+    return UserMessages::tr("“每行字数”填的 %1 放不下：每行最多 %2 字%3")
+        .arg(status.count())
+        .arg(status.limit())
+        .arg(pathSuffix(status));
+  }
+  if (status.Is(pm6::kTooManyRows)) {
+    if (status.limit() == 0) {
+      return UserMessages::tr("字太大，纸张上连一行也放不下%1").arg(pathSuffix(status));
+    }
+    return UserMessages::tr("“每页行数”填的 %1 放不下：每页最多 %2 行%3")
+        .arg(status.count())
         .arg(status.limit())
         .arg(pathSuffix(status));
   }

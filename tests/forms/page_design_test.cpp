@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "engine/known_characters.h"
@@ -129,7 +130,11 @@ TEST_F(PageSettingsTest, DesignThatDoesNotWorkIsRefusedAndTheDialogKeepsWhatWasT
   } cases[] = {
       {"characterSizeEdit", QStringLiteral("大"), QStringLiteral("“字号”填的“大”不能用。")},
       {"pinyinGapEdit", QStringLiteral("-3"), QStringLiteral("“拼音和字的间距”填的“-3”")},
-      {"columnsEdit", QStringLiteral("90"), QStringLiteral("这个版式排不成页面")},
+      // Too many cells a row or rows a page: the field and what fits, in
+      // the window's words alone.
+      {"columnsEdit", QStringLiteral("90"), QStringLiteral("“每行字数”填的 90 放不下：每行最多 ")},
+      {"rowsEdit", QStringLiteral("90"), QStringLiteral("“每页行数”填的 90 放不下：每页最多 ")},
+      {"marginsEdit", QStringLiteral("150"), QStringLiteral("这个版式排不成页面")},
   };
   for (const auto& c : cases) {
     messages_.shown.clear();
@@ -146,10 +151,47 @@ TEST_F(PageSettingsTest, DesignThatDoesNotWorkIsRefusedAndTheDialogKeepsWhatWasT
     ASSERT_EQ(messages_.shown.size(), 1u) << c.box;
     EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
     EXPECT_TRUE(messages_.shown[0].text.contains(c.said)) << messages_.shown[0].text.toStdString();
+    EXPECT_FALSE(messages_.shown[0].text.contains(QRegularExpression(QStringLiteral("[a-z]{3}"))))
+        << messages_.shown[0].text.toStdString();
     EXPECT_TRUE(stayed) << c.box;
     EXPECT_EQ(kept, c.typed);
     EXPECT_TRUE(state_.designPath.empty());
     EXPECT_FALSE(QFileInfo::exists(fromFsPath(state_.data.user_data / "page.design")));
+  }
+}
+
+// The live preview's line says why a design typed does not work, in full
+// under the preview, not under its frame: a field named, and the longest
+// refusal, two lines.
+TEST_F(PageSettingsTest, TheRefusalUnderThePreviewIsFullyShown) {
+  const struct {
+    const char* box;
+    QString typed;
+    QString said;
+  } cases[] = {
+      {"columnsEdit", QStringLiteral("99"), QStringLiteral("“每行字数”填的 99 放不下：每行最多 ")},
+      {"marginsEdit", QStringLiteral("150"), QStringLiteral("这个版式排不成页面：")},
+  };
+  for (const auto& c : cases) {
+    QString said;
+    QRect line, frame;
+    int needed = 0;
+    inPageDesign([&](QWidget* dialog) {
+      auto* box = child<QLineEdit>(dialog, c.box);
+      box->clear();
+      QTest::keyClicks(box, c.typed);
+      QTest::qWait(400);  // the preview follows what is typed
+      auto* label = child<QLabel>(dialog, "previewStatusLabel");
+      said = label->text();
+      line = QRect(label->mapTo(dialog, QPoint(0, 0)), label->size());
+      needed = label->heightForWidth(label->width());
+      QWidget* scroll = child<PageView>(dialog, "designPreview")->parentWidget()->parentWidget();
+      frame = QRect(scroll->mapTo(dialog, QPoint(0, 0)), scroll->size());
+      click(dialog, "cancelButton");
+    });
+    EXPECT_TRUE(said.startsWith(c.said)) << said.toStdString();
+    EXPECT_FALSE(line.intersects(frame)) << c.box;
+    EXPECT_GE(line.height(), needed) << c.box;
   }
 }
 

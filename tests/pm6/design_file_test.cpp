@@ -93,6 +93,12 @@ TEST(DesignFile, ErrorsNameTheLine) {
       // A design that parses but cannot be set.
       {"character_size = 72\ncolumns = 20\n", "the design does not work"},
       {"margins = 150\n", "the design does not work"},
+      {"columns = 99\n",
+       "the design does not work: template: 99 characters a row do not fit the "
+       "page; at most 15 do (columns)"},
+      {"rows = 99\n",
+       "the design does not work: template: 99 rows do not fit the page; at most "
+       "20 do (rows)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -108,6 +114,15 @@ TEST(DesignFile, ErrorsNameTheLine) {
   ASSERT_FALSE(loaded.ok());
   EXPECT_NE(loaded.status().message().find("mine.design"), std::string::npos);
   EXPECT_NE(loaded.status().message().find("line 2"), std::string::npos);
+  // Too many cells a row keeps its kind, what fits and the file.
+  testing::WriteBytes(dir / "wide.design", "columns = 99\n");
+  Result<pm6::NamedDesign> wide = pm6::LoadDesignFile(dir / "wide.design");
+  ASSERT_FALSE(wide.ok());
+  EXPECT_TRUE(wide.status().Is(pm6::kTooManyColumns));
+  EXPECT_EQ(wide.status().count(), 99u);
+  EXPECT_EQ(wide.status().limit(), 15u);
+  EXPECT_EQ(wide.status().path(), dir / "wide.design");
+  EXPECT_TRUE(wide.status().message().starts_with(PathForMessage(dir / "wide.design") + ": "));
 }
 
 TEST(DesignFile, PaperMarginsAndDerivedCounts) {
