@@ -714,7 +714,19 @@ void MainWindow::annotate() {
 }
 
 QString MainWindow::runSummary(const AnnotateReport& report) const {
-  QString lines = tr("%1 个字连同拼音排入了文档。").arg(report.counts.characters_placed);
+  // Only the cells that got a pinyin count as placed with it; the known
+  // characters left bare on purpose, and letters, digits and marks, which
+  // have none, are counted apart.
+  const FillCounts& counts = report.counts;
+  QString lines = tr("%1 个字连同拼音排入了文档").arg(counts.characters_with_pinyin);
+  if (counts.known_without_pinyin > 0)
+    lines += tr("，另有 %1 个熟字不注拼音").arg(counts.known_without_pinyin);
+  lines += tr("。");
+  if (const std::size_t others =
+          counts.characters_placed - counts.characters_with_pinyin - counts.known_without_pinyin;
+      others > 0) {
+    lines += u'\n' + tr("%1 个其他字符（字母、数字、标点等）排入了文档，没有拼音。").arg(others);
+  }
   for (const Note& note : NotesOf(report)) {
     lines += u'\n' + noteText(note);
     if (note.kind == NoteKind::kRowBreaksIgnored) {

@@ -220,7 +220,14 @@ TEST_F(PageSettingsTest, KnownCharactersLeaveTheirCellsWithoutPinyin) {
   EXPECT_TRUE(state_.knownOnly);
   EXPECT_TRUE(settingsText().contains(QStringLiteral("\r\nknown=1\r\n")));
 
+  messages_.shown.clear();
   annotate(QStringLiteral("床前明月光"));
+  // The closing message counts with their pinyin only the cells that have
+  // it.
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_TRUE(messages_.shown[0].text.endsWith(
+      QStringLiteral("\n\n3 个字连同拼音排入了文档，另有 2 个熟字不注拼音。")))
+      << messages_.shown[0].text.toStdString();
   std::vector<std::string> pinyin;
   for (const render::PageCell& cell : shownCells().cells) {
     if (cell.state == pm6::CellState::kFilled) pinyin.push_back(cell.pinyin);
@@ -231,6 +238,15 @@ TEST_F(PageSettingsTest, KnownCharactersLeaveTheirCellsWithoutPinyin) {
   EXPECT_EQ(pinyin[2], "míng");
   EXPECT_EQ(pinyin[3], "yuè");
   EXPECT_EQ(pinyin[4], "guāng");
+
+  // Letters and marks have no pinyin either, and are counted apart.
+  messages_.shown.clear();
+  annotate(QStringLiteral("ab，月"));
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_TRUE(messages_.shown[0].text.endsWith(
+      QStringLiteral("\n\n1 个字连同拼音排入了文档。\n"
+                     "3 个其他字符（字母、数字、标点等）排入了文档，没有拼音。")))
+      << messages_.shown[0].text.toStdString();
 }
 
 // A design or a list edited by hand after it was kept stops the run before it
