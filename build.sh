@@ -22,7 +22,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-JOBS=$(nproc 2>/dev/null || echo 2)
+# The parallel jobs of every build and test step: $JOBS where it is set (a
+# shared machine), else every core.
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 FUZZ_SECONDS=${GLOSSA_FUZZ_SECONDS:-20}
 
 install_deps() {

@@ -72,6 +72,8 @@ double Share(std::size_t part, std::size_t whole) {
 void AddCounts(const FillCounts& part, FillCounts& whole) {
   whole.triples += part.triples;
   whole.characters_placed += part.characters_placed;
+  whole.characters_with_pinyin += part.characters_with_pinyin;
+  whole.known_without_pinyin += part.known_without_pinyin;
   whole.characters_dropped += part.characters_dropped;
   whole.triples_skipped += part.triples_skipped;
   whole.pinyin_blanked += part.pinyin_blanked;
@@ -329,6 +331,7 @@ Result<AnnotatedDocuments> Annotate(const Script& script, DocumentSeries series,
   FillRules rules;
   rules.line_breaks = options.line_breaks;
   rules.filled_ranges_only = true;  // the series keeps only the filled ranges
+  if (options.known) rules.known = &options.known->characters;
   // Without a single cell, a template could never take the next triple.
   rules.stop_when_full = !options.single_document && cells > 0 && options.most_documents > 1;
   // One document takes its whole text (at most kTextLimit units), and so
@@ -384,7 +387,9 @@ Result<AnnotatedDocuments> Annotate(const Script& script, DocumentSeries series,
                           plan.LayoutOr(layout), placeholders, last, nullptr);
     }
     AddCounts(fill.counts, report.counts);
-    out.documents.Add(fill.document, fill.counts.characters_placed);
+    out.documents.Add(fill.document,
+                      {fill.counts.characters_placed, fill.counts.characters_with_pinyin,
+                       fill.counts.known_without_pinyin});
     if (fill.rest == std::u16string_view::npos) break;
     // Each document takes a triple, skips one, or moves on by the rows the
     // breaks asked for beyond it, so the series ends.

@@ -28,9 +28,9 @@ DocumentSeries::DocumentSeries(std::shared_ptr<const std::string> template_bytes
 DocumentSeries::DocumentSeries(std::string_view template_bytes, const TemplateLayout& layout)
     : DocumentSeries(std::make_shared<const std::string>(template_bytes), layout) {}
 
-void DocumentSeries::Add(std::string_view filled, std::size_t placed) {
+void DocumentSeries::Add(std::string_view filled, Counts counts) {
   Filled document;
-  document.placed = placed;
+  document.counts = counts;
   const char* const now = filled.data();
   const char* const was = template_->data();
   for (const ByteRange& range : ranges_) {

@@ -34,10 +34,16 @@ class DocumentSeries {
   // The same over a copy of `template_bytes`.
   DocumentSeries(std::string_view template_bytes, const TemplateLayout& layout);
 
+  // What a document's cells hold.
+  struct Counts {
+    std::size_t placed = 0;       // characters
+    std::size_t with_pinyin = 0;  // of them, those with a pinyin
+    std::size_t known = 0;        // of them, known characters left without pinyin
+  };
+
   // Adds the document whose filled ranges `filled` holds at their offsets (a
-  // fill's document, at least as long as the ranges reach), with `placed`
-  // characters.
-  void Add(std::string_view filled, std::size_t placed);
+  // fill's document, at least as long as the ranges reach), with `counts`.
+  void Add(std::string_view filled, Counts counts);
 
   std::size_t size() const { return documents_.size(); }
   bool empty() const { return documents_.empty(); }
@@ -48,7 +54,8 @@ class DocumentSeries {
   // They stay valid as long as the series does and no document is added.
   std::vector<std::string_view> Pieces(std::size_t i) const;
   // The characters placed in document `i`.
-  std::size_t placed(std::size_t i) const { return documents_[i].placed; }
+  std::size_t placed(std::size_t i) const { return documents_[i].counts.placed; }
+  const Counts& counts(std::size_t i) const { return documents_[i].counts; }
   // The template the documents are made of (empty for a series of none).
   std::string_view template_bytes() const {
     return template_ == nullptr ? std::string_view() : std::string_view(*template_);
@@ -58,7 +65,7 @@ class DocumentSeries {
   struct Filled {
     std::vector<ByteRange> changed;  // where the document differs from the template, ascending
     std::string bytes;               // the document's bytes there, one stretch after the other
-    std::size_t placed = 0;
+    Counts counts;
   };
 
   std::shared_ptr<const std::string> template_;

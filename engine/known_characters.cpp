@@ -106,6 +106,19 @@ char32_t CharacterOf(std::u16string_view text, const Triple& t) {
 
 }  // namespace
 
+const ErrorKind kNotAChineseCharacter = {
+    "not a Chinese character",
+    [](const Status& status) {
+      const char32_t c = status.character();
+      return (status.path().empty() ? std::string() : PathForMessage(status.path()) + ": ") +
+             "line " + std::to_string(status.line()) + ": \"" +
+             (c < 0x20
+                  ? std::string("\\x") + "0123456789abcdef"[c >> 4] + "0123456789abcdef"[c & 15]
+                  : Utf8(c)) +
+             "\" is no Chinese character";
+    },
+    false};
+
 std::filesystem::path KnownCharactersFile(const DataLocations& locations) {
   return locations.user_data.empty() ? std::filesystem::path()
                                      : locations.user_data / kKnownCharactersFile;
@@ -131,11 +144,10 @@ Result<KnownCharacters> ParseKnownCharacters(std::string_view bytes) {
     } else if (IsChinese(c)) {
       known.characters.insert(c);
     } else {
-      return Status::InvalidData(
-          "line " + std::to_string(line) + ": \"" +
-          (c < 0x20 ? std::string("\\x") + "0123456789abcdef"[c >> 4] + "0123456789abcdef"[c & 15]
-                    : Utf8(c)) +
-          "\" is no Chinese character");
+      ErrorFields fields;
+      fields.character = c;
+      fields.line = line;
+      return Status::Of(kNotAChineseCharacter, std::move(fields));
     }
   }
   return known;
@@ -145,9 +157,7 @@ Result<KnownCharacters> LoadKnownCharacters(const std::filesystem::path& path) {
   Result<std::string> bytes = ReadFileBytes(path, kMaxKnownCharactersBytes);
   if (!bytes.ok()) return bytes.status();
   Result<KnownCharacters> known = ParseKnownCharacters(bytes.value());
-  if (!known.ok()) {
-    return Status::InvalidData(PathForMessage(path) + ": " + known.status().message());
-  }
+  if (!known.ok()) return known.status().About(FileRole::kUnnamed, path);
   return known;
 }
 

@@ -42,8 +42,14 @@ struct KnownCharacters {
 // (empty when there is none). The option is off unless a front end reads it.
 std::filesystem::path KnownCharactersFile(const DataLocations& locations);
 
-// The list in `bytes`. Fails with kInvalidData, "line N: ...", on bytes that
-// are no UTF-8 and on what is no Chinese character.
+// A line of the list holds what is no Chinese character: Status::line() is
+// the line (from 1), Status::character() the first such character, and
+// Status::path() the list's file where one was read.
+extern const ErrorKind kNotAChineseCharacter;
+
+// The list in `bytes`. Fails with kNotAChineseCharacter on a line that holds
+// anything but Chinese characters, and with kInvalidData, "line N is not
+// UTF-8", on bytes that are no UTF-8.
 Result<KnownCharacters> ParseKnownCharacters(std::string_view bytes);
 
 // The list in the file `path`: fails as ReadFileBytes does and as

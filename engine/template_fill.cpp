@@ -358,7 +358,8 @@ FillResult FillTemplate(std::u16string_view marked_up, std::string_view template
       ++counts.triples_skipped;
       counts.skipped.push_back(character);
     } else {
-      if (next_cell == cells.size()) {
+      const bool placed = next_cell < cells.size();
+      if (!placed) {
         ++counts.characters_dropped;
         counts.dropped.push_back(character);
       } else {
@@ -377,6 +378,14 @@ FillResult FillTemplate(std::u16string_view marked_up, std::string_view template
       const std::string record = PinyinRecord(marked_up.substr(pinyin_first, close - pinyin_first),
                                               record_size, layout.max_pinyin_length, &blanked);
       if (blanked) ++counts.pinyin_blanked;
+      if (placed) {
+        if (!blanked && close > pinyin_first) {
+          ++counts.characters_with_pinyin;
+        } else if (close == pinyin_first && rules.known != nullptr &&
+                   rules.known->count(character) != 0) {
+          ++counts.known_without_pinyin;
+        }
+      }
       const std::size_t slot = pinyin_left ? slots.First(pinyin_from) : kNotFound;
       if (slot == kNotFound) {
         pinyin_left = false;

@@ -39,6 +39,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,8 +55,14 @@ inline constexpr std::u16string_view kTripleSeparator = u"[C]";
 inline constexpr std::u16string_view kTripleClose = u"[HK]";
 
 struct FillCounts {
-  std::size_t triples = 0;             // triples read from the marked-up text
-  std::size_t characters_placed = 0;   // characters that got a cell
+  std::size_t triples = 0;            // triples read from the marked-up text
+  std::size_t characters_placed = 0;  // characters that got a cell
+  // Of the characters placed: those whose cell got a pinyin, and those of
+  // FillRules::known left without one (their pinyin blanked on purpose).
+  // The rest of the placed have none either: letters, digits, marks, a
+  // pinyin the cell cannot hold (pinyin_blanked).
+  std::size_t characters_with_pinyin = 0;
+  std::size_t known_without_pinyin = 0;
   std::size_t characters_dropped = 0;  // characters left without a cell: none was free
   std::size_t triples_skipped = 0;     // triples whose character is not two bytes in GBK
   std::size_t pinyin_blanked = 0;      // pinyin too long or not single-byte: cell left blank
@@ -83,6 +90,9 @@ struct FillRules {
   // text before the "[F]" would (the breaks RowEdgeBreaks finds, taken
   // without rebuilding the text).
   std::span<const std::size_t> breaks_before = {};
+  // The characters the pupils know (engine/known_characters.h), whose cells
+  // without pinyin FillCounts::known_without_pinyin counts; null: none.
+  const std::set<char32_t>* known = nullptr;
 };
 
 struct FillResult {

@@ -21,12 +21,6 @@ namespace {
 constexpr int kListColumns = 30;
 constexpr int kListLines = 12;
 
-// The line a list's error names ("line 3: ..."), or 0.
-int errorLine(const std::string& message) {
-  if (!message.starts_with("line ")) return 0;
-  return std::atoi(message.c_str() + 5);
-}
-
 }  // namespace
 
 KnownCharactersDialog::KnownCharactersDialog(const AppState& state, QWidget* parent)
@@ -85,12 +79,12 @@ void KnownCharactersDialog::saveList() {
   const std::string bytes(text.constData(), static_cast<std::size_t>(text.size()));
   const Result<KnownCharacters> parsed = ParseKnownCharacters(bytes);
   if (!parsed.ok()) {
-    const std::string& message = parsed.status().message();
-    const int line = errorLine(message);
+    // The box holds UTF-8 text: what can be wrong is a character that is no
+    // Chinese character, named with its line.
     showMessage(this,
-                (line > 0 ? tr("熟字表第 %1 行有汉字以外的字符，没有保存。").arg(line)
-                          : tr("熟字表有误，没有保存。")) +
-                    QStringLiteral("\n（%1）").arg(QString::fromStdString(message)),
+                parsed.status().Is(kNotAChineseCharacter)
+                    ? errorText(parsed.status()) + tr("，没有保存。")
+                    : tr("熟字表有误，没有保存。"),
                 MessageIcon::kWarning);
     return;
   }

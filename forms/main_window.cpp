@@ -35,6 +35,7 @@
 #include "platform/qt/text_size.h"
 #include "platform/qt/web_opener.h"
 #include "platform/qt/window_placement.h"
+#include "render/export_title.h"
 #include "render/page_painter.h"
 #include "state/window_memory.h"
 
@@ -125,6 +126,32 @@ QString problemText(const Status& status) {
   return errorText(status);
 }
 
+// The longest line of a path in a closing message, in characters: a message
+// box grows with its longest line up to a part of the screen, and a path
+// without spaces is not wrapped by it.
+constexpr qsizetype kPathLineLength = 60;
+
+// `path` in lines of at most kPathLineLength characters, each broken after a
+// folder separator where one is near enough, so that a long path stands on
+// lines of its own in the box.
+QString wrappedPath(const QString& path) {
+  QString lines;
+  QStringView rest(path);
+  while (rest.size() > kPathLineLength) {
+    qsizetype cut = kPathLineLength;
+    for (qsizetype i = kPathLineLength; i > kPathLineLength / 2; --i) {
+      if (rest[i - 1] == u'/' || rest[i - 1] == u'\\') {
+        cut = i;
+        break;
+      }
+    }
+    lines += rest.left(cut);
+    lines += u'\n';
+    rest = rest.mid(cut);
+  }
+  return lines + rest.toString();
+}
+
 // The documents a job wrote, as a closing message lists them: each with the
 // characters it holds, the first ten and the last where there are more.
 QString documentList(const std::vector<job::WrittenFile>& documents) {
@@ -135,8 +162,9 @@ QString documentList(const std::vector<job::WrittenFile>& documents) {
       text += MainWindow::tr("\n……");
       i = documents.size() - 1;
     }
-    text +=
-        MainWindow::tr("\n%1（%2 字）").arg(fromFsPath(documents[i].path)).arg(documents[i].placed);
+    text += MainWindow::tr("\n%1（%2 字）")
+                .arg(wrappedPath(fromFsPath(documents[i].path)))
+                .arg(documents[i].placed);
   }
   return text;
 }
@@ -667,12 +695,14 @@ void MainWindow::annotate() {
   if (runJob(text, output, &run)) {
     keptText_ = text;
     // A text longer than one document goes on into PMOUTPUT-2.pm6, ...
+    // The paths stand on lines of their own, and an empty line parts them
+    // from the counts.
     QString message = run.documents.size() == 1
-                          ? tr("注音完成。文件保存在") + output
+                          ? tr("注音完成。文件保存在：") + u'\n' + wrappedPath(output)
                           : tr("注音完成。文字排成 %1 个文档，保存在：").arg(run.documents.size()) +
                                 documentList(run.documents);
     message += seriesNote(run);
-    message += u'\n' + runSummary(run.annotate);
+    message += QStringLiteral("\n\n") + runSummary(run.annotate);
     if (cacheRefusal_) message += u'\n' + cacheRefusalText(*cacheRefusal_);
     if (run.series.size() > kPreviewedDocuments) {
       message += tr("\n预览显示前 %1 个文档。").arg(kPreviewedDocuments);
@@ -684,7 +714,19 @@ void MainWindow::annotate() {
 }
 
 QString MainWindow::runSummary(const AnnotateReport& report) const {
-  QString lines = tr("%1 个字连同拼音排入了文档。").arg(report.counts.characters_placed);
+  // Only the cells that got a pinyin count as placed with it; the known
+  // characters left bare on purpose, and letters, digits and marks, which
+  // have none, are counted apart.
+  const FillCounts& counts = report.counts;
+  QString lines = tr("%1 个字连同拼音排入了文档").arg(counts.characters_with_pinyin);
+  if (counts.known_without_pinyin > 0)
+    lines += tr("，另有 %1 个熟字不注拼音").arg(counts.known_without_pinyin);
+  lines += tr("。");
+  if (const std::size_t others =
+          counts.characters_placed - counts.characters_with_pinyin - counts.known_without_pinyin;
+      others > 0) {
+    lines += u'\n' + tr("%1 个其他字符（字母、数字、标点等）排入了文档，没有拼音。").arg(others);
+  }
   for (const Note& note : NotesOf(report)) {
     lines += u'\n' + noteText(note);
     if (note.kind == NoteKind::kRowBreaksIgnored) {
@@ -726,7 +768,12 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
   const std::u16string units = markedUp ? *markedUp : text.toStdU16String();
   job::JobTargets targets;
   targets.document = toFsPath(document);
-  *out = job::RunJob(session, {units, "PMOUTPUT"}, targets, options.value(), &bar);
+  // The exports are titled as the command line titles them: the box's first
+  // line, else the name of the file the text came from.
+  const std::string title = render::ExportTitle(
+      text.toStdU16String(),
+      textFile_.isEmpty() ? std::string() : QFileInfo(textFile_).fileName().toStdString());
+  *out = job::RunJob(session, {units, title}, targets, options.value(), &bar);
   cacheRefusal_ = session.cache_refusal();
   if (!out->ok()) {
     progressBar_->setValue(0);
@@ -755,7 +802,7 @@ bool MainWindow::runJob(const QString& text, const QString& document, job::JobRe
     pages.push_back(documents_.Document(i));
   const QString shownPath = document.isEmpty() ? documentPath() : document;
   preview_->setToneStyle(state_.tones);
-  preview_->showDocuments(std::move(pages), shownPath);
+  preview_->showDocuments(std::move(pages), shownPath, QString::fromStdString(title));
   std::vector<std::size_t> placed;
   for (std::size_t i = 0; i < documents_.size(); ++i) placed.push_back(documents_.placed(i));
   preview_->markReadings(DoubtsByDocument(out->annotate.doubts, placed), placed);

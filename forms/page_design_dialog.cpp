@@ -18,6 +18,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/window_placement.h"
 #include "pm6/design_template.h"
+#include "pm6/template_design.h"
 #include "state/settings_file.h"
 
 namespace glossa {
@@ -144,6 +145,10 @@ PageDesignDialog::PageDesignDialog(AppState& state, QWidget* parent)
   preview_->setObjectName(QStringLiteral("designPreview"));
   previewStatus_->setObjectName(QStringLiteral("previewStatusLabel"));
   previewStatus_->setWordWrap(true);
+  // Room for a refusal of three lines under the preview, kept from the start:
+  // the dialog does not grow when the text does.
+  previewStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  previewStatus_->setMinimumHeight(previewStatus_->fontMetrics().lineSpacing() * 3 + 4);
   okButton_->setObjectName(QStringLiteral("okButton"));
   noDesignButton_->setObjectName(QStringLiteral("noDesignButton"));
   cancelButton_->setObjectName(QStringLiteral("cancelButton"));
@@ -329,9 +334,13 @@ Result<pm6::NamedDesign> PageDesignDialog::typedDesign(QString* problem) const {
   }
   Result<pm6::NamedDesign> design = pm6::ParseDesign(text);
   if (!design.ok()) {
-    *problem = tr("这个版式排不成页面：纸张上放不下这样的字和格子。请调小字号或拼音字号，"
-                  "减少每行字数或每页行数，缩小页边距，或换大一些的纸张。\n（%1）")
-                   .arg(QString::fromStdString(design.status().message()));
+    // Too many cells a row or rows a page name their field and what fits.
+    const Status& unfit = design.status();
+    const bool named = unfit.Is(pm6::kTooManyColumns) || unfit.Is(pm6::kTooManyRows);
+    *problem = named && unfit.limit() > 0
+                   ? errorText(unfit) + tr("。")
+                   : tr("这个版式排不成页面：纸张上放不下这样的字和格子。请调小字号或拼音字号，"
+                        "减少每行字数或每页行数，缩小页边距，或换大一些的纸张。");
   }
   return design;
 }

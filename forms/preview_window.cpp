@@ -24,6 +24,10 @@ namespace glossa {
 namespace {
 
 constexpr double kZoomStep = 1.25;
+// The narrowest the window is made to stand beside the main window, in
+// pixels: some two thirds of an A4 page's width at 100 %. Where the screen
+// leaves less on either side, the main window moves aside for it.
+constexpr int kNarrowestWidth = 480;
 
 QString cellDescription(const render::PageCell& cell) {
   const QString character = QString::fromStdString(cell.character);
@@ -113,6 +117,9 @@ PreviewWindow::PreviewWindow(QWidget* parent)
   cellInfo_ = new QLabel(tr("点一格，看它的字、拼音和格号。"), this);
   cellInfo_->setObjectName(QStringLiteral("cellInfoLabel"));
   cellInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long line is cut at the window's edge rather than holding the window
+  // wide.
+  cellInfo_->setMinimumWidth(1);
   statusBar()->addWidget(cellInfo_, 1);
 
   connect(pageView_, &PageView::pageChanged, this, &PreviewWindow::showPage);
@@ -140,18 +147,21 @@ void PreviewWindow::sizeToPages() {
 
 void PreviewWindow::placeBesideMainWindow() {
   if (movedByUser_ || !parentWidget()) return;
-  const QWidget* main = parentWidget()->window();
+  QWidget* main = parentWidget()->window();
   const QScreen* screen = main->screen();
   if (!screen) return;
   // A window never shown has no frame yet: it will get one as wide as the
   // main window's. Where neither side has room for it, the window is
-  // narrowed to the wider side's room, down to half its width, so as to
-  // cover little of the main window.
+  // narrowed to the wider side's room, down to kNarrowestWidth (its tool
+  // bar folds what does not fit into its menu); where neither side has that
+  // much, the main window moves aside to make it.
   const QSize frame = main->frameGeometry().size() - main->size();
-  const QRect place = placeBeside(main->frameGeometry(), size() + frame,
-                                  screen->availableGeometry(), (width() + frame.width()) / 2);
-  resize(place.width() - frame.width(), height());
-  placed_ = place.topLeft();
+  const int narrowest = std::max(kNarrowestWidth, minimumSizeHint().width()) + frame.width();
+  const SideBySide place =
+      placeBeside(main->frameGeometry(), size() + frame, screen->availableGeometry(), narrowest);
+  if (place.anchor != main->frameGeometry()) main->move(place.anchor.topLeft());
+  resize(place.window.width() - frame.width(), height());
+  placed_ = place.window.topLeft();
   move(placed_);
 }
 
@@ -173,8 +183,10 @@ QAction* PreviewWindow::createAction(const char* name, const QString& caption,
   return action;
 }
 
-void PreviewWindow::showDocuments(std::vector<std::string> documents, const QString& path) {
+void PreviewWindow::showDocuments(std::vector<std::string> documents, const QString& path,
+                                  const QString& title) {
   path_ = path;
+  title_ = title;
   setWindowTitle(tr("预览 — ") + QFileInfo(path).fileName());
   const Status shown = pageView_->setDocuments(std::move(documents));
   if (!shown.ok()) {
@@ -272,9 +284,8 @@ void PreviewWindow::exportPages(const job::Exporter& exporter) {
   job::JobData painting;
   painting.pdf = &render::PagesAsPdf;
   painting.pages = pageView_->pagesOptions();
-  const job::JobReport report =
-      job::ExportPages(painting, pages.value(), {{&exporter, toFsPath(name)}},
-                       QFileInfo(path_).completeBaseName().toStdString());
+  const job::JobReport report = job::ExportPages(
+      painting, pages.value(), {{&exporter, toFsPath(name)}}, title_.toStdString());
   if (!report.ok()) {
     showMessage(dialogParent(), tr("导出 %1 失败：").arg(format) + errorText(report.status),
                 MessageIcon::kWarning);
@@ -296,7 +307,7 @@ void PreviewWindow::print() {
   }
   const render::CellPages& first = pages->front();
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QFileInfo(path_).completeBaseName());
+  printer.setDocName(title_);
   printer.setPageSize(
       QPageSize(QSizeF(first.page_width / 20.0, first.page_height / 20.0), QPageSize::Point));
   // The whole sheet is the page, as in the document and its PDF.

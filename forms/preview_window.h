@@ -52,10 +52,11 @@ class PreviewWindow : public QMainWindow {
 
   // Shows the pages of `documents` (whole .pm6 files, as written) from page
   // 1 and brings the window up; `path` names where the first one was
-  // written. A document's cells are read when one of its pages is first
-  // shown. A file that is no document, or a document whose cells cannot be
-  // read, is reported in the status line.
-  void showDocuments(std::vector<std::string> documents, const QString& path);
+  // written, `title` is the exports' and the print job's title (the text's,
+  // render/export_title.h). A document's cells are read when one of its pages
+  // is first shown. A file that is no document, or a document whose cells
+  // cannot be read, is reported in the status line.
+  void showDocuments(std::vector<std::string> documents, const QString& path, const QString& title);
   // Underlines the characters to be checked (PageView::setMarkedCharacters)
   // while 标出多音字 is on.
   // `placedPerDocument` counts each document's placed characters, so that a
@@ -122,6 +123,7 @@ class PreviewWindow : public QMainWindow {
   void placeBesideMainWindow();
 
   QString path_;   // where the shown document was written
+  QString title_;  // the title of the exports and the print job
   QPoint placed_;  // where placeBesideMainWindow put the window
   bool movedByUser_ = false;
   CommonDialog commonDialog_;

@@ -5,8 +5,10 @@
 
 #include "engine/annotate.h"
 #include "engine/data_files.h"
+#include "engine/known_characters.h"
 #include "platform/qt/fs_path.h"
 #include "pm6/document_file.h"
+#include "pm6/template_design.h"
 
 namespace glossa {
 
@@ -120,6 +122,33 @@ QString layerErrorText(const Status& status, const QString& role) {
         .arg(status.line())
         .arg(status.limit())
         .arg(pathSuffix(status));
+  }
+  if (status.Is(pm6::kTooManyColumns)) {
+    if (status.limit() == 0) {
+      return UserMessages::tr("字太大，纸张的一行连一个字也放不下%1").arg(pathSuffix(status));
+    }
+    return UserMessages::tr("“每行字数”填的 %1 放不下：每行最多 %2 字%3")
+        .arg(status.count())
+        .arg(status.limit())
+        .arg(pathSuffix(status));
+  }
+  if (status.Is(pm6::kTooManyRows)) {
+    if (status.limit() == 0) {
+      return UserMessages::tr("字太大，纸张上连一行也放不下%1").arg(pathSuffix(status));
+    }
+    return UserMessages::tr("“每页行数”填的 %1 放不下：每页最多 %2 行%3")
+        .arg(status.count())
+        .arg(status.limit())
+        .arg(pathSuffix(status));
+  }
+  if (status.Is(kNotAChineseCharacter)) {
+    const char32_t c = status.character();
+    const QString shown = c < 0x20 || (c >= 0x7F && c <= 0x9F)
+                              ? characterText(c)
+                              : UserMessages::tr("“%1”").arg(QString::fromUcs4(&c, 1));
+    return UserMessages::tr("熟字表第 %1 行的%2不是汉字%3")
+        .arg(status.line())
+        .arg(shown, pathSuffix(status));
   }
   if (status.Is(kNothingPlaced)) {
     if (status.count() == 0) return UserMessages::tr("文字中只有换行，没有可排入文档的字符。");

@@ -146,8 +146,20 @@ class Parser {
     out.design.page_height = static_cast<std::int16_t>(paper_.second);
     if (landscape_) std::swap(out.design.page_width, out.design.page_height);
     Result<DocumentSpec> fits = TemplateDesign(out.design);
-    if (!fits.ok())
-      return Status::InvalidData("the design does not work: " + fits.status().message());
+    if (!fits.ok()) {
+      const Status& unfit = fits.status();
+      constexpr char kDoesNotWork[] = "the design does not work: ";
+      // Too many cells a row or rows a page keep their kind, for a front end
+      // to name the field.
+      if (unfit.Is(kTooManyColumns) || unfit.Is(kTooManyRows)) {
+        ErrorFields fields;
+        fields.detail = kDoesNotWork + unfit.detail();
+        fields.count = unfit.count();
+        fields.limit = unfit.limit();
+        return Status::Of(*unfit.kind(), std::move(fields));
+      }
+      return Status::InvalidData(kDoesNotWork + unfit.message());
+    }
     return out;
   }
 
@@ -331,8 +343,10 @@ Result<NamedDesign> LoadDesignFile(const fs::path& path) {
   Result<std::string> bytes = ReadFileBytes(path, kMaxDesignBytes);
   if (!bytes.ok()) return bytes.status();
   Result<NamedDesign> design = ParseDesign(bytes.value());
-  if (!design.ok())
+  if (!design.ok()) {
+    if (design.status().kind() != nullptr) return design.status().About(FileRole::kUnnamed, path);
     return Status::InvalidData(PathForMessage(path) + ": " + design.status().message());
+  }
   return design;
 }
 

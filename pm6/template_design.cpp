@@ -16,7 +16,29 @@ constexpr int kPinyinLineTenths = 3;
 constexpr int kCharacterLineTenths = 5;  // halves: 2.5 times the size
 constexpr int kRowGapQuarters = 3;       // quarters: 0.75 times the size
 
-Status Unfit(const std::string& why) { return Status::InvalidData("template: " + why); }
+constexpr char kUnfit[] = "template: ";
+
+Status Unfit(const std::string& why) { return Status::InvalidData(kUnfit + why); }
+
+// What kTooManyColumns and kTooManyRows say: `what` the cells ("characters a
+// row") or rows, `each` one of them ("character", "row") for a design where
+// not one fits, `key` the design file's key.
+std::string TooMany(const Status& status, const char* what, const char* each, const char* key) {
+  std::string said = status.path().empty() ? std::string() : PathForMessage(status.path()) + ": ";
+  said += status.detail();
+  if (status.limit() == 0)
+    return said + "not one " + each + " of this size fits the page (" + key + ")";
+  return said + std::to_string(status.count()) + " " + what + " do not fit the page; at most " +
+         std::to_string(status.limit()) + " do (" + key + ")";
+}
+
+Status TooMany(const ErrorKind& kind, std::size_t asked, int most) {
+  ErrorFields fields;
+  fields.detail = kUnfit;
+  fields.count = asked;
+  fields.limit = static_cast<std::size_t>(std::max(0, most));
+  return Status::Of(kind, std::move(fields));
+}
 
 std::int16_t Twips(int v) { return static_cast<std::int16_t>(v); }
 
@@ -116,6 +138,16 @@ CellGrid GridOf(const PageDesign& d) {
 
 }  // namespace
 
+const ErrorKind kTooManyColumns = {"too many columns",
+                                   [](const Status& status) {
+                                     return TooMany(status, "characters a row", "character",
+                                                    "columns");
+                                   },
+                                   false};
+const ErrorKind kTooManyRows = {
+    "too many rows", [](const Status& status) { return TooMany(status, "rows", "row", "rows"); },
+    false};
+
 PageDesign StandardDesign() {
   PageDesign d;
   d.columns = kShippedColumns;
@@ -172,8 +204,10 @@ Result<DocumentSpec> TemplateDesign(const PageDesign& given) {
   const int pitch = CellPitch(design);
   const int row_width = static_cast<int>(design.columns) * pitch - (pitch - em);
   const int block_height = static_cast<int>(design.rows) * RowPitch(design) - RowGap(design);
-  if (row_width > RoomWidth(design) || block_height > RoomHeight(design))
-    return Unfit("the rows do not fit the page");
+  if (const int room = RoomWidth(design); row_width > room)
+    return TooMany(kTooManyColumns, design.columns, room < em ? 0 : (room - em) / pitch + 1);
+  if (const int room = RoomHeight(design); block_height > room)
+    return TooMany(kTooManyRows, design.rows, (room + RowGap(design)) / RowPitch(design));
   const TemplateLayout layout = DesignLayout(design);
   if (layout.row_starts.empty()) return Unfit("not one row fits the filled ranges");
 

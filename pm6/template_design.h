@@ -101,9 +101,17 @@ int CellPitch(const PageDesign& design);
 // The cells and rows of `design` in the filled ranges.
 TemplateLayout DesignLayout(const PageDesign& design);
 
+// A design that asks more characters a row (kTooManyColumns) or more rows a
+// page (kTooManyRows) than the room inside its margins takes: Status::count()
+// is what it asks, Status::limit() the most that fit (0: not one of its
+// size), Status::detail() the words before the reason ("template: "), and
+// Status::path() the design's file where one was read.
+extern const ErrorKind kTooManyColumns;
+extern const ErrorKind kTooManyRows;
+
 // The template as a document description. Fails when the design has no
-// cells, rows or sizes, when its rows do not fit the page, or when not one
-// row fits the filled ranges.
+// cells, rows or sizes, with kTooManyColumns or kTooManyRows when its rows
+// do not fit the page, or when not one row fits the filled ranges.
 Result<DocumentSpec> TemplateDesign(const PageDesign& design);
 
 // The bytes of the template. Fails as TemplateDesign does.

@@ -351,9 +351,20 @@ int RunOneJob(const Job& job, const Options& options, job::JobSession& session,
   if (!options.quiet) {
     ReportNotes(report.annotate, job, "annotated", report.rows_unknown_detail, env);
     ReportSeries(report, job, env);
-    for (const job::WrittenFile& written : report.documents) {
-      *env.out << "wrote " << Quote(written.path) << ": " << Counted(written.placed, "character")
-               << (written.placed == 1 ? " with its pinyin\n" : " with their pinyin\n");
+    // Only the cells that got a pinyin count as written with it; the known
+    // characters left bare on purpose, and letters, digits and marks, which
+    // have none, are counted apart.
+    for (std::size_t i = 0; i < report.documents.size(); ++i) {
+      const DocumentSeries::Counts& counts = report.series.counts(i);
+      *env.out << "wrote " << Quote(report.documents[i].path) << ": "
+               << Counted(counts.with_pinyin, "character")
+               << (counts.with_pinyin == 1 ? " with its pinyin" : " with their pinyin");
+      if (counts.known > 0)
+        *env.out << ", " << Counted(counts.known, "known character") << " left without pinyin";
+      if (const std::size_t others = counts.placed - counts.with_pinyin - counts.known; others > 0)
+        *env.out << ", " << Counted(others, "other character")
+                 << " (letters, digits, marks) without pinyin";
+      *env.out << "\n";
     }
     ReportExports(report.exports, env);
   }

@@ -128,10 +128,6 @@
         <translation>The list of known characters cannot be read: </translation>
     </message>
     <message>
-        <source>熟字表第 %1 行有汉字以外的字符，没有保存。</source>
-        <translation>Line %1 of the list holds something that is no Chinese character; the list was not saved.</translation>
-    </message>
-    <message>
         <source>熟字表有误，没有保存。</source>
         <translation>The list has an error; it was not saved.</translation>
     </message>
@@ -146,6 +142,10 @@
     <message>
         <source>熟字表无法保存：</source>
         <translation>The list cannot be saved: </translation>
+    </message>
+    <message>
+        <source>，没有保存。</source>
+        <translation>; the list was not saved.</translation>
     </message>
 </context>
 <context>
@@ -297,10 +297,6 @@ Open all the same?</translation>
         <translation>The text was saved as %1 documents:</translation>
     </message>
     <message>
-        <source>注音完成。文件保存在</source>
-        <translation>Annotation finished. The document was saved as </translation>
-    </message>
-    <message>
         <source>注音完成。文字排成 %1 个文档，保存在：</source>
         <translation>Annotation finished. The text was set in %1 documents, saved as:</translation>
     </message>
@@ -313,10 +309,6 @@ The preview shows the first %1 documents.</translation>
     <message>
         <source>注音失败：</source>
         <translation>Annotation failed: </translation>
-    </message>
-    <message>
-        <source>%1 个字连同拼音排入了文档。</source>
-        <translation>Characters set in the documents with their pinyin: %1.</translation>
     </message>
     <message>
         <source>（%1）</source>
@@ -389,6 +381,26 @@ Further documents left by an earlier run, removed: %1 (%2, ...).</translation>
 先前一次注音留下的后续文档无法删除，请手工删除：</source>
         <translation>
 A further document left by an earlier run cannot be removed; remove it by hand: </translation>
+    </message>
+    <message>
+        <source>注音完成。文件保存在：</source>
+        <translation>Annotation finished. The document was saved as:</translation>
+    </message>
+    <message>
+        <source>%1 个字连同拼音排入了文档</source>
+        <translation>Characters set in the documents with their pinyin: %1</translation>
+    </message>
+    <message>
+        <source>，另有 %1 个熟字不注拼音</source>
+        <translation>; known characters left without pinyin: %1</translation>
+    </message>
+    <message>
+        <source>。</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>%1 个其他字符（字母、数字、标点等）排入了文档，没有拼音。</source>
+        <translation>Other characters (letters, digits, marks) set in the documents, without pinyin: %1.</translation>
     </message>
 </context>
 <context>
@@ -585,12 +597,6 @@ A further document left by an earlier run cannot be removed; remove it by hand: 
         <translation>“%2” cannot be used as the %1.</translation>
     </message>
     <message>
-        <source>这个版式排不成页面：纸张上放不下这样的字和格子。请调小字号或拼音字号，减少每行字数或每页行数，缩小页边距，或换大一些的纸张。
-（%1）</source>
-        <translation>This design makes no page: such characters and cells do not fit the paper. Choose smaller sizes, fewer characters a row or rows a page, smaller margins, or larger paper.
-(%1)</translation>
-    </message>
-    <message>
         <source>无法预览：</source>
         <translation>No preview: </translation>
     </message>
@@ -631,6 +637,14 @@ A further document left by an earlier run cannot be removed; remove it by hand: 
     <message>
         <source>标题</source>
         <translation>Title</translation>
+    </message>
+    <message>
+        <source>。</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>这个版式排不成页面：纸张上放不下这样的字和格子。请调小字号或拼音字号，减少每行字数或每页行数，缩小页边距，或换大一些的纸张。</source>
+        <translation>This design makes no page: such characters and cells do not fit the paper. Choose smaller sizes, fewer characters a row or rows a page, smaller margins, or larger paper.</translation>
     </message>
 </context>
 <context>
@@ -1300,6 +1314,26 @@ Do you want to replace them?</translation>
     <message>
         <source>“%1”不是普通话的音节。</source>
         <translation>“%1” is no Mandarin syllable.</translation>
+    </message>
+    <message>
+        <source>字太大，纸张的一行连一个字也放不下%1</source>
+        <translation>The characters are too large: not one fits a row of the paper%1</translation>
+    </message>
+    <message>
+        <source>“每行字数”填的 %1 放不下：每行最多 %2 字%3</source>
+        <translation>“Characters a row” is %1, which does not fit: a row takes at most %2 characters%3</translation>
+    </message>
+    <message>
+        <source>字太大，纸张上连一行也放不下%1</source>
+        <translation>The characters are too large: not one row fits the paper%1</translation>
+    </message>
+    <message>
+        <source>“每页行数”填的 %1 放不下：每页最多 %2 行%3</source>
+        <translation>“Rows a page” is %1, which does not fit: a page takes at most %2 rows%3</translation>
+    </message>
+    <message>
+        <source>熟字表第 %1 行的%2不是汉字%3</source>
+        <translation>Line %1 of the list of known characters: %2 is no Chinese character%3</translation>
     </message>
 </context>
 <context>

@@ -48,7 +48,8 @@ TEST(DocumentSeries, HandsOutEachDocumentWholeOrAsPieces) {
   std::string everywhere = templ;
   for (std::size_t i = 0; i < everywhere.size(); ++i) everywhere[i] = '*';
   DocumentSeries series(templ, layout);
-  for (const std::string* filled : {&unchanged, &scattered, &everywhere}) series.Add(*filled, 1);
+  for (const std::string* filled : {&unchanged, &scattered, &everywhere})
+    series.Add(*filled, {1, 1, 0});
 
   testing::ScratchDir dir;
   for (std::size_t i = 0; i < series.size(); ++i) {

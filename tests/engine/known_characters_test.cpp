@@ -58,6 +58,17 @@ TEST(KnownCharacters, ARunLeavesTheirPinyinBlankButAPolyphonesKeepsIt) {
         AnnotateDocuments(script, templ, layout, u"银行桌子行", options, nullptr);
     ASSERT_TRUE(run.ok()) << run.status().message();
     EXPECT_EQ(run->report.counts.characters_placed, 5u);
+    // The cells left bare are counted apart from those with pinyin, in the
+    // run and in its document.
+    EXPECT_EQ(run->report.counts.characters_with_pinyin, with_known ? 3u : 5u);
+    EXPECT_EQ(run->report.counts.known_without_pinyin, with_known ? 2u : 0u);
+    std::size_t with_pinyin = 0, known_bare = 0;
+    for (std::size_t i = 0; i < run->documents.size(); ++i) {
+      with_pinyin += run->documents.counts(i).with_pinyin;
+      known_bare += run->documents.counts(i).known;
+    }
+    EXPECT_EQ(with_pinyin, with_known ? 3u : 5u);
+    EXPECT_EQ(known_bare, with_known ? 2u : 0u);
     EXPECT_EQ(run->report.marked_up,
               with_known
                   ? u"[F]银'[C][HK][F]行'[C]h1ng[HK][F]桌'[C]zhu8[HK][F]子'[C][HK][F]行[C]x^ng[HK]"

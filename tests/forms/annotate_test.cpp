@@ -1,6 +1,7 @@
 // The annotate command run from the window against a generated template.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -52,8 +53,8 @@ TEST_F(AnnotateCommandTest, RunWritesTheDocumentAndReportsWhereItLies) {
   QTest::mouseClick(button("annotateAction"), Qt::LeftButton);
 
   ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].text, QStringLiteral("注音完成。文件保存在") + output() +
-                                         QStringLiteral("\n2 个字连同拼音排入了文档。"));
+  EXPECT_EQ(messages_.shown[0].text, QStringLiteral("注音完成。文件保存在：\n") + output() +
+                                         QStringLiteral("\n\n2 个字连同拼音排入了文档。"));
   EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kInformation);
   EXPECT_EQ(during.bar, progressBar()->maximum()) << "full while the message is shown";
   EXPECT_FALSE(during.enabled);
@@ -108,13 +109,13 @@ TEST_F(AnnotateCommandTest, ClosingMessageListsTheDocumentsAndCountsWhatReachedT
     QStringList lines;
   } cases[] = {
       {3,
-       {QStringLiteral("注音完成。文件保存在") + output(),
+       {QStringLiteral("注音完成。文件保存在："), output(), QString(),
         QStringLiteral("3 个字连同拼音排入了文档。")}},
       {7,
        {QStringLiteral("注音完成。文字排成 3 个文档，保存在："),
         output() + QStringLiteral("（3 字）"),
         folder_.saveDir() + QStringLiteral("/PMOUTPUT-2.pm6（3 字）"),
-        folder_.saveDir() + QStringLiteral("/PMOUTPUT-3.pm6（1 字）"),
+        folder_.saveDir() + QStringLiteral("/PMOUTPUT-3.pm6（1 字）"), QString(),
         QStringLiteral("7 个字连同拼音排入了文档。")}},
   };
   for (const auto& c : cases) {
@@ -127,6 +128,30 @@ TEST_F(AnnotateCommandTest, ClosingMessageListsTheDocumentsAndCountsWhatReachedT
     EXPECT_EQ(textEdit()->text(), text) << "the box keeps the whole text";
   }
   EXPECT_TRUE(QFile::exists(folder_.saveDir() + QStringLiteral("/PMOUTPUT-3.pm6")));
+}
+
+// A long path is broken after its folders into lines of its own, so that
+// the message box does not run it up to its edge.
+TEST_F(AnnotateCommandTest, ClosingMessageWrapsALongPath) {
+  const QString deep =
+      folder_.file(QStringLiteral("一个很长很长的文件夹名字/another-rather-long-folder-name/"
+                                  "and-one-more-folder-for-the-path"));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  state_.saveDir = toFsPath(deep);
+  textEdit()->setPlainText(QStringLiteral("汉"));
+  action("annotateAction")->trigger();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  QStringList lines = messages_.shown[0].text.split(u'\n');
+  ASSERT_GE(lines.size(), 5) << messages_.shown[0].text.toStdString();
+  EXPECT_EQ(lines.takeFirst(), QStringLiteral("注音完成。文件保存在："));
+  EXPECT_EQ(lines.takeLast(), QStringLiteral("1 个字连同拼音排入了文档。"));
+  EXPECT_EQ(lines.takeLast(), QString());
+  EXPECT_GE(lines.size(), 2);
+  for (const QString& line : lines) {
+    EXPECT_LE(line.size(), 60) << line.toStdString();
+    EXPECT_TRUE(line == lines.back() || line.endsWith(u'/')) << line.toStdString();
+  }
+  EXPECT_EQ(lines.join(QString()), deep + QStringLiteral("/PMOUTPUT.pm6"));
 }
 
 // A shorter run leaves only its own series on disk: the older further
@@ -143,9 +168,9 @@ TEST_F(AnnotateCommandTest, AShorterRunRemovesTheLongerRunsFurtherDocuments) {
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(
       messages_.shown[0].text.split(u'\n'),
-      (QStringList{QStringLiteral("注音完成。文件保存在") + output(),
+      (QStringList{QStringLiteral("注音完成。文件保存在："), output(),
                    QStringLiteral("先前一次注音留下的 2 个后续文档已删除（PMOUTPUT-2.pm6 等）。"),
-                   QStringLiteral("2 个字连同拼音排入了文档。")}));
+                   QString(), QStringLiteral("2 个字连同拼音排入了文档。")}));
 }
 
 TEST_F(AnnotateCommandTest, EmptyTextDoesNothing) {
@@ -165,11 +190,11 @@ TEST_F(AnnotateCommandTest, CharactersWithoutATripleAreNamedInTheClosingMessage)
   action("annotateAction")->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   const QStringList lines = messages_.shown[0].text.split(u'\n');
-  ASSERT_EQ(lines.size(), 5) << messages_.shown[0].text.toStdString();
+  ASSERT_EQ(lines.size(), 6) << messages_.shown[0].text.toStdString();
   EXPECT_EQ(lines[0], QStringLiteral("注音完成。文字排成 2 个文档，保存在："));
-  EXPECT_EQ(lines[3], QStringLiteral("5 个字连同拼音排入了文档。"));
-  EXPECT_TRUE(lines[4].startsWith(QStringLiteral("1 个字"))) << lines[4].toStdString();
-  EXPECT_TRUE(lines[4].endsWith(u'x'));
+  EXPECT_EQ(lines[4], QStringLiteral("5 个字连同拼音排入了文档。"));
+  EXPECT_TRUE(lines[5].startsWith(QStringLiteral("1 个字"))) << lines[5].toStdString();
+  EXPECT_TRUE(lines[5].endsWith(u'x'));
   EXPECT_TRUE(QFile::exists(output())) << "the documents are still written";
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "engine/known_characters.h"
@@ -129,7 +130,11 @@ TEST_F(PageSettingsTest, DesignThatDoesNotWorkIsRefusedAndTheDialogKeepsWhatWasT
   } cases[] = {
       {"characterSizeEdit", QStringLiteral("大"), QStringLiteral("“字号”填的“大”不能用。")},
       {"pinyinGapEdit", QStringLiteral("-3"), QStringLiteral("“拼音和字的间距”填的“-3”")},
-      {"columnsEdit", QStringLiteral("90"), QStringLiteral("这个版式排不成页面")},
+      // Too many cells a row or rows a page: the field and what fits, in
+      // the window's words alone.
+      {"columnsEdit", QStringLiteral("90"), QStringLiteral("“每行字数”填的 90 放不下：每行最多 ")},
+      {"rowsEdit", QStringLiteral("90"), QStringLiteral("“每页行数”填的 90 放不下：每页最多 ")},
+      {"marginsEdit", QStringLiteral("150"), QStringLiteral("这个版式排不成页面")},
   };
   for (const auto& c : cases) {
     messages_.shown.clear();
@@ -146,10 +151,47 @@ TEST_F(PageSettingsTest, DesignThatDoesNotWorkIsRefusedAndTheDialogKeepsWhatWasT
     ASSERT_EQ(messages_.shown.size(), 1u) << c.box;
     EXPECT_EQ(messages_.shown[0].icon, MessageIcon::kWarning);
     EXPECT_TRUE(messages_.shown[0].text.contains(c.said)) << messages_.shown[0].text.toStdString();
+    EXPECT_FALSE(messages_.shown[0].text.contains(QRegularExpression(QStringLiteral("[a-z]{3}"))))
+        << messages_.shown[0].text.toStdString();
     EXPECT_TRUE(stayed) << c.box;
     EXPECT_EQ(kept, c.typed);
     EXPECT_TRUE(state_.designPath.empty());
     EXPECT_FALSE(QFileInfo::exists(fromFsPath(state_.data.user_data / "page.design")));
+  }
+}
+
+// The live preview's line says why a design typed does not work, in full
+// under the preview, not under its frame: a field named, and the longest
+// refusal, two lines.
+TEST_F(PageSettingsTest, TheRefusalUnderThePreviewIsFullyShown) {
+  const struct {
+    const char* box;
+    QString typed;
+    QString said;
+  } cases[] = {
+      {"columnsEdit", QStringLiteral("99"), QStringLiteral("“每行字数”填的 99 放不下：每行最多 ")},
+      {"marginsEdit", QStringLiteral("150"), QStringLiteral("这个版式排不成页面：")},
+  };
+  for (const auto& c : cases) {
+    QString said;
+    QRect line, frame;
+    int needed = 0;
+    inPageDesign([&](QWidget* dialog) {
+      auto* box = child<QLineEdit>(dialog, c.box);
+      box->clear();
+      QTest::keyClicks(box, c.typed);
+      QTest::qWait(400);  // the preview follows what is typed
+      auto* label = child<QLabel>(dialog, "previewStatusLabel");
+      said = label->text();
+      line = QRect(label->mapTo(dialog, QPoint(0, 0)), label->size());
+      needed = label->heightForWidth(label->width());
+      QWidget* scroll = child<PageView>(dialog, "designPreview")->parentWidget()->parentWidget();
+      frame = QRect(scroll->mapTo(dialog, QPoint(0, 0)), scroll->size());
+      click(dialog, "cancelButton");
+    });
+    EXPECT_TRUE(said.startsWith(c.said)) << said.toStdString();
+    EXPECT_FALSE(line.intersects(frame)) << c.box;
+    EXPECT_GE(line.height(), needed) << c.box;
   }
 }
 
@@ -173,13 +215,19 @@ TEST_F(PageSettingsTest, KnownCharactersLeaveTheirCellsWithoutPinyin) {
   });
   action("settingsAction")->trigger();
   ASSERT_EQ(refused.size(), 1u);
-  EXPECT_TRUE(refused[0].text.startsWith(QStringLiteral("熟字表第 2 行")))
-      << refused[0].text.toStdString();
+  EXPECT_EQ(refused[0].text, QStringLiteral("熟字表第 2 行的“a”不是汉字，没有保存。"));
   EXPECT_EQ(testing::readBytes(fromFsPath(KnownCharactersFile(state_.data))), "床前  # 第一课");
   EXPECT_TRUE(state_.knownOnly);
   EXPECT_TRUE(settingsText().contains(QStringLiteral("\r\nknown=1\r\n")));
 
+  messages_.shown.clear();
   annotate(QStringLiteral("床前明月光"));
+  // The closing message counts with their pinyin only the cells that have
+  // it.
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_TRUE(messages_.shown[0].text.endsWith(
+      QStringLiteral("\n\n3 个字连同拼音排入了文档，另有 2 个熟字不注拼音。")))
+      << messages_.shown[0].text.toStdString();
   std::vector<std::string> pinyin;
   for (const render::PageCell& cell : shownCells().cells) {
     if (cell.state == pm6::CellState::kFilled) pinyin.push_back(cell.pinyin);
@@ -190,6 +238,15 @@ TEST_F(PageSettingsTest, KnownCharactersLeaveTheirCellsWithoutPinyin) {
   EXPECT_EQ(pinyin[2], "míng");
   EXPECT_EQ(pinyin[3], "yuè");
   EXPECT_EQ(pinyin[4], "guāng");
+
+  // Letters and marks have no pinyin either, and are counted apart.
+  messages_.shown.clear();
+  annotate(QStringLiteral("ab，月"));
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_TRUE(messages_.shown[0].text.endsWith(
+      QStringLiteral("\n\n1 个字连同拼音排入了文档。\n"
+                     "3 个其他字符（字母、数字、标点等）排入了文档，没有拼音。")))
+      << messages_.shown[0].text.toStdString();
 }
 
 // A design or a list edited by hand after it was kept stops the run before it
@@ -215,8 +272,8 @@ TEST_F(PageSettingsTest, HandEditedDesignOrListThatDoesNotReadStopsTheRun) {
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_TRUE(messages_.shown[0].text.startsWith(QStringLiteral("注音失败：") + c.said))
         << messages_.shown[0].text.toStdString();
-    EXPECT_TRUE(messages_.shown[0].text.contains(c.knownOnly ? QStringLiteral("line 2")
-                                                             : QStringLiteral("colums")))
+    EXPECT_TRUE(messages_.shown[0].text.contains(
+        c.knownOnly ? QStringLiteral("熟字表第 2 行的“a”不是汉字：") : QStringLiteral("colums")))
         << messages_.shown[0].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder_.saveDir() + QStringLiteral("/PMOUTPUT.pm6")));
   }

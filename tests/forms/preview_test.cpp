@@ -225,6 +225,27 @@ TEST_F(PreviewTest, ExportPdfAndPrintToAFileFromTheFileMenu) {
   EXPECT_TRUE(messages_.shown.size() == 1u) << "only the run's closing message";
 }
 
+// The exports and the print job are titled as the command line titles them:
+// the text's first line, not the document's name.
+TEST_F(PreviewTest, TheExportsAndThePrintJobAreTitledAfterTheText) {
+  annotate(QStringLiteral("\n  汉字 \n字"));
+  const QString html = folder_.file(QStringLiteral("poem.html"));
+  const QString pdf = folder_.file(QStringLiteral("poem.pdf"));
+  const QString printed = folder_.file(QStringLiteral("printed.pdf"));
+  dialogs_.files = {html, pdf};
+  action("exportHtmlAction")->trigger();
+  action("exportPdfAction")->trigger();
+  {
+    PrintToFile user(printed);
+    action("printAction")->trigger();
+  }
+  EXPECT_NE(testing::readBytes(html).find("<title>汉字</title>"), std::string::npos);
+  // A PDF's title is UTF-16 (big-endian, after its byte order mark).
+  const std::string title = "/Title (\xFE\xFF\x6C\x49\x5B\x57)";
+  EXPECT_NE(testing::readBytes(pdf).find(title), std::string::npos);
+  EXPECT_NE(testing::readBytes(printed).find(title), std::string::npos);
+}
+
 // The print dialog's page numbers are the preview's: page 2 of a run of two
 // documents, each with text on its first page only, is the second
 // document's first page.
@@ -260,7 +281,7 @@ TEST_F(PreviewTest, OpensBesideTheMainWindowAndKeepsThePlaceTheUserGaveIt) {
   const QRect screen = window_->screen()->availableGeometry();
   auto besideMainWindow = [&] {
     const QSize size = preview()->frameGeometry().size();
-    return placeBeside(window_->frameGeometry(), size, screen, size.width()).topLeft();
+    return placeBeside(window_->frameGeometry(), size, screen, size.width()).window.topLeft();
   };
   window_->move(screen.topLeft());
   annotate(QStringLiteral("汉字"));
@@ -276,6 +297,35 @@ TEST_F(PreviewTest, OpensBesideTheMainWindowAndKeepsThePlaceTheUserGaveIt) {
   annotate(QStringLiteral("汉"));
   EXPECT_TRUE(preview()->isVisible());
   EXPECT_EQ(preview()->pos(), chosen);
+}
+
+// Where neither side of the main window has room for a usable preview, the
+// main window moves aside, and the two stand side by side on the screen
+// (a narrow stand-in for the main window: the offscreen screen is 800
+// pixels wide).
+TEST(PreviewPlacementTest, MovesTheMainWindowAsideWhereNeitherSideHasRoom) {
+  Result<std::string> templ = pm6::BuildTemplate();
+  ASSERT_TRUE(templ.ok()) << templ.status().message();
+  const pm6::DerivedLayout derived = pm6::DeriveLayout(templ.value());
+  const Script script = Script::FromText(u"[Found]\r\n汉\r\n-\r\n[F]汉[C]h3n[HK]\r\n");
+  Result<AnnotatedDocuments> run =
+      AnnotateDocuments(script, templ.value(), derived.layout, u"汉", {}, nullptr);
+  ASSERT_TRUE(run.ok()) << run.status().message();
+
+  QWidget main;
+  const QRect screen = main.screen()->availableGeometry();
+  main.resize(screen.width() / 4, 300);
+  main.move(screen.center().x() - main.width() / 2, screen.top() + 40);
+  main.show();
+  PreviewWindow preview(&main);
+  preview.showDocuments({run->documents.Document(0)}, QStringLiteral("PMOUTPUT.pm6"),
+                        QStringLiteral("汉"));
+  const QRect placed = main.frameGeometry();
+  const QRect shown = preview.frameGeometry();
+  EXPECT_FALSE(placed.intersects(shown)) << placed.x() << " " << shown.x() << "+" << shown.width();
+  EXPECT_TRUE(screen.contains(placed));
+  EXPECT_TRUE(screen.contains(shown));
+  EXPECT_GE(shown.width(), 480);
 }
 
 // An existing PDF is replaced only when the user says so; the status line

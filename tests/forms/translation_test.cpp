@@ -123,8 +123,9 @@ TEST_F(TranslationTest, AnEnglishLocaleShowsEveryWindowAndMessageInEnglish) {
   child<QAction>(&window, "annotateAction")->trigger();
   ASSERT_EQ(messages_.shown.size(), 3u);
   EXPECT_EQ(messages_.shown[2].text,
-            QStringLiteral("Annotation finished. The document was saved as ") + folder_.saveDir() +
-                QStringLiteral("/PMOUTPUT.pm6\nCharacters set in the documents with their "
+            QStringLiteral("Annotation finished. The document was saved as:\n") +
+                folder_.saveDir() +
+                QStringLiteral("/PMOUTPUT.pm6\n\nCharacters set in the documents with their "
                                "pinyin: 2."));
 }
 

@@ -95,6 +95,12 @@ TEST(DesignFile, ErrorsNameTheLine) {
       // A design that parses but cannot be set.
       {"character_size = 72\ncolumns = 20\n", "the design does not work"},
       {"margins = 150\n", "the design does not work"},
+      {"columns = 99\n",
+       "the design does not work: template: 99 characters a row do not fit the "
+       "page; at most 15 do (columns)"},
+      {"rows = 99\n",
+       "the design does not work: template: 99 rows do not fit the page; at most "
+       "20 do (rows)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -130,6 +136,15 @@ TEST(DesignFile, ErrorsNameTheLine) {
       return static_cast<unsigned char>(c) >= 0x20;
     })) << message;
   }
+  // Too many cells a row keeps its kind, what fits and the file.
+  testing::WriteBytes(dir / "wide.design", "columns = 99\n");
+  Result<pm6::NamedDesign> wide = pm6::LoadDesignFile(dir / "wide.design");
+  ASSERT_FALSE(wide.ok());
+  EXPECT_TRUE(wide.status().Is(pm6::kTooManyColumns));
+  EXPECT_EQ(wide.status().count(), 99u);
+  EXPECT_EQ(wide.status().limit(), 15u);
+  EXPECT_EQ(wide.status().path(), dir / "wide.design");
+  EXPECT_TRUE(wide.status().message().starts_with(PathForMessage(dir / "wide.design") + ": "));
 }
 
 TEST(DesignFile, PaperMarginsAndDerivedCounts) {

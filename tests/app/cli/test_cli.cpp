@@ -498,6 +498,19 @@ TEST_F(CliTest, CollidingOutputsFailBeforeAnythingIsWritten) {
   EXPECT_TRUE(fs::is_empty(dir_ / "out"));
 }
 
+// The line of a written document counts with their pinyin only the cells
+// that have it, and the known characters left bare apart.
+TEST_F(CliTest, TheCountsWithPinyinLeaveOutTheCellsWithout) {
+  WriteBytes(dir_ / "known.txt", "\xE4\xB8\xAD\n");  // 中
+  WriteBytes(dir_ / "t.txt", Gbk(u"中文"));
+  ASSERT_EQ(Run({"--known", (dir_ / "known.txt").string(), (dir_ / "t.txt").string()}), 0)
+      << err_.str();
+  EXPECT_NE(out_.str().find(": 1 character with its pinyin, 1 known character left without "
+                            "pinyin\n"),
+            std::string::npos)
+      << out_.str();
+}
+
 // The cells in order with the pinyin over each; a placed "囗", whose bytes
 // are the placeholder's, keeps its cell and counts as filled, and the
 // characters after it keep their own pinyin.

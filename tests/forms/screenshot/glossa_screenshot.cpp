@@ -7,7 +7,8 @@
 // language of the locale (app/window_program.h); and the corrections of a
 // reading. glossa_screenshot OUT_DIR writes OUT_DIR/splash.png, main.png,
 // menu.png, settings.png, chooser.png, help.png, about.png, preview.png,
-// print.png, design-plain.png, design-tian.png, design-mi.png and known.png;
+// print.png, design-plain.png, design-tian.png, design-mi.png,
+// design-refused.png (每行字数 99, refused under the preview) and known.png;
 // marks.png (the preview with the doubtful readings of a script marked for
 // 觉, 处, 落 and 少 underlined), readings.png (the readings menu of one of
 // them), scope.png (the words its 以后都这样读 offers) and words.png (the word
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
@@ -145,7 +147,7 @@ int main(int argc, char** argv) {
                                                 text.toStdU16String(), {}, nullptr);
            if (run.ok()) {
              preview->showDocuments(std::vector<std::string>{run->documents.Document(0)},
-                                    QStringLiteral("PMOUTPUT.pm6"));
+                                    QStringLiteral("PMOUTPUT.pm6"), QStringLiteral("PMOUTPUT"));
            }
          }
          preview->resize(900, 700);
@@ -182,7 +184,7 @@ int main(int argc, char** argv) {
              {}, nullptr);
          if (!run.ok()) return preview;
          preview->showDocuments(std::vector<std::string>{run->documents.Document(0)},
-                                QStringLiteral("PMOUTPUT.pm6"));
+                                QStringLiteral("PMOUTPUT.pm6"), QStringLiteral("PMOUTPUT"));
          preview->markReadings(
              glossa::DoubtsByDocument(run->report.doubts, {run->documents.placed(0)}),
              {run->documents.placed(0)});
@@ -241,6 +243,15 @@ int main(int argc, char** argv) {
        [&] { return designDialog(QStringLiteral("二年级"), QStringLiteral("田字格"), true); }},
       {"design-mi.png",
        [&] { return designDialog(QStringLiteral("一年级"), QStringLiteral("米字格"), false); }},
+      {"design-refused.png",
+       [&] {
+         // Too many characters a row: the refusal under the preview.
+         QWidget* dialog = designDialog(QStringLiteral("二年级"), QStringLiteral("田字格"), true);
+         auto* columns = dialog->findChild<QLineEdit*>(QStringLiteral("columnsEdit"));
+         columns->setText(QStringLiteral("99"));
+         emit columns->textEdited(columns->text());
+         return dialog;
+       }},
       {"known.png",
        [&] {
          secondary = std::make_unique<glossa::KnownCharactersDialog>(state, &window);

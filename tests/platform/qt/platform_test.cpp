@@ -19,32 +19,45 @@ using testing::gbk;
 using testing::ScriptedDialogs;
 using testing::writeBytes;
 
-// A window of 300 × 200 (at least 150 wide) beside a main window of
-// 400 × 300 on a screen of 1000 × 700 whose available area starts at
-// (0, 30); frames 8 pixels apart.
+// A window of 300 × 200 (at least 150 wide) beside a main window (the
+// anchor) on a screen of 1000 × 700 whose available area starts at (0, 30);
+// frames 8 pixels apart. The two never overlap while the screen has room for
+// the anchor and the narrowest window.
 TEST(WindowPlacementTest, BesideTheAnchorToTheRightElseLeftElseWhereItFitsBest) {
   const QRect screen(0, 30, 1000, 700);
   const struct {
     QRect anchor;  // the main window's frame
     QRect placed;
+    QRect moved;  // the anchor after; empty: where it was
   } cases[] = {
-      {{100, 100, 400, 300}, {508, 100, 300, 200}},  // room on the right
-      {{650, 100, 400, 300}, {342, 100, 300, 200}},  // not on the right, on the left
+      {{100, 100, 400, 300}, {508, 100, 300, 200}, {}},  // room on the right
+      {{650, 100, 400, 300}, {342, 100, 300, 200}, {}},  // not on the right, on the left
       // Room for neither: narrowed to the room of the wider side.
-      {{295, 100, 400, 300}, {703, 100, 297, 200}},
-      {{305, 100, 400, 300}, {0, 100, 297, 200}},
-      // Too little room on either side: as narrow as it may be, on the screen.
-      {{150, 100, 700, 300}, {850, 100, 150, 200}},
+      {{295, 100, 400, 300}, {703, 100, 297, 200}, {}},
+      {{305, 100, 400, 300}, {0, 100, 297, 200}, {}},
+      // Less than the narrowest on either side: the anchor moves to the
+      // screen's edge, and the window takes the room it leaves.
+      {{150, 100, 700, 300}, {708, 100, 292, 200}, {0, 100, 700, 300}},
+      {{155, 100, 700, 300}, {0, 100, 292, 200}, {300, 100, 700, 300}},
+      // ... only as far as the window's own width takes it.
+      {{155, 100, 690, 300}, {700, 100, 300, 200}, {2, 100, 690, 300}},
+      // No room for both: as narrow as it may be, on the screen, over the anchor.
+      {{100, 100, 900, 300}, {0, 100, 150, 200}, {}},
       // Level with the anchor as far as the screen allows.
-      {{100, 600, 400, 300}, {508, 530, 300, 200}},
-      {{100, 10, 400, 300}, {508, 30, 300, 200}},
+      {{100, 600, 400, 300}, {508, 530, 300, 200}, {}},
+      {{100, 10, 400, 300}, {508, 30, 300, 200}, {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(placeBeside(c.anchor, QSize(300, 200), screen, 150), c.placed)
-        << c.anchor.x() << "," << c.anchor.y();
+    const SideBySide placed = placeBeside(c.anchor, QSize(300, 200), screen, 150);
+    EXPECT_EQ(placed.window, c.placed) << c.anchor.x() << "," << c.anchor.y();
+    EXPECT_EQ(placed.anchor, c.moved.isEmpty() ? c.anchor : c.moved) << c.anchor.x();
+    if (c.anchor.width() + 8 + 150 <= screen.width()) {
+      EXPECT_FALSE(placed.window.intersects(placed.anchor)) << c.anchor.x();
+      EXPECT_TRUE(screen.contains(placed.window)) << c.anchor.x();
+    }
   }
   // Larger than the screen: its top-left corner stays on it.
-  EXPECT_EQ(placeBeside(QRect(100, 100, 400, 300), QSize(1200, 900), screen, 600),
+  EXPECT_EQ(placeBeside(QRect(100, 100, 400, 300), QSize(1200, 900), screen, 600).window,
             QRect(400, 30, 600, 900));
 }
 
