@@ -219,11 +219,14 @@
   // own, with the cells of doubtful readings underlined while 标出多音字 is
   // on (never in print), and each character with pinyin a control that
   // opens its readings menu (a click, a tap, or Enter on the cell chosen
-  // with the arrow keys).
+  // with the arrow keys). A cell's texts take no pointer: their boxes reach
+  // past the cell (so that a wider face stays centred) and would take a
+  // click on the neighbouring character; the cell's own box takes it.
   const PREVIEW_STYLE = `
     .marks .cell.doubt::after { content: ""; position: absolute; left: 1px; right: 1px;
       bottom: -2px; height: 2px; background: rgb(230, 80, 20); }
     .cell.reading { cursor: pointer; }
+    .cell > ruby, .cell > span { pointer-events: none; }
     .cell.reading:focus { outline: 2px solid #1d5fa8; outline-offset: 1px; }
     .cell.chosen { background: rgb(255, 226, 120); }
     @media print {
@@ -497,7 +500,12 @@
         text += '\n' + format(words.documentLine, names[i], report.placed[i]);
       }
     }
-    text += '\n' + format(words.placedLine, report.counts.placed);
+    // As the window counts them: only the cells that got a pinyin go with
+    // their pinyin; letters, digits and marks, which have none, are apart.
+    const counts = report.counts;
+    text += '\n' + format(words.placedLine, counts.withPinyin);
+    const others = counts.placed - counts.withPinyin - counts.knownWithoutPinyin;
+    if (others > 0) text += '\n' + format(words.othersLine, others);
     for (const note of report.notes) text += '\n' + noteText(note, report.rowsUnknown);
     if (names.length > glossa.PREVIEWED_DOCUMENTS) {
       text += '\n' + format(words.previewed, glossa.PREVIEWED_DOCUMENTS);

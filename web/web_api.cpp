@@ -616,6 +616,8 @@ class Session {
     run_->options.marked_up = false;
     val counts = val::object();
     counts.set("placed", Number(report.counts.characters_placed));
+    counts.set("withPinyin", Number(report.counts.characters_with_pinyin));
+    counts.set("knownWithoutPinyin", Number(report.counts.known_without_pinyin));
     counts.set("dropped", Number(report.counts.characters_dropped));
     counts.set("skipped", Number(report.counts.triples_skipped));
     counts.set("unmarked", Number(report.counts.characters_unmarked));

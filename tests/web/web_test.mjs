@@ -240,7 +240,7 @@ test('typing, 注音, the preview, the downloads and printing', options, async (
   });
   assert.equal(await page.frameLocator('#preview').locator('ruby').count(), 101,
     'one ruby a placed character');
-  assert.match(await page.textContent('#summary'), /^注音完成。.*\n101 个字连同拼音排入了文档。/);
+  assert.match(await page.textContent('#summary'), /^注音完成。.*\n81 个字连同拼音排入了文档。\n20 个其他字符（字母、数字、标点等）排入了文档，没有拼音。/);
   await page.screenshot({path: path.join(shots, 'preview.png')});
 
   const download = async (choice) => {
@@ -357,7 +357,7 @@ async () => {
       files.push({name, format, saved});
     }
   }
-  assert.deepEqual([placed.sample, withPinyin.sample], [101, 81]);
+  assert.deepEqual([placed.sample, withPinyin.sample], [81, 81]);
   assert.ok(withPinyin.long > 1000, `${withPinyin.long} characters with pinyin`);
   for (const {format, saved} of files) {
     const zip = readZip(saved);
