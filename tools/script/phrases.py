@@ -12,6 +12,8 @@ of characters with the reading they have in the pattern:
   - an adverbial before the particle 地: 认真地 rèn zhēn de, 慢慢地 màn màn de,
     so that 地 is not taken by a word that starts with it (地上, 地点);
   - measure words after a numeral: 一种 yì zhǒng, 两只 liǎng zhī, 一地 yí dì;
+    行 háng after an ordinal: 第五行 dì wǔ háng (not the 五行 wǔxíng of the five
+    phases);
   - 过 after a verb as the aspect particle: 去过 qù guo;
   - adjectives doubled as AABB: 干干净净 gān gān jìng jìng;
   - one-character verbs and adverbs before 为 wéi: 选为 xuǎn wéi, 译为 yì wéi,
@@ -140,6 +142,12 @@ MEASURES = {"种": "zhǒng", "只": "zhī", "载": "zǎi", "宿": "xiǔ", "行":
 MEASURE_DETERMINERS = {"种": "这那哪各某每此该本同另多诸", "行": "每多"}
 # 一行 is the group as often as the line (他们一行五人 yì xíng): left to the lists.
 MEASURE_NOT_AFTER = {"行": "一"}
+# Measure words after an ordinal (第五行 dì wǔ háng, not the 五行 wǔxíng of the
+# five phases; 第一行, where 一 keeps yī), and the group and the line of 一行
+# where the next word shows which (一行人 yì xíng rén, 一行一行 yì háng).
+ORDINAL_MEASURES = {"行": "háng"}
+ORDINALS = "一二三四五六七八九十"
+YIHANG_WORDS = {"一行人": "yì xíng rén", "一行一行": "yì háng yì háng"}
 
 # One-character verbs after which 过 marks a thing done before, read neutral as
 # the aspect particle (去过 qù guo, 见过, 吃过). Left out: verbs with which 过
@@ -265,6 +273,12 @@ def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
         for n in NUMERALS + MEASURE_DETERMINERS.get(m, ""):
             if defaults.get(n) and n not in MEASURE_NOT_AFTER.get(m, ""):
                 add(n + m, [defaults[n], syllable(p)])
+    for m, p in ORDINAL_MEASURES.items():
+        for n in ORDINALS:
+            add("第" + n + m, [defaults["第"], syllable("yī") if n == "一" else defaults[n],
+                              syllable(p)])
+    for w, p in YIHANG_WORDS.items():
+        add(w, list(map(syllable, p.split())))
     for v, p in PAST_VERBS.items():
         add(v + "过", [syllable(p), syllable("guo")])
     for ab, p in AABB.items():

@@ -35,6 +35,15 @@ STANDALONE_DEFAULTS = {
     # decides (走不了啦, 去就去呗; lā only in 啦啦队, bài only in 梵呗, words).
     "啦": "la", "呗": "bei",
 }
+# Characters whose modern-list reading is not their common modern one, where
+# kHanyuPinlu's most frequent reading is: 伯 bó (not bǎi, which only 大伯子
+# has), 夹 jiā (夹菜; jiá only in 夹袄), 喔 ō (the interjection), 哗 huā (the
+# sound; huá in 喧哗, a word), 嗨 hāi, 簸 bǒ (the verb; bò in 簸箕), 咀 jǔ (zuǐ
+# is a place-name form of 嘴). The other 63 characters where the two differ
+# were reviewed and keep their default: the word decides them (佛 fú counts
+# 仿佛, 绩 jī and 迹 jī predate the current readings), or the modern reading is
+# how they read alone (削 xiāo, 剥 bāo, 脏 zāng, 弹 tán, 挣 zhèng).
+FREQUENCY_OVER_MODERN = set("伯夹嗨簸咀")
 # Readings the current standard dictionary and school books give where the
 # sources keep an older one, in every word: 谁 shéi (谁知 shéi zhī), not shuí.
 CURRENT_READINGS = {"谁": ("shui", "shei")}
@@ -62,6 +71,8 @@ def modern_default(ch: str, entry: dict[str, str], reading: str | None,
     counted = re.findall(r"([^\s(]+)\((\d+)\)", entry.get("kHanyuPinlu", ""))
     counted = [(r, int(n)) for r, n in counted if parse_marked(r) and parse_marked(r).tone]
     top = max(counted, key=lambda rc: rc[1]) if counted else None
+    if top and ch in FREQUENCY_OVER_MODERN:
+        return top[0], "frequency, reviewed"
     if ch in modern_chars:
         syl = parse_marked(modern_chars[ch])
         n = dict(counted).get(modern_chars[ch], 0)

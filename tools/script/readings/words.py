@@ -5,6 +5,7 @@ from __future__ import annotations
 
 from pinyin import Syllable, parse_marked
 from readings.characters import CURRENT_READINGS
+from readings.names import NAMES_LEFT_OUT
 from readings.neutral import known_neutral, neutral_policy
 from readings.sandhi import apply_sandhi
 from sources.cedict import RANK_TAIWAN
@@ -60,7 +61,8 @@ def word_readings(cedict, pp_words, modern, complete, chars: set[str],
     for w, cands in cedict.items():
         best = min(r for r, _ in cands)
         ced_best[w] = [s for r, s in cands if r == best]
-        if w not in pp and w not in mod and (best == RANK_TAIWAN or w in LEFT_OUT):
+        if w not in pp and w not in mod and (best == RANK_TAIWAN or w in LEFT_OUT
+                                                or w in NAMES_LEFT_OUT):
             counts["left out"] += 1
             ced_best[w] = None
     for w in list(pp) + list(mod) + list(ced_best):
