@@ -20,7 +20,7 @@ of characters with the reading they have in the pattern:
     约为 yuē wéi;
   - 种 zhòng "plant" before an aspect particle or a complement: 种了, 种在;
   - 一行 yì xíng "a party" after 们 and 团 (我们一行), and 朝阳 zhāo yáng "the
-    morning sun" in four phrases (一轮朝阳, 迎着朝阳);
+    morning sun" in seven phrases (一轮朝阳, 迎着朝阳, 朝阳升起);
   - 同行 tóng xíng "go together" after how or with whom: 结伴同行, 便同行 (the
     listed 同行 is tóng háng "of the same trade", 同行们, 他的同行).
 
@@ -44,10 +44,14 @@ TRY_VERBS = {
     "理": "lǐ", "讲": "jiǎng", "劝": "quàn", "帮": "bāng", "催": "cuī", "抖": "dǒu",
     "搓": "cuō", "捏": "niē", "扫": "sǎo", "推": "tuī", "挑": "tiāo", "选": "xuǎn",
     "陪": "péi", "瞧": "qiáo", "瞅": "chǒu", "坐": "zuò", "躺": "tǎng", "跑": "pǎo",
-    "吹": "chuī", "改": "gǎi", "比": "bǐ", "闹": "nào",
+    "吹": "chuī", "改": "gǎi", "比": "bǐ", "闹": "nào", "排": "pái", "修": "xiū",
+    "热": "rè", "炒": "chǎo", "称": "chēng", "晒": "shài", "补": "bǔ", "煮": "zhǔ",
+    "剪": "jiǎn", "按": "àn", "捶": "chuí", "扶": "fú", "停": "tíng", "忍": "rěn",
+    "挪": "nuó", "碰": "pèng",
 }
 TRY_VERBS["数"] = "shǔ"  # 数一数; 数数 is read two ways
-TRY_VERBS_DOUBLED_EXCEPT = set("比数")  # 比比 is a word (比比皆是); 比一比 is not
+# 比比 is a word (比比皆是), 排排 reads in full (排排坐); 比一比, 排一排 are not.
+TRY_VERBS_DOUBLED_EXCEPT = set("比数排")
 
 # Characters asked about as A不A (是不是, 好不好), with the reading they have.
 A_NOT_A = {
@@ -126,7 +130,9 @@ PARTY_BEFORE = "们团"
 # 朝阳 zhāoyáng "the morning sun" where it is the sun (一轮朝阳, 迎着朝阳);
 # the listed 朝阳 is cháoyáng "facing the sun", and the places 朝阳区, 朝阳市.
 MORNING_SUN = {"一轮朝阳": "yì lún zhāo yáng", "迎着朝阳": "yíng zhe zhāo yáng",
-               "朝阳初升": "zhāo yáng chū shēng", "初升的朝阳": "chū shēng de zhāo yáng"}
+               "朝阳初升": "zhāo yáng chū shēng", "初升的朝阳": "chū shēng de zhāo yáng",
+               "朝阳升起": "zhāo yáng shēng qǐ", "朝阳照耀": "zhāo yáng zhào yào",
+               "沐浴着朝阳": "mù yù zhe zhāo yáng"}
 # Two-character complements: the whole word follows 不 (听不清楚, 看不起来), read
 # as the word list reads it.
 COMPLEMENT_WORDS = ["清楚", "明白", "起来", "出来", "出去", "下来", "下去", "上来", "上去",

@@ -15,7 +15,10 @@ from sources.pinyin_pro import pinyin_pro_syllables
 EXTRA_WORDS = {"还钱": "huán qián", "为百分之": "wéi bǎi fēn zhī",
                # the literary 多少 "how many" of the set phrase (花落知多少), not
                # the neutral-tone word of the list
-               "知多少": "zhī duō shǎo"}
+               "知多少": "zhī duō shǎo",
+               # 一 counting a sound or a layer (大叫一声, 吱呀一声, 蒙上一层, 一层一层),
+               # not the first tone or the ground floor of the lists' yī
+               "一声": "yì shēng", "一层": "yì céng"}
 
 
 # Particles read with the neutral tone, and two-character words that end in one
