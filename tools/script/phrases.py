@@ -4,7 +4,8 @@ Each pattern yields words for the replacement script, made from reviewed lists
 of characters with the reading they have in the pattern:
 
   - a verb doubled to try it a little: 问问 wèn wen, 看看 kàn kan (the second
-    syllable neutral), and with 一 between: 想一想 xiǎng yi xiǎng;
+    syllable neutral), and with 一 or 了 between: 想一想 xiǎng yi xiǎng, 数了数
+    shǔ le shǔ;
   - the question A不A: 行不行 xíng bu xíng, 喜不喜欢 xǐ bu xǐ huan;
   - the potential complement V不C: 记不住 jì bu zhù, 睡不着 shuì bu zháo,
     受不了 shòu bu liǎo, 回不来 huí bu lái, and V得了, V得着: 受得了 shòu de
@@ -14,7 +15,7 @@ of characters with the reading they have in the pattern:
   - measure words after a numeral: 一种 yì zhǒng, 两只 liǎng zhī, 一地 yí dì;
     行 háng after an ordinal: 第五行 dì wǔ háng (not the 五行 wǔxíng of the five
     phases);
-  - 过 after a verb as the aspect particle: 去过 qù guo;
+  - 过 after a verb as the aspect particle: 去过 qù guo, 参加过 cān jiā guo;
   - adjectives doubled as AABB: 干干净净 gān gān jìng jìng;
   - one-character verbs and adverbs before 为 wéi: 选为 xuǎn wéi, 译为 yì wéi,
     约为 yuē wéi;
@@ -167,6 +168,16 @@ PAST_VERBS = {
     "睡": "shuì", "坐": "zuò", "骑": "qí",
 }
 
+# Two-character verbs after which 过 is the aspect particle (参加过 cānjiā guo,
+# 离开过, 听说过), read as the word lists read the verb; but before the words
+# of 过 "too" (访问过时的页面, 出现过高的温度) the verb and the word are written as
+# themselves. 使用 is left out: 使用过时的, 使用过高的 are as frequent.
+PAST_VERBS_TWO = ["参加", "举办", "离开", "经历", "遇到", "见到", "听说", "学习", "访问",
+                  "尝试", "发生", "出现", "担任", "到达", "来到", "看到", "听到", "想到",
+                  "做到", "见识", "研究", "讨论", "考虑", "提到", "读到", "吃到"]
+TOO_WORDS = ["过时", "过高", "过低", "过大", "过小", "过长", "过短", "过快", "过慢", "过早",
+             "过晚", "过度", "过量", "过重", "过热", "过期"]
+
 # Adjectives doubled as AABB, with the reading they have there: the second
 # syllable keeps its tone (干干净净 gān gān jìng jìng, not the jing of 干净).
 AABB = {
@@ -246,6 +257,8 @@ def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
         if v not in TRY_VERBS_DOUBLED_EXCEPT:
             add(v + v, [syllable(p), neutral(p)])
         add(v + "一" + v, [syllable(p), yi0, syllable(p)])
+        # and done briefly, with 了 between: 数了数 shǔ le shǔ, 量了量
+        add(v + "了" + v, [syllable(p), syllable("le"), syllable(p)])
     for a, p in A_NOT_A.items():
         add(a + "不" + a, [syllable(p), bu0, syllable(p)])
     for ab in A_NOT_AB:
@@ -287,6 +300,12 @@ def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
         add(w, list(map(syllable, p.split())))
     for v, p in PAST_VERBS.items():
         add(v + "过", [syllable(p), syllable("guo")])
+    for v in PAST_VERBS_TWO:
+        if v in words:
+            add(v + "过", [*words[v], syllable("guo")])
+            for too in TOO_WORDS:
+                if too in words:
+                    add(v + too, [*words[v], *words[too]])
     for ab, p in AABB.items():
         a, b = map(syllable, p.split())
         add(ab[0] * 2 + ab[1] * 2, [a, a, b, b])

@@ -18,7 +18,14 @@ EXTRA_WORDS = {"还钱": "huán qián", "为百分之": "wéi bǎi fēn zhī",
                "知多少": "zhī duō shǎo",
                # 一 counting a sound or a layer (大叫一声, 吱呀一声, 蒙上一层, 一层一层),
                # not the first tone or the ground floor of the lists' yī
-               "一声": "yì shēng", "一层": "yì céng"}
+               "一声": "yì shēng", "一层": "yì céng",
+               # 过得 guò de "live, get on" (过得很好), not the lists' dé
+               "过得": "guò de",
+               # 长 cháng of the queue (排长队), not 排长 pái zhǎng "platoon leader"
+               "排长队": "pái cháng duì", "排长龙": "pái cháng lóng",
+               # 铺 pù "shop" after what it sells (包子铺; 给孩子铺床 is pū)
+               "包子铺": "bāo zi pù", "杂货铺": "zá huò pù", "修车铺": "xiū chē pù",
+               "铁匠铺": "tiě jiang pù", "裁缝铺": "cái feng pù"}
 
 
 # Particles read with the neutral tone, and two-character words that end in one
