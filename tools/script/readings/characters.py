@@ -37,12 +37,13 @@ STANDALONE_DEFAULTS = {
 }
 # Characters whose modern-list reading is not their common modern one, where
 # kHanyuPinlu's most frequent reading is: 伯 bó (not bǎi, which only 大伯子
-# has), 夹 jiā (夹菜; jiá only in 夹袄), 喔 ō (the interjection), 哗 huā (the
-# sound; huá in 喧哗, a word), 嗨 hāi, 簸 bǒ (the verb; bò in 簸箕), 咀 jǔ (zuǐ
-# is a place-name form of 嘴). The other 63 characters where the two differ
-# were reviewed and keep their default: the word decides them (佛 fú counts
-# 仿佛, 绩 jī and 迹 jī predate the current readings), or the modern reading is
-# how they read alone (削 xiāo, 剥 bāo, 脏 zāng, 弹 tán, 挣 zhèng).
+# has), 夹 jiā (夹菜; jiá only in 夹袄), 嗨 hāi, 簸 bǒ (the verb; bò in 簸箕),
+# 咀 jǔ (zuǐ is a place-name form of 嘴). The other 65 characters where the two
+# differ were reviewed and keep their default: the word decides them (佛 fú
+# counts 仿佛), the counts keep a reading current usage dropped (绩 jī, 迹 jī),
+# or the default is how they read alone (削 xiāo, 剥 bāo, 脏 zāng, 弹 tán, 挣
+# zhèng). 喔 ō and 哗 huā were tried and dropped: 公鸡喔喔地叫 is wō, 哗然 and
+# 管弦哗 are huá.
 FREQUENCY_OVER_MODERN = set("伯夹嗨簸咀")
 # Readings the current standard dictionary and school books give where the
 # sources keep an older one, in every word: 谁 shéi (谁知 shéi zhī), not shuí.

@@ -59,9 +59,10 @@ PATTERNS = [
     Pattern("倒", "dào", after=("掉水茶酒",), why="倒掉垃圾, 倒水: pour (1 of 1)"),
     Pattern("行", "háng", before=("这那一",), after=("字诗",), why="这行字, 一行诗: a line (2 of 2)"),
     Pattern("长", "zhǎng", after=("着", "一两满大小"),
-            why="她长着一双大眼睛, 长着满脸胡子: grow, have (body parts)"),
+            why="她长着一双大眼睛, 长着满脸胡子: grow, have (1 of 1)"),
     Pattern("行", "háng", before=("第", "一"),
-            why="第一行: the first line, where the guard of 第一 keeps the word 一行 out"),
+            why="第一行: the first line, where the guard of 第一 keeps the word 一行 out "
+                "(none in the set; 3 places in running text, all right)"),
     Pattern("系", "jì", after=("好紧",), why="把鞋带系好, 系紧: tie (2 of 2)"),
     Pattern("处", "chǔ", after=("得",), why="他们俩处得很好: get on (1 of 1)"),
 ]
