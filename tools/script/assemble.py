@@ -16,7 +16,8 @@ from emit.sections import Style
 from pinyin import from_keys, parse_marked
 from readings.characters import CharReadings, character_readings
 from readings.classical import classical_readings
-from readings.places import historical_words, place_words
+from readings.names import cedict_names
+from readings.places import HISTORICAL_READINGS, historical_words, place_words
 from readings.sandhi import apply_sandhi
 from readings.surnames import surname_words
 from readings.words import word_readings
@@ -66,10 +67,14 @@ def load_sources(node_modules: Path) -> Sources:
     # is never taken over.
     common_words = set(pp_words) | set(modern) | {
         w for w, cands in cedict.items() if any(rank == 0 for rank, _ in cands)}
-    full, bare = place_words(read_divisions(node_modules), words, common_words,
-                             chars.default, set(han))
+    divisions = read_divisions(node_modules)
+    full, bare = place_words(divisions, words, common_words, chars.default, set(han))
     word_report.append(f"place names: {full} divisions, {bare} names without the suffix, "
                        f"{historical_words(words, set(han))} historical names")
+    # The other names after the places, which keep their reviewed readings.
+    names = cedict_names(cedict, words, set(divisions) | set(HISTORICAL_READINGS), parse_marked)
+    word_report.append(f"names read as CC-CEDICT's capitalised entries: {len(names)} "
+                       f"({' '.join(names)})")
     patterns = {w: apply_sandhi(w, syls) for w, syls in
                 phrases.phrase_words(parse_marked, words, chars.default).items()}
     words.update(patterns)

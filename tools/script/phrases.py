@@ -4,7 +4,8 @@ Each pattern yields words for the replacement script, made from reviewed lists
 of characters with the reading they have in the pattern:
 
   - a verb doubled to try it a little: 问问 wèn wen, 看看 kàn kan (the second
-    syllable neutral), and with 一 between: 想一想 xiǎng yi xiǎng;
+    syllable neutral), and with 一 or 了 between: 想一想 xiǎng yi xiǎng, 数了数
+    shǔ le shǔ;
   - the question A不A: 行不行 xíng bu xíng, 喜不喜欢 xǐ bu xǐ huan;
   - the potential complement V不C: 记不住 jì bu zhù, 睡不着 shuì bu zháo,
     受不了 shòu bu liǎo, 回不来 huí bu lái, and V得了, V得着: 受得了 shòu de
@@ -12,13 +13,15 @@ of characters with the reading they have in the pattern:
   - an adverbial before the particle 地: 认真地 rèn zhēn de, 慢慢地 màn màn de,
     so that 地 is not taken by a word that starts with it (地上, 地点);
   - measure words after a numeral: 一种 yì zhǒng, 两只 liǎng zhī, 一地 yí dì;
-  - 过 after a verb as the aspect particle: 去过 qù guo;
+    行 háng after an ordinal: 第五行 dì wǔ háng (not the 五行 wǔxíng of the five
+    phases);
+  - 过 after a verb as the aspect particle: 去过 qù guo, 参加过 cān jiā guo;
   - adjectives doubled as AABB: 干干净净 gān gān jìng jìng;
   - one-character verbs and adverbs before 为 wéi: 选为 xuǎn wéi, 译为 yì wéi,
     约为 yuē wéi;
   - 种 zhòng "plant" before an aspect particle or a complement: 种了, 种在;
   - 一行 yì xíng "a party" after 们 and 团 (我们一行), and 朝阳 zhāo yáng "the
-    morning sun" in four phrases (一轮朝阳, 迎着朝阳);
+    morning sun" in seven phrases (一轮朝阳, 迎着朝阳, 朝阳升起);
   - 同行 tóng xíng "go together" after how or with whom: 结伴同行, 便同行 (the
     listed 同行 is tóng háng "of the same trade", 同行们, 他的同行).
 
@@ -42,10 +45,14 @@ TRY_VERBS = {
     "理": "lǐ", "讲": "jiǎng", "劝": "quàn", "帮": "bāng", "催": "cuī", "抖": "dǒu",
     "搓": "cuō", "捏": "niē", "扫": "sǎo", "推": "tuī", "挑": "tiāo", "选": "xuǎn",
     "陪": "péi", "瞧": "qiáo", "瞅": "chǒu", "坐": "zuò", "躺": "tǎng", "跑": "pǎo",
-    "吹": "chuī", "改": "gǎi", "比": "bǐ", "闹": "nào",
+    "吹": "chuī", "改": "gǎi", "比": "bǐ", "闹": "nào", "排": "pái", "修": "xiū",
+    "热": "rè", "炒": "chǎo", "称": "chēng", "晒": "shài", "补": "bǔ", "煮": "zhǔ",
+    "剪": "jiǎn", "按": "àn", "捶": "chuí", "扶": "fú", "停": "tíng", "忍": "rěn",
+    "挪": "nuó", "碰": "pèng",
 }
 TRY_VERBS["数"] = "shǔ"  # 数一数; 数数 is read two ways
-TRY_VERBS_DOUBLED_EXCEPT = set("比数")  # 比比 is a word (比比皆是); 比一比 is not
+# 比比 is a word (比比皆是), 排排 reads in full (排排坐); 比一比, 排一排 are not.
+TRY_VERBS_DOUBLED_EXCEPT = set("比数排")
 
 # Characters asked about as A不A (是不是, 好不好), with the reading they have.
 A_NOT_A = {
@@ -124,7 +131,9 @@ PARTY_BEFORE = "们团"
 # 朝阳 zhāoyáng "the morning sun" where it is the sun (一轮朝阳, 迎着朝阳);
 # the listed 朝阳 is cháoyáng "facing the sun", and the places 朝阳区, 朝阳市.
 MORNING_SUN = {"一轮朝阳": "yì lún zhāo yáng", "迎着朝阳": "yíng zhe zhāo yáng",
-               "朝阳初升": "zhāo yáng chū shēng", "初升的朝阳": "chū shēng de zhāo yáng"}
+               "朝阳初升": "zhāo yáng chū shēng", "初升的朝阳": "chū shēng de zhāo yáng",
+               "朝阳升起": "zhāo yáng shēng qǐ", "朝阳照耀": "zhāo yáng zhào yào",
+               "沐浴着朝阳": "mù yù zhe zhāo yáng"}
 # Two-character complements: the whole word follows 不 (听不清楚, 看不起来), read
 # as the word list reads it.
 COMPLEMENT_WORDS = ["清楚", "明白", "起来", "出来", "出去", "下来", "下去", "上来", "上去",
@@ -140,6 +149,12 @@ MEASURES = {"种": "zhǒng", "只": "zhī", "载": "zǎi", "宿": "xiǔ", "行":
 MEASURE_DETERMINERS = {"种": "这那哪各某每此该本同另多诸", "行": "每多"}
 # 一行 is the group as often as the line (他们一行五人 yì xíng): left to the lists.
 MEASURE_NOT_AFTER = {"行": "一"}
+# Measure words after an ordinal (第五行 dì wǔ háng, not the 五行 wǔxíng of the
+# five phases; 第一行, where 一 keeps yī), and the group and the line of 一行
+# where the next word shows which (一行人 yì xíng rén, 一行一行 yì háng).
+ORDINAL_MEASURES = {"行": "háng"}
+ORDINALS = "一二三四五六七八九十"
+YIHANG_WORDS = {"一行人": "yì xíng rén", "一行一行": "yì háng yì háng"}
 
 # One-character verbs after which 过 marks a thing done before, read neutral as
 # the aspect particle (去过 qù guo, 见过, 吃过). Left out: verbs with which 过
@@ -152,6 +167,16 @@ PAST_VERBS = {
     "教": "jiāo", "讲": "jiǎng", "谈": "tán", "爱": "ài", "哭": "kū", "笑": "xiào",
     "睡": "shuì", "坐": "zuò", "骑": "qí",
 }
+
+# Two-character verbs after which 过 is the aspect particle (参加过 cānjiā guo,
+# 离开过, 听说过), read as the word lists read the verb; but before the words
+# of 过 "too" (访问过时的页面, 出现过高的温度) the verb and the word are written as
+# themselves. 使用 is left out: 使用过时的, 使用过高的 are as frequent.
+PAST_VERBS_TWO = ["参加", "举办", "离开", "经历", "遇到", "见到", "听说", "学习", "访问",
+                  "尝试", "发生", "出现", "担任", "到达", "来到", "看到", "听到", "想到",
+                  "做到", "见识", "研究", "讨论", "考虑", "提到", "读到", "吃到"]
+TOO_WORDS = ["过时", "过高", "过低", "过大", "过小", "过长", "过短", "过快", "过慢", "过早",
+             "过晚", "过度", "过量", "过重", "过热", "过期"]
 
 # Adjectives doubled as AABB, with the reading they have there: the second
 # syllable keeps its tone (干干净净 gān gān jìng jìng, not the jing of 干净).
@@ -232,6 +257,8 @@ def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
         if v not in TRY_VERBS_DOUBLED_EXCEPT:
             add(v + v, [syllable(p), neutral(p)])
         add(v + "一" + v, [syllable(p), yi0, syllable(p)])
+        # and done briefly, with 了 between: 数了数 shǔ le shǔ, 量了量
+        add(v + "了" + v, [syllable(p), syllable("le"), syllable(p)])
     for a, p in A_NOT_A.items():
         add(a + "不" + a, [syllable(p), bu0, syllable(p)])
     for ab in A_NOT_AB:
@@ -265,8 +292,20 @@ def phrase_words(syllable, words: dict, defaults: dict) -> dict[str, tuple]:
         for n in NUMERALS + MEASURE_DETERMINERS.get(m, ""):
             if defaults.get(n) and n not in MEASURE_NOT_AFTER.get(m, ""):
                 add(n + m, [defaults[n], syllable(p)])
+    for m, p in ORDINAL_MEASURES.items():
+        for n in ORDINALS:
+            add("第" + n + m, [defaults["第"], syllable("yī") if n == "一" else defaults[n],
+                              syllable(p)])
+    for w, p in YIHANG_WORDS.items():
+        add(w, list(map(syllable, p.split())))
     for v, p in PAST_VERBS.items():
         add(v + "过", [syllable(p), syllable("guo")])
+    for v in PAST_VERBS_TWO:
+        if v in words:
+            add(v + "过", [*words[v], syllable("guo")])
+            for too in TOO_WORDS:
+                if too in words:
+                    add(v + too, [*words[v], *words[too]])
     for ab, p in AABB.items():
         a, b = map(syllable, p.split())
         add(ab[0] * 2 + ab[1] * 2, [a, a, b, b])

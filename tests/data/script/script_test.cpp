@@ -648,6 +648,13 @@ constexpr Reading kReadings[] = {
     {u"春去花还在", u"chūn qù huā hái zài"},
     {u"临行密密缝", u"lín xíng mì mì féng"},
     {u"朝阳还在", u"cháo yáng hái zài"},
+    // Surnames before a title, where no word ends in the character; names
+    // and transliterations in their own readings.
+    {u"单老师和简单老师", u"shàn lǎo shī hé jiǎn dān lǎo shī"},
+    {u"社区医生，区先生", u"shè qū yī shēng - ōu xiān sheng"},
+    {u"快乐同学，乐老师", u"kuài lè tóng xué - yuè lǎo shī"},
+    {u"加缪，大乘，曾庆红", u"jiā miù - dà shèng - zēng qìng hóng"},
+    {u"伯伯和伯父", u"bó bo hé bó fù"},
 };
 
 // 一 and 不 as school books print them (the tone changes as read; the citation
@@ -718,6 +725,14 @@ constexpr Reading kToneChangeReadings[] = {
     {u"不三不四", u"bù sān bú sì"},
     {u"以三比一获胜", u"yǐ sān bǐ yī huò shèng"},
     {u"零和一", u"líng hé yī"},
+    // A decimal digit counts; the quarter hour of a time and 一点 "a little"
+    // take the tone change.
+    {u"零点一米", u"líng diǎn yī mǐ"},
+    {u"三点一倍", u"sān diǎn yī bèi"},
+    {u"三点一刻", u"sān diǎn yí kè"},
+    {u"十一点一刻", u"shí yī diǎn yí kè"},
+    {u"一点一点地", u"yì diǎn yì diǎn de"},
+    {u"问题之一是", u"wèn tí zhī yī shì"},
 };
 
 // The citation-tone script: 一 and 不 as the dictionary lists them.

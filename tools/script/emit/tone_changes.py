@@ -50,6 +50,17 @@ def yi_guards(han, defaults, style: Style, default) -> list[Section]:
                            default(c) + default("比") + kept))
         out.append(Section(default(YI) + default("比") + default(c), f"一比{c}: a score",
                            kept + default("比") + default(c)))
+    # A digit after the decimal point counts (零点一米, 三点一倍): 一 after a
+    # numeral and 点 is yī, but for the quarter hour of a time (三点一刻 yí
+    # kè), written first. 一点一 is left alone: 一点一点地 and 一点一滴 are
+    # yìdiǎn far more often than 1.1 (and no find text holds the word mark that
+    # the guard of 十一 leaves on its 一).
+    yi_fourth = tagged_triple(YI, Syllable("yi", 2), style, protect=True)
+    out.append(Section(default("点") + default(YI) + default("刻"), "点一刻: a quarter past",
+                       default("点") + yi_fourth + default("刻")))
+    for c in sorted(NUMERALS - {YI}):
+        out.append(Section(default(c) + default("点") + default(YI), f"{c}点一: a decimal digit",
+                           default(c) + default("点") + kept))
     # Inside a number 一 takes its tone change before 千 and 百, whatever word
     # would take it: 一万一千 yí wàn yì qiān, not the 万一 wànyī of "in case".
     yi_changed = tagged_triple(YI, Syllable("yi", 4), style, protect=True)

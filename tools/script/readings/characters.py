@@ -35,6 +35,16 @@ STANDALONE_DEFAULTS = {
     # decides (走不了啦, 去就去呗; lā only in 啦啦队, bài only in 梵呗, words).
     "啦": "la", "呗": "bei",
 }
+# Characters whose modern-list reading is not their common modern one, where
+# kHanyuPinlu's most frequent reading is: 伯 bó (not bǎi, which only 大伯子
+# has), 夹 jiā (夹菜; jiá only in 夹袄), 嗨 hāi, 簸 bǒ (the verb; bò in 簸箕),
+# 咀 jǔ (zuǐ is a place-name form of 嘴). The other 65 characters where the two
+# differ were reviewed and keep their default: the word decides them (佛 fú
+# counts 仿佛), the counts keep a reading current usage dropped (绩 jī, 迹 jī),
+# or the default is how they read alone (削 xiāo, 剥 bāo, 脏 zāng, 弹 tán, 挣
+# zhèng). 喔 ō and 哗 huā were tried and dropped: 公鸡喔喔地叫 is wō, 哗然 and
+# 管弦哗 are huá.
+FREQUENCY_OVER_MODERN = set("伯夹嗨簸咀")
 # Readings the current standard dictionary and school books give where the
 # sources keep an older one, in every word: 谁 shéi (谁知 shéi zhī), not shuí.
 CURRENT_READINGS = {"谁": ("shui", "shei")}
@@ -62,6 +72,8 @@ def modern_default(ch: str, entry: dict[str, str], reading: str | None,
     counted = re.findall(r"([^\s(]+)\((\d+)\)", entry.get("kHanyuPinlu", ""))
     counted = [(r, int(n)) for r, n in counted if parse_marked(r) and parse_marked(r).tone]
     top = max(counted, key=lambda rc: rc[1]) if counted else None
+    if top and ch in FREQUENCY_OVER_MODERN:
+        return top[0], "frequency, reviewed"
     if ch in modern_chars:
         syl = parse_marked(modern_chars[ch])
         n = dict(counted).get(modern_chars[ch], 0)

@@ -58,11 +58,21 @@ PATTERNS = [
             why="，得下功夫, ，得拿去修: must, at the head of a clause (3 of 3)"),
     Pattern("倒", "dào", after=("掉水茶酒",), why="倒掉垃圾, 倒水: pour (1 of 1)"),
     Pattern("行", "háng", before=("这那一",), after=("字诗",), why="这行字, 一行诗: a line (2 of 2)"),
+    Pattern("长", "zhǎng", after=("着", "一两满大小"),
+            why="她长着一双大眼睛, 长着满脸胡子: grow, have (1 of 1)"),
+    Pattern("行", "háng", before=("第", "一"),
+            why="第一行: the first line, where the guard of 第一 keeps the word 一行 out "
+                "(none in the set; 3 places in running text, all right)"),
+    Pattern("重", "chóng", after=("写选做画考填输算录排",),
+            why="重写代码, 重做一遍: again, before a verb no word joins it to (none in "
+                "the set; 14 places in running text, all right)"),
     Pattern("系", "jì", after=("好紧",), why="把鞋带系好, 系紧: tie (2 of 2)"),
     Pattern("处", "chǔ", after=("得",), why="他们俩处得很好: get on (1 of 1)"),
 ]
 
 CANDIDATES_DROPPED = [
+    Pattern("长", "zhǎng", after=("出",), why="长出新芽: too few places to tell (none)"),
+    Pattern("长", "zhǎng", after=("个",), why="长个子: too few places to tell (none)"),
     Pattern("地", "dì", before=("多",), why="南方多地; but 更多地 takes the particle (1 of 2)"),
     Pattern("地", "dì", before=("块",), why="这块地; but 一块块地 takes the particle (2 of 2)"),
     Pattern("还", "huán", after=("我你他她",),

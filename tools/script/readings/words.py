@@ -5,6 +5,7 @@ from __future__ import annotations
 
 from pinyin import Syllable, parse_marked
 from readings.characters import CURRENT_READINGS
+from readings.names import NAMES_LEFT_OUT
 from readings.neutral import known_neutral, neutral_policy
 from readings.sandhi import apply_sandhi
 from sources.cedict import RANK_TAIWAN
@@ -14,7 +15,17 @@ from sources.pinyin_pro import pinyin_pro_syllables
 EXTRA_WORDS = {"还钱": "huán qián", "为百分之": "wéi bǎi fēn zhī",
                # the literary 多少 "how many" of the set phrase (花落知多少), not
                # the neutral-tone word of the list
-               "知多少": "zhī duō shǎo"}
+               "知多少": "zhī duō shǎo",
+               # 一 counting a sound or a layer (大叫一声, 吱呀一声, 蒙上一层, 一层一层),
+               # not the first tone or the ground floor of the lists' yī
+               "一声": "yì shēng", "一层": "yì céng",
+               # 过得 guò de "live, get on" (过得很好), not the lists' dé
+               "过得": "guò de",
+               # 长 cháng of the queue (排长队), not 排长 pái zhǎng "platoon leader"
+               "排长队": "pái cháng duì", "排长龙": "pái cháng lóng",
+               # 铺 pù "shop" after what it sells (包子铺; 给孩子铺床 is pū)
+               "包子铺": "bāo zi pù", "杂货铺": "zá huò pù", "修车铺": "xiū chē pù",
+               "铁匠铺": "tiě jiang pù", "裁缝铺": "cái feng pù"}
 
 
 # Particles read with the neutral tone, and two-character words that end in one
@@ -60,7 +71,8 @@ def word_readings(cedict, pp_words, modern, complete, chars: set[str],
     for w, cands in cedict.items():
         best = min(r for r, _ in cands)
         ced_best[w] = [s for r, s in cands if r == best]
-        if w not in pp and w not in mod and (best == RANK_TAIWAN or w in LEFT_OUT):
+        if w not in pp and w not in mod and (best == RANK_TAIWAN or w in LEFT_OUT
+                                                or w in NAMES_LEFT_OUT):
             counts["left out"] += 1
             ced_best[w] = None
     for w in list(pp) + list(mod) + list(ced_best):

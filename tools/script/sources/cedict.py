@@ -27,6 +27,7 @@ def cedict_date(node_modules: Path) -> str:
 # the mainland's.)
 CEDICT_VARIANT = re.compile(r"old variant of|variant of|erroneous")
 CEDICT_TAIWAN = re.compile(r"\(Tw\)")
+RANK_NAME = 2  # a capitalised entry: a name of a person or a place, a transliteration
 RANK_TAIWAN = 3  # words known only from such entries are left out
 
 
@@ -48,7 +49,7 @@ def cedict_word_readings(entries, chars: set[str]) -> dict[str, list[tuple[int, 
         if CEDICT_TAIWAN.search(text):
             rank = RANK_TAIWAN
         elif parts[0][:1].isupper():
-            rank = 2
+            rank = RANK_NAME
         else:
             rank = 1 if CEDICT_VARIANT.search(text) else 0
         out.setdefault(simp, []).append((rank, syls))
