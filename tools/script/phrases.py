@@ -133,7 +133,9 @@ PARTY_BEFORE = "们团"
 MORNING_SUN = {"一轮朝阳": "yì lún zhāo yáng", "迎着朝阳": "yíng zhe zhāo yáng",
                "朝阳初升": "zhāo yáng chū shēng", "初升的朝阳": "chū shēng de zhāo yáng",
                "朝阳升起": "zhāo yáng shēng qǐ", "朝阳照耀": "zhāo yáng zhào yào",
-               "沐浴着朝阳": "mù yù zhe zhāo yáng"}
+               "沐浴着朝阳": "mù yù zhe zhāo yáng", "早上的朝阳": "zǎo shang de zhāo yáng",
+               "早晨的朝阳": "zǎo chen de zhāo yáng", "清晨的朝阳": "qīng chén de zhāo yáng",
+               "朝阳照在": "zhāo yáng zhào zài", "朝阳照进": "zhāo yáng zhào jìn"}
 # Two-character complements: the whole word follows 不 (听不清楚, 看不起来), read
 # as the word list reads it.
 COMPLEMENT_WORDS = ["清楚", "明白", "起来", "出来", "出去", "下来", "下去", "上来", "上去",
@@ -151,10 +153,10 @@ MEASURE_DETERMINERS = {"种": "这那哪各某每此该本同另多诸", "行": 
 MEASURE_NOT_AFTER = {"行": "一"}
 # Measure words after an ordinal (第五行 dì wǔ háng, not the 五行 wǔxíng of the
 # five phases; 第一行, where 一 keeps yī), and the group and the line of 一行
-# where the next word shows which (一行人 yì xíng rén, 一行一行 yì háng).
+# where the next word shows which (一行人 yì xíng rén, 一行一行 and 一行行 yì háng).
 ORDINAL_MEASURES = {"行": "háng"}
 ORDINALS = "一二三四五六七八九十"
-YIHANG_WORDS = {"一行人": "yì xíng rén", "一行一行": "yì háng yì háng"}
+YIHANG_WORDS = {"一行人": "yì xíng rén", "一行一行": "yì háng yì háng", "一行行": "yì háng háng"}
 
 # One-character verbs after which 过 marks a thing done before, read neutral as
 # the aspect particle (去过 qù guo, 见过, 吃过). Left out: verbs with which 过

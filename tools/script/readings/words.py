@@ -25,7 +25,10 @@ EXTRA_WORDS = {"还钱": "huán qián", "为百分之": "wéi bǎi fēn zhī",
                "排长队": "pái cháng duì", "排长龙": "pái cháng lóng",
                # 铺 pù "shop" after what it sells (包子铺; 给孩子铺床 is pū)
                "包子铺": "bāo zi pù", "杂货铺": "zá huò pù", "修车铺": "xiū chē pù",
-               "铁匠铺": "tiě jiang pù", "裁缝铺": "cái feng pù"}
+               "铁匠铺": "tiě jiang pù", "裁缝铺": "cái feng pù",
+               # 撒 sǎ "scatter" where it lands (把种子撒在田里, 撒满一地), not sā
+               # "let go" (撒手, 撒网, 撒谎), the default
+               "撒在": "sǎ zài", "撒满": "sǎ mǎn"}
 
 
 # Particles read with the neutral tone, and two-character words that end in one
