@@ -7,6 +7,7 @@
 #include "engine/data_files.h"
 #include "engine/known_characters.h"
 #include "platform/qt/fs_path.h"
+#include "pm6/design_file.h"
 #include "pm6/document_file.h"
 #include "pm6/template_design.h"
 
@@ -109,6 +110,10 @@ QString layerErrorText(const Status& status, const QString& role) {
   }
   if (status.Is(pm6::kNotPageMaker)) {
     return UserMessages::tr("%1不是 PageMaker 文档%2").arg(role, pathSuffix(status));
+  }
+  if (status.Is(pm6::kNotADesignFile)) {
+    return UserMessages::tr("这个文件不是版式文件（版式文件是 UTF-8 文本的“键 = 值”行）%1")
+        .arg(pathSuffix(status));
   }
   if (status.Is(kNoCharacterCells)) {
     return UserMessages::tr("%1中没有可填入汉字的位置（“囗”）%2").arg(role, pathSuffix(status));

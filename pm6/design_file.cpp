@@ -12,6 +12,16 @@
 
 namespace glossa::pm6 {
 namespace fs = std::filesystem;
+
+const ErrorKind kNotADesignFile = {
+    "not a design file",
+    [](const Status& status) {
+      const std::string file =
+          status.path().empty() ? std::string() : PathForMessage(status.path()) + ": ";
+      return file + "is no design file (a design file is UTF-8 text of key = value lines)";
+    },
+    false};
+
 namespace {
 
 struct Paper {
@@ -117,7 +127,7 @@ class Parser {
  public:
   Result<NamedDesign> Parse(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    if (!IsDesignText(text)) return Status::InvalidData(std::string(kNotADesignFile));
+    if (!IsDesignText(text)) return Status::Of(kNotADesignFile);
     NamedDesign out;
     out.design.character_font = "SimSun";
     out.design.character_size = 160;

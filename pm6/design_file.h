@@ -27,8 +27,8 @@
 // ParseDesign fails with kInvalidData and a message that names the line
 // ("line 3: unknown key \"colums\""), or, for bytes that are no UTF-8 text
 // or hold control characters (a picture given as a design), with
-// kNotADesignFile alone, quoting nothing of them; LoadDesignFile puts the
-// file's path before the message. The named designs ship as
+// kNotADesignFile, quoting nothing of them; LoadDesignFile puts the file's
+// path before the message, or with the kinds, on the status. The named designs ship as
 // data/designs/*.design.
 #pragma once
 
@@ -49,9 +49,9 @@ inline constexpr std::string_view kDesignExtension = ".design";
 inline constexpr std::string_view kDesignFolder = "designs";
 // The largest design file read: a design is a few hundred bytes.
 inline constexpr std::size_t kMaxDesignBytes = 64 * 1024;
-// What ParseDesign says of bytes that are no design file's text.
-inline constexpr std::string_view kNotADesignFile =
-    "不是版式文件（版式文件是 UTF-8 文本的“键 = 值”行）";
+// The error of bytes that are no design file's text: "pic.png: is no
+// design file (...)" on the command line, in the window's words there.
+extern const ErrorKind kNotADesignFile;
 
 struct NamedDesign {
   std::string name;     // UTF-8; may be empty

@@ -1335,6 +1335,10 @@ Do you want to replace them?</translation>
         <source>熟字表第 %1 行的%2不是汉字%3</source>
         <translation>Line %1 of the list of known characters: %2 is no Chinese character%3</translation>
     </message>
+    <message>
+        <source>这个文件不是版式文件（版式文件是 UTF-8 文本的“键 = 值”行）%1</source>
+        <translation>This file is no design file (a design file is UTF-8 text of key = value lines)%1</translation>
+    </message>
 </context>
 <context>
     <name>glossa::WordListDialog</name>

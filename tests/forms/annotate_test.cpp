@@ -15,6 +15,7 @@
 #include "forms/main_window.h"
 #include "forms/user_messages.h"
 #include "platform/qt/fs_path.h"
+#include "pm6/design_file.h"
 #include "pm6/document_file.h"
 #include "pm6/template_design.h"
 #include "tests/forms/main_window_fixture.h"
@@ -353,6 +354,7 @@ TEST(ErrorTextTest, SaysWhatFailedInChineseAndNamesTheFile) {
       pm6::NotPageMaker("not a compound (OLE2) file").About(FileRole::kTemplate, path),
       Status::Of(kNoCharacterCells).About(FileRole::kTemplate, path),
       Status::Of(kNoPinyinCells).About(FileRole::kTemplate, path),
+      Status::Of(pm6::kNotADesignFile).About(FileRole::kUnnamed, path),
       Status::Of(kWorkingTextTooLong, {.detail = {}, .count = 24, .limit = 1u << 22, .line = 94})
           .About(FileRole::kScript, path),
       Status::Of(kNothingPlaced, {.detail = {}, .character = U'😀', .count = 3}),

@@ -130,8 +130,9 @@ TEST(DesignFile, ErrorsNameTheLine) {
     ASSERT_FALSE(refused.ok());
     const std::string& message = refused.status().message();
     EXPECT_NE(message.find("picture.png"), std::string::npos) << message;
-    EXPECT_NE(message.find(pm6::kNotADesignFile), std::string::npos) << message;
-    EXPECT_EQ(message.find("line"), std::string::npos) << message;
+    EXPECT_TRUE(refused.status().Is(pm6::kNotADesignFile)) << message;
+    EXPECT_NE(message.find("is no design file"), std::string::npos) << message;
+    EXPECT_EQ(message.find("line "), std::string::npos) << message;
     EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](char c) {
       return static_cast<unsigned char>(c) >= 0x20;
     })) << message;
