@@ -44,7 +44,8 @@ class BrowserTest : public ::testing::Test {
 TEST_F(BrowserTest, TheDomHoldsOneRubyForEachCharacterWithItsPinyin) {
   const render_test::ProgramRun run = render_test::RunChromium({"--dump-dom", url_});
   ASSERT_EQ(run.exit_code, 0) << "chromium failed to start or to load the page: " << run.err;
-  static const std::regex ruby("<ruby[^>]*>([^<]*)<rt[^>]*>([^<]*)</rt></ruby>");
+  static const std::regex ruby(
+      "<ruby[^>]*>([^<]*)<rt[^>]*>(?:<span class=\"fit\"[^>]*>)?([^<]*)(?:</span>)?</rt></ruby>");
   const render_test::Poem& poem = render_test::ThePoem();
   std::size_t i = 0;
   for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), ruby);
@@ -171,6 +172,65 @@ TEST(BrowserPlacement, EachTextStandsWhereThePdfSetsIt) {
       EXPECT_LE(std::abs(got.left - browser_left - want.left), 2.5);
       EXPECT_LE(std::abs(got.right - browser_left - want.right), 2.5);
     }
+  }
+}
+
+// In the design of 20 pt characters under 9 pt pinyin, shuāng, chuāng and
+// zhuāng are wider than their rooms and yī is not: in chromium, shot at twice
+// the CSS pixel, each pinyin's ink stands across where the PDF paints it,
+// within two pixels, the long ones condensed, and half an em or more from
+// the next.
+TEST(BrowserPlacement, ASyllableWiderThanItsRoomIsCondensedAsThePdfPaintsIt) {
+  pm6::PageDesign design = pm6::StandardDesign();
+  design.columns = 0;
+  design.rows = 0;
+  design.pinyin_size = 90;
+  design.character_size = 200;
+  const render_test::DesignedDocument filled =
+      render_test::FilledDesign(u"双窗一装", {"shu`ng", "chu`ng", "y%", "zhu`ng"}, design);
+  Result<CellPages> pages = ReadCellPages(filled.document, filled.layout);
+  ASSERT_TRUE(pages.ok()) << pages.status().message();
+
+  QTemporaryDir dir;
+  const QString html = dir.filePath(QStringLiteral("long.html"));
+  const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+  ASSERT_TRUE(WriteFileAtomically(html.toStdString(), PagesAsHtml({pages.value()}, "long")).ok());
+  Result<std::string> pdf_bytes = PagesAsPdf({pages.value()}, "long");
+  ASSERT_TRUE(pdf_bytes.ok());
+  ASSERT_TRUE(WriteFileAtomically(pdf.toStdString(), pdf_bytes.value()).ok());
+  const QString shot = dir.filePath(QStringLiteral("shot.png"));
+  const render_test::ProgramRun shown = render_test::RunChromium(
+      {"--hide-scrollbars", "--force-device-scale-factor=2", "--window-size=900,600",
+       "--screenshot=" + shot, QUrl::fromLocalFile(html).toString()});
+  ASSERT_EQ(shown.exit_code, 0) << shown.err;
+  const QImage browser(shot);
+  const QImage printed = render_test::RenderPdfPage(pdf, 1, 192);
+  ASSERT_FALSE(browser.isNull() || printed.isNull());
+
+  const double scale = 192.0 / 1440;
+  const double browser_left = (900 * 2 - pages->page_width * scale) / 2;
+  const double browser_top = 12 * 192.0 / 72;
+  const std::vector<PageCell>& cells = pages->cells;
+  const int pitch = cells[1].character_text->box.left - cells[0].character_text->box.left;
+  Ink before;
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(cells[i].pinyin);
+    const PageText& pinyin = *cells[i].pinyin_text;
+    const double centre =
+        (cells[i].character_text->box.left + cells[i].character_text->box.right) / 2.0;
+    const double left = (centre - pitch / 2.0) * scale, right = (centre + pitch / 2.0) * scale;
+    const double top = pinyin.box.top * scale, bottom = pinyin.box.bottom * scale;
+    const Ink want = InkIn(printed, left, top, right, bottom);
+    const Ink got = InkIn(browser, browser_left + left, browser_top + top, browser_left + right,
+                          browser_top + bottom);
+    ASSERT_GE(want.right, 0);
+    ASSERT_GE(got.right, 0);
+    EXPECT_LE(std::abs(got.left - browser_left - want.left), 2.5);
+    EXPECT_LE(std::abs(got.right - browser_left - want.right), 2.5);
+    if (i > 0) {
+      EXPECT_GE(got.left - before.right, design.pinyin_size * 2 * scale / 2);
+    }
+    before = got;
   }
 }
 
