@@ -4,9 +4,11 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "render/installed_faces.h"
+#include "render/pinyin_widths.h"
 
 namespace glossa::render {
 namespace {
@@ -35,12 +37,12 @@ class StyleTable {
     return indexes;
   }
 
-  std::size_t StyleOf(std::size_t face, double size, bool ruby_text) {
-    const auto key = std::make_pair(face, std::llround(size * 100));
+  std::size_t StyleOf(std::size_t face, double size, bool ruby_text, RubyTextFit fit = {}) {
+    const auto key = std::make_tuple(face, std::llround(size * 100), fit);
     auto it = styles_.find(key);
     if (it == styles_.end()) {
       it = styles_.emplace(key, out_.styles.size()).first;
-      out_.styles.push_back({face, size, false});
+      out_.styles.push_back({face, size, false, fit});
     }
     out_.styles[it->second].ruby_text |= ruby_text;
     return it->second;
@@ -48,7 +50,7 @@ class StyleTable {
 
  private:
   ParagraphPages& out_;
-  std::map<std::pair<std::size_t, long long>, std::size_t> styles_;
+  std::map<std::tuple<std::size_t, long long, RubyTextFit>, std::size_t> styles_;
 };
 
 int RubyTextRoom(const CellPages& pages);
@@ -104,19 +106,27 @@ PageGeometry GeometryOf(const CellPages& pages) {
   return g;
 }
 
+// The letters of `text`, UTF-8.
+int Letters(std::string_view text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }));
+}
+
 // The width a word processor may set the ruby text of `c` at, in twips: its
 // room on both sides and its letters at 0.65 em each, 1 em for m and w,
 // which no letter of the pinyin faces exceeds (DejaVu Sans: chuáng 3.70 em
-// against 3.9). The document's own advance (half an em a key) is no
-// measure of the toned letters.
+// against 3.9), drawn closer as FitRubyText says. The document's own
+// advance (half an em a key) is no measure of the toned letters.
 double RubyTextWidth(const PageCell& c) {
   double ems = 0;
   for (const char byte : c.pinyin) {
     if ((static_cast<unsigned char>(byte) & 0xC0) == 0x80) continue;  // within a letter
     ems += byte == 'm' || byte == 'w' || byte == 'M' || byte == 'W' ? 1.0 : 0.65;
   }
-  const double size = c.pinyin_text->size;
-  return (ems * size + 2 * RubyTextPadding(size)) * 20;
+  const RubyTextFit fit = FitRubyText(*c.pinyin_text);
+  ems += (fit.letter_spacing * (Letters(c.pinyin) - 1) + 2 * fit.padding) / 100.0;
+  return ems * c.pinyin_text->size * 20;
 }
 
 // How much further right than the cells the widest ruby text of a row's
@@ -150,11 +160,13 @@ class RowWalk {
       : pages_(pages), out_(out), styles_(styles), faces_(styles.FacesOf(pages)) {}
 
   std::size_t StyleOf(const PageText& text, bool ruby_text) {
-    // Ruby texts at their share, to the half point below.
+    // Ruby texts at their share, to the half point below, fitted as at the
+    // document's size (at a smaller share they fit all the more).
     const double size = ruby_text && ruby_scale_ < 1
                             ? std::max(1.0, std::floor(text.size * ruby_scale_ * 2) / 2)
                             : text.size;
-    return styles_.StyleOf(faces_.at(text.face), size, ruby_text);
+    return styles_.StyleOf(faces_.at(text.face), size, ruby_text,
+                           ruby_text ? FitRubyText(text) : RubyTextFit{});
   }
 
   DocumentParagraphs Walk() {
@@ -247,7 +259,30 @@ class RowWalk {
 
 }  // namespace
 
-double RubyTextPadding(double size) { return 0.15 * size; }
+RubyTextFit FitRubyText(const PageText& pinyin) {
+  constexpr int kTightest = 12, kSpacingStep = 2;  // hundredths of an em
+  constexpr int kLeastPadding = 15, kMostPadding = 35, kPaddingStep = 5;
+  RubyTextFit fit;
+  if (pinyin.room_right <= pinyin.room_left) return fit;
+  const double em = pinyin.size * 20;  // twips
+  const double room = pinyin.room_right - pinyin.room_left;
+  const int letters = Letters(pinyin.text);
+  double width = PinyinWidthEms(pinyin.text) * em;
+  if (width > room && letters > 1) {
+    const double closer = (width - room) / em / (letters - 1) * 100;
+    fit.letter_spacing =
+        -std::min(kTightest, static_cast<int>(std::ceil(closer / kSpacingStep)) * kSpacingStep);
+    width += fit.letter_spacing / 100.0 * em * (letters - 1);
+  }
+  // The cell: the room and the gap it was measured less (cell_pages.cpp).
+  const double cell = room + static_cast<double>(std::llround(em * kPinyinGapEms));
+  const double left_over = (cell - width) / 2 / em * 100;
+  fit.padding = std::clamp(static_cast<int>(std::floor(left_over / kPaddingStep)) * kPaddingStep,
+                           kLeastPadding, kMostPadding);
+  return fit;
+}
+
+double RubyTextPadding(const RunStyle& s) { return s.fit.padding / 100.0 * s.size; }
 
 ParagraphPages PagesAsParagraphs(const std::vector<CellPages>& documents) {
   ParagraphPages out;
