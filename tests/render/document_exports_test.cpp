@@ -172,13 +172,7 @@ std::string RowsDocument(const pm6::PageDesign& design = pm6::StandardDesign(),
 // files, the letter spacing stands in the ruby texts' styles, DOCX's in
 // twips, ODT's in points.
 TEST(WordExports, ALongSyllableIsSetCloserAndEachRubyTextKeepsToItsCell) {
-  pm6::PageDesign design = pm6::StandardDesign();
-  design.columns = 0;
-  design.rows = 0;
-  design.pinyin_size = 90;
-  design.character_size = 200;
-  const render_test::DesignedDocument filled =
-      render_test::FilledDesign(u"双窗一装", {"shu`ng", "chu`ng", "y%", "zhu`ng"}, design);
+  const render_test::DesignedDocument& filled = render_test::LongSyllables();
   Result<CellPages> read = ReadCellPages(filled.document, filled.layout);
   ASSERT_TRUE(read.ok()) << read.status().message();
   const ParagraphPages pages = PagesAsParagraphs({read.value()});

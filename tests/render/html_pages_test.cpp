@@ -157,18 +157,12 @@ TEST(HtmlPages, DrawsTheGridsOfTheDocument) {
 // within a thousandth; one that fits (yī) is not, and the markup of a row
 // whose pinyin all fits is the very markup of pinyin without rooms.
 TEST(HtmlPages, CondensesEachPinyinWiderThanItsRoomToIt) {
-  pm6::PageDesign design = pm6::StandardDesign();
-  design.columns = 0;
-  design.rows = 0;
-  design.pinyin_size = 90;
-  design.character_size = 200;
-  const auto read = [&](const std::u16string& text, const std::vector<std::string>& keys) {
-    const render_test::DesignedDocument filled = render_test::FilledDesign(text, keys, design);
+  const auto read = [](const render_test::DesignedDocument& filled) {
     Result<CellPages> pages = ReadCellPages(filled.document, filled.layout);
     EXPECT_TRUE(pages.ok()) << pages.status().message();
     return pages.ok() ? pages.value() : CellPages();
   };
-  const CellPages pages = read(u"双窗一装", {"shu`ng", "chu`ng", "y%", "zhu`ng"});
+  const CellPages pages = read(render_test::LongSyllables());
   const std::string html = PagesAsHtml({pages}, "long");
   static const std::regex fit(
       "<rt[^>]*><span class=\"fit\" "
@@ -190,7 +184,8 @@ TEST(HtmlPages, CondensesEachPinyinWiderThanItsRoomToIt) {
     EXPECT_GT(flagged[i].second * width, room - width / 1000) << pinyin.text;
   }
 
-  CellPages fitting = read(u"一二人", {"y%", "e7r", "r5n"});
+  CellPages fitting = read(render_test::FilledDesign(u"一二人", {"y%", "e7r", "r5n"},
+                                                     render_test::LongSyllableDesign()));
   const std::string with_rooms = PagesAsHtml({fitting}, "short");
   for (PageCell& c : fitting.cells) {
     if (c.pinyin_text) c.pinyin_text->room_left = c.pinyin_text->room_right = 0;

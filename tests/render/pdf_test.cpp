@@ -222,13 +222,7 @@ TEST(PagePainter, PaintsAPageIntoAnImageAsIntoThePdf) {
 // painted pixel for pixel as with no room at all. In the PDF, pdftotext
 // reads every syllable back whole and in order.
 TEST(PagePainter, CondensesASyllableWiderThanItsRoomAndLeavesOneThatFits) {
-  pm6::PageDesign design = pm6::StandardDesign();
-  design.columns = 0;
-  design.rows = 0;
-  design.pinyin_size = 90;
-  design.character_size = 200;
-  const render_test::DesignedDocument filled =
-      render_test::FilledDesign(u"双窗一装", {"shu`ng", "chu`ng", "y%", "zhu`ng"}, design);
+  const render_test::DesignedDocument& filled = render_test::LongSyllables();
   Result<CellPages> read = ReadCellPages(filled.document, filled.layout);
   ASSERT_TRUE(read.ok()) << read.status().message();
   const CellPages& pages = read.value();
@@ -277,7 +271,7 @@ TEST(PagePainter, CondensesASyllableWiderThanItsRoomAndLeavesOneThatFits) {
       }
     return ink;
   };
-  const double em = design.pinyin_size * 2 * kPixelsPerTwip;
+  const double em = pages.cells[0].pinyin_text->size * 20 * kPixelsPerTwip;
   Ink before;
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(pages.cells[i].pinyin);
