@@ -53,9 +53,20 @@ class StyleTable {
   std::map<std::tuple<std::size_t, long long, RubyTextFit>, std::size_t> styles_;
 };
 
-int RubyTextRoom(const CellPages& pages);
+int RubyTextRoom(const CellPages& pages, const std::vector<RubyTextFit>& fits);
 
-PageGeometry GeometryOf(const CellPages& pages) {
+// How each cell's ruby text is set (FitRubyText); the default for a cell
+// with no ruby.
+std::vector<RubyTextFit> FitsOf(const CellPages& pages) {
+  std::vector<RubyTextFit> fits(pages.cells.size());
+  for (std::size_t i = 0; i < pages.cells.size(); ++i) {
+    const PageCell& c = pages.cells[i];
+    if (c.character_text && c.pinyin_text) fits[i] = FitRubyText(*c.pinyin_text);
+  }
+  return fits;
+}
+
+PageGeometry GeometryOf(const CellPages& pages, const std::vector<RubyTextFit>& fits) {
   PageGeometry g;
   g.width = pages.page_width;
   g.height = pages.page_height;
@@ -89,7 +100,7 @@ PageGeometry GeometryOf(const CellPages& pages) {
   // (RubyTextPadding on both sides, its face's letters): the text reaches
   // further right than the cells by that room, so that a row's last ruby
   // stays on the row instead of wrapping (RubyTextScale does the rest).
-  g.margin_right = std::max(0, g.margin_right - RubyTextRoom(pages));
+  g.margin_right = std::max(0, g.margin_right - RubyTextRoom(pages, fits));
   // Each row is a line at least a pitch high, so the body holds the most
   // rows a page has at that pitch, or a page's rows would spill onto a page
   // of their own: the bottom margin gives way first, then the top one, and
@@ -118,25 +129,25 @@ int Letters(std::string_view text) {
 // which no letter of the pinyin faces exceeds (DejaVu Sans: chuáng 3.70 em
 // against 3.9), drawn closer as FitRubyText says. The document's own
 // advance (half an em a key) is no measure of the toned letters.
-double RubyTextWidth(const PageCell& c) {
+double RubyTextWidth(const PageCell& c, const RubyTextFit& fit) {
   double ems = 0;
   for (const char byte : c.pinyin) {
     if ((static_cast<unsigned char>(byte) & 0xC0) == 0x80) continue;  // within a letter
     ems += byte == 'm' || byte == 'w' || byte == 'M' || byte == 'W' ? 1.0 : 0.65;
   }
-  const RubyTextFit fit = FitRubyText(*c.pinyin_text);
   ems += (fit.letter_spacing * (Letters(c.pinyin) - 1) + 2 * fit.padding) / 100.0;
   return ems * c.pinyin_text->size * 20;
 }
 
 // How much further right than the cells the widest ruby text of a row's
 // last cell may reach, in twips.
-int RubyTextRoom(const CellPages& pages) {
+int RubyTextRoom(const CellPages& pages, const std::vector<RubyTextFit>& fits) {
   double room = 0;
-  for (const PageCell& c : pages.cells) {
+  for (std::size_t i = 0; i < pages.cells.size(); ++i) {
+    const PageCell& c = pages.cells[i];
     if (!c.character_text || !c.pinyin_text) continue;
     const int drawn = std::max(c.character_text->box.width(), c.pinyin_text->box.width());
-    room = std::max(room, (RubyTextWidth(c) - drawn) / 2);
+    room = std::max(room, (RubyTextWidth(c, fits[i]) - drawn) / 2);
   }
   return static_cast<int>(std::ceil(room));
 }
@@ -145,11 +156,13 @@ int RubyTextRoom(const CellPages& pages) {
 // less where the widest ruby text would not fit between the margins (a
 // pinyin as wide as a page of huge characters), so that none is broken
 // across lines or pages.
-double RubyTextScale(const CellPages& pages, const PageGeometry& g) {
+double RubyTextScale(const CellPages& pages, const PageGeometry& g,
+                     const std::vector<RubyTextFit>& fits) {
   const int across = g.width - g.margin_left - g.margin_right;
   double widest = 0;
-  for (const PageCell& c : pages.cells) {
-    if (c.character_text && c.pinyin_text) widest = std::max(widest, RubyTextWidth(c));
+  for (std::size_t i = 0; i < pages.cells.size(); ++i) {
+    const PageCell& c = pages.cells[i];
+    if (c.character_text && c.pinyin_text) widest = std::max(widest, RubyTextWidth(c, fits[i]));
   }
   return widest > across && across > 0 ? across / widest : 1;
 }
@@ -159,20 +172,21 @@ class RowWalk {
   RowWalk(const CellPages& pages, ParagraphPages& out, StyleTable& styles)
       : pages_(pages), out_(out), styles_(styles), faces_(styles.FacesOf(pages)) {}
 
-  std::size_t StyleOf(const PageText& text, bool ruby_text) {
-    // Ruby texts at their share, to the half point below, fitted as at the
-    // document's size (at a smaller share they fit all the more).
+  // The style of `text`; a ruby text set as `fit` says (FitsOf, at the
+  // document's size: at a smaller share it fits all the more).
+  std::size_t StyleOf(const PageText& text, bool ruby_text, RubyTextFit fit = {}) {
+    // Ruby texts at their share, to the half point below.
     const double size = ruby_text && ruby_scale_ < 1
                             ? std::max(1.0, std::floor(text.size * ruby_scale_ * 2) / 2)
                             : text.size;
-    return styles_.StyleOf(faces_.at(text.face), size, ruby_text,
-                           ruby_text ? FitRubyText(text) : RubyTextFit{});
+    return styles_.StyleOf(faces_.at(text.face), size, ruby_text, fit);
   }
 
   DocumentParagraphs Walk() {
     DocumentParagraphs doc;
-    doc.page = GeometryOf(pages_);
-    ruby_scale_ = RubyTextScale(pages_, doc.page);
+    fits_ = FitsOf(pages_);
+    doc.page = GeometryOf(pages_, fits_);
+    ruby_scale_ = RubyTextScale(pages_, doc.page, fits_);
     doc.body_style = BodyStyle();
     doc.latin_style = doc.body_style;
     for (const PageCell& c : pages_.cells) {
@@ -237,7 +251,7 @@ class RowWalk {
       const PageCell& c = pages_.cells[i];
       if (c.character_text && c.pinyin_text) {
         p.runs.push_back({c.character, StyleOf(*c.character_text, false), c.pinyin,
-                          StyleOf(*c.pinyin_text, true)});
+                          StyleOf(*c.pinyin_text, true, fits_[i])});
         ++out_.rubies;
       } else if (c.character_text) {
         AddPlain(p, c.character, StyleOf(*c.character_text, false));
@@ -254,7 +268,8 @@ class RowWalk {
   ParagraphPages& out_;
   StyleTable& styles_;
   std::vector<std::size_t> faces_;
-  double ruby_scale_ = 1;  // RubyTextScale of the document
+  double ruby_scale_ = 1;          // RubyTextScale of the document
+  std::vector<RubyTextFit> fits_;  // FitsOf the document
 };
 
 }  // namespace

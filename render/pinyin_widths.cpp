@@ -39,6 +39,8 @@ constexpr Advance kAdvances[] = {
     {0x01D2, 1253}, {0x01D4, 1298}, {0x01D6, 1298}, {0x01D8, 1298}, {0x01DA, 1298}, {0x01DC, 1298},
 };
 
+static_assert(kAdvances[0].letter == 0x20 && kAdvances[0x7E - 0x20].letter == 0x7E);
+
 // The next code point of `text` from `at`, moving `at` past it; a stray
 // byte is a letter of its own.
 char32_t NextLetter(std::string_view text, std::size_t& at) {
@@ -57,6 +59,12 @@ double PinyinWidthEms(std::string_view text) {
   long long units = 0;
   for (std::size_t at = 0; at < text.size();) {
     const char32_t letter = NextLetter(text, at);
+    // Printable ASCII, the most of a pinyin, stands first in the table, in
+    // order without a gap.
+    if (letter >= 0x20 && letter < 0x7F) {
+      units += kAdvances[letter - 0x20].width;
+      continue;
+    }
     const auto* found = std::lower_bound(std::begin(kAdvances), std::end(kAdvances), letter,
                                          [](const Advance& a, char32_t l) { return a.letter < l; });
     units += found != std::end(kAdvances) && found->letter == letter ? found->width : kUnitsPerEm;
