@@ -15,6 +15,7 @@
 // document after the first, in its own page size.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <string>
 #include <string_view>
