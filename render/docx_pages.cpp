@@ -58,19 +58,28 @@ std::string RowStyleId(std::size_t style) { return "GlossaRows" + std::to_string
 // border is drawn. None for other styles.
 std::string RubyTextBorder(const RunStyle& s) {
   if (!s.ruby_text) return {};
-  const int padding = std::max(1, static_cast<int>(std::lround(RubyTextPadding(s.size))));
+  const int padding = std::max(1, static_cast<int>(std::lround(RubyTextPadding(s))));
   return "<w:bdr w:val=\"single\" w:sz=\"2\" w:space=\"" + std::to_string(padding) +
          "\" w:color=\"FFFFFF\"/>";
 }
 
-// The run properties of style `s`: its face for every script, its size, a
-// ruby text's room, the language.
+// A ruby text's letters drawn closer (RubyTextFit::letter_spacing), in
+// twips, to the twip beyond; none where they keep their places.
+std::string SpacingElement(const RunStyle& s) {
+  if (s.fit.letter_spacing == 0) return {};
+  const int twips = static_cast<int>(std::floor(s.fit.letter_spacing / 100.0 * s.size * 20));
+  return "<w:spacing w:val=\"" + std::to_string(twips) + "\"/>";
+}
+
+// The run properties of style `s`: its face for every script, a ruby text's
+// letter spacing, its size, a ruby text's room, the language.
 std::string RunProperties(const ParagraphPages& pages, const RunStyle& s) {
   const std::string name = XmlEscaped(pages.face_names[s.face].name);
   const std::string size = std::to_string(HalfPoints(s.size));
   return "<w:rPr><w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name + "\" w:eastAsia=\"" + name +
-         "\" w:cs=\"" + name + "\"/><w:sz w:val=\"" + size + "\"/><w:szCs w:val=\"" + size +
-         "\"/>" + RubyTextBorder(s) + "<w:lang w:val=\"zh-CN\" w:eastAsia=\"zh-CN\"/></w:rPr>";
+         "\" w:cs=\"" + name + "\"/>" + SpacingElement(s) + "<w:sz w:val=\"" + size +
+         "\"/><w:szCs w:val=\"" + size + "\"/>" + RubyTextBorder(s) +
+         "<w:lang w:val=\"zh-CN\" w:eastAsia=\"zh-CN\"/></w:rPr>";
 }
 
 // The paragraph styles: one for each body style, Latin style and row pitch
@@ -142,8 +151,8 @@ std::string SizeElement(const RunStyle& s) {
 
 // The opening of a run in style `style` up to its text, in a paragraph whose
 // style sets `body`: none of its own properties there; a ruby text its
-// style (for Word) and its size, its room and a face the defaults do not
-// give (for LibreOffice).
+// style (for Word) and its letter spacing, its size, its room and a face
+// the defaults do not give (for LibreOffice).
 std::string RunOpening(const ParagraphPages& pages, std::size_t style, std::size_t body) {
   if (style == body) return "<w:r><w:t>";
   std::string out = "<w:r><w:rPr><w:rStyle w:val=\"" + TextStyleId(style) + "\"/>";
@@ -152,6 +161,7 @@ std::string RunOpening(const ParagraphPages& pages, std::size_t style, std::size
     const RunStyle& d = pages.styles[DefaultStyle(pages)];
     const std::string& face = pages.face_names[s.face].name;
     if (face != pages.face_names[d.face].name) out += FontsElement(face);
+    out += SpacingElement(s);
     out += SizeElement(s);
     out += RubyTextBorder(s);
   }

@@ -1,11 +1,13 @@
 #include "render/html_pages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <tuple>
 #include <utility>
 
 #include "base/version.h"
+#include "render/pinyin_widths.h"
 #include "render/xml_text.h"
 
 namespace glossa::render {
@@ -23,6 +25,15 @@ std::string Pt(long long twips) {
     if (hundredths % 10 != 0) out += static_cast<char>('0' + hundredths % 10);
   }
   return out + "pt";
+}
+
+// A scale below 1 to the thousandth below, so that a text condensed by it
+// stays within its room: 0.8571 -> "0.857".
+std::string Scale(double scale) {
+  const int thousandths = std::max(1, static_cast<int>(scale * 1000));
+  std::string digits = std::to_string(thousandths + 1000).substr(1);
+  while (digits.back() == '0') digits.pop_back();
+  return "0." + digits;
 }
 
 // The style classes of the texts: one for each face and size in use.
@@ -131,6 +142,9 @@ body { background: #8a8a8a; padding: 12pt 0; }
 .cell rt { position: absolute; }
 .cell > ruby::before, .cell > span::before, .cell rt::before {
   content: ""; display: inline-block; width: 0; height: 1em; vertical-align: baseline; }
+/* A pinyin wider than its room, condensed across about its centre (a
+   transform applies to a box, not to the ruby text itself). */
+.cell .fit { display: inline-block; }
 @media print {
   body { background: none; padding: 0; }
   .page { margin: 0; box-shadow: none; break-after: page; }
@@ -197,14 +211,28 @@ std::string PagesAsHtml(const std::vector<CellPages>& documents, std::string_vie
                    places.TextAt(text.baseline - c.area.top, text, ruby_text,
                                  text.box.left - box.left);
           };
+          // A pinyin wider than its room stands centred on the room, condensed
+          // to it as the pages are painted; one that fits, as the document sets it.
+          const double fit = c.pinyin_text ? FitScale(*c.pinyin_text) : 1;
+          PageText pinyin;
+          std::string pinyin_html = XmlEscaped(c.pinyin);
+          if (fit < 1) {
+            pinyin = *c.pinyin_text;
+            pinyin.box.left = pinyin.room_left;
+            pinyin.box.right = pinyin.room_right;
+            pinyin.align = TextAlign::kCentre;
+            pinyin_html = "<span class=\"fit\" style=\"transform:scaleX(" + Scale(fit) + ")\">" +
+                          pinyin_html + "</span>";
+          }
+          const PageText& pinyin_text = fit < 1 ? pinyin : *c.pinyin_text;
           if (c.character_text) {
             cells += "<ruby class=\"" + text_class(*c.character_text, false) + "\">" +
                      XmlEscaped(c.character) + "<rt";
-            if (c.pinyin_text) cells += " class=\"" + text_class(*c.pinyin_text, true) + "\"";
-            cells += ">" + XmlEscaped(c.pinyin) + "</rt></ruby>";
+            if (c.pinyin_text) cells += " class=\"" + text_class(pinyin_text, true) + "\"";
+            cells += ">" + pinyin_html + "</rt></ruby>";
           } else {
-            cells += "<span class=\"" + text_class(*c.pinyin_text, false) + "\">" +
-                     XmlEscaped(c.pinyin) + "</span>";
+            cells +=
+                "<span class=\"" + text_class(pinyin_text, false) + "\">" + pinyin_html + "</span>";
           }
           cells += "</span>";
         }

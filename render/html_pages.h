@@ -6,7 +6,10 @@
 // each text on the document's own baseline for it, whatever the browser's
 // face, as the PDF sets it (a character centred in its 田字格, a pinyin on
 // its 四线三格). A pinyin over no character stands alone where the document
-// sets it. Fonts
+// sets it. A pinyin wider than its room (PageText::room_left, room_right),
+// by the widths of its face (pinyin_widths.h), is condensed across to the
+// room and centred on it, as the painter sets it: a span in its ruby text,
+// flagged class "fit", with its transform; the page needs no script. Fonts
 // are named, with fallbacks (see page_fonts.h); nothing is loaded from
 // elsewhere. On screen the pages stand on a grey desk; printed from a
 // browser, each section is one sheet of the page's size without margins.

@@ -68,9 +68,10 @@ std::string FontFaceDeclarations(const ParagraphPages& pages) {
   return out;
 }
 
-// The text properties of style `s`; for a ruby text, the room on both sides
-// (RubyTextPadding), which LibreOffice gives only where a border is drawn:
-// hence a hairline in the paper's white.
+// The text properties of style `s`; for a ruby text, its letter spacing
+// (RubyTextFit) and the room on both sides (RubyTextPadding), which
+// LibreOffice gives only where a border is drawn: hence a hairline in the
+// paper's white.
 std::string TextProperties(const RunStyle& s) {
   const std::string face = FaceName(s.face), size = Pt(s.size);
   std::string out = "<style:text-properties style:font-name=\"" + face +
@@ -78,9 +79,13 @@ std::string TextProperties(const RunStyle& s) {
                     "\" fo:font-size=\"" + size + "\" style:font-size-asian=\"" + size +
                     "\" style:font-size-complex=\"" + size +
                     "\" fo:language=\"zh\" fo:country=\"CN\" style:language-asian=\"zh\" "
-                    "style:country-asian=\"CN\" fo:letter-spacing=\"normal\"";
+                    "style:country-asian=\"CN\" fo:letter-spacing=\"" +
+                    (s.fit.letter_spacing == 0
+                         ? std::string("normal")
+                         : Pt(std::floor(s.fit.letter_spacing / 100.0 * s.size * 100) / 100)) +
+                    "\"";
   if (s.ruby_text) {
-    const std::string padding = Pt(RubyTextPadding(s.size));
+    const std::string padding = Pt(RubyTextPadding(s));
     out +=
         " fo:border-left=\"0.06pt solid #ffffff\" fo:border-right=\"0.06pt solid #ffffff\" "
         "fo:border-top=\"none\" fo:border-bottom=\"none\" fo:padding-left=\"" +

@@ -4,9 +4,11 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "render/installed_faces.h"
+#include "render/pinyin_widths.h"
 
 namespace glossa::render {
 namespace {
@@ -35,12 +37,12 @@ class StyleTable {
     return indexes;
   }
 
-  std::size_t StyleOf(std::size_t face, double size, bool ruby_text) {
-    const auto key = std::make_pair(face, std::llround(size * 100));
+  std::size_t StyleOf(std::size_t face, double size, bool ruby_text, RubyTextFit fit = {}) {
+    const auto key = std::make_tuple(face, std::llround(size * 100), fit);
     auto it = styles_.find(key);
     if (it == styles_.end()) {
       it = styles_.emplace(key, out_.styles.size()).first;
-      out_.styles.push_back({face, size, false});
+      out_.styles.push_back({face, size, false, fit});
     }
     out_.styles[it->second].ruby_text |= ruby_text;
     return it->second;
@@ -48,12 +50,23 @@ class StyleTable {
 
  private:
   ParagraphPages& out_;
-  std::map<std::pair<std::size_t, long long>, std::size_t> styles_;
+  std::map<std::tuple<std::size_t, long long, RubyTextFit>, std::size_t> styles_;
 };
 
-int RubyTextRoom(const CellPages& pages);
+int RubyTextRoom(const CellPages& pages, const std::vector<RubyTextFit>& fits);
 
-PageGeometry GeometryOf(const CellPages& pages) {
+// How each cell's ruby text is set (FitRubyText); the default for a cell
+// with no ruby.
+std::vector<RubyTextFit> FitsOf(const CellPages& pages) {
+  std::vector<RubyTextFit> fits(pages.cells.size());
+  for (std::size_t i = 0; i < pages.cells.size(); ++i) {
+    const PageCell& c = pages.cells[i];
+    if (c.character_text && c.pinyin_text) fits[i] = FitRubyText(*c.pinyin_text);
+  }
+  return fits;
+}
+
+PageGeometry GeometryOf(const CellPages& pages, const std::vector<RubyTextFit>& fits) {
   PageGeometry g;
   g.width = pages.page_width;
   g.height = pages.page_height;
@@ -87,7 +100,7 @@ PageGeometry GeometryOf(const CellPages& pages) {
   // (RubyTextPadding on both sides, its face's letters): the text reaches
   // further right than the cells by that room, so that a row's last ruby
   // stays on the row instead of wrapping (RubyTextScale does the rest).
-  g.margin_right = std::max(0, g.margin_right - RubyTextRoom(pages));
+  g.margin_right = std::max(0, g.margin_right - RubyTextRoom(pages, fits));
   // Each row is a line at least a pitch high, so the body holds the most
   // rows a page has at that pitch, or a page's rows would spill onto a page
   // of their own: the bottom margin gives way first, then the top one, and
@@ -104,29 +117,37 @@ PageGeometry GeometryOf(const CellPages& pages) {
   return g;
 }
 
+// The letters of `text`, UTF-8.
+int Letters(std::string_view text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }));
+}
+
 // The width a word processor may set the ruby text of `c` at, in twips: its
 // room on both sides and its letters at 0.65 em each, 1 em for m and w,
 // which no letter of the pinyin faces exceeds (DejaVu Sans: chuáng 3.70 em
-// against 3.9). The document's own advance (half an em a key) is no
-// measure of the toned letters.
-double RubyTextWidth(const PageCell& c) {
+// against 3.9), drawn closer as FitRubyText says. The document's own
+// advance (half an em a key) is no measure of the toned letters.
+double RubyTextWidth(const PageCell& c, const RubyTextFit& fit) {
   double ems = 0;
   for (const char byte : c.pinyin) {
     if ((static_cast<unsigned char>(byte) & 0xC0) == 0x80) continue;  // within a letter
     ems += byte == 'm' || byte == 'w' || byte == 'M' || byte == 'W' ? 1.0 : 0.65;
   }
-  const double size = c.pinyin_text->size;
-  return (ems * size + 2 * RubyTextPadding(size)) * 20;
+  ems += (fit.letter_spacing * (Letters(c.pinyin) - 1) + 2 * fit.padding) / 100.0;
+  return ems * c.pinyin_text->size * 20;
 }
 
 // How much further right than the cells the widest ruby text of a row's
 // last cell may reach, in twips.
-int RubyTextRoom(const CellPages& pages) {
+int RubyTextRoom(const CellPages& pages, const std::vector<RubyTextFit>& fits) {
   double room = 0;
-  for (const PageCell& c : pages.cells) {
+  for (std::size_t i = 0; i < pages.cells.size(); ++i) {
+    const PageCell& c = pages.cells[i];
     if (!c.character_text || !c.pinyin_text) continue;
     const int drawn = std::max(c.character_text->box.width(), c.pinyin_text->box.width());
-    room = std::max(room, (RubyTextWidth(c) - drawn) / 2);
+    room = std::max(room, (RubyTextWidth(c, fits[i]) - drawn) / 2);
   }
   return static_cast<int>(std::ceil(room));
 }
@@ -135,11 +156,13 @@ int RubyTextRoom(const CellPages& pages) {
 // less where the widest ruby text would not fit between the margins (a
 // pinyin as wide as a page of huge characters), so that none is broken
 // across lines or pages.
-double RubyTextScale(const CellPages& pages, const PageGeometry& g) {
+double RubyTextScale(const CellPages& pages, const PageGeometry& g,
+                     const std::vector<RubyTextFit>& fits) {
   const int across = g.width - g.margin_left - g.margin_right;
   double widest = 0;
-  for (const PageCell& c : pages.cells) {
-    if (c.character_text && c.pinyin_text) widest = std::max(widest, RubyTextWidth(c));
+  for (std::size_t i = 0; i < pages.cells.size(); ++i) {
+    const PageCell& c = pages.cells[i];
+    if (c.character_text && c.pinyin_text) widest = std::max(widest, RubyTextWidth(c, fits[i]));
   }
   return widest > across && across > 0 ? across / widest : 1;
 }
@@ -149,18 +172,21 @@ class RowWalk {
   RowWalk(const CellPages& pages, ParagraphPages& out, StyleTable& styles)
       : pages_(pages), out_(out), styles_(styles), faces_(styles.FacesOf(pages)) {}
 
-  std::size_t StyleOf(const PageText& text, bool ruby_text) {
+  // The style of `text`; a ruby text set as `fit` says (FitsOf, at the
+  // document's size: at a smaller share it fits all the more).
+  std::size_t StyleOf(const PageText& text, bool ruby_text, RubyTextFit fit = {}) {
     // Ruby texts at their share, to the half point below.
     const double size = ruby_text && ruby_scale_ < 1
                             ? std::max(1.0, std::floor(text.size * ruby_scale_ * 2) / 2)
                             : text.size;
-    return styles_.StyleOf(faces_.at(text.face), size, ruby_text);
+    return styles_.StyleOf(faces_.at(text.face), size, ruby_text, fit);
   }
 
   DocumentParagraphs Walk() {
     DocumentParagraphs doc;
-    doc.page = GeometryOf(pages_);
-    ruby_scale_ = RubyTextScale(pages_, doc.page);
+    fits_ = FitsOf(pages_);
+    doc.page = GeometryOf(pages_, fits_);
+    ruby_scale_ = RubyTextScale(pages_, doc.page, fits_);
     doc.body_style = BodyStyle();
     doc.latin_style = doc.body_style;
     for (const PageCell& c : pages_.cells) {
@@ -225,7 +251,7 @@ class RowWalk {
       const PageCell& c = pages_.cells[i];
       if (c.character_text && c.pinyin_text) {
         p.runs.push_back({c.character, StyleOf(*c.character_text, false), c.pinyin,
-                          StyleOf(*c.pinyin_text, true)});
+                          StyleOf(*c.pinyin_text, true, fits_[i])});
         ++out_.rubies;
       } else if (c.character_text) {
         AddPlain(p, c.character, StyleOf(*c.character_text, false));
@@ -242,12 +268,36 @@ class RowWalk {
   ParagraphPages& out_;
   StyleTable& styles_;
   std::vector<std::size_t> faces_;
-  double ruby_scale_ = 1;  // RubyTextScale of the document
+  double ruby_scale_ = 1;          // RubyTextScale of the document
+  std::vector<RubyTextFit> fits_;  // FitsOf the document
 };
 
 }  // namespace
 
-double RubyTextPadding(double size) { return 0.15 * size; }
+RubyTextFit FitRubyText(const PageText& pinyin) {
+  constexpr int kTightest = 12, kSpacingStep = 2;  // hundredths of an em
+  constexpr int kLeastPadding = 15, kMostPadding = 35, kPaddingStep = 5;
+  RubyTextFit fit;
+  if (pinyin.room_right <= pinyin.room_left) return fit;
+  const double em = pinyin.size * 20;  // twips
+  const double room = pinyin.room_right - pinyin.room_left;
+  const int letters = Letters(pinyin.text);
+  double width = PinyinWidthEms(pinyin.text) * em;
+  if (width > room && letters > 1) {
+    const double closer = (width - room) / em / (letters - 1) * 100;
+    fit.letter_spacing =
+        -std::min(kTightest, static_cast<int>(std::ceil(closer / kSpacingStep)) * kSpacingStep);
+    width += fit.letter_spacing / 100.0 * em * (letters - 1);
+  }
+  // The cell: the room and the gap it was measured less (cell_pages.cpp).
+  const double cell = room + static_cast<double>(std::llround(em * kPinyinGapEms));
+  const double left_over = (cell - width) / 2 / em * 100;
+  fit.padding = std::clamp(static_cast<int>(std::floor(left_over / kPaddingStep)) * kPaddingStep,
+                           kLeastPadding, kMostPadding);
+  return fit;
+}
+
+double RubyTextPadding(const RunStyle& s) { return s.fit.padding / 100.0 * s.size; }
 
 ParagraphPages PagesAsParagraphs(const std::vector<CellPages>& documents) {
   ParagraphPages out;

@@ -15,6 +15,7 @@
 // document after the first, in its own page size.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,10 +28,20 @@
 namespace glossa::render {
 
 // A face at a size, as the runs use it.
+// How a ruby text is set to fit its cell: its letters closer together where
+// it is wider than its room, and the room left on either side, both in
+// hundredths of an em of its size.
+struct RubyTextFit {
+  int letter_spacing = 0;  // 0 or less
+  int padding = 15;        // on each side
+  auto operator<=>(const RubyTextFit&) const = default;
+};
+
 struct RunStyle {
   std::size_t face = 0;    // into ParagraphPages::faces
   double size = 0;         // points
   bool ruby_text = false;  // set over characters (the exports give it room on both sides)
+  RubyTextFit fit;         // a ruby text's; the default for any other
 };
 
 struct TextRun {
@@ -81,14 +92,28 @@ struct ParagraphPages {
   std::size_t rubies = 0;  // the runs with a ruby, over all the documents
 };
 
-// The room a ruby text is given on each side, in points, at `size` points:
+// How the ruby text of `pinyin` is set, from its width in the pinyin face
+// (pinyin_widths.h) and its room (PageText::room_left, room_right).
+//
 // LibreOffice sets a ruby as wide as the wider of its base and its text and
 // puts no letter spacing after the last letter of either, so two syllables
-// wider than their characters (chuáng qián) would touch. 0.15 em on each side
-// is a little less than a space of the pinyin's face (DejaVu Sans: 0.318 em),
-// which the templates leave between the widest syllables, so that a row
-// still fits the width of the template's row.
-double RubyTextPadding(double size);
+// wider than their characters (chuáng qián) would touch; and it draws a
+// ruby text's letters at their own width whatever scale across its style
+// gives. So a syllable wider than its room is drawn with its letters closer
+// together, by the least step of 0.02 em that fits it into the room, at
+// most 0.12 em, past which the letters would run into each other (and
+// a syllable that still does not fit is left wider). The room on either
+// side is what is left of its cell, the distance to the nearer neighbour:
+// towards half the gap the pages leave between syllables (kPinyinGapEms), in
+// steps of 0.05 em from 0.15 em (a little less than a space of DejaVu Sans,
+// 0.318 em, which the templates leave between the widest syllables) to
+// 0.35 em, so that a row still fits the width of the template's row and a
+// document has a few ruby text styles at most. A pinyin without room keeps
+// its letters and 0.15 em either side.
+RubyTextFit FitRubyText(const PageText& pinyin);
+
+// The room on each side of a ruby text of style `s`, in points.
+double RubyTextPadding(const RunStyle& s);
 
 // The paragraphs of `documents`, one after another. Total; reads which faces
 // are installed (installed_faces.h).

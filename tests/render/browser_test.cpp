@@ -44,7 +44,8 @@ class BrowserTest : public ::testing::Test {
 TEST_F(BrowserTest, TheDomHoldsOneRubyForEachCharacterWithItsPinyin) {
   const render_test::ProgramRun run = render_test::RunChromium({"--dump-dom", url_});
   ASSERT_EQ(run.exit_code, 0) << "chromium failed to start or to load the page: " << run.err;
-  static const std::regex ruby("<ruby[^>]*>([^<]*)<rt[^>]*>([^<]*)</rt></ruby>");
+  static const std::regex ruby(
+      "<ruby[^>]*>([^<]*)<rt[^>]*>(?:<span class=\"fit\"[^>]*>)?([^<]*)(?:</span>)?</rt></ruby>");
   const render_test::Poem& poem = render_test::ThePoem();
   std::size_t i = 0;
   for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), ruby);
@@ -97,6 +98,46 @@ Ink InkIn(const QImage& image, double x1, double y1, double x2, double y2) {
   return ink;
 }
 
+// The pages as chromium shows their HTML, shot at twice the CSS pixel in a
+// window 900 CSS pixels wide and `height` high, and as their PDF prints, at
+// the same 192 dpi; `error` says what failed.
+struct ShownAndPrinted {
+  QImage browser, printed;
+  QString error;
+};
+ShownAndPrinted ShowAndPrint(const CellPages& pages, int height) {
+  ShownAndPrinted out;
+  QTemporaryDir dir;
+  const QString html = dir.filePath(QStringLiteral("pages.html"));
+  const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+  const QString shot = dir.filePath(QStringLiteral("shot.png"));
+  Result<std::string> pdf_bytes = PagesAsPdf({pages}, "pages");
+  if (!WriteFileAtomically(html.toStdString(), PagesAsHtml({pages}, "pages")).ok() ||
+      !pdf_bytes.ok() || !WriteFileAtomically(pdf.toStdString(), pdf_bytes.value()).ok()) {
+    out.error = QStringLiteral("the HTML or the PDF could not be written");
+    return out;
+  }
+  const render_test::ProgramRun shown =
+      render_test::RunChromium({"--hide-scrollbars", "--force-device-scale-factor=2",
+                                QStringLiteral("--window-size=900,%1").arg(height),
+                                "--screenshot=" + shot, QUrl::fromLocalFile(html).toString()});
+  if (shown.exit_code != 0) out.error = QString::fromStdString(shown.err);
+  out.browser = QImage(shot);
+  out.printed = render_test::RenderPdfPage(pdf, 1, 192);
+  if (out.error.isEmpty() && (out.browser.isNull() || out.printed.isNull())) {
+    out.error = QStringLiteral("no picture of the HTML or of the PDF");
+  }
+  return out;
+}
+
+// Twips of the page as pixels of both pictures: the browser's page is
+// centred across the window and stands 12 pt below its top.
+constexpr double kPixelsPerTwip = 192.0 / 1440;
+constexpr double kBrowserTop = 12 * 192.0 / 72;
+double BrowserLeft(const CellPages& pages) {
+  return (900 * 2 - pages.page_width * kPixelsPerTwip) / 2;
+}
+
 // A page of 口 with its pinyin over it in a design of 田字格 and 四线三格, at
 // two sizes: the HTML in chromium, shot at twice the CSS pixel, puts the ink
 // of the character in its box and the pinyin on its lines where the PDF,
@@ -122,27 +163,11 @@ TEST(BrowserPlacement, EachTextStandsWhereThePdfSetsIt) {
     Result<CellPages> pages = ReadCellPages(run->documents.Document(0));
     ASSERT_TRUE(pages.ok()) << pages.status().message();
 
-    QTemporaryDir dir;
-    const QString html = dir.filePath(QStringLiteral("grid.html"));
-    const QString pdf = dir.filePath(QStringLiteral("grid.pdf"));
-    ASSERT_TRUE(WriteFileAtomically(html.toStdString(), PagesAsHtml({pages.value()}, "口")).ok());
-    Result<std::string> pdf_bytes = PagesAsPdf({pages.value()}, "口");
-    ASSERT_TRUE(pdf_bytes.ok());
-    ASSERT_TRUE(WriteFileAtomically(pdf.toStdString(), pdf_bytes.value()).ok());
-    const QString shot = dir.filePath(QStringLiteral("shot.png"));
-    const render_test::ProgramRun shown = render_test::RunChromium(
-        {"--hide-scrollbars", "--force-device-scale-factor=2", "--window-size=900,1200",
-         "--screenshot=" + shot, QUrl::fromLocalFile(html).toString()});
-    ASSERT_EQ(shown.exit_code, 0) << shown.err;
-    const QImage browser(shot);
-    const QImage printed = render_test::RenderPdfPage(pdf, 1, 192);
-    ASSERT_FALSE(browser.isNull() || printed.isNull());
-
-    // Twips of the page as pixels of each picture: the browser's page is
-    // centred across the window and stands 12 pt below its top.
-    const double scale = 192.0 / 1440;
-    const double browser_left = (900 * 2 - pages->page_width * scale) / 2;
-    const double browser_top = 12 * 192.0 / 72;
+    const ShownAndPrinted pictures = ShowAndPrint(pages.value(), 1200);
+    ASSERT_TRUE(pictures.error.isEmpty()) << pictures.error.toStdString();
+    const QImage &browser = pictures.browser, &printed = pictures.printed;
+    const double scale = kPixelsPerTwip;
+    const double browser_left = BrowserLeft(pages.value()), browser_top = kBrowserTop;
     const auto box = std::find_if(pages->rules.begin(), pages->rules.end(),
                                   [](const PageRule& r) { return r.box; });
     ASSERT_NE(box, pages->rules.end());
@@ -171,6 +196,45 @@ TEST(BrowserPlacement, EachTextStandsWhereThePdfSetsIt) {
       EXPECT_LE(std::abs(got.left - browser_left - want.left), 2.5);
       EXPECT_LE(std::abs(got.right - browser_left - want.right), 2.5);
     }
+  }
+}
+
+// In the design of 20 pt characters under 9 pt pinyin, shuāng, chuāng and
+// zhuāng are wider than their rooms and yī is not: in chromium, shot at twice
+// the CSS pixel, each pinyin's ink stands across where the PDF paints it,
+// within two pixels, the long ones condensed, and half an em or more from
+// the next.
+TEST(BrowserPlacement, ASyllableWiderThanItsRoomIsCondensedAsThePdfPaintsIt) {
+  const render_test::DesignedDocument& filled = render_test::LongSyllables();
+  Result<CellPages> pages = ReadCellPages(filled.document, filled.layout);
+  ASSERT_TRUE(pages.ok()) << pages.status().message();
+
+  const ShownAndPrinted pictures = ShowAndPrint(pages.value(), 600);
+  ASSERT_TRUE(pictures.error.isEmpty()) << pictures.error.toStdString();
+  const QImage &browser = pictures.browser, &printed = pictures.printed;
+  const double scale = kPixelsPerTwip;
+  const double browser_left = BrowserLeft(pages.value()), browser_top = kBrowserTop;
+  const std::vector<PageCell>& cells = pages->cells;
+  const int pitch = cells[1].character_text->box.left - cells[0].character_text->box.left;
+  Ink before;
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(cells[i].pinyin);
+    const PageText& pinyin = *cells[i].pinyin_text;
+    const double centre =
+        (cells[i].character_text->box.left + cells[i].character_text->box.right) / 2.0;
+    const double left = (centre - pitch / 2.0) * scale, right = (centre + pitch / 2.0) * scale;
+    const double top = pinyin.box.top * scale, bottom = pinyin.box.bottom * scale;
+    const Ink want = InkIn(printed, left, top, right, bottom);
+    const Ink got = InkIn(browser, browser_left + left, browser_top + top, browser_left + right,
+                          browser_top + bottom);
+    ASSERT_GE(want.right, 0);
+    ASSERT_GE(got.right, 0);
+    EXPECT_LE(std::abs(got.left - browser_left - want.left), 2.5);
+    EXPECT_LE(std::abs(got.right - browser_left - want.right), 2.5);
+    if (i > 0) {
+      EXPECT_GE(got.left - before.right, pinyin.size * 20 * scale / 2);
+    }
+    before = got;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "pm6/derived_layout.h"
 #include "pm6/template_design.h"
 #include "render/page_paragraphs.h"
+#include "render/pinyin_widths.h"
 #include "tests/render/render_fixtures.h"
 #include "tests/render/word_documents.h"
 
@@ -124,7 +125,7 @@ TEST(WordExports, TheTemplatesFacesAndSizesWithRoomAroundEachRubyText) {
       EXPECT_NE(styles.find("<w:sz w:val=\"32\"/>"), std::string::npos);  // 16 pt
       EXPECT_NE(styles.find("<w:sz w:val=\"11\"/>"), std::string::npos);  // 5.5 pt
       const std::string document = render_test::EntryOf(items, "word/document.xml");
-      EXPECT_NE(document.find("<w:bdr w:val=\"single\" w:sz=\"2\" w:space=\"1\""),
+      EXPECT_NE(document.find("<w:bdr w:val=\"single\" w:sz=\"2\" w:space=\"2\""),
                 std::string::npos);
       EXPECT_NE(document.find("<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"), std::string::npos);
       // SimSun, by name or as the alternative of the face installed here.
@@ -134,7 +135,7 @@ TEST(WordExports, TheTemplatesFacesAndSizesWithRoomAroundEachRubyText) {
       const std::string styles = render_test::EntryOf(items, "styles.xml");
       EXPECT_NE(styles.find("fo:font-size=\"16pt\""), std::string::npos);
       EXPECT_NE(styles.find("fo:font-size=\"5.5pt\""), std::string::npos);
-      EXPECT_NE(styles.find("fo:padding-left=\"0.83pt\" fo:padding-right=\"0.83pt\""),
+      EXPECT_NE(styles.find("fo:padding-left=\"1.92pt\" fo:padding-right=\"1.92pt\""),
                 std::string::npos);
       EXPECT_NE(styles.find("fo:page-width=\"595.3pt\" fo:page-height=\"841.9pt\""),
                 std::string::npos);
@@ -162,6 +163,44 @@ std::string RowsDocument(const pm6::PageDesign& design = pm6::StandardDesign(),
       script, templ.value(), pm6::DeriveLayout(templ.value()).layout, text, {}, nullptr);
   EXPECT_TRUE(run.ok()) << run.status().message();
   return run.ok() ? run->documents.Document(0) : std::string();
+}
+
+// Over 20 pt characters at 9 pt, shuāng, chuāng and zhuāng are wider than
+// their rooms and yī is not: the long ones' ruby texts are set with their
+// letters closer, yī's as they are, and every ruby text with its room either
+// side is no wider than its cell, the room widened from 0.15 em; in the
+// files, the letter spacing stands in the ruby texts' styles, DOCX's in
+// twips, ODT's in points.
+TEST(WordExports, ALongSyllableIsSetCloserAndEachRubyTextKeepsToItsCell) {
+  const render_test::DesignedDocument& filled = render_test::LongSyllables();
+  Result<CellPages> read = ReadCellPages(filled.document, filled.layout);
+  ASSERT_TRUE(read.ok()) << read.status().message();
+  const ParagraphPages pages = PagesAsParagraphs({read.value()});
+  const std::vector<TextRun>& runs = pages.documents.front().paragraphs.front().runs;
+  ASSERT_EQ(runs.size(), 4u);
+  const int pitch =
+      read->cells[1].character_text->box.left - read->cells[0].character_text->box.left;
+  for (const TextRun& run : runs) {
+    SCOPED_TRACE(run.ruby);
+    const RunStyle& style = pages.styles[run.ruby_style];
+    EXPECT_EQ(style.fit.letter_spacing < 0, run.ruby != "yī");
+    const double em = style.size * 20, letters = run.ruby == "yī" ? 2 : 6;
+    const double width = PinyinWidthEms(run.ruby) * em +
+                         style.fit.letter_spacing / 100.0 * em * (letters - 1) +
+                         2 * RubyTextPadding(style) * 20;
+    EXPECT_LE(width, pitch);
+    EXPECT_GT(style.fit.padding, 15);
+  }
+  for (const Format& f : Formats()) {
+    SCOPED_TRACE(f.name);
+    const auto items = Export(f, {read.value()}, "long");
+    const std::string spacing = f.format == WordFormat::kDocx
+                                    ? render_test::EntryOf(items, "word/document.xml")
+                                    : render_test::EntryOf(items, "styles.xml");
+    EXPECT_NE(spacing.find(f.format == WordFormat::kDocx ? "<w:spacing w:val=\"-"
+                                                         : "fo:letter-spacing=\"-"),
+              std::string::npos);
+  }
 }
 
 TEST(WordExports, RowsEmptyRowsPagesAndDocumentsAsTheDocumentsSetThem) {

@@ -6,6 +6,7 @@
 
 #include "pm6/template_design.h"
 #include "render/export_title.h"
+#include "render/pinyin_widths.h"
 
 #include <regex>
 
@@ -22,7 +23,8 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 // The base and the annotation of every ruby, in document order.
 std::vector<std::pair<std::string, std::string>> Rubies(const std::string& html) {
-  static const std::regex ruby("<ruby[^>]*>([^<]*)<rt[^>]*>([^<]*)</rt></ruby>");
+  static const std::regex ruby(
+      "<ruby[^>]*>([^<]*)<rt[^>]*>(?:<span class=\"fit\"[^>]*>)?([^<]*)(?:</span>)?</rt></ruby>");
   std::vector<std::pair<std::string, std::string>> out;
   for (auto it = std::sregex_iterator(html.begin(), html.end(), ruby); it != std::sregex_iterator();
        ++it) {
@@ -148,6 +150,48 @@ TEST(HtmlPages, DrawsTheGridsOfTheDocument) {
   EXPECT_EQ(Count(html, "<svg class=\"rules\""), PagesWithText(pages.value()));
   EXPECT_EQ(Count(html, "<line ") + Count(html, "<rect "), pages->rules.size());
   EXPECT_NE(html.find("stroke-dasharray"), std::string::npos);
+}
+
+// A pinyin wider than its room by the face's widths (shuāng, chuāng, zhuāng
+// at 9 pt over 20 pt characters) is flagged and condensed to the room, to
+// within a thousandth; one that fits (yī) is not, and the markup of a row
+// whose pinyin all fits is the very markup of pinyin without rooms.
+TEST(HtmlPages, CondensesEachPinyinWiderThanItsRoomToIt) {
+  const auto read = [](const render_test::DesignedDocument& filled) {
+    Result<CellPages> pages = ReadCellPages(filled.document, filled.layout);
+    EXPECT_TRUE(pages.ok()) << pages.status().message();
+    return pages.ok() ? pages.value() : CellPages();
+  };
+  const CellPages pages = read(render_test::LongSyllables());
+  const std::string html = PagesAsHtml({pages}, "long");
+  static const std::regex fit(
+      "<rt[^>]*><span class=\"fit\" "
+      "style=\"transform:scaleX\\((0\\.[0-9]+)\\)\">([^<]*)</span></rt>");
+  std::vector<std::pair<std::string, double>> flagged;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), fit); it != std::sregex_iterator();
+       ++it) {
+    flagged.emplace_back((*it)[2], std::stod((*it)[1]));
+  }
+  ASSERT_EQ(flagged.size(), 3u) << html;
+  for (std::size_t i = 0, cell = 0; i < flagged.size(); ++i, ++cell) {
+    if (pages.cells[cell].pinyin == "yī") ++cell;
+    const PageText& pinyin = *pages.cells[cell].pinyin_text;
+    EXPECT_EQ(flagged[i].first, pinyin.text);
+    const double width = PinyinWidthEms(pinyin.text) * pinyin.size * 20;
+    const double room = pinyin.room_right - pinyin.room_left;
+    EXPECT_LT(flagged[i].second, 0.95) << pinyin.text;
+    EXPECT_LE(flagged[i].second * width, room) << pinyin.text;
+    EXPECT_GT(flagged[i].second * width, room - width / 1000) << pinyin.text;
+  }
+
+  CellPages fitting = read(render_test::FilledDesign(u"一二人", {"y%", "e7r", "r5n"},
+                                                     render_test::LongSyllableDesign()));
+  const std::string with_rooms = PagesAsHtml({fitting}, "short");
+  for (PageCell& c : fitting.cells) {
+    if (c.pinyin_text) c.pinyin_text->room_left = c.pinyin_text->room_right = 0;
+  }
+  EXPECT_EQ(with_rooms, PagesAsHtml({fitting}, "short"));
+  EXPECT_EQ(with_rooms.find("class=\"fit\""), std::string::npos);
 }
 
 }  // namespace

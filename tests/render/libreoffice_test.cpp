@@ -304,8 +304,9 @@ double LeastSyllableGap(const QString& pdf) {
   return least;
 }
 
-// Each ruby text has 0.15 em of room on either side: 0.3 em between two
-// syllables, 0.2 to 0.35 of their box's height as LibreOffice sets them;
+// Each ruby text has at least 0.15 em of room on either side (up to 0.35 em
+// where its cell leaves it): 0.3 em or more between two syllables, 0.2 of
+// their box's height or more as LibreOffice sets them;
 // without it, two syllables wider than their characters (xiàng xiàng) touch,
 // 0.13 of their height apart at 5.5 pt, 0.04 at 10 pt.
 TEST_F(LibreOfficeTest, NoTwoSyllablesTouch) {

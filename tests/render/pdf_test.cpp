@@ -4,6 +4,9 @@
 // painting of a page, which is the same painting.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -14,6 +17,7 @@
 #include "pm6/template_design.h"
 #include "render/cell_pages.h"
 #include "render/page_painter.h"
+#include "render/pinyin_widths.h"
 #include "tests/render/real_readers.h"
 #include "tests/render/render_fixtures.h"
 
@@ -218,13 +222,7 @@ TEST(PagePainter, PaintsAPageIntoAnImageAsIntoThePdf) {
 // painted pixel for pixel as with no room at all. In the PDF, pdftotext
 // reads every syllable back whole and in order.
 TEST(PagePainter, CondensesASyllableWiderThanItsRoomAndLeavesOneThatFits) {
-  pm6::PageDesign design = pm6::StandardDesign();
-  design.columns = 0;
-  design.rows = 0;
-  design.pinyin_size = 90;
-  design.character_size = 200;
-  const render_test::DesignedDocument filled =
-      render_test::FilledDesign(u"双窗一装", {"shu`ng", "chu`ng", "y%", "zhu`ng"}, design);
+  const render_test::DesignedDocument& filled = render_test::LongSyllables();
   Result<CellPages> read = ReadCellPages(filled.document, filled.layout);
   ASSERT_TRUE(read.ok()) << read.status().message();
   const CellPages& pages = read.value();
@@ -273,7 +271,7 @@ TEST(PagePainter, CondensesASyllableWiderThanItsRoomAndLeavesOneThatFits) {
       }
     return ink;
   };
-  const double em = design.pinyin_size * 2 * kPixelsPerTwip;
+  const double em = pages.cells[0].pinyin_text->size * 20 * kPixelsPerTwip;
   Ink before;
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(pages.cells[i].pinyin);
@@ -309,6 +307,24 @@ TEST(PagePainter, CondensesASyllableWiderThanItsRoomAndLeavesOneThatFits) {
   EXPECT_EQ(Words(run.out),
             (std::vector<std::string>{"shuāng", "chuāng", "yī", "zhuāng", "双", "窗", "一", "装"}))
       << run.out;
+}
+
+// The widths the exports squeeze by are the painter's face's: DejaVu Sans
+// as Qt measures it, for every letter a pinyin is written with, to within
+// its kerning.
+TEST(PinyinWidths, AreThoseOfThePinyinFace) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(1000);
+  if (QFontInfo(font).family() != QStringLiteral("DejaVu Sans")) {
+    GTEST_SKIP() << "DejaVu Sans (fonts-dejavu-core) is not installed";
+  }
+  const QFontMetricsF metrics(font);
+  for (const char* text : {"abcdefghijklmnopqrstuvwxyz", "āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü", "zhuāng",
+                           "chuǎng", "shuāng", "nǚ", "lüè", "er2 ZHONG1 - 5"}) {
+    EXPECT_NEAR(PinyinWidthEms(text), metrics.horizontalAdvance(QString::fromUtf8(text)) / 1000,
+                0.02)
+        << text;
+  }
 }
 
 TEST(PagePainter, RefusesToPaintNoPage) {

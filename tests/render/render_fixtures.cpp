@@ -76,4 +76,19 @@ DesignedDocument FilledDesign(const std::u16string& text, const std::vector<std:
   return out;
 }
 
+pm6::PageDesign LongSyllableDesign() {
+  pm6::PageDesign design = pm6::StandardDesign();
+  design.columns = 0;
+  design.rows = 0;
+  design.pinyin_size = 90;
+  design.character_size = 200;
+  return design;
+}
+
+const DesignedDocument& LongSyllables() {
+  static const DesignedDocument filled =
+      FilledDesign(u"双窗一装", {"shu`ng", "chu`ng", "y%", "zhu`ng"}, LongSyllableDesign());
+  return filled;
+}
+
 }  // namespace glossa::render_test

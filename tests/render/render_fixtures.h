@@ -35,4 +35,10 @@ struct DesignedDocument {
 DesignedDocument FilledDesign(const std::u16string& text, const std::vector<std::string>& keys,
                               const pm6::PageDesign& design);
 
+// A design of 20 pt characters under 9 pt pinyin, as many cells a row as fit,
+// and 双窗一装 (shuāng chuāng yī zhuāng) in it: the three long syllables are
+// wider than their rooms (PageText::room_left, room_right), yī is not.
+pm6::PageDesign LongSyllableDesign();
+const DesignedDocument& LongSyllables();
+
 }  // namespace glossa::render_test

@@ -62,12 +62,23 @@ class ExportTest : public ::testing::Test {
   std::ostringstream out_, err_;
 };
 
-// The ruby text over `base` in the HTML `html`, or nothing.
+// The text of the ruby text over `base` in the HTML `html`, or nothing.
 std::string RubyText(const std::string& html, const std::string& base) {
   const std::size_t ruby = html.find(">" + base + "<rt");
   if (ruby == std::string::npos) return {};
   const std::size_t text = html.find('>', ruby + base.size() + 4) + 1;
-  return html.substr(text, html.find("</rt>", text) - text);
+  const std::string markup = html.substr(text, html.find("</rt>", text) - text);
+  // The text without the span that condenses a long pinyin.
+  std::string out;
+  bool in_tag = false;
+  for (const char c : markup) {
+    if (c == '<' || c == '>') {
+      in_tag = c == '<';
+    } else if (!in_tag) {
+      out += c;
+    }
+  }
+  return out;
 }
 
 TEST_F(ExportTest, PdfAndHtmlBesideTheDocument) {
