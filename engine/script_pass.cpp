@@ -135,10 +135,16 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
       result.sections_visited += run_sections.size();
     } else {
       ++result.sections_visited;
-      script.Texts(s, &find, &replacement);
+      // Most sections visited find nothing: the replacement is put together
+      // only for one that does.
+      if (!script.FindText(s, &find) || work.FindAll(find) == 0 ||
+          !script.ReplacementText(s, &replacement)) {
+        phase.Step(s + 1);
+        continue;
+      }
       const bool keeps = script.KeepsNonAscii(s);
-      const std::size_t matches =
-          work.ReplaceAll(find, replacement, size_limit, &new_units, keeps ? nullptr : &new_pairs);
+      const std::size_t matches = work.ReplaceFound(find, replacement, size_limit, &new_units,
+                                                    keeps ? nullptr : &new_pairs);
       if (matches == WorkingText::kTooLong) {
         result.overflow_section = s + 1;
         break;

@@ -151,6 +151,9 @@ struct WorkingText::Storage {
   Storage& operator=(const Storage&) = delete;
 
   Arena arena;
+  // Where Tidy packs the arena's live text; the two are swapped, so that
+  // packing takes no fresh memory once both have grown to a pass's size.
+  Arena packed;
   std::vector<Piece> pieces;
   std::vector<Node> nodes;
   UnitEntry* units;
@@ -670,7 +673,8 @@ void WorkingText::Tidy() {
     if (pieces_[piece].alive && pieces_[piece].size > piece_limit_) Split(piece);
   }
   if (arena_.size() <= 2 * size_ + 4096) return;
-  Arena packed;
+  Arena& packed = storage_->packed;
+  packed.SetSize(0);
   packed.Reserve(2 * size_ + 4096);
   for (std::uint32_t p = first_; p != kNil; p = pieces_[p].next) {
     Piece& piece = pieces_[p];
@@ -684,30 +688,34 @@ void WorkingText::Tidy() {
 std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_view replacement,
                                     std::size_t size_limit, std::vector<char16_t>* new_units,
                                     std::vector<std::uint32_t>* new_pairs) {
+  if (FindAll(find) == 0) return 0;
+  return ReplaceFound(find, replacement, size_limit, new_units, new_pairs);
+}
+
+std::size_t WorkingText::FindAll(std::u16string_view find) {
+  matches_.clear();
+  found_size_ = find.size();
   if (find.empty() || find.size() > size_) return 0;
   // The anchor: the rarest non-ASCII unit, whose pieces are listed, or the
-  // rarest unit of a find text of ASCII only. Of two or more non-ASCII
-  // units the first is passed over, so that the anchor has one before it,
-  // and only the pieces that may hold the pair of the two are looked at. A
-  // unit the text lacks rules out every match.
+  // first unit of a find text of ASCII only (the ASCII units are not
+  // counted, so none is rarer). Of two or more non-ASCII units the first is
+  // passed over, so that the anchor has one before it, and only the pieces
+  // that may hold the pair of the two are looked at. A unit the text lacks
+  // rules out every match: the ASCII ones are checked together, as a mask.
   std::size_t anchor = kNotFound;  // the rarest non-ASCII unit after the first
   std::uint32_t fewest = 0;
   char16_t previous = 0;  // the non-ASCII unit before it in `find`
   std::size_t first_non_ascii = kNotFound;
-  std::size_t rarest_ascii = kNotFound;
-  std::uint32_t fewest_ascii = 0;
   char16_t last_non_ascii = 0;
+  std::uint64_t ascii[2] = {0, 0};
   for (std::size_t i = 0; i < find.size(); ++i) {
     const char16_t c = find[i];
-    const std::uint32_t count = Count(c);
-    if (count == 0) return 0;
     if (!IsNonAscii(c)) {
-      if (rarest_ascii == kNotFound || count < fewest_ascii) {
-        rarest_ascii = i;
-        fewest_ascii = count;
-      }
+      ascii[c >> 6] |= std::uint64_t{1} << (c & 63);
       continue;
     }
+    const std::uint32_t count = Count(c);
+    if (count == 0) return 0;
     if (last_non_ascii == 0) {
       first_non_ascii = i;
     } else if (anchor == kNotFound || count < fewest) {
@@ -717,10 +725,17 @@ std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_vie
     }
     last_non_ascii = c;
   }
-  if (anchor == kNotFound) anchor = first_non_ascii != kNotFound ? first_non_ascii : rarest_ascii;
+  if ((ascii[0] & ~ascii_held_[0]) != 0 || (ascii[1] & ~ascii_held_[1]) != 0) return 0;
+  if (anchor == kNotFound) anchor = first_non_ascii != kNotFound ? first_non_ascii : 0;
   FindMatches(find, anchor, previous);
+  return matches_.size();
+}
+
+std::size_t WorkingText::ReplaceFound(std::u16string_view find, std::u16string_view replacement,
+                                      std::size_t size_limit, std::vector<char16_t>* new_units,
+                                      std::vector<std::uint32_t>* new_pairs) {
   const std::size_t m = matches_.size();
-  if (m == 0) return 0;
+  if (m == 0 || find.size() != found_size_) return 0;
   // The matches do not overlap, so m * find.size() <= size_ and the new size
   // is computed without overflow unless it is beyond any limit anyway.
   if (replacement.size() > find.size()) {
@@ -757,6 +772,7 @@ std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_vie
   }
   HoldAscii(replacement_ascii_, new_units);
   if (pairs_change) CollectPairs(replacement, new_pairs);
+  matches_.clear();
   Tidy();
   return m;
 }

@@ -54,6 +54,17 @@ class WorkingText {
                          std::vector<char16_t>* new_units = nullptr,
                          std::vector<std::uint32_t>* new_pairs = nullptr);
 
+  // ReplaceAll in two steps, for a caller that puts the replacement
+  // together only when there is something to replace: FindAll finds the
+  // occurrences of `find` and returns their number; ReplaceFound, with the
+  // same `find` and nothing else done to the text in between, replaces
+  // them as ReplaceAll does and returns what it would.
+  std::size_t FindAll(std::u16string_view find);
+  std::size_t ReplaceFound(std::u16string_view find, std::u16string_view replacement,
+                           std::size_t size_limit = kTooLong,
+                           std::vector<char16_t>* new_units = nullptr,
+                           std::vector<std::uint32_t>* new_pairs = nullptr);
+
   // One unit and what replaces it.
   struct UnitReplacement {
     char16_t unit;
@@ -218,6 +229,7 @@ class WorkingText {
   std::vector<Position>& inserted_;  // where the replacements went
   std::vector<std::uint32_t>& touched_;
   std::u16string& built_;
+  std::size_t found_size_ = 0;  // the length of FindAll's find text
   std::uint32_t first_ = kNil;
   std::size_t size_ = 0;
   std::uint64_t ascii_held_[2] = {0, 0};  // the ASCII units the text holds or has held
