@@ -613,19 +613,36 @@ void WorkingText::CollectPairs(std::u16string_view replacement, std::vector<std:
   }
 }
 
-void WorkingText::MarkAllPairs(std::vector<std::uint32_t>* pairs) {
-  char16_t previous = 0;
-  for (std::uint32_t piece = first_; piece != kNil; piece = pieces_[piece].next) {
-    const Piece& p = pieces_[piece];
-    if (!p.may_hold_non_ascii) continue;
-    for (const char16_t* c = TextOf(p); c != TextOf(p) + p.size; ++c) {
-      if (!IsNonAscii(*c)) continue;
-      if (previous != 0) {
-        AddPairNode(PairKey(previous, *c), piece);
-        if (pairs != nullptr) pairs->push_back(PairKey(previous, *c));
+void WorkingText::MarkChangedPairs(std::vector<std::uint32_t>* pairs) {
+  const auto add = [&](char16_t first, char16_t second, std::uint32_t holder) {
+    AddPairNode(PairKey(first, second), holder);
+    if (pairs != nullptr) pairs->push_back(PairKey(first, second));
+  };
+  for (std::uint32_t piece : pairs_changed_) {
+    char16_t last = 0;  // the last non-ASCII unit up to the piece's end
+    std::uint32_t next = kNil;
+    if (pieces_[piece].alive) {
+      // The pairs whose second unit the piece holds.
+      const Piece& p = pieces_[piece];
+      last = NonAsciiBefore({piece, 0});
+      for (const char16_t* c = TextOf(p); c != TextOf(p) + p.size; ++c) {
+        if (!IsNonAscii(*c)) continue;
+        if (last != 0) add(last, *c, piece);
+        last = *c;
       }
-      previous = *c;
+      next = p.next;
+    } else {
+      // A piece that vanished leaves the pair across its place; the pieces
+      // after it may have vanished too.
+      next = pieces_[piece].next;
+      while (next != kNil && !pieces_[next].alive) next = pieces_[next].next;
+      if (next == kNil) continue;
+      last = NonAsciiBefore({next, 0});
     }
+    // The pair that runs on into the pieces after it.
+    std::uint32_t holder = kNil;
+    const char16_t after = NonAsciiFrom({next, 0}, &holder);
+    if (last != 0 && after != 0) add(last, after, holder);
   }
 }
 
@@ -891,6 +908,7 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
     arena_.Reserve(arena_.size() + size);
     char16_t* out = arena_.data() + arena_.size();  // where the next piece's text goes
     touched_.clear();
+    pairs_changed_.clear();
     std::uint32_t ascii_index[0x80];
     bool run_has_non_ascii = false;
     for (char16_t c = 0; c < 0x80; ++c) ascii_index[c] = index[c];
@@ -922,12 +940,14 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
         char16_t* const at = out;
         std::uint64_t ascii[2] = {0, 0};
         std::size_t kept = 0;  // the first unit not yet written
+        bool changes_pairs = false;
         for (; i < n; i = next_in_run(i + 1)) {
           const std::uint32_t k = in_run(text[i]);
           out = Put(out, text + kept, i - kept);
           out = Put(out, run[k - 1].replacement.data(), run[k - 1].replacement.size());
           kept = i + 1;
           const RunMarks& m = marks[k - 1];
+          changes_pairs = changes_pairs || !m.keeps_non_ascii;
           ascii[0] |= m.ascii[0];
           ascii[1] |= m.ascii[1];
           // The piece is listed already for the unit it held.
@@ -940,6 +960,7 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
         size_ = size_ - p.size + static_cast<std::size_t>(out - at);
         p.at = static_cast<std::uint32_t>(at - arena_.data());
         p.size = static_cast<std::uint32_t>(out - at);
+        if (changes_pairs) pairs_changed_.push_back(piece);
         if (p.size == 0) {
           Kill(piece);
         } else {
@@ -966,7 +987,7 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
       }
     }
     arena_.SetSize(static_cast<std::size_t>(out - arena_.data()));
-    if (pairs_change) MarkAllPairs(new_pairs);
+    if (pairs_change) MarkChangedPairs(new_pairs);
     Tidy();
   }
   for (std::size_t k = 0; k < taken; ++k) index[run[k].unit] = 0;
