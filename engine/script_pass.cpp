@@ -10,45 +10,14 @@
 namespace glossa {
 namespace {
 
-// The keys the pass has reached: a bit for each unit looked up, a set of the
-// pairs looked up, and a bit for each slot of the script's table of keys
-// whose sections are in the queue. A key is looked up in the script once: a
-// second look would find its slot reached or no sections. The pairs' set is
-// small beside the script's table, so that a pair met again, as most pairs
-// of a text are, costs no miss in that table.
+// The keys the pass has reached: a bit for each unit looked up, and a bit for
+// each slot of the script's table of keys whose sections are in the queue.
 class ReachedKeys {
  public:
-  // For a script of `slots` key slots and a text of `units` units, which
-  // holds fewer pairs than units.
-  ReachedKeys(std::size_t slots, std::size_t units)
-      : units_(0x10000 / 64, 0), slots_((slots + 63) / 64, 0), pairs_(PairRoom(units), kNoKey) {}
+  explicit ReachedKeys(std::size_t slots) : units_(0x10000 / 64, 0), slots_((slots + 63) / 64, 0) {}
   // Whether the unit is new; it is then reached.
   bool NewUnit(char16_t unit) { return Take(units_, unit); }
   bool NewSlot(std::size_t slot) { return Take(slots_, slot); }
-  // Whether the pair is new; it is then reached.
-  bool NewPair(std::uint32_t pair) {
-    std::size_t mask = pairs_.size() - 1;
-    std::size_t at = KeySlotIn(pair, mask);
-    for (; pairs_[at] != kNoKey; at = (at + 1) & mask) {
-      if (pairs_[at] == pair) return false;
-    }
-    if (2 * (pairs_used_ + 1) > pairs_.size()) {
-      std::vector<std::uint32_t> old(2 * pairs_.size(), kNoKey);
-      old.swap(pairs_);
-      mask = pairs_.size() - 1;
-      for (std::uint32_t key : old) {
-        if (key == kNoKey) continue;
-        std::size_t to = KeySlotIn(key, mask);
-        while (pairs_[to] != kNoKey) to = (to + 1) & mask;
-        pairs_[to] = key;
-      }
-      at = KeySlotIn(pair, mask);
-      while (pairs_[at] != kNoKey) at = (at + 1) & mask;
-    }
-    pairs_[at] = pair;
-    ++pairs_used_;
-    return true;
-  }
 
  private:
   static bool Take(std::vector<std::uint64_t>& bits, std::size_t i) {
@@ -60,14 +29,6 @@ class ReachedKeys {
   }
   std::vector<std::uint64_t> units_;
   std::vector<std::uint64_t> slots_;
-  // Room for `units` pairs at most half full.
-  static std::size_t PairRoom(std::size_t units) {
-    std::size_t room = 1024;
-    while (room < 2 * units) room *= 2;
-    return room;
-  }
-  std::vector<std::uint32_t> pairs_;  // open addressing; kNoKey marks a free slot
-  std::size_t pairs_used_ = 0;
 };
 
 }  // namespace
@@ -82,7 +43,7 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
   // keys at the start, and after each section that matched, the keys its
   // replacements brought, for the sections after it.
   SectionQueue queue(count);
-  ReachedKeys reached(script.key_slots(), work_text.size());
+  ReachedKeys reached(script.key_slots());
   // Files the sections keyed by a key of `slot` that come after `after`
   // (all of them for kNone) into the queue, once for each slot.
   const auto file = [&](std::span<const std::uint32_t> sections, std::size_t slot,
@@ -114,9 +75,7 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
   for (char16_t c : work_text) {
     if (reached.NewUnit(c)) keys.push_back(UnitKey(c));
     if (!IsNonAscii(c)) continue;
-    if (previous_non_ascii != 0 && reached.NewPair(PairKey(previous_non_ascii, c))) {
-      keys.push_back(PairKey(previous_non_ascii, c));
-    }
+    if (previous_non_ascii != 0) keys.push_back(PairKey(previous_non_ascii, c));
     previous_non_ascii = c;
   }
   struct Found {
@@ -210,9 +169,7 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
       }
     }
     for (char16_t c : new_units) reach_unit(c, last);
-    for (std::uint32_t pair : new_pairs) {
-      if (reached.NewPair(pair)) reach(pair, last);
-    }
+    for (std::uint32_t pair : new_pairs) reach(pair, last);
     phase.Step(last + 1);
   }
   phase.Finish();
