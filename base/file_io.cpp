@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -69,8 +70,6 @@ Status StatusOfOpen(const fs::path& path, int error) {
   return Status::ReadFailed(path, error);
 }
 
-// Appends what `fd` gives up to its end; kTooLarge once that passes
-// `max_size` bytes.
 // Asks the system to give the whole pages of [data, data + size) their
 // memory at once, before they are written: one call in place of a page fault
 // for each page, which a large read into fresh memory would otherwise take
@@ -88,6 +87,8 @@ void PrepareForWriting(char* data, std::size_t size) {
 #endif
 }
 
+// Appends what `fd` gives up to its end; kTooLarge once that passes
+// `max_size` bytes.
 Status ReadToEnd(int fd, const fs::path& path, std::size_t max_size, std::string* out) {
   char buffer[1 << 16];
   for (;;) {

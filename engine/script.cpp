@@ -150,18 +150,21 @@ void Script::Texts(std::size_t i, std::u16string* find, std::u16string* replacem
 }
 
 bool Script::FindText(std::size_t i, std::u16string* find) const {
-  find->clear();
-  std::uint32_t first = 0, find_end = 0, end = 0;
-  if (TextRefs(i, &first, &find_end, &end) && AppendPieces(first, find_end, find)) return true;
-  find->clear();
-  return false;
+  return PartText(i, false, find);
 }
 
 bool Script::ReplacementText(std::size_t i, std::u16string* replacement) const {
-  replacement->clear();
+  return PartText(i, true, replacement);
+}
+
+bool Script::PartText(std::size_t i, bool replacement, std::u16string* text) const {
+  text->clear();
   std::uint32_t first = 0, find_end = 0, end = 0;
-  if (TextRefs(i, &first, &find_end, &end) && AppendPieces(find_end, end, replacement)) return true;
-  replacement->clear();
+  if (TextRefs(i, &first, &find_end, &end) &&
+      (replacement ? AppendPieces(find_end, end, text) : AppendPieces(first, find_end, text))) {
+    return true;
+  }
+  text->clear();
   return false;
 }
 

@@ -114,6 +114,8 @@ class Script {
   // replacement's [find_end, end); false where they are not in the image.
   bool TextRefs(std::size_t i, std::uint32_t* first, std::uint32_t* find_end,
                 std::uint32_t* end) const;
+  // FindText (`replacement` false) or ReplacementText.
+  bool PartText(std::size_t i, bool replacement, std::u16string* text) const;
   // Appends the pieces of references [from, to) to `text`; false where one
   // is not in the image or the text would pass the longest text.
   bool AppendPieces(std::uint32_t from, std::uint32_t to, std::u16string* text) const;
