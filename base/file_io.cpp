@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -66,6 +68,23 @@ class Descriptor {
 Status StatusOfOpen(const fs::path& path, int error) {
   if (error == ENOENT || error == ENOTDIR) return Status::NotFound(path);
   return Status::ReadFailed(path, error);
+}
+
+// Asks the system to give the whole pages of [data, data + size) their
+// memory at once, before they are written: one call in place of a page fault
+// for each page, which a large read into fresh memory would otherwise take
+// (a 1.7 MB template is 425 of them). Where the system cannot, the pages are
+// given one fault at a time, as without it.
+void PrepareForWriting(char* data, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
+  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)size;
+#endif
 }
 
 // Appends what `fd` gives up to its end; kTooLarge once that passes
@@ -397,6 +416,7 @@ Result<std::string> ReadFileBytes(const fs::path& path, std::size_t max_size, St
   if (size > max_size) return Status::TooLarge(size, max_size).About(FileRole::kUnnamed, path);
   std::string bytes;
   bytes.reserve(size);
+  PrepareForWriting(bytes.data(), size);
   if (Status read = ReadToEnd(fd.get(), path, max_size, &bytes); !read.ok()) return read;
   return bytes;
 }

@@ -534,6 +534,27 @@ int main(int argc, char** argv) {
     durable_floor.push_back(launcher.Run(FloorArgs(s.dir / "floor.pm6", true)).seconds);
     flow_process.push_back(launcher.Run(ProcessArgs(out, true)).seconds);
   }
+  // The prose as a whole run (its line breaks as rows: five documents)
+  // against the floor of writing as many documents durably, alternated.
+  const fs::path prose_file = s.dir / "prose.txt";
+  const fs::path series_folder = s.dir / "series";
+  if (!WriteFileAtomically(prose_file, ToUtf8(s.prose)).ok()) return 1;
+  const std::size_t prose_documents =
+      AnnotateDocuments(s.shipped, s.shared, ShippedLayout(), s.prose, {}, nullptr)
+          ->documents.size();
+  std::vector<double> series_run, series_floor;
+  for (int i = 0; i < kRounds; ++i) {
+    std::error_code ec;
+    fs::remove_all(series_folder, ec);
+    fs::create_directory(series_folder, ec);
+    const ProcessRun run =
+        launcher.Run(ProcessArgs(series_folder / "prose.pm6", false, prose_file, false));
+    if (run.status != 0) return 1;
+    series_run.push_back(run.seconds);
+    fs::remove_all(series_folder, ec);
+    fs::create_directory(series_folder, ec);
+    series_floor.push_back(launcher.Run(SeriesFloorArgs(series_folder, prose_documents)).seconds);
+  }
   const double best_floor = *std::min_element(floor.begin(), floor.end());
   const double best_durable = *std::min_element(durable_floor.begin(), durable_floor.end());
   const double best_process = *std::min_element(process.begin(), process.end());
@@ -602,6 +623,24 @@ int main(int argc, char** argv) {
       "  against the floor that also syncs its copy, as the command line does (%.2f ms): "
       "%.2fx best, %.2fx median\n",
       1000 * best_durable, best_process / best_durable, Median(process) / Median(durable_floor));
+  const auto range = [](const std::vector<double>& v) {
+    return std::pair(1000 * *std::min_element(v.begin(), v.end()),
+                     1000 * *std::max_element(v.begin(), v.end()));
+  };
+  std::printf(
+      "  --single: median %.2f ms (%.2f-%.2f) against the synced floor's %.2f ms (%.2f-%.2f): "
+      "%.2fx (target at most 1.5x)\n",
+      1000 * Median(process), range(process).first, range(process).second,
+      1000 * Median(durable_floor), range(durable_floor).first, range(durable_floor).second,
+      Median(process) / Median(durable_floor));
+  std::printf(
+      "the prose as a run of %zu documents, alternated with the floor of writing them synced: "
+      "median %.2f ms (%.2f-%.2f) against %.2f ms (%.2f-%.2f): %.2fx median, %.2fx best "
+      "(target at most 1.25x)\n",
+      prose_documents, 1000 * Median(series_run), range(series_run).first, range(series_run).second,
+      1000 * Median(series_floor), range(series_floor).first, range(series_floor).second,
+      Median(series_run) / Median(series_floor),
+      range(series_run).first / range(series_floor).first);
   std::printf("  first run after an edit (cache compiled): %.1f ms, peak memory %.1f MB\n",
               1000 * cold.seconds, static_cast<double>(cold.max_rss_kb) / 1024);
   std::printf(

@@ -63,28 +63,37 @@ std::optional<std::u16string_view> LookUpDoubt(const std::uint32_t* index, std::
   return std::u16string_view(units + *at + 1, last - *at - 1);
 }
 
+TripleScanner::TripleScanner(std::u16string_view marked_up)
+    : text_(marked_up), open_(marked_up.find(kTripleOpen)) {}
+
+bool TripleScanner::Next(ScannedTriple* t) {
+  if (open_ == std::u16string_view::npos) return false;
+  const std::size_t at = open_ + kTripleOpen.size();
+  const std::size_t separator = text_.find(kTripleSeparator, open_);
+  const std::size_t close = separator == std::u16string_view::npos
+                                ? std::u16string_view::npos
+                                : text_.find(kTripleClose, separator);
+  if (close == std::u16string_view::npos) {
+    open_ = std::u16string_view::npos;
+    return false;
+  }
+  *t = ScannedTriple{};
+  t->at = at;
+  t->character = at < text_.size() ? text_[at] : char16_t{0};
+  t->word_marked = at + 1 < separator && text_[at + 1] == u'\'';
+  const std::size_t pinyin = separator + kTripleSeparator.size();
+  t->pinyin = text_.substr(pinyin, close - pinyin);
+  const std::u16string_view between = text_.substr(outside_, open_ - std::min(open_, outside_));
+  t->after_break = std::any_of(between.begin(), between.end(), IsRowBreak);
+  outside_ = std::max(outside_, close + kTripleClose.size());
+  open_ = text_.find(kTripleOpen, separator);
+  return true;
+}
+
 std::vector<ScannedTriple> ScanTriples(std::u16string_view marked_up) {
   std::vector<ScannedTriple> triples;
-  std::size_t outside = 0;  // where the text after the last triple begins
-  std::size_t open = marked_up.find(kTripleOpen);
-  while (open != std::u16string_view::npos) {
-    const std::size_t at = open + kTripleOpen.size();
-    const std::size_t separator = marked_up.find(kTripleSeparator, open);
-    if (separator == std::u16string_view::npos) break;
-    const std::size_t close = marked_up.find(kTripleClose, separator);
-    if (close == std::u16string_view::npos) break;
-    ScannedTriple t;
-    t.at = at;
-    t.character = at < marked_up.size() ? marked_up[at] : char16_t{0};
-    t.word_marked = at + 1 < separator && marked_up[at + 1] == u'\'';
-    const std::size_t pinyin = separator + kTripleSeparator.size();
-    t.pinyin = marked_up.substr(pinyin, close - pinyin);
-    const std::u16string_view between = marked_up.substr(outside, open - std::min(open, outside));
-    t.after_break = std::any_of(between.begin(), between.end(), IsRowBreak);
-    triples.push_back(t);
-    outside = std::max(outside, close + kTripleClose.size());
-    open = marked_up.find(kTripleOpen, separator);
-  }
+  TripleScanner scanner(marked_up);
+  for (ScannedTriple t; scanner.Next(&t);) triples.push_back(t);
   return triples;
 }
 
@@ -99,7 +108,8 @@ std::vector<ReadingDoubt> FindReadingDoubts(const Script& script, std::u16string
   std::u16string lines;
   std::vector<std::size_t> where;
   std::size_t count = 0;
-  for (const ScannedTriple& t : ScanTriples(marked_up)) {
+  TripleScanner scanner(marked_up);
+  for (ScannedTriple t; scanner.Next(&t);) {
     if (count == placed) break;
     if (gbk::ByteLength(t.character) != 2) continue;
     if (t.after_break && !lines.empty()) lines.push_back(u'\n');
@@ -150,7 +160,8 @@ std::u16string KnownReadings(const Script& script, char16_t c) {
 std::optional<std::u16string> WithReading(std::u16string_view marked_up, std::size_t placed,
                                           std::u16string_view keys) {
   std::size_t count = 0;
-  for (const ScannedTriple& t : ScanTriples(marked_up)) {
+  TripleScanner scanner(marked_up);
+  for (ScannedTriple t; scanner.Next(&t);) {
     if (gbk::ByteLength(t.character) != 2 || count++ != placed) continue;
     const std::size_t pinyin = static_cast<std::size_t>(t.pinyin.data() - marked_up.data());
     std::u16string text(marked_up.substr(0, t.at + 1));

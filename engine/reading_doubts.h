@@ -69,7 +69,21 @@ struct ScannedTriple {
   bool after_break = false;    // a row break stands between it and the triple before
 };
 
-// The triples of `marked_up`, in order, up to an unclosed one.
+// The triples of `marked_up`, in order, up to an unclosed one, one at a
+// time: a caller that looks at each once holds none of them.
+class TripleScanner {
+ public:
+  explicit TripleScanner(std::u16string_view marked_up);
+  // The next triple into `t`; false after the last.
+  bool Next(ScannedTriple* t);
+
+ private:
+  std::u16string_view text_;
+  std::size_t outside_ = 0;  // where the text after the last triple begins
+  std::size_t open_;         // the next triple's "[F]", or npos
+};
+
+// All of them at once.
 std::vector<ScannedTriple> ScanTriples(std::u16string_view marked_up);
 
 // `marked_up` with the `placed`-th placed character's triple (from 0, as

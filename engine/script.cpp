@@ -113,28 +113,59 @@ std::size_t Script::RunEnd(std::size_t i) const {
   return end > i && end <= sections_ ? end : i + 1;
 }
 
+bool Script::TextRefs(std::size_t i, std::uint32_t* first, std::uint32_t* find_end,
+                      std::uint32_t* end) const {
+  *first = records_.At(2 * i);
+  const std::uint32_t find_refs = records_.At(2 * i + 1) & script_format::kRefCountMask;
+  *end = records_.At(2 * i + 2);
+  // In a crafted image a section may name references or pieces that are not
+  // there, or add up to more than the longest text: it is then taken as empty.
+  if (i >= sections_ || *first > *end || *end > refs_.size || find_refs > *end - *first) {
+    return false;
+  }
+  *find_end = *first + find_refs;
+  return true;
+}
+
+bool Script::AppendPieces(std::uint32_t from, std::uint32_t to, std::u16string* text) const {
+  for (std::uint32_t r = from; r < to; ++r) {
+    std::u16string_view units;
+    if (!PieceAt(refs_.data[r], &units) || text->size() + units.size() > longest_text_) {
+      return false;
+    }
+    text->append(units);
+  }
+  return true;
+}
+
 void Script::Texts(std::size_t i, std::u16string* find, std::u16string* replacement) const {
   find->clear();
   replacement->clear();
-  const std::uint32_t first = records_.At(2 * i);
-  const std::uint32_t find_refs = records_.At(2 * i + 1) & script_format::kRefCountMask;
-  const std::uint32_t end = records_.At(2 * i + 2);
-  // In a crafted image a section may name references or pieces that are not
-  // there, or add up to more than the longest text: it is then taken as empty.
-  if (i >= sections_ || first > end || end > refs_.size || find_refs > end - first) return;
-  for (std::uint32_t r = first; r < end; ++r) {
-    const std::uint32_t piece = refs_.data[r];
-    const std::uint32_t from = piece_starts_.At(piece);
-    const std::uint32_t to = piece_starts_.At(std::size_t{piece} + 1);
-    std::u16string* text = r < first + find_refs ? find : replacement;
-    if (std::size_t{piece} + 1 >= piece_starts_.size || from > to || to > piece_units_.size ||
-        text->size() + (to - from) > longest_text_) {
-      find->clear();
-      replacement->clear();
-      return;
-    }
-    text->append(piece_units_.data + from, to - from);
+  std::uint32_t first = 0, find_end = 0, end = 0;
+  if (!TextRefs(i, &first, &find_end, &end)) return;
+  if (!AppendPieces(first, find_end, find) || !AppendPieces(find_end, end, replacement)) {
+    find->clear();
+    replacement->clear();
   }
+}
+
+bool Script::FindText(std::size_t i, std::u16string* find) const {
+  return PartText(i, false, find);
+}
+
+bool Script::ReplacementText(std::size_t i, std::u16string* replacement) const {
+  return PartText(i, true, replacement);
+}
+
+bool Script::PartText(std::size_t i, bool replacement, std::u16string* text) const {
+  text->clear();
+  std::uint32_t first = 0, find_end = 0, end = 0;
+  if (TextRefs(i, &first, &find_end, &end) &&
+      (replacement ? AppendPieces(find_end, end, text) : AppendPieces(first, find_end, text))) {
+    return true;
+  }
+  text->clear();
+  return false;
 }
 
 bool Script::PieceAt(std::uint32_t piece, std::u16string_view* units) const {

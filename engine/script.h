@@ -58,6 +58,11 @@ class Script {
 
   // Section `i`'s find text and replacement, put together from their pieces.
   void Texts(std::size_t i, std::u16string* find, std::u16string* replacement) const;
+  // Each of the two alone, for a caller that needs the replacement only when
+  // the find text occurs. False, with the text empty, where Texts would give
+  // both empty for a damaged section.
+  bool FindText(std::size_t i, std::u16string* find) const;
+  bool ReplacementText(std::size_t i, std::u16string* replacement) const;
   // The same read in place, where each is kept in one piece (or none), as
   // those of a find text of one unit are; else false.
   bool WholeTexts(std::size_t i, std::u16string_view* find, std::u16string_view* replacement) const;
@@ -105,6 +110,15 @@ class Script {
     std::size_t size = 0;
     T At(std::size_t i) const { return i < size ? data[i] : T{}; }
   };
+  // Section `i`'s references: its find text's [first, find_end), its
+  // replacement's [find_end, end); false where they are not in the image.
+  bool TextRefs(std::size_t i, std::uint32_t* first, std::uint32_t* find_end,
+                std::uint32_t* end) const;
+  // FindText (`replacement` false) or ReplacementText.
+  bool PartText(std::size_t i, bool replacement, std::u16string* text) const;
+  // Appends the pieces of references [from, to) to `text`; false where one
+  // is not in the image or the text would pass the longest text.
+  bool AppendPieces(std::uint32_t from, std::uint32_t to, std::u16string* text) const;
   // Piece `piece`, or false where it is not in the image.
   bool PieceAt(std::uint32_t piece, std::u16string_view* units) const;
   template <typename T>

@@ -44,9 +44,10 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
   // replacements brought, for the sections after it.
   SectionQueue queue(count);
   ReachedKeys reached(script.key_slots());
-  const auto reach = [&](std::uint32_t key, std::size_t after) {
-    std::size_t slot = 0;
-    const std::span<const std::uint32_t> sections = script.SectionsKeyedBy(key, &slot);
+  // Files the sections keyed by a key of `slot` that come after `after`
+  // (all of them for kNone) into the queue, once for each slot.
+  const auto file = [&](std::span<const std::uint32_t> sections, std::size_t slot,
+                        std::size_t after) {
     if (sections.empty() || !reached.NewSlot(slot)) return;
     auto first = sections.begin();
     if (after != SectionQueue::kNone) {
@@ -56,11 +57,18 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
       if (*s < count) queue.Insert(*s);
     }
   };
+  const auto reach = [&](std::uint32_t key, std::size_t after) {
+    std::size_t slot = 0;
+    const std::span<const std::uint32_t> sections = script.SectionsKeyedBy(key, &slot);
+    file(sections, slot, after);
+  };
   const auto reach_unit = [&](char16_t unit, std::size_t after) {
     if (reached.NewUnit(unit)) reach(UnitKey(unit), after);
   };
-  // The text's keys, looked up a few ahead of where their slots are fetched,
-  // as their slots lie anywhere in the table.
+  // The text's keys. Their slots and their sections lie anywhere in the
+  // script's tables: the slots are fetched a few keys ahead of where they are
+  // read, and the sections they name a few keys ahead of where they are
+  // filed, so that the fetches overlap.
   std::vector<std::uint32_t> keys;
   keys.reserve(2 * work_text.size());
   char16_t previous_non_ascii = 0;
@@ -70,10 +78,20 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
     if (previous_non_ascii != 0) keys.push_back(PairKey(previous_non_ascii, c));
     previous_non_ascii = c;
   }
+  struct Found {
+    std::span<const std::uint32_t> sections;
+    std::size_t slot = 0;
+  };
   constexpr std::size_t kAhead = 16;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
+  Found found[kAhead];
+  for (std::size_t i = 0; i < keys.size() + kAhead; ++i) {
     if (i + kAhead < keys.size()) script.PrefetchKey(keys[i + kAhead]);
-    reach(keys[i], SectionQueue::kNone);
+    Found& f = found[i % kAhead];
+    if (i >= kAhead) file(f.sections, f.slot, SectionQueue::kNone);
+    if (i < keys.size()) {
+      f.sections = script.SectionsKeyedBy(keys[i], &f.slot);
+      if (!f.sections.empty()) __builtin_prefetch(f.sections.data());
+    }
   }
 
   WorkingText work(work_text);
@@ -135,10 +153,16 @@ ScriptPassResult RunScriptPass(const Script& script, std::u16string work_text, P
       result.sections_visited += run_sections.size();
     } else {
       ++result.sections_visited;
-      script.Texts(s, &find, &replacement);
+      // Most sections visited find nothing: the replacement is put together
+      // only for one that does.
+      if (!script.FindText(s, &find) || work.FindAll(find) == 0 ||
+          !script.ReplacementText(s, &replacement)) {
+        phase.Step(s + 1);
+        continue;
+      }
       const bool keeps = script.KeepsNonAscii(s);
-      const std::size_t matches =
-          work.ReplaceAll(find, replacement, size_limit, &new_units, keeps ? nullptr : &new_pairs);
+      const std::size_t matches = work.ReplaceFound(find, replacement, size_limit, &new_units,
+                                                    keeps ? nullptr : &new_pairs);
       if (matches == WorkingText::kTooLong) {
         result.overflow_section = s + 1;
         break;

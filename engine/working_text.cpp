@@ -151,6 +151,9 @@ struct WorkingText::Storage {
   Storage& operator=(const Storage&) = delete;
 
   Arena arena;
+  // Where Tidy packs the arena's live text; the two are swapped, so that
+  // packing takes no fresh memory once both have grown to a pass's size.
+  Arena packed;
   std::vector<Piece> pieces;
   std::vector<Node> nodes;
   UnitEntry* units;
@@ -610,19 +613,36 @@ void WorkingText::CollectPairs(std::u16string_view replacement, std::vector<std:
   }
 }
 
-void WorkingText::MarkAllPairs(std::vector<std::uint32_t>* pairs) {
-  char16_t previous = 0;
-  for (std::uint32_t piece = first_; piece != kNil; piece = pieces_[piece].next) {
-    const Piece& p = pieces_[piece];
-    if (!p.may_hold_non_ascii) continue;
-    for (const char16_t* c = TextOf(p); c != TextOf(p) + p.size; ++c) {
-      if (!IsNonAscii(*c)) continue;
-      if (previous != 0) {
-        AddPairNode(PairKey(previous, *c), piece);
-        if (pairs != nullptr) pairs->push_back(PairKey(previous, *c));
+void WorkingText::MarkChangedPairs(std::vector<std::uint32_t>* pairs) {
+  const auto add = [&](char16_t first, char16_t second, std::uint32_t holder) {
+    AddPairNode(PairKey(first, second), holder);
+    if (pairs != nullptr) pairs->push_back(PairKey(first, second));
+  };
+  for (std::uint32_t piece : pairs_changed_) {
+    char16_t last = 0;  // the last non-ASCII unit up to the piece's end
+    std::uint32_t next = kNil;
+    if (pieces_[piece].alive) {
+      // The pairs whose second unit the piece holds.
+      const Piece& p = pieces_[piece];
+      last = NonAsciiBefore({piece, 0});
+      for (const char16_t* c = TextOf(p); c != TextOf(p) + p.size; ++c) {
+        if (!IsNonAscii(*c)) continue;
+        if (last != 0) add(last, *c, piece);
+        last = *c;
       }
-      previous = *c;
+      next = p.next;
+    } else {
+      // A piece that vanished leaves the pair across its place; the pieces
+      // after it may have vanished too.
+      next = pieces_[piece].next;
+      while (next != kNil && !pieces_[next].alive) next = pieces_[next].next;
+      if (next == kNil) continue;
+      last = NonAsciiBefore({next, 0});
     }
+    // The pair that runs on into the pieces after it.
+    std::uint32_t holder = kNil;
+    const char16_t after = NonAsciiFrom({next, 0}, &holder);
+    if (last != 0 && after != 0) add(last, after, holder);
   }
 }
 
@@ -670,7 +690,8 @@ void WorkingText::Tidy() {
     if (pieces_[piece].alive && pieces_[piece].size > piece_limit_) Split(piece);
   }
   if (arena_.size() <= 2 * size_ + 4096) return;
-  Arena packed;
+  Arena& packed = storage_->packed;
+  packed.SetSize(0);
   packed.Reserve(2 * size_ + 4096);
   for (std::uint32_t p = first_; p != kNil; p = pieces_[p].next) {
     Piece& piece = pieces_[p];
@@ -684,30 +705,34 @@ void WorkingText::Tidy() {
 std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_view replacement,
                                     std::size_t size_limit, std::vector<char16_t>* new_units,
                                     std::vector<std::uint32_t>* new_pairs) {
+  if (FindAll(find) == 0) return 0;
+  return ReplaceFound(find, replacement, size_limit, new_units, new_pairs);
+}
+
+std::size_t WorkingText::FindAll(std::u16string_view find) {
+  matches_.clear();
+  found_size_ = find.size();
   if (find.empty() || find.size() > size_) return 0;
   // The anchor: the rarest non-ASCII unit, whose pieces are listed, or the
-  // rarest unit of a find text of ASCII only. Of two or more non-ASCII
-  // units the first is passed over, so that the anchor has one before it,
-  // and only the pieces that may hold the pair of the two are looked at. A
-  // unit the text lacks rules out every match.
+  // first unit of a find text of ASCII only (the ASCII units are not
+  // counted, so none is rarer). Of two or more non-ASCII units the first is
+  // passed over, so that the anchor has one before it, and only the pieces
+  // that may hold the pair of the two are looked at. A unit the text lacks
+  // rules out every match: the ASCII ones are checked together, as a mask.
   std::size_t anchor = kNotFound;  // the rarest non-ASCII unit after the first
   std::uint32_t fewest = 0;
   char16_t previous = 0;  // the non-ASCII unit before it in `find`
   std::size_t first_non_ascii = kNotFound;
-  std::size_t rarest_ascii = kNotFound;
-  std::uint32_t fewest_ascii = 0;
   char16_t last_non_ascii = 0;
+  std::uint64_t ascii[2] = {0, 0};
   for (std::size_t i = 0; i < find.size(); ++i) {
     const char16_t c = find[i];
-    const std::uint32_t count = Count(c);
-    if (count == 0) return 0;
     if (!IsNonAscii(c)) {
-      if (rarest_ascii == kNotFound || count < fewest_ascii) {
-        rarest_ascii = i;
-        fewest_ascii = count;
-      }
+      ascii[c >> 6] |= std::uint64_t{1} << (c & 63);
       continue;
     }
+    const std::uint32_t count = Count(c);
+    if (count == 0) return 0;
     if (last_non_ascii == 0) {
       first_non_ascii = i;
     } else if (anchor == kNotFound || count < fewest) {
@@ -717,10 +742,17 @@ std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_vie
     }
     last_non_ascii = c;
   }
-  if (anchor == kNotFound) anchor = first_non_ascii != kNotFound ? first_non_ascii : rarest_ascii;
+  if ((ascii[0] & ~ascii_held_[0]) != 0 || (ascii[1] & ~ascii_held_[1]) != 0) return 0;
+  if (anchor == kNotFound) anchor = first_non_ascii != kNotFound ? first_non_ascii : 0;
   FindMatches(find, anchor, previous);
+  return matches_.size();
+}
+
+std::size_t WorkingText::ReplaceFound(std::u16string_view find, std::u16string_view replacement,
+                                      std::size_t size_limit, std::vector<char16_t>* new_units,
+                                      std::vector<std::uint32_t>* new_pairs) {
   const std::size_t m = matches_.size();
-  if (m == 0) return 0;
+  if (m == 0 || find.size() != found_size_) return 0;
   // The matches do not overlap, so m * find.size() <= size_ and the new size
   // is computed without overflow unless it is beyond any limit anyway.
   if (replacement.size() > find.size()) {
@@ -757,6 +789,7 @@ std::size_t WorkingText::ReplaceAll(std::u16string_view find, std::u16string_vie
   }
   HoldAscii(replacement_ascii_, new_units);
   if (pairs_change) CollectPairs(replacement, new_pairs);
+  matches_.clear();
   Tidy();
   return m;
 }
@@ -875,6 +908,7 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
     arena_.Reserve(arena_.size() + size);
     char16_t* out = arena_.data() + arena_.size();  // where the next piece's text goes
     touched_.clear();
+    pairs_changed_.clear();
     std::uint32_t ascii_index[0x80];
     bool run_has_non_ascii = false;
     for (char16_t c = 0; c < 0x80; ++c) ascii_index[c] = index[c];
@@ -906,12 +940,14 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
         char16_t* const at = out;
         std::uint64_t ascii[2] = {0, 0};
         std::size_t kept = 0;  // the first unit not yet written
+        bool changes_pairs = false;
         for (; i < n; i = next_in_run(i + 1)) {
           const std::uint32_t k = in_run(text[i]);
           out = Put(out, text + kept, i - kept);
           out = Put(out, run[k - 1].replacement.data(), run[k - 1].replacement.size());
           kept = i + 1;
           const RunMarks& m = marks[k - 1];
+          changes_pairs = changes_pairs || !m.keeps_non_ascii;
           ascii[0] |= m.ascii[0];
           ascii[1] |= m.ascii[1];
           // The piece is listed already for the unit it held.
@@ -924,6 +960,7 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
         size_ = size_ - p.size + static_cast<std::size_t>(out - at);
         p.at = static_cast<std::uint32_t>(at - arena_.data());
         p.size = static_cast<std::uint32_t>(out - at);
+        if (changes_pairs) pairs_changed_.push_back(piece);
         if (p.size == 0) {
           Kill(piece);
         } else {
@@ -950,7 +987,7 @@ std::size_t WorkingText::ReplaceUnits(const std::vector<UnitReplacement>& run,
       }
     }
     arena_.SetSize(static_cast<std::size_t>(out - arena_.data()));
-    if (pairs_change) MarkAllPairs(new_pairs);
+    if (pairs_change) MarkChangedPairs(new_pairs);
     Tidy();
   }
   for (std::size_t k = 0; k < taken; ++k) index[run[k].unit] = 0;

@@ -54,6 +54,17 @@ class WorkingText {
                          std::vector<char16_t>* new_units = nullptr,
                          std::vector<std::uint32_t>* new_pairs = nullptr);
 
+  // ReplaceAll in two steps, for a caller that puts the replacement
+  // together only when there is something to replace: FindAll finds the
+  // occurrences of `find` and returns their number; ReplaceFound, with the
+  // same `find` and nothing else done to the text in between, replaces
+  // them as ReplaceAll does and returns what it would.
+  std::size_t FindAll(std::u16string_view find);
+  std::size_t ReplaceFound(std::u16string_view find, std::u16string_view replacement,
+                           std::size_t size_limit = kTooLong,
+                           std::vector<char16_t>* new_units = nullptr,
+                           std::vector<std::uint32_t>* new_pairs = nullptr);
+
   // One unit and what replaces it.
   struct UnitReplacement {
     char16_t unit;
@@ -65,8 +76,9 @@ class WorkingText {
   // by the first replacement of that unit. Takes the run up to the first
   // replacement that would make the text longer than `size_limit` and
   // returns how many it took. Adds to `new_units` as ReplaceAll does; with
-  // `new_pairs`, adds every pair of non-ASCII units of the new text when a
-  // replacement changes the non-ASCII units.
+  // `new_pairs`, adds every pair of non-ASCII units that follow each other
+  // now and may not have before: those in and across the ends of the pieces
+  // where a replacement changed the non-ASCII units.
   std::size_t ReplaceUnits(const std::vector<UnitReplacement>& run,
                            std::size_t size_limit = kTooLong,
                            std::vector<char16_t>* new_units = nullptr,
@@ -192,8 +204,10 @@ class WorkingText {
   // Adds the pairs the replacements made to `pairs` (when given), and lists
   // the pieces after a replacement for the pairs that reach them.
   void CollectPairs(std::u16string_view replacement, std::vector<std::uint32_t>* pairs);
-  // Lists every piece for the pairs it holds, and adds every pair to `pairs`.
-  void MarkAllPairs(std::vector<std::uint32_t>* pairs);
+  // Lists the pieces of pairs_changed_, and the pieces after them, for the
+  // pairs that end in them, and adds those pairs to `pairs`: every pair a
+  // run's replacements made lies within such a piece or across its end.
+  void MarkChangedPairs(std::vector<std::uint32_t>* pairs);
   // The nearest non-ASCII unit before `at`, or after it; 0 when none. The
   // latter also gives the piece that holds it.
   char16_t NonAsciiBefore(Position at) const;
@@ -217,7 +231,10 @@ class WorkingText {
   std::vector<Position>& matches_;
   std::vector<Position>& inserted_;  // where the replacements went
   std::vector<std::uint32_t>& touched_;
+  // The pieces where a run's replacement changed the non-ASCII units.
+  std::vector<std::uint32_t> pairs_changed_;
   std::u16string& built_;
+  std::size_t found_size_ = 0;  // the length of FindAll's find text
   std::uint32_t first_ = kNil;
   std::size_t size_ = 0;
   std::uint64_t ascii_held_[2] = {0, 0};  // the ASCII units the text holds or has held
