@@ -24,13 +24,16 @@ GUARDED_TITLES = ["先生", "女士", "老师", "同学", "教授"]
 # liǎojiě): being longer, it comes first, so that 区医生 and 单老师 read the
 # surname only where no word ends in the character.
 # One-character words after a surname (王总 "Mr Wang, the head", 曾家 "the
-# Zeng family") and the words that introduce a name (名叫单田芳, 我叫曾华).
-# Being shorter than a title, they are left out for surnames that are as often
-# a pronoun, an adverb or a verb before them (那家, 都家, 能家, 任总, 干家务,
-# 我叫那个人); 叫做 is left out: it is as often followed by a common noun
-# (这叫做单位).
+# Zeng family") and the words that introduce a name (名叫单田芳, 我叫曾华,
+# 她叫朴美丽). Being shorter than a title, they are left out for surnames that
+# are as often a pronoun, an adverb or a verb before them (那家, 都家, 能家,
+# 任总, 干家务, 我叫那个人); 叫做 is left out: it is as often followed by a
+# common noun (这叫做单位). After an introducer, every word of the curated
+# lists that starts with the surname's character and reads otherwise is
+# written after the introducer as itself (他叫单位的人来 dānwèi, 她叫曾经的同学
+# céngjīng), which being longer comes first, as the words before a title do.
 SHORT_TITLES = ["总", "家"]
-NAME_INTRODUCERS = ["名叫", "我叫"]
+NAME_INTRODUCERS = ["名叫", "我叫", "他叫", "她叫"]
 SHORT_LEFT_OUT = SURNAMES_LEFT_OUT | set("那都能任相干宁乐华燕")
 # Well-known people (and a few characters of novels) whose surname takes its
 # surname reading, which neither the lists nor CC-CEDICT give them: 任正非 Rén,
@@ -49,7 +52,9 @@ def surname_words(surnames: dict[str, str], words, defaults, chars: set[str],
     surname whose reading differs from the character's default, the surname
     after 姓, before each title (with the words of `frequent`, the curated
     lists, that end in it before the title too, read as themselves) and before
-    总 and 家, and after 名叫 and 我叫; and FAMOUS_NAMES. Returns how many were
+    总 and 家, and after 名叫, 我叫, 他叫 and 她叫 (with the words of `frequent`
+    that start with it after the introducer, read as themselves); and
+    FAMOUS_NAMES. Returns how many were
     added or read anew."""
     added = 0
 
@@ -87,7 +92,11 @@ def surname_words(surnames: dict[str, str], words, defaults, chars: set[str],
             continue
         for t in SHORT_TITLES:
             add(name + t, [syl, defaults[t]])
+        starting = [w for w in sorted(frequent) if len(w) >= 2 and w[0] == name and w in words
+                    and words[w][0] != syl]
         for t in NAME_INTRODUCERS:
             intro = words.get(t) or tuple(defaults[c] for c in t)
+            for w in starting:
+                add(t + w, [*intro, *words[w]])
             add(t + name, [*intro, syl])
     return added

@@ -28,7 +28,18 @@ EXTRA_WORDS = {"还钱": "huán qián", "为百分之": "wéi bǎi fēn zhī",
                "铁匠铺": "tiě jiang pù", "裁缝铺": "cái feng pù",
                # 撒 sǎ "scatter" where it lands (把种子撒在田里, 撒满一地), not sā
                # "let go" (撒手, 撒网, 撒谎), the default
-               "撒在": "sǎ zài", "撒满": "sǎ mǎn"}
+               "撒在": "sǎ zài", "撒满": "sǎ mǎn",
+               # 血 xuè in the written words the dictionary lists so (缺血, 出血,
+               # 献血), not the colloquial xiě the lists give them
+               "缺血": "quē xuè", "出血": "chū xuè", "献血": "xiàn xuè",
+               # 省 xǐng "examine oneself" of the Analects' saying, not the
+               # province's shěng of 三省 "three provinces"
+               "三省吾身": "sān xǐng wú shēn", "吾日三省": "wú rì sān xǐng",
+               # 数 shù "number" of the set phrase (数以万计, as 数以千计 reads)
+               "数以万计": "shù yǐ wàn jì",
+               # 卡 qiǎ "jam" of a printer (打印机卡纸, 又卡纸了); the listed 卡纸
+               # kǎzhǐ "cardboard" stays
+               "打印机卡纸": "dǎ yìn jī qiǎ zhǐ", "卡纸了": "qiǎ zhǐ le"}
 
 
 # Particles read with the neutral tone, and two-character words that end in one
