@@ -68,11 +68,14 @@ PATTERNS = [
                 "the set; 14 places in running text, all right)"),
     Pattern("系", "jì", after=("好紧",), why="把鞋带系好, 系紧: tie (2 of 2)"),
     Pattern("处", "chǔ", after=("得",), why="他们俩处得很好: get on (1 of 1)"),
-    Pattern("率", "shuài", before=("亲曾遂乃即并",), why="曾率岳家军, 亲率大军: lead"),
-    Pattern("率", "shuài", after=("军兵众部师",), why="率军北上, 率部突围: lead"),
+    Pattern("率", "shuài", before=("亲曾遂乃即并",), why="曾率岳家军, 亲率大军: lead (1 of 1)"),
+    Pattern("率", "shuài", after=("军兵众部师",),
+            why="率军北上, 率部突围: lead (none in the set nor in running text)"),
     # 为 wèi "for" with the people or the place served further away, before
     # the 的 of what is done for them (为农村的发展带来, 为人类的进步做出)
-    *(Pattern("为", "wèi", after=(w[0], w[1], "的"), why=f"为{w}的: for, before what is done for it")
+    *(Pattern("为", "wèi", after=(w[0], w[1], "的"),
+              why=f"为{w}的: for, before what is done for it (of the seven, 为农村的 "
+                  "fires in the set, 1 of 1; none in running text)")
       for w in ["农村", "农民", "人民", "人类", "社会", "国家", "世界"]),
 ]
 

@@ -54,8 +54,7 @@ def surname_words(surnames: dict[str, str], words, defaults, chars: set[str],
     lists, that end in it before the title too, read as themselves) and before
     总 and 家, and after 名叫, 我叫, 他叫 and 她叫 (with the words of `frequent`
     that start with it after the introducer, read as themselves); and
-    FAMOUS_NAMES. Returns how many were
-    added or read anew."""
+    FAMOUS_NAMES. Returns how many were added or read anew."""
     added = 0
 
     def add(w: str, syls) -> None:
