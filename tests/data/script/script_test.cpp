@@ -585,6 +585,11 @@ constexpr Reading kReadings[] = {
     {u"单总说曾家的人都来了", u"shàn zǒng shuō zēng jiā de rén dōu lái le"},
     {u"一个名叫单雄信的人", u"yí gè míng jiào shàn xióng xìn de rén"},
     {u"我叫曾华", u"wǒ jiào zēng huá"},
+    // after 他叫 and 她叫 too; a word that starts with the surname's character
+    // keeps its reading after every introducer.
+    {u"她叫朴美丽，他叫单田", u"tā jiào piáo měi lì - tā jiào shàn tián"},
+    {u"我叫单位的人来，她叫曾经的同学",
+     u"wǒ jiào dān wèi de rén lái - tā jiào céng jīng de tóng xué"},
     // 解 and 查 before a title, but not where a word ends in them.
     {u"解老师和查先生", u"xiè lǎo shī hé zhā xiān sheng"},
     {u"我了解老师，检查先生的伤口", u"wǒ liǎo jiě lǎo shī - jiǎn chá xiān sheng de shāng kǒu"},
