@@ -43,13 +43,20 @@ async function visit(context) {
   await page.goto(server.url);
   const done = await page.evaluate(async (t) => {
     await glossa.annotate(t);
-    const done = performance.now();
-    const marks = {};
-    for (const mark of performance.getEntriesByType('mark')) {
-      if (!(mark.name in marks)) marks[mark.name] = mark.startTime;
-    }
-    return {done, marks};
+    return {done: performance.now(), origin: performance.timeOrigin};
   }, text);
+  // The steps of the first load and run: the module's worker's marks
+  // (loader_worker.js), in ms from the page's navigation start.
+  const marks = {};
+  for (const worker of page.workers()) {
+    if (!worker.url().endsWith('loader_worker.js')) continue;
+    const {origin, entries} = await worker.evaluate(() => ({origin: performance.timeOrigin,
+      entries: performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])}));
+    for (const [name, at] of entries) {
+      if (!(name in marks)) marks[name] = Math.round(origin + at - done.origin);
+    }
+  }
+  done.marks = marks;
   const bytes = server.log.reduce((n, r) => n + r.bytes, 0);
   const data = server.log.filter((r) => r.path.startsWith('/data/')).length;
   return {page, done: done.done, marks: done.marks, bytes, data};
