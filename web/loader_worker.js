@@ -68,6 +68,7 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
   async function fetchData(name, role, onBytes) {
     const entry = manifest.files[name];
     let response;
+    performance.mark('glossa:fetch ' + name);
     try {
       response = await fetch(entry.url);
     } catch (e) {
@@ -98,6 +99,7 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
       throw failure('downloadFailed', role, name, {reason: 'network'});
     }
     writer.close().catch(() => {});
+    performance.mark('glossa:arrived ' + name);
     let bytes;
     try {
       bytes = new Uint8Array(await unpacked);
@@ -432,7 +434,8 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
         deflating.push(deflateBeside(bytes).then((deflated) => { exports[name] = deflated; }));
       }
     }
-    const preview = run.documents <= PREVIEWED_DOCUMENTS ? exports.html
+    // (null: the HTML export itself, which the page then sends once.)
+    const preview = run.documents <= PREVIEWED_DOCUMENTS ? null
       : made(['html'], PREVIEWED_DOCUMENTS).html;
     session.forgetPages();
     const documents = [];
@@ -482,6 +485,7 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
     const {id, op, args} = event.data;
     const progress = (p) => self.postMessage({id, progress: p});
     requestsInHand += 1;
+    performance.mark('glossa:request ' + op);
     try {
       let result;
       let transfer = [];

@@ -80,6 +80,18 @@ for (let round = 0; round < rounds; round++) {
     return times;
   }, text);
   figures.later.push(...later);
+  // The steps of the last of them, in ms from the worker's taking it.
+  if (process.env.GLOSSA_BENCH_MARKS) {
+    for (const worker of first.page.workers()) {
+      if (!worker.url().endsWith('loader_worker.js')) continue;
+      console.log(JSON.stringify(await worker.evaluate(() => {
+        const entries = performance.getEntriesByType('mark');
+        const start = entries.filter((m) => m.name === 'glossa:request annotate').pop().startTime;
+        return Object.fromEntries(entries.filter((m) => m.startTime >= start)
+          .map((m) => [m.name, Math.round(m.startTime - start)]));
+      })));
+    }
+  }
   // The run's DOCX and ODT made stored again (as the module writes them),
   // then deflated as the worker deflates them.
   const deflation = await first.page.evaluate(async (t) => {

@@ -672,10 +672,10 @@ test('bad input gets the window\'s messages and nothing typed is lost', options,
   const summary = await page.textContent('#summary');
   const count = Number(/^注音完成。文字排成 (\d+) 个文档：\n/.exec(summary)[1]);
   const fold = await page.$eval('#summary details', (d) => ({open: d.open,
-    caption: d.querySelector('summary').textContent}));
+    caption: d.querySelector('summary').textContent, listed: d.lastChild.textContent}));
   assert.equal(fold.open, false, 'the list of documents is folded');
   assert.equal(fold.caption, `PMOUTPUT.pm6 至 PMOUTPUT-${count}.pm6`);
-  assert.equal((summary.match(/^PMOUTPUT(-\d+)?\.pm6（\d+ 字）$/gm) || []).length, count);
+  assert.equal((fold.listed.match(/^PMOUTPUT(-\d+)?\.pm6（\d+ 字）$/gm) || []).length, count);
   assert.match(summary, /\n\d+ 个字连同拼音排入了文档。\n/);
   assert.match(summary, /\n预览显示前 50 个文档。$/);
   // What the box held is there again after a reload.
