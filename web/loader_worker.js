@@ -111,10 +111,10 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
     return {packed: new Blob(chunks), bytes, checked};
   }
 
-  // Resolves when `bytes` are the data file `name` (its size and SHA-256);
-  // crypto.subtle, which hashes beside the worker's own work, exists only in
-  // secure contexts (https, localhost), where the gzip trailer's CRC has
-  // checked the bytes on the way in.
+  // Resolves when `bytes` are the data file `name` (its size and SHA-256).
+  // crypto.subtle hashes beside the worker's own work; it exists only in
+  // secure contexts (https, localhost): elsewhere the gzip trailer's CRC
+  // alone has checked the bytes on the way in.
   async function check(name, role, bytes) {
     const entry = manifest.files[name];
     if (bytes.length !== entry.size) {

@@ -11,7 +11,12 @@
 //    on the module's stored archives), timed in the page, with the sizes
 //    stored and deflated.
 // The two visits alternate, ROUNDS times (default 7), since the machine is
-// shared; the figures are the median and the range.
+// shared; the figures are the median and the range. With GLOSSA_BENCH_MARKS
+// set, each round also prints the module's worker's steps (its
+// performance marks: fetched, compiled, annotated, each export made, ...)
+// of the first annotate, in ms from navigation start, and of the last later
+// annotate, in ms from the worker's taking it. GLOSSA_SITE names another
+// site to measure (the previous round's, built from its commit).
 //
 //   node tests/web/bench_page.mjs [ROUNDS]
 import fs from 'node:fs';
