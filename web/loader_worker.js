@@ -190,16 +190,18 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
     return store.put(key, value).catch(() => {});
   }
 
-  // Keeps `made()` under `key` once no request is in hand (after the reply
-  // of the last one), so that copying out and storing what the next visit
-  // reads holds up no run of this one; null keeps nothing.
+  // Keeps `made()` under `key` once no other request is in hand: before the
+  // reply to a load (so that what it loaded is kept once the page is told it
+  // is ready), after the reply to a run, so that copying out and storing
+  // what the next visit reads holds up no run of this one; null keeps
+  // nothing.
   const keptWhenIdle = [];
   let requestsInHand = 0;
   function keepWhenIdle(key, made) {
     keptWhenIdle.push({key, made});
   }
-  function keepIdleOnes() {
-    while (requestsInHand === 0 && keptWhenIdle.length > 0) {
+  function keepIdleOnes(others) {
+    while (others === 0 && keptWhenIdle.length > 0) {
       const {key, made} = keptWhenIdle.shift();
       const value = made();
       if (value !== null) keepLater(key, value);
@@ -519,13 +521,14 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
       } else if (op === 'decodeFile') {
         result = await decodeFile(args.file);
       }
+      if (op === 'load') keepIdleOnes(requestsInHand - 1);
       self.postMessage({id, result}, transfer);
     } catch (e) {
       self.postMessage({id, error: e.error || {code: 'invalidData', role: '', file: '',
         message: String(e)}});
     } finally {
       requestsInHand -= 1;
-      keepIdleOnes();
+      keepIdleOnes(requestsInHand);
     }
   };
 })();
