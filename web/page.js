@@ -526,7 +526,6 @@
     } else {
       element.append(format(words.doneSeries, names.length) + '\n');
       const fold = document.createElement('details');
-      fold.id = 'summary-documents';
       const caption = document.createElement('summary');
       caption.textContent = format(words.documentRange, names[0], names[names.length - 1]);
       fold.append(caption, lines.join('\n') + '\n');
