@@ -87,14 +87,20 @@
   }
 
   const load = (options, onProgress) => call('load', {options}, onProgress);
+  // A run's result; its preview, where the worker sent none, is the HTML
+  // export itself (a text of no more documents than the preview shows).
+  const withPreview = (result) => {
+    if (result && result.preview === null) result.preview = result.exports.html;
+    return result;
+  };
   const annotate = (text, options, onProgress) =>
-    call('annotate', {text: String(text), options: options || {}}, onProgress);
+    call('annotate', {text: String(text), options: options || {}}, onProgress).then(withPreview);
   const decodeFile = (file) => call('decodeFile', {file});
   const readings = (document, cell, typed) =>
     call('readings', {document, cell, typed: typed || ''});
   const correct = (placed, reading, options) =>
-    call('correct', {placed, reading, options: options || {}});
-  const undo = (options) => call('undo', {options: options || {}});
+    call('correct', {placed, reading, options: options || {}}).then(withPreview);
+  const undo = (options) => call('undo', {options: options || {}}).then(withPreview);
   const checkWords = (words) => call('checkWords', {words});
 
   const {SCRIPTS, TEMPLATES, PREVIEWED_DOCUMENTS} = window.glossaChoices;

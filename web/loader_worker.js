@@ -61,11 +61,14 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
   }
 
   // The data file `name` (a manifest entry), fetched, `onBytes(received)`
-  // told as they arrive: {packed, bytes}, the file as it came (a Blob, gzip)
-  // and its bytes.
+  // told as they arrive: {packed, bytes, checked}, the file as it came (a
+  // Blob, gzip), its bytes, decompressed as they arrive, and the promise of
+  // their check (check), which the caller awaits once it has started its
+  // work on them.
   async function fetchData(name, role, onBytes) {
     const entry = manifest.files[name];
     let response;
+    performance.mark('glossa:fetch ' + name);
     try {
       response = await fetch(entry.url);
     } catch (e) {
@@ -75,6 +78,10 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
       throw failure('downloadFailed', role, name,
         {reason: 'http', status: response.status});
     }
+    const gunzip = new DecompressionStream('gzip');
+    const writer = gunzip.writable.getWriter();
+    const unpacked = new Response(gunzip.readable).arrayBuffer();
+    unpacked.catch(() => {});
     const chunks = [];
     let received = 0;
     const reader = response.body.getReader();
@@ -83,20 +90,47 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
         const {done, value} = await reader.read();
         if (done) break;
         chunks.push(value);
+        writer.write(value).catch(() => {});
         received += value.length;
         onBytes(received);
       }
     } catch (e) {
+      writer.abort().catch(() => {});
       throw failure('downloadFailed', role, name, {reason: 'network'});
     }
-    const packed = new Blob(chunks);
-    return {packed, bytes: await unpack(name, role, packed)};
+    writer.close().catch(() => {});
+    performance.mark('glossa:arrived ' + name);
+    let bytes;
+    try {
+      bytes = new Uint8Array(await unpacked);
+    } catch (e) {
+      throw failure('downloadFailed', role, name, {reason: 'damaged'});
+    }
+    const checked = check(name, role, bytes);
+    checked.catch(() => {});  // awaited by the caller, after its own work
+    return {packed: new Blob(chunks), bytes, checked};
+  }
+
+  // Resolves when `bytes` are the data file `name` (its size and SHA-256).
+  // crypto.subtle hashes beside the worker's own work; it exists only in
+  // secure contexts (https, localhost): elsewhere the gzip trailer's CRC
+  // alone has checked the bytes on the way in.
+  async function check(name, role, bytes) {
+    const entry = manifest.files[name];
+    if (bytes.length !== entry.size) {
+      throw failure('downloadFailed', role, name, {reason: 'damaged'});
+    }
+    if (self.crypto && crypto.subtle) {
+      const digest = hex(await crypto.subtle.digest('SHA-256', bytes));
+      if (digest !== entry.sha256) {
+        throw failure('downloadFailed', role, name, {reason: 'damaged'});
+      }
+    }
   }
 
   // The bytes of the data file `name` from `packed`, its gzip-compressed
   // form, decompressed by the browser and checked.
   async function unpack(name, role, packed) {
-    const entry = manifest.files[name];
     let bytes;
     try {
       const stream = packed.stream().pipeThrough(new DecompressionStream('gzip'));
@@ -104,14 +138,7 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
     } catch (e) {
       throw failure('downloadFailed', role, name, {reason: 'damaged'});
     }
-    // crypto.subtle exists only in secure contexts (https, localhost); the
-    // gzip trailer's CRC has checked the bytes on the way in any case.
-    if (self.crypto && crypto.subtle) {
-      const digest = hex(await crypto.subtle.digest('SHA-256', bytes));
-      if (digest !== entry.sha256 || bytes.length !== entry.size) {
-        throw failure('downloadFailed', role, name, {reason: 'damaged'});
-      }
-    }
+    await check(name, role, bytes);
     return bytes;
   }
 
@@ -163,6 +190,24 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
     return store.put(key, value).catch(() => {});
   }
 
+  // Keeps `made()` under `key` once no other request is in hand: before the
+  // reply to a load (so that what it loaded is kept once the page is told it
+  // is ready), after the reply to a run, so that copying out and storing
+  // what the next visit reads holds up no run of this one; null keeps
+  // nothing.
+  const keptWhenIdle = [];
+  let requestsInHand = 0;
+  function keepWhenIdle(key, made) {
+    keptWhenIdle.push({key, made});
+  }
+  function keepIdleOnes(others) {
+    while (others === 0 && keptWhenIdle.length > 0) {
+      const {key, made} = keptWhenIdle.shift();
+      const value = made();
+      if (value !== null) keepLater(key, value);
+    }
+  }
+
   // The script from its compiled image where the store keeps one, else
   // fetched and compiled (while the module may still be loading), and its
   // image and its compressed file kept for the next visit.
@@ -176,15 +221,24 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
       await store.remove(imageKey(name));
     }
     progress('script', name, 0);
-    const {packed, bytes} = await fetchData(name, 'script', (n) => progress('script', name, n));
+    const {packed, bytes, checked} =
+        await fetchData(name, 'script', (n) => progress('script', name, n));
     performance.mark('glossa:script-fetched');
     await loadModule();
     progress('compile', name, 0);
+    // The script compiles while the browser hashes its bytes; bytes that
+    // are not the file's take back what they compiled to.
     const loaded = session.loadScript(name, name, bytes, new Uint8Array(0));
     performance.mark('glossa:script-compiled');
+    try {
+      await checked;
+    } catch (e) {
+      session.forgetScripts((k) => k !== name);
+      throw e;
+    }
     if (!loaded.ok) throw new Failure(loaded.error);
-    keepLater(imageKey(name), session.scriptImage(name));
-    keepLater(packedKey(name), packed);
+    keepWhenIdle(imageKey(name), () => session.scriptImage(name));
+    keepWhenIdle(packedKey(name), () => packed);
   }
 
   // The script `key` of the settings compiled with the word list `words`
@@ -212,6 +266,7 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
       if (!bytes) {
         progress('script', name, 0);
         const fetched = await fetchData(name, 'script', (n) => progress('script', name, n));
+        await fetched.checked;
         bytes = fetched.bytes;
         keepLater(packedKey(name), fetched.packed);
       }
@@ -232,7 +287,9 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
     const kept = !!bytes;
     if (!bytes) {
       progress('template', name, 0);
-      bytes = (await fetchData(name, 'template', (n) => progress('template', name, n))).bytes;
+      const fetched = await fetchData(name, 'template', (n) => progress('template', name, n));
+      await fetched.checked;
+      bytes = fetched.bytes;
     }
     await loadModule();
     const loaded = session.loadTemplate(name, bytes);
@@ -367,20 +424,25 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
     // deflated as it is made. The preview is the HTML export of the first
     // PREVIEWED_DOCUMENTS documents: for a text of no more, the export
     // itself.
-    const exports = {};
+    // The archives come first, so that their deflation runs beside the
+    // HTML and the documents' copies.
+    const exports = Object.fromEntries(EXPORTS.map((name) => [name, null]));
     const deflating = [];
-    for (const name of EXPORTS) {
+    for (const name of [...EXPORTS.filter((n) => n !== 'html'), 'html']) {
       const bytes = made([name], run.documents)[name];
+      performance.mark('glossa:made ' + name);
       exports[name] = bytes;
       if (bytes instanceof Uint8Array) {
         deflating.push(deflateBeside(bytes).then((deflated) => { exports[name] = deflated; }));
       }
     }
-    const preview = run.documents <= PREVIEWED_DOCUMENTS ? exports.html
+    // (null: the HTML export itself, which the page then sends once.)
+    const preview = run.documents <= PREVIEWED_DOCUMENTS ? null
       : made(['html'], PREVIEWED_DOCUMENTS).html;
     session.forgetPages();
     const documents = [];
     for (let i = 0; i < run.documents; i++) documents.push(session.document(i));
+    performance.mark('glossa:documents');
     await Promise.all(deflating);
     performance.mark('glossa:exported');
     return {documents, exports, report: run, preview};
@@ -424,6 +486,8 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
   self.onmessage = async (event) => {
     const {id, op, args} = event.data;
     const progress = (p) => self.postMessage({id, progress: p});
+    requestsInHand += 1;
+    performance.mark('glossa:request ' + op);
     try {
       let result;
       let transfer = [];
@@ -457,10 +521,14 @@ importScripts('choices.js', 'data_store.js', 'zip.js', 'glossa-web.js');
       } else if (op === 'decodeFile') {
         result = await decodeFile(args.file);
       }
+      if (op === 'load') keepIdleOnes(requestsInHand - 1);
       self.postMessage({id, result}, transfer);
     } catch (e) {
       self.postMessage({id, error: e.error || {code: 'invalidData', role: '', file: '',
         message: String(e)}});
+    } finally {
+      requestsInHand -= 1;
+      keepIdleOnes(requestsInHand);
     }
   };
 })();

@@ -49,6 +49,7 @@
     $('row-end-mark-caption').textContent = words.rowEndMark;
     $('preview-caption').textContent = words.preview;
     $('mark-readings-caption').textContent = words.markReadings;
+    $('fit-width-caption').textContent = words.fitWidth;
     $('undo').textContent = words.undoCorrection;
     $('other-reading-title').textContent = words.otherReadingTitle;
     $('other-reading-ok').textContent = words.ok;
@@ -256,6 +257,29 @@
     if (doc && doc.body) doc.body.classList.toggle('marks', $('mark-readings').checked);
   }
 
+  // 适合宽度: while it is on, the preview's pages are scaled so that the
+  // widest fills the frame's width (on screen only: print keeps the pages'
+  // own size); off, they show at their size, with a scroll bar where wider.
+  function fitPreview() {
+    const doc = $('preview').contentDocument;
+    if (!doc || !doc.body || !doc.head) return;
+    let rule = doc.getElementById('glossa-fit');
+    if (!rule) {
+      rule = doc.createElement('style');
+      rule.id = 'glossa-fit';
+      doc.head.appendChild(rule);
+    }
+    rule.textContent = '';
+    if (!$('fit-width').checked) return;
+    const pages = Array.from(doc.querySelectorAll('section.page'));
+    const widest = Math.max(0, ...pages.map((page) => page.offsetWidth));
+    if (widest === 0) return;
+    // The frame's width inside its scroll bar, a gap of 8 px each side.
+    const room = doc.documentElement.clientWidth - 16;
+    const scale = Math.max(0.1, room / widest);
+    rule.textContent = `@media screen { body { zoom: ${scale.toFixed(4)}; } }`;
+  }
+
   // The preview's pages are the documents' pages with text, in order
   // (marks[d].pages of document d): each page is told its document, each
   // doubtful cell marked, each character with pinyin made a control.
@@ -293,6 +317,7 @@
       first = false;
     }
     showMarks();
+    fitPreview();
     doc.addEventListener('click', (e) => {
       const cell = e.target.closest && e.target.closest('.cell.reading');
       if (cell) openReadings(cell);
@@ -413,7 +438,7 @@
     last = {result, title, text};
     showPreview(result.preview, result.report.marks, keepScroll);
     showDownloads(result);
-    $('summary').textContent = summaryOf(result, title);
+    showSummary(result, title);
     $('undo').disabled = corrections.length === 0;
   }
 
@@ -482,35 +507,43 @@
     }
   }
 
-  // The closing message of a run, as the window words it.
-  function summaryOf(result, title) {
+  // The closing message of a run, as the window words it, in #summary: a
+  // series of more than LISTED_DOCUMENTS documents gives its count and its
+  // documents in a folded list (a <details>, closed), the others one a
+  // line. The lines keep their line breaks in the element's text.
+  const LISTED_DOCUMENTS = 10;
+  function showSummary(result, title) {
     const report = result.report;
     const names = result.documents.map((d, i) => title + (i === 0 ? '' : '-' + (i + 1)) + '.pm6');
+    const lines = names.map((name, i) => format(words.documentLine, name, report.placed[i]));
+    const element = $('summary');
+    element.textContent = '';
     let text;
     if (names.length === 1) {
       text = format(words.done, names[0]);
+    } else if (names.length <= LISTED_DOCUMENTS) {
+      text = format(words.doneSeries, names.length) + '\n' + lines.join('\n');
     } else {
-      text = format(words.doneSeries, names.length);
-      const listed = 10;
-      for (let i = 0; i < names.length; i++) {
-        if (i === listed && names.length > listed + 1) {
-          text += '\n……';
-          i = names.length - 1;
-        }
-        text += '\n' + format(words.documentLine, names[i], report.placed[i]);
-      }
+      element.append(format(words.doneSeries, names.length) + '\n');
+      const fold = document.createElement('details');
+      const caption = document.createElement('summary');
+      caption.textContent = format(words.documentRange, names[0], names[names.length - 1]);
+      fold.append(caption, lines.join('\n') + '\n');
+      element.append(fold);
+      text = '';
     }
     // As the window counts them: only the cells that got a pinyin go with
     // their pinyin; letters, digits and marks, which have none, are apart.
+    const after = [];
     const counts = report.counts;
-    text += '\n' + format(words.placedLine, counts.withPinyin);
+    after.push(format(words.placedLine, counts.withPinyin));
     const others = counts.placed - counts.withPinyin - counts.knownWithoutPinyin;
-    if (others > 0) text += '\n' + format(words.othersLine, others);
-    for (const note of report.notes) text += '\n' + noteText(note, report.rowsUnknown);
+    if (others > 0) after.push(format(words.othersLine, others));
+    for (const note of report.notes) after.push(noteText(note, report.rowsUnknown));
     if (names.length > glossa.PREVIEWED_DOCUMENTS) {
-      text += '\n' + format(words.previewed, glossa.PREVIEWED_DOCUMENTS);
+      after.push(format(words.previewed, glossa.PREVIEWED_DOCUMENTS));
     }
-    return text;
+    element.append((text === '' ? '' : text + '\n') + after.join('\n'));
   }
 
   // The documents are named as the window names them: PMOUTPUT.pm6, then
@@ -607,6 +640,12 @@
       $('other-reading').close('ok');
     });
     $('mark-readings').addEventListener('change', showMarks);
+    $('fit-width').addEventListener('change', fitPreview);
+    let fitting = null;
+    window.addEventListener('resize', () => {
+      cancelAnimationFrame(fitting);
+      fitting = requestAnimationFrame(fitPreview);
+    });
     $('undo').addEventListener('click', undoCorrection);
     document.addEventListener('keydown', (e) => {
       const typing = e.target instanceof HTMLInputElement || e.target instanceof HTMLTextAreaElement;

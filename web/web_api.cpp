@@ -484,10 +484,25 @@ class Session {
     return Rerun(before);
   }
 
-  // Document `i` of the last run, as a Uint8Array; null past the last.
+  // Document `i` of the last run, as a Uint8Array; null past the last. Its
+  // pieces (the template's spans and the filled stretches) go straight into
+  // the array, so that a document is copied once, not assembled in the
+  // module's memory first.
   val Document(std::size_t i) const {
     if (i >= documents_.size()) return val::null();
-    return BytesOf(documents_.Document(i));
+    const std::vector<std::string_view> pieces = documents_.Pieces(i);
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) size += piece.size();
+    val out = val::global("Uint8Array").new_(size);
+    std::size_t at = 0;
+    for (std::string_view piece : pieces) {
+      out.call<void>("set",
+                     emscripten::typed_memory_view(
+                         piece.size(), reinterpret_cast<const unsigned char*>(piece.data())),
+                     at);
+      at += piece.size();
+    }
+    return out;
   }
 
   // The exports `names` (an array of rows of the exporter table,

@@ -11,7 +11,12 @@
 //    on the module's stored archives), timed in the page, with the sizes
 //    stored and deflated.
 // The two visits alternate, ROUNDS times (default 7), since the machine is
-// shared; the figures are the median and the range.
+// shared; the figures are the median and the range. With GLOSSA_BENCH_MARKS
+// set, each round also prints the module's worker's steps (its
+// performance marks: fetched, compiled, annotated, each export made, ...)
+// of the first annotate, in ms from navigation start, and of the last later
+// annotate, in ms from the worker's taking it. GLOSSA_SITE names another
+// site to measure (the previous round's, built from its commit).
 //
 //   node tests/web/bench_page.mjs [ROUNDS]
 import fs from 'node:fs';
@@ -43,13 +48,20 @@ async function visit(context) {
   await page.goto(server.url);
   const done = await page.evaluate(async (t) => {
     await glossa.annotate(t);
-    const done = performance.now();
-    const marks = {};
-    for (const mark of performance.getEntriesByType('mark')) {
-      if (!(mark.name in marks)) marks[mark.name] = mark.startTime;
-    }
-    return {done, marks};
+    return {done: performance.now(), origin: performance.timeOrigin};
   }, text);
+  // The steps of the first load and run: the module's worker's marks
+  // (loader_worker.js), in ms from the page's navigation start.
+  const marks = {};
+  for (const worker of page.workers()) {
+    if (!worker.url().endsWith('loader_worker.js')) continue;
+    const {origin, entries} = await worker.evaluate(() => ({origin: performance.timeOrigin,
+      entries: performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])}));
+    for (const [name, at] of entries) {
+      if (!(name in marks)) marks[name] = Math.round(origin + at - done.origin);
+    }
+  }
+  done.marks = marks;
   const bytes = server.log.reduce((n, r) => n + r.bytes, 0);
   const data = server.log.filter((r) => r.path.startsWith('/data/')).length;
   return {page, done: done.done, marks: done.marks, bytes, data};
@@ -73,6 +85,18 @@ for (let round = 0; round < rounds; round++) {
     return times;
   }, text);
   figures.later.push(...later);
+  // The steps of the last of them, in ms from the worker's taking it.
+  if (process.env.GLOSSA_BENCH_MARKS) {
+    for (const worker of first.page.workers()) {
+      if (!worker.url().endsWith('loader_worker.js')) continue;
+      console.log(JSON.stringify(await worker.evaluate(() => {
+        const entries = performance.getEntriesByType('mark');
+        const start = entries.filter((m) => m.name === 'glossa:request annotate').pop().startTime;
+        return Object.fromEntries(entries.filter((m) => m.startTime >= start)
+          .map((m) => [m.name, Math.round(m.startTime - start)]));
+      })));
+    }
+  }
   // The run's DOCX and ODT made stored again (as the module writes them),
   // then deflated as the worker deflates them.
   const deflation = await first.page.evaluate(async (t) => {

@@ -215,6 +215,11 @@ test('each script, template and line-break setting gives the native document',
 test('typing, 注音, the preview, the downloads and printing', options, async () => {
   const context = await launch();
   const page = await context.newPage();
+  // No request of the page fails (its icon is its own, inline).
+  const failed = [];
+  page.on('response', (response) => {
+    if (response.status() >= 400) failed.push(response.url());
+  });
   // The first load held back, to show its progress.
   let release;
   const held = new Promise((resolve) => { release = resolve; });
@@ -242,6 +247,21 @@ test('typing, 注音, the preview, the downloads and printing', options, async (
     'one ruby a placed character');
   assert.match(await page.textContent('#summary'), /^注音完成。.*\n81 个字连同拼音排入了文档。\n20 个其他字符（字母、数字、标点等）排入了文档，没有拼音。/);
   await page.screenshot({path: path.join(shots, 'preview.png')});
+  // 适合宽度, on at first, fits the widest page into the frame, and only on
+  // screen; off, the page has its own width, wider than the frame.
+  const widths = () => page.frameLocator('#preview').locator('html').evaluate((html) => ({
+    scroll: html.scrollWidth, frame: html.clientWidth,
+    printed: [...html.ownerDocument.styleSheets].some((sheet) => [...sheet.cssRules].some(
+      (rule) => rule.media && rule.media.mediaText === 'print' &&
+        /zoom/.test(rule.cssText)))}));
+  const fitted = await widths();
+  assert.ok(fitted.scroll <= fitted.frame, `fitted: ${JSON.stringify(fitted)}`);
+  assert.equal(fitted.printed, false, 'print keeps the pages\' size');
+  await page.uncheck('#fit-width');
+  const own = await widths();
+  assert.ok(own.scroll > own.frame, `own width: ${JSON.stringify(own)}`);
+  await page.check('#fit-width');
+  assert.deepEqual(failed, [], 'failed requests');
 
   const download = async (choice) => {
     await page.selectOption('#download-choice', choice);
@@ -667,8 +687,16 @@ test('bad input gets the window\'s messages and nothing typed is lost', options,
   await page.waitForFunction(() => /文字排成/.test(document.getElementById('summary').textContent),
     null, {timeout: 120000});
   console.log(`300,000 characters: annotated, exported and previewed in ${Date.now() - started} ms`);
+  // The summary gives the count, and the documents in a folded list, each
+  // once, the last named in the fold's caption.
   const summary = await page.textContent('#summary');
-  assert.match(summary, /^注音完成。文字排成 \d+ 个文档：\nPMOUTPUT\.pm6（\d+ 字）/);
+  const count = Number(/^注音完成。文字排成 (\d+) 个文档：\n/.exec(summary)[1]);
+  const fold = await page.$eval('#summary details', (d) => ({open: d.open,
+    caption: d.querySelector('summary').textContent, listed: d.lastChild.textContent}));
+  assert.equal(fold.open, false, 'the list of documents is folded');
+  assert.equal(fold.caption, `PMOUTPUT.pm6 至 PMOUTPUT-${count}.pm6`);
+  assert.equal((fold.listed.match(/^PMOUTPUT(-\d+)?\.pm6（\d+ 字）$/gm) || []).length, count);
+  assert.match(summary, /\n\d+ 个字连同拼音排入了文档。\n/);
   assert.match(summary, /\n预览显示前 50 个文档。$/);
   // What the box held is there again after a reload.
   await page.reload();
