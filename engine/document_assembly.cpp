@@ -50,6 +50,10 @@ void DocumentSeries::Add(std::string_view filled, Counts counts) {
       at = end;
     }
   }
+  // A long text's series holds hundreds of documents: each keeps only what it
+  // uses, not the room its lists grew to.
+  document.changed.shrink_to_fit();
+  document.bytes.shrink_to_fit();
   documents_.push_back(std::move(document));
 }
 
