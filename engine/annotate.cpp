@@ -166,16 +166,17 @@ class PassStream {
   // `passed` begins. When the report's text has no room for it, it is
   // moved to a string of the size the whole text is likely to need at the
   // rate it has grown so far (at least a quarter more, at most twice what
-  // it holds then), not doubled: a long text's marked-up text is several
-  // times its length, and doubling would leave up to half of it unused, and
-  // hold both strings at once while it copies.
+  // it holds then; after the last piece, what it holds), not doubled: a long text's marked-up text
+  // is several times its length, and doubling would leave up to half of it unused, and hold both
+  // strings at once while it copies.
   void AppendMarkedUp(std::u16string_view piece, std::size_t passed) {
     std::u16string& out = report_->marked_up;
     const std::size_t needed = out.size() + piece.size();
     if (needed > out.capacity()) {
       const std::size_t rate_based = passed == 0 ? needed : needed * text_.size() / passed;
-      const std::size_t room =
-          std::clamp(rate_based + rate_based / 32, needed + needed / 4, 2 * needed);
+      const std::size_t room = passed >= text_.size() ? needed  // the last piece
+                                                      : std::clamp(rate_based + rate_based / 32,
+                                                                   needed + needed / 4, 2 * needed);
       // reserve() on a string that holds a buffer at least doubles it; a new
       // string's is as large as asked.
       std::u16string grown;

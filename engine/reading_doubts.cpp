@@ -104,9 +104,8 @@ std::vector<ReadingDoubt> FindReadingDoubts(const Script& script, std::u16string
   // The placed characters (those of two bytes in GBK), with a line break
   // where a row break stood between two of them, so that no context reaches
   // across a line; and where in that line of characters each doubtful one
-  // stands.
-  // The doubts are counted first, so that a long text's many are held at
-  // the size they take, not in a list grown by doubling.
+  // stands. The doubts are counted first, so that a long text's many are
+  // held at the size they take, not in a list grown by doubling.
   std::size_t doubtful = 0;
   std::size_t count = 0;
   TripleScanner counter(marked_up);
