@@ -1,10 +1,11 @@
 #include "render/zip_archive.h"
 
-#include <dlfcn.h>
 #include <zip.h>
 
 #include <memory>
 #include <string>
+
+#include "render/loaded_functions.h"
 
 namespace glossa::render {
 namespace {
@@ -38,12 +39,6 @@ struct LibZip {
   decltype(&::zip_strerror) strerror = nullptr;
 };
 
-template <typename Function>
-bool Load(void* handle, const char* name, Function* function) {
-  *function = reinterpret_cast<Function>(::dlsym(handle, name));
-  return *function != nullptr;
-}
-
 // libzip's functions, or null with `*why` set when it cannot be loaded.
 const LibZip* TheLibZip(std::string* why) {
   static std::string failure;
@@ -55,26 +50,26 @@ const LibZip* TheLibZip(std::string* why) {
     }
     static LibZip table;
     bool ok = true;
-    ok = Load(handle, "zip_close", &table.close) && ok;
-    ok = Load(handle, "zip_discard", &table.discard) && ok;
-    ok = Load(handle, "zip_error_fini", &table.error_fini) && ok;
-    ok = Load(handle, "zip_error_init", &table.error_init) && ok;
-    ok = Load(handle, "zip_error_strerror", &table.error_strerror) && ok;
-    ok = Load(handle, "zip_file_add", &table.file_add) && ok;
-    ok = Load(handle, "zip_file_set_mtime", &table.file_set_mtime) && ok;
-    ok = Load(handle, "zip_open_from_source", &table.open_from_source) && ok;
-    ok = Load(handle, "zip_set_file_compression", &table.set_file_compression) && ok;
-    ok = Load(handle, "zip_source_buffer", &table.source_buffer) && ok;
-    ok = Load(handle, "zip_source_buffer_create", &table.source_buffer_create) && ok;
-    ok = Load(handle, "zip_source_close", &table.source_close) && ok;
-    ok = Load(handle, "zip_source_error", &table.source_error) && ok;
-    ok = Load(handle, "zip_source_free", &table.source_free) && ok;
-    ok = Load(handle, "zip_source_keep", &table.source_keep) && ok;
-    ok = Load(handle, "zip_source_open", &table.source_open) && ok;
-    ok = Load(handle, "zip_source_read", &table.source_read) && ok;
-    ok = Load(handle, "zip_source_stat", &table.source_stat) && ok;
-    ok = Load(handle, "zip_stat_init", &table.stat_init) && ok;
-    ok = Load(handle, "zip_strerror", &table.strerror) && ok;
+    ok = LoadFunction(handle, "zip_close", &table.close) && ok;
+    ok = LoadFunction(handle, "zip_discard", &table.discard) && ok;
+    ok = LoadFunction(handle, "zip_error_fini", &table.error_fini) && ok;
+    ok = LoadFunction(handle, "zip_error_init", &table.error_init) && ok;
+    ok = LoadFunction(handle, "zip_error_strerror", &table.error_strerror) && ok;
+    ok = LoadFunction(handle, "zip_file_add", &table.file_add) && ok;
+    ok = LoadFunction(handle, "zip_file_set_mtime", &table.file_set_mtime) && ok;
+    ok = LoadFunction(handle, "zip_open_from_source", &table.open_from_source) && ok;
+    ok = LoadFunction(handle, "zip_set_file_compression", &table.set_file_compression) && ok;
+    ok = LoadFunction(handle, "zip_source_buffer", &table.source_buffer) && ok;
+    ok = LoadFunction(handle, "zip_source_buffer_create", &table.source_buffer_create) && ok;
+    ok = LoadFunction(handle, "zip_source_close", &table.source_close) && ok;
+    ok = LoadFunction(handle, "zip_source_error", &table.source_error) && ok;
+    ok = LoadFunction(handle, "zip_source_free", &table.source_free) && ok;
+    ok = LoadFunction(handle, "zip_source_keep", &table.source_keep) && ok;
+    ok = LoadFunction(handle, "zip_source_open", &table.source_open) && ok;
+    ok = LoadFunction(handle, "zip_source_read", &table.source_read) && ok;
+    ok = LoadFunction(handle, "zip_source_stat", &table.source_stat) && ok;
+    ok = LoadFunction(handle, "zip_stat_init", &table.stat_init) && ok;
+    ok = LoadFunction(handle, "zip_strerror", &table.strerror) && ok;
     if (!ok) {
       failure = std::string(kLibZip) + " lacks a function the archive needs";
       return nullptr;
