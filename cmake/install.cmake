@@ -62,11 +62,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libzip and fontconfig are loaded when an export needs them
+# (render/zip_archive.cpp, render/installed_faces.cpp), so the command line
+# links neither and the libraries found may not name them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libzip4, libfontconfig1")
 # The Chinese faces the preview, the PDF, printing and the exports set the
 # characters in (render/page_fonts.h): mainland forms, from Debian.
 if(GLOSSA_BUILD_GUI)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "qt6-qpa-plugins, fonts-arphic-gbsn00lp, fonts-arphic-gkai00mp, fonts-lxgw-wenkai, fonts-wqy-microhei, fonts-arphic-uming")
+      "libzip4, libfontconfig1, qt6-qpa-plugins, fonts-arphic-gbsn00lp, fonts-arphic-gkai00mp, fonts-lxgw-wenkai, fonts-wqy-microhei, fonts-arphic-uming")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
 endif()
 set(CPACK_GENERATOR DEB)

@@ -135,7 +135,7 @@ class PassStream {
     const std::size_t first = origins_.front();
     const std::size_t next = end < pending_.size() ? origins_[end] : in_;
     if (marked_up_) {
-      report_->marked_up.append(pending_, 0, end);
+      AppendMarkedUp(std::u16string_view(pending_).substr(0, end), next);
       pending_.erase(0, end);
       origins_.erase(origins_.begin(), origins_.begin() + static_cast<std::ptrdiff_t>(end));
       return Status::Ok();
@@ -157,11 +157,36 @@ class PassStream {
     // The characters the pupils know lose their pinyin piece by piece: a
     // piece's result holds whole triples.
     if (known_) BlankKnownPinyin(pass.work_text, *known_, polyphones_);
-    report_->marked_up += pass.work_text;
+    AppendMarkedUp(pass.work_text, next);
     return Status::Ok();
   }
 
  private:
+  // Appends a piece's marked-up text, which ends where the text's unit
+  // `passed` begins. When the report's text has no room for it, it is
+  // moved to a string of the size the whole text is likely to need at the
+  // rate it has grown so far (at least a quarter more, at most twice what
+  // it holds then; after the last piece, what it holds), not doubled: a long text's marked-up text
+  // is several times its length, and doubling would leave up to half of it unused, and hold both
+  // strings at once while it copies.
+  void AppendMarkedUp(std::u16string_view piece, std::size_t passed) {
+    std::u16string& out = report_->marked_up;
+    const std::size_t needed = out.size() + piece.size();
+    if (needed > out.capacity()) {
+      const std::size_t rate_based = passed == 0 ? needed : needed * text_.size() / passed;
+      const std::size_t room = passed >= text_.size() ? needed  // the last piece
+                                                      : std::clamp(rate_based + rate_based / 32,
+                                                                   needed + needed / 4, 2 * needed);
+      // reserve() on a string that holds a buffer at least doubles it; a new
+      // string's is as large as asked.
+      std::u16string grown;
+      grown.reserve(room);
+      grown.append(out);
+      out.swap(grown);
+    }
+    out.append(piece);
+  }
+
   // Adds what the text's next unit or mark becomes, as ApplyRowMarks makes
   // it: the control mark a kRowBreak, the auxiliary mark itself and a
   // kRowBreak after it (from where the mark ends), any other unit itself.

@@ -21,6 +21,15 @@ std::size_t FirstDifference(const char* a, const char* b, std::size_t at, std::s
 
 }  // namespace
 
+void DocumentSeries::AddStretch(std::size_t gap, std::size_t size, std::vector<Stretch>* out) {
+  constexpr std::size_t kMost = UINT32_MAX;
+  for (; gap > kMost; gap -= kMost) out->push_back({static_cast<std::uint32_t>(kMost), 0});
+  for (; size > kMost; size -= kMost, gap = 0) {
+    out->push_back({static_cast<std::uint32_t>(gap), static_cast<std::uint32_t>(kMost)});
+  }
+  out->push_back({static_cast<std::uint32_t>(gap), static_cast<std::uint32_t>(size)});
+}
+
 DocumentSeries::DocumentSeries(std::shared_ptr<const std::string> template_bytes,
                                const TemplateLayout& layout)
     : template_(std::move(template_bytes)), ranges_(layout.filled_ranges) {}
@@ -33,6 +42,7 @@ void DocumentSeries::Add(std::string_view filled, Counts counts) {
   document.counts = counts;
   const char* const now = filled.data();
   const char* const was = template_->data();
+  std::size_t done = 0;  // the template's bytes before this are covered by stretches and gaps
   for (const ByteRange& range : ranges_) {
     for (std::size_t at = FirstDifference(now, was, range.first, range.end); at < range.end;
          at = FirstDifference(now, was, at, range.end)) {
@@ -45,11 +55,15 @@ void DocumentSeries::Add(std::string_view filled, Counts counts) {
           ++same;
         }
       }
-      document.changed.push_back({at, end});
+      AddStretch(at - done, end - at, &document.changed);
       document.bytes.append(now + at, end - at);
-      at = end;
+      at = done = end;
     }
   }
+  // A long text's series holds hundreds of documents: each keeps only what it
+  // uses, not the room its lists grew to.
+  document.changed.shrink_to_fit();
+  document.bytes.shrink_to_fit();
   documents_.push_back(std::move(document));
 }
 
@@ -61,11 +75,11 @@ std::vector<std::string_view> DocumentSeries::Pieces(std::size_t i) const {
   pieces.reserve(2 * document.changed.size() + 1);
   std::size_t at = 0;    // in the template
   std::size_t from = 0;  // in the document's bytes
-  for (const ByteRange& changed : document.changed) {
-    if (changed.first > at) pieces.push_back(templ.substr(at, changed.first - at));
-    pieces.push_back(bytes.substr(from, changed.size()));
-    from += changed.size();
-    at = changed.end;
+  for (const Stretch& changed : document.changed) {
+    if (changed.gap > 0) pieces.push_back(templ.substr(at, changed.gap));
+    if (changed.size > 0) pieces.push_back(bytes.substr(from, changed.size));
+    at += changed.gap + std::size_t{changed.size};
+    from += changed.size;
   }
   if (at < templ.size()) pieces.push_back(templ.substr(at));
   return pieces;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,11 +63,23 @@ class DocumentSeries {
   }
 
  private:
+  // A stretch where a document differs from the template: `gap` template
+  // bytes after the end of the one before (or the template's start), then
+  // `size` bytes of the document's own. Kept in 32 bits, as a long text's
+  // series holds hundreds of documents of a thousand or more stretches
+  // each; a longer gap or stretch is split into several.
+  struct Stretch {
+    std::uint32_t gap = 0;
+    std::uint32_t size = 0;
+  };
   struct Filled {
-    std::vector<ByteRange> changed;  // where the document differs from the template, ascending
-    std::string bytes;               // the document's bytes there, one stretch after the other
+    std::vector<Stretch> changed;  // in the template's order
+    std::string bytes;             // the document's bytes there, one stretch after the other
     Counts counts;
   };
+
+  // Appends the stretch of `size` bytes `gap` bytes after the last one.
+  static void AddStretch(std::size_t gap, std::size_t size, std::vector<Stretch>* out);
 
   std::shared_ptr<const std::string> template_;
   std::vector<ByteRange> ranges_;

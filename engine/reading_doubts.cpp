@@ -104,10 +104,22 @@ std::vector<ReadingDoubt> FindReadingDoubts(const Script& script, std::u16string
   // The placed characters (those of two bytes in GBK), with a line break
   // where a row break stood between two of them, so that no context reaches
   // across a line; and where in that line of characters each doubtful one
-  // stands.
-  std::u16string lines;
-  std::vector<std::size_t> where;
+  // stands. The doubts are counted first, so that a long text's many are
+  // held at the size they take, not in a list grown by doubling.
+  std::size_t doubtful = 0;
   std::size_t count = 0;
+  TripleScanner counter(marked_up);
+  for (ScannedTriple t; count < placed && counter.Next(&t);) {
+    if (gbk::ByteLength(t.character) != 2) continue;
+    if (!t.word_marked && script.OtherReadings(t.character)) ++doubtful;
+    ++count;
+  }
+  doubts.reserve(doubtful);
+  std::u16string lines;
+  lines.reserve(count + count / 8);
+  std::vector<std::size_t> where;
+  where.reserve(doubtful);
+  count = 0;
   TripleScanner scanner(marked_up);
   for (ScannedTriple t; scanner.Next(&t);) {
     if (count == placed) break;

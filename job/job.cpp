@@ -165,13 +165,13 @@ JobReport WriteAll(JobReport report, const SeriesFiles& files, const TemplateLay
   // target, and each folder is flushed once (base/file_io.h): a failure
   // before the renames leaves every target as it was. The documents are
   // written from the template's bytes and their own filled ranges, never
-  // built whole.
+  // built whole. The pieces of a document point into the series, which
+  // outlives the group, and the group keeps its own list of them for a write
+  // in place: one list at a time is enough, however many documents there are.
   AtomicWriteGroup group;
-  std::vector<std::vector<std::string_view>> pieces;
-  pieces.reserve(files.paths.size());
   for (std::size_t i = 0; i < files.paths.size(); ++i) {
-    pieces.push_back(series.Pieces(i));
-    if (Status staged = group.Stage(files.paths[i], pieces.back()); !staged.ok()) {
+    const std::vector<std::string_view> pieces = series.Pieces(i);
+    if (Status staged = group.Stage(files.paths[i], pieces); !staged.ok()) {
       return Failed(std::move(report), JobStage::kWrite, staged.As(FileRole::kDocument));
     }
   }

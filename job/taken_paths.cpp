@@ -5,10 +5,10 @@
 namespace glossa::job {
 namespace {
 
-std::filesystem::path Resolved(const std::filesystem::path& path) {
+std::string Resolved(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path.lexically_normal() : resolved;
+  return ec ? path.lexically_normal().native() : resolved.native();
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 namespace glossa::job {
 
@@ -18,7 +18,10 @@ class TakenPaths {
   const std::string* Find(const std::filesystem::path& path) const;
 
  private:
-  std::map<std::filesystem::path, std::string> taken_;  // resolved path -> what it is
+  // The resolved path's text -> what it is. The text, not a path, which
+  // would keep a list of its components beside it: a batch of thousands of
+  // files takes each of their names.
+  std::unordered_map<std::string, std::string> taken_;
 };
 
 }  // namespace glossa::job

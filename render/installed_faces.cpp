@@ -5,8 +5,45 @@
 #include <map>
 #include <mutex>
 
+#include "render/loaded_functions.h"
+
 namespace glossa::render {
 namespace {
+
+// fontconfig is loaded at the first face looked up, not with the program:
+// linked, it took about a millisecond of the start-up of every run, and only
+// the exports look faces up. Where it cannot be loaded, no face counts as
+// installed, as in a build without fontconfig (installed_faces_none.cpp). The
+// package depends on it by name (cmake/install.cmake).
+constexpr char kFontconfig[] = "libfontconfig.so.1";
+
+struct Fontconfig {
+  decltype(&::FcPatternCreate) PatternCreate = nullptr;
+  decltype(&::FcPatternAddString) PatternAddString = nullptr;
+  decltype(&::FcObjectSetBuild) ObjectSetBuild = nullptr;
+  decltype(&::FcFontList) FontList = nullptr;
+  decltype(&::FcFontSetDestroy) FontSetDestroy = nullptr;
+  decltype(&::FcObjectSetDestroy) ObjectSetDestroy = nullptr;
+  decltype(&::FcPatternDestroy) PatternDestroy = nullptr;
+};
+
+// fontconfig's functions, or null when it cannot be loaded.
+const Fontconfig* TheFontconfig() {
+  static const Fontconfig* const loaded = []() -> const Fontconfig* {
+    void* handle = ::dlopen(kFontconfig, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return nullptr;
+    static Fontconfig fc;
+    const bool ok = LoadFunction(handle, "FcPatternCreate", &fc.PatternCreate) &&
+                    LoadFunction(handle, "FcPatternAddString", &fc.PatternAddString) &&
+                    LoadFunction(handle, "FcObjectSetBuild", &fc.ObjectSetBuild) &&
+                    LoadFunction(handle, "FcFontList", &fc.FontList) &&
+                    LoadFunction(handle, "FcFontSetDestroy", &fc.FontSetDestroy) &&
+                    LoadFunction(handle, "FcObjectSetDestroy", &fc.ObjectSetDestroy) &&
+                    LoadFunction(handle, "FcPatternDestroy", &fc.PatternDestroy);
+    return ok ? &fc : nullptr;
+  }();
+  return loaded;
+}
 
 // Whether fontconfig lists a face of the family `family` (any of its names:
 // 文鼎PL中楷 finds AR PL UKai CN too). The answers are kept: the faces of a
@@ -17,16 +54,17 @@ bool Installed(const std::string& family) {
   const std::lock_guard<std::mutex> lock(mutex);
   if (auto it = known.find(family); it != known.end()) return it->second;
   bool found = false;
-  if (FcPattern* pattern = FcPatternCreate()) {
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr)) {
-      if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects)) {
+  const Fontconfig* fc = TheFontconfig();
+  if (FcPattern* pattern = fc == nullptr ? nullptr : fc->PatternCreate()) {
+    fc->PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (FcObjectSet* objects = fc->ObjectSetBuild(FC_FAMILY, nullptr)) {
+      if (FcFontSet* fonts = fc->FontList(nullptr, pattern, objects)) {
         found = fonts->nfont > 0;
-        FcFontSetDestroy(fonts);
+        fc->FontSetDestroy(fonts);
       }
-      FcObjectSetDestroy(objects);
+      fc->ObjectSetDestroy(objects);
     }
-    FcPatternDestroy(pattern);
+    fc->PatternDestroy(pattern);
   }
   known.emplace(family, found);
   return found;

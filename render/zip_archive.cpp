@@ -3,9 +3,88 @@
 #include <zip.h>
 
 #include <memory>
+#include <string>
+
+#include "render/loaded_functions.h"
 
 namespace glossa::render {
 namespace {
+
+// libzip is loaded at the first archive, not with the program: with the
+// libraries it needs (libcrypto among them) it took about 2 ms of the
+// start-up of every run, and only the DOCX and ODT exports use it. The
+// package depends on it by name (cmake/install.cmake), as no program links it.
+constexpr char kLibZip[] = "libzip.so.4";
+
+struct LibZip {
+  decltype(&::zip_close) close = nullptr;
+  decltype(&::zip_discard) discard = nullptr;
+  decltype(&::zip_error_fini) error_fini = nullptr;
+  decltype(&::zip_error_init) error_init = nullptr;
+  decltype(&::zip_error_strerror) error_strerror = nullptr;
+  decltype(&::zip_file_add) file_add = nullptr;
+  decltype(&::zip_file_set_mtime) file_set_mtime = nullptr;
+  decltype(&::zip_open_from_source) open_from_source = nullptr;
+  decltype(&::zip_set_file_compression) set_file_compression = nullptr;
+  decltype(&::zip_source_buffer) source_buffer = nullptr;
+  decltype(&::zip_source_buffer_create) source_buffer_create = nullptr;
+  decltype(&::zip_source_close) source_close = nullptr;
+  decltype(&::zip_source_error) source_error = nullptr;
+  decltype(&::zip_source_free) source_free = nullptr;
+  decltype(&::zip_source_keep) source_keep = nullptr;
+  decltype(&::zip_source_open) source_open = nullptr;
+  decltype(&::zip_source_read) source_read = nullptr;
+  decltype(&::zip_source_stat) source_stat = nullptr;
+  decltype(&::zip_stat_init) stat_init = nullptr;
+  decltype(&::zip_strerror) strerror = nullptr;
+};
+
+// libzip's functions, or null with `*why` set when it cannot be loaded.
+const LibZip* TheLibZip(std::string* why) {
+  static std::string failure;
+  static const LibZip* const loaded = []() -> const LibZip* {
+    void* handle = ::dlopen(kLibZip, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      failure = ::dlerror();
+      return nullptr;
+    }
+    static LibZip table;
+    bool ok = true;
+    ok = LoadFunction(handle, "zip_close", &table.close) && ok;
+    ok = LoadFunction(handle, "zip_discard", &table.discard) && ok;
+    ok = LoadFunction(handle, "zip_error_fini", &table.error_fini) && ok;
+    ok = LoadFunction(handle, "zip_error_init", &table.error_init) && ok;
+    ok = LoadFunction(handle, "zip_error_strerror", &table.error_strerror) && ok;
+    ok = LoadFunction(handle, "zip_file_add", &table.file_add) && ok;
+    ok = LoadFunction(handle, "zip_file_set_mtime", &table.file_set_mtime) && ok;
+    ok = LoadFunction(handle, "zip_open_from_source", &table.open_from_source) && ok;
+    ok = LoadFunction(handle, "zip_set_file_compression", &table.set_file_compression) && ok;
+    ok = LoadFunction(handle, "zip_source_buffer", &table.source_buffer) && ok;
+    ok = LoadFunction(handle, "zip_source_buffer_create", &table.source_buffer_create) && ok;
+    ok = LoadFunction(handle, "zip_source_close", &table.source_close) && ok;
+    ok = LoadFunction(handle, "zip_source_error", &table.source_error) && ok;
+    ok = LoadFunction(handle, "zip_source_free", &table.source_free) && ok;
+    ok = LoadFunction(handle, "zip_source_keep", &table.source_keep) && ok;
+    ok = LoadFunction(handle, "zip_source_open", &table.source_open) && ok;
+    ok = LoadFunction(handle, "zip_source_read", &table.source_read) && ok;
+    ok = LoadFunction(handle, "zip_source_stat", &table.source_stat) && ok;
+    ok = LoadFunction(handle, "zip_stat_init", &table.stat_init) && ok;
+    ok = LoadFunction(handle, "zip_strerror", &table.strerror) && ok;
+    if (!ok) {
+      failure = std::string(kLibZip) + " lacks a function the archive needs";
+      return nullptr;
+    }
+    return &table;
+  }();
+  if (loaded == nullptr) *why = failure;
+  return loaded;
+}
+
+// The table, once ZipArchive has found it loaded.
+const LibZip& Zip() {
+  std::string unused;
+  return *TheLibZip(&unused);
+}
 
 // 1980-01-01 00:00 UTC, the first time a ZIP entry can hold.
 constexpr time_t kEntryTime = 315532800;
@@ -16,37 +95,37 @@ constexpr time_t kEntryTime = 315532800;
 constexpr zip_uint32_t kDeflateLevel = 1;
 
 struct SourceFree {
-  void operator()(zip_source_t* source) const { zip_source_free(source); }
+  void operator()(zip_source_t* source) const { Zip().source_free(source); }
 };
 using SourcePtr = std::unique_ptr<zip_source_t, SourceFree>;
 
 Status ZipError(std::string_view what, zip_error_t* error) {
   Status status = Status::InvalidData("cannot write the ZIP archive (" + std::string(what) +
-                                      "): " + zip_error_strerror(error));
-  zip_error_fini(error);
+                                      "): " + Zip().error_strerror(error));
+  Zip().error_fini(error);
   return status;
 }
 
 Status ArchiveError(std::string_view what, zip_t* archive) {
   Status status = Status::InvalidData("cannot write the ZIP archive (" + std::string(what) +
-                                      "): " + zip_strerror(archive));
-  zip_discard(archive);
+                                      "): " + Zip().strerror(archive));
+  Zip().discard(archive);
   return status;
 }
 
 // The bytes `source` holds, from its start.
 Result<std::string> BytesOf(zip_source_t* source) {
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_source_stat(source, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
-    return ZipError("size", zip_source_error(source));
+  Zip().stat_init(&stat);
+  if (Zip().source_stat(source, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
+    return ZipError("size", Zip().source_error(source));
   }
   std::string bytes(stat.size, '\0');
-  if (zip_source_open(source) != 0) return ZipError("open", zip_source_error(source));
-  const zip_int64_t read = zip_source_read(source, bytes.data(), bytes.size());
-  zip_source_close(source);
+  if (Zip().source_open(source) != 0) return ZipError("open", Zip().source_error(source));
+  const zip_int64_t read = Zip().source_read(source, bytes.data(), bytes.size());
+  Zip().source_close(source);
   if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
-    return ZipError("read", zip_source_error(source));
+    return ZipError("read", Zip().source_error(source));
   }
   return bytes;
 }
@@ -54,32 +133,34 @@ Result<std::string> BytesOf(zip_source_t* source) {
 }  // namespace
 
 Result<std::string> ZipArchive(const std::vector<ZipEntry>& entries) {
+  if (std::string why; TheLibZip(&why) == nullptr)
+    return Status::InvalidData("cannot write the ZIP archive: " + why);
   zip_error_t error;
-  zip_error_init(&error);
+  Zip().error_init(&error);
   // The archive is written into this buffer; it is kept past zip_close.
-  SourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+  SourcePtr buffer(Zip().source_buffer_create(nullptr, 0, 0, &error));
   if (buffer == nullptr) return ZipError("buffer", &error);
-  zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
+  zip_t* archive = Zip().open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
   if (archive == nullptr) return ZipError("open", &error);
-  zip_source_keep(buffer.get());
+  Zip().source_keep(buffer.get());
 
   for (const ZipEntry& entry : entries) {
     zip_source_t* bytes =
-        zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), /*freep=*/0);
+        Zip().source_buffer(archive, entry.bytes.data(), entry.bytes.size(), /*freep=*/0);
     if (bytes == nullptr) return ArchiveError(entry.name, archive);
-    const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), bytes, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index = Zip().file_add(archive, entry.name.c_str(), bytes, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-      zip_source_free(bytes);
+      Zip().source_free(bytes);
       return ArchiveError(entry.name, archive);
     }
     const auto i = static_cast<zip_uint64_t>(index);
     const zip_int32_t method = entry.compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
-    if (zip_set_file_compression(archive, i, method, entry.compressed ? kDeflateLevel : 0) != 0 ||
-        zip_file_set_mtime(archive, i, kEntryTime, 0) != 0) {
+    if (Zip().set_file_compression(archive, i, method, entry.compressed ? kDeflateLevel : 0) != 0 ||
+        Zip().file_set_mtime(archive, i, kEntryTime, 0) != 0) {
       return ArchiveError(entry.name, archive);
     }
   }
-  if (zip_close(archive) != 0) return ArchiveError("close", archive);
+  if (Zip().close(archive) != 0) return ArchiveError("close", archive);
   return BytesOf(buffer.get());
 }
 
