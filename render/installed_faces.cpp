@@ -17,14 +17,21 @@ namespace {
 // package depends on it by name (cmake/install.cmake).
 constexpr char kFontconfig[] = "libfontconfig.so.1";
 
+// The functions of fontconfig the look-up calls, each named once: the table
+// holds them as members of the name without its Fc prefix.
+#define GLOSSA_FONTCONFIG_FUNCTIONS(F) \
+  F(PatternCreate)                     \
+  F(PatternAddString)                  \
+  F(ObjectSetBuild)                    \
+  F(FontList)                          \
+  F(FontSetDestroy)                    \
+  F(ObjectSetDestroy)                  \
+  F(PatternDestroy)
+
 struct Fontconfig {
-  decltype(&::FcPatternCreate) PatternCreate = nullptr;
-  decltype(&::FcPatternAddString) PatternAddString = nullptr;
-  decltype(&::FcObjectSetBuild) ObjectSetBuild = nullptr;
-  decltype(&::FcFontList) FontList = nullptr;
-  decltype(&::FcFontSetDestroy) FontSetDestroy = nullptr;
-  decltype(&::FcObjectSetDestroy) ObjectSetDestroy = nullptr;
-  decltype(&::FcPatternDestroy) PatternDestroy = nullptr;
+#define GLOSSA_FONTCONFIG_MEMBER(name) decltype(&::Fc##name) name = nullptr;
+  GLOSSA_FONTCONFIG_FUNCTIONS(GLOSSA_FONTCONFIG_MEMBER)
+#undef GLOSSA_FONTCONFIG_MEMBER
 };
 
 // fontconfig's functions, or null when it cannot be loaded.
@@ -33,13 +40,10 @@ const Fontconfig* TheFontconfig() {
     void* handle = ::dlopen(kFontconfig, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return nullptr;
     static Fontconfig fc;
-    const bool ok = LoadFunction(handle, "FcPatternCreate", &fc.PatternCreate) &&
-                    LoadFunction(handle, "FcPatternAddString", &fc.PatternAddString) &&
-                    LoadFunction(handle, "FcObjectSetBuild", &fc.ObjectSetBuild) &&
-                    LoadFunction(handle, "FcFontList", &fc.FontList) &&
-                    LoadFunction(handle, "FcFontSetDestroy", &fc.FontSetDestroy) &&
-                    LoadFunction(handle, "FcObjectSetDestroy", &fc.ObjectSetDestroy) &&
-                    LoadFunction(handle, "FcPatternDestroy", &fc.PatternDestroy);
+    bool ok = true;
+#define GLOSSA_FONTCONFIG_LOAD(name) ok = LoadFunction(handle, "Fc" #name, &fc.name) && ok;
+    GLOSSA_FONTCONFIG_FUNCTIONS(GLOSSA_FONTCONFIG_LOAD)
+#undef GLOSSA_FONTCONFIG_LOAD
     return ok ? &fc : nullptr;
   }();
   return loaded;

@@ -16,27 +16,34 @@ namespace {
 // package depends on it by name (cmake/install.cmake), as no program links it.
 constexpr char kLibZip[] = "libzip.so.4";
 
+// The functions of libzip the archive calls, each named once: the table
+// holds them as members of the name without its zip_ prefix.
+#define GLOSSA_LIBZIP_FUNCTIONS(F) \
+  F(close)                         \
+  F(discard)                       \
+  F(error_fini)                    \
+  F(error_init)                    \
+  F(error_strerror)                \
+  F(file_add)                      \
+  F(file_set_mtime)                \
+  F(open_from_source)              \
+  F(set_file_compression)          \
+  F(source_buffer)                 \
+  F(source_buffer_create)          \
+  F(source_close)                  \
+  F(source_error)                  \
+  F(source_free)                   \
+  F(source_keep)                   \
+  F(source_open)                   \
+  F(source_read)                   \
+  F(source_stat)                   \
+  F(stat_init)                     \
+  F(strerror)
+
 struct LibZip {
-  decltype(&::zip_close) close = nullptr;
-  decltype(&::zip_discard) discard = nullptr;
-  decltype(&::zip_error_fini) error_fini = nullptr;
-  decltype(&::zip_error_init) error_init = nullptr;
-  decltype(&::zip_error_strerror) error_strerror = nullptr;
-  decltype(&::zip_file_add) file_add = nullptr;
-  decltype(&::zip_file_set_mtime) file_set_mtime = nullptr;
-  decltype(&::zip_open_from_source) open_from_source = nullptr;
-  decltype(&::zip_set_file_compression) set_file_compression = nullptr;
-  decltype(&::zip_source_buffer) source_buffer = nullptr;
-  decltype(&::zip_source_buffer_create) source_buffer_create = nullptr;
-  decltype(&::zip_source_close) source_close = nullptr;
-  decltype(&::zip_source_error) source_error = nullptr;
-  decltype(&::zip_source_free) source_free = nullptr;
-  decltype(&::zip_source_keep) source_keep = nullptr;
-  decltype(&::zip_source_open) source_open = nullptr;
-  decltype(&::zip_source_read) source_read = nullptr;
-  decltype(&::zip_source_stat) source_stat = nullptr;
-  decltype(&::zip_stat_init) stat_init = nullptr;
-  decltype(&::zip_strerror) strerror = nullptr;
+#define GLOSSA_LIBZIP_MEMBER(name) decltype(&::zip_##name) name = nullptr;
+  GLOSSA_LIBZIP_FUNCTIONS(GLOSSA_LIBZIP_MEMBER)
+#undef GLOSSA_LIBZIP_MEMBER
 };
 
 // libzip's functions, or null with `*why` set when it cannot be loaded.
@@ -50,26 +57,9 @@ const LibZip* TheLibZip(std::string* why) {
     }
     static LibZip table;
     bool ok = true;
-    ok = LoadFunction(handle, "zip_close", &table.close) && ok;
-    ok = LoadFunction(handle, "zip_discard", &table.discard) && ok;
-    ok = LoadFunction(handle, "zip_error_fini", &table.error_fini) && ok;
-    ok = LoadFunction(handle, "zip_error_init", &table.error_init) && ok;
-    ok = LoadFunction(handle, "zip_error_strerror", &table.error_strerror) && ok;
-    ok = LoadFunction(handle, "zip_file_add", &table.file_add) && ok;
-    ok = LoadFunction(handle, "zip_file_set_mtime", &table.file_set_mtime) && ok;
-    ok = LoadFunction(handle, "zip_open_from_source", &table.open_from_source) && ok;
-    ok = LoadFunction(handle, "zip_set_file_compression", &table.set_file_compression) && ok;
-    ok = LoadFunction(handle, "zip_source_buffer", &table.source_buffer) && ok;
-    ok = LoadFunction(handle, "zip_source_buffer_create", &table.source_buffer_create) && ok;
-    ok = LoadFunction(handle, "zip_source_close", &table.source_close) && ok;
-    ok = LoadFunction(handle, "zip_source_error", &table.source_error) && ok;
-    ok = LoadFunction(handle, "zip_source_free", &table.source_free) && ok;
-    ok = LoadFunction(handle, "zip_source_keep", &table.source_keep) && ok;
-    ok = LoadFunction(handle, "zip_source_open", &table.source_open) && ok;
-    ok = LoadFunction(handle, "zip_source_read", &table.source_read) && ok;
-    ok = LoadFunction(handle, "zip_source_stat", &table.source_stat) && ok;
-    ok = LoadFunction(handle, "zip_stat_init", &table.stat_init) && ok;
-    ok = LoadFunction(handle, "zip_strerror", &table.strerror) && ok;
+#define GLOSSA_LIBZIP_LOAD(name) ok = LoadFunction(handle, "zip_" #name, &table.name) && ok;
+    GLOSSA_LIBZIP_FUNCTIONS(GLOSSA_LIBZIP_LOAD)
+#undef GLOSSA_LIBZIP_LOAD
     if (!ok) {
       failure = std::string(kLibZip) + " lacks a function the archive needs";
       return nullptr;
