@@ -83,6 +83,10 @@ double WriteFloor(const fs::path& folder, const std::string& bytes, std::size_t 
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  if (argc > 2 || rounds < 1) {
+    std::fprintf(stderr, "usage: bench_batch [ROUNDS]  (ROUNDS at least 1; 3 if not given)\n");
+    return 2;
+  }
   const fs::path program = fs::canonical("/proc/self/exe").parent_path() / "glossa-annotate";
   const fs::path folder = fs::temp_directory_path() / "glossa-bench-batch";
   fs::remove_all(folder);
